@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Private MariaDB servers for ORBEX: one per user for the program, throwaway ones for tests.
+#
+#   scripts/db.sh start DATADIR PORT SOCKET   initialise (first use) and start a server; waits until it answers
+#   scripts/db.sh stop DATADIR                stop the server of DATADIR (no-op when it is not running)
+#   scripts/db.sh load PORT DBNAME            create DBNAME from db/ (schema, seed rows, migrations); fails if it exists
+#   scripts/db.sh migrate PORT DBNAME         apply the migrations that DBNAME has not had yet
+#   scripts/db.sh scratch                     start (or reuse) a scratch server under /tmp/orbex-scratch-$UID and
+#                                             print the client command that reaches it
+#
+# Servers always run with --no-defaults, so Debian's own configuration (and its system socket) never applies.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+server_bin() {
+  for b in mariadbd /usr/sbin/mariadbd mysqld /usr/sbin/mysqld; do
+    if command -v "$b" >/dev/null 2>&1; then command -v "$b"; return; fi
+  done
+  echo "mariadbd not found: install mariadb-server" >&2; exit 1
+}
+
+client() { # client PORT [args...]
+  local port=$1; shift
+  mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P "$port" -u root --default-character-set=utf8mb4 "$@"
+}
+
+start() {
+  local datadir=$1 port=$2 socket=$3
+  mkdir -p "$datadir"
+  local userflag=()
+  [ "$(id -u)" = 0 ] && userflag=(--user=root)
+  if [ ! -d "$datadir/mysql" ]; then
+    mariadb-install-db --no-defaults "${userflag[@]}" --datadir="$datadir" \
+      --auth-root-authentication-method=normal --skip-test-db \
+      --lower-case-table-names=1 >"$datadir/install.log" 2>&1 \
+      || { cat "$datadir/install.log" >&2; exit 1; }
+  fi
+  if client "$port" -e "select 1" >/dev/null 2>&1; then return 0; fi
+  local extra=()
+  [ -n "${ORBEX_DB_FAST:-}" ] && extra=(--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --sync-binlog=0 --innodb-file-per-table=0)
+  "$(server_bin)" --no-defaults "${userflag[@]}" --datadir="$datadir" --port="$port" --bind-address=127.0.0.1 \
+    --socket="$socket" --pid-file="$datadir/mariadbd.pid" --log-error="$datadir/error.log" \
+    --lower-case-table-names=1 --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
+    --default-storage-engine=InnoDB --skip-log-bin --innodb-buffer-pool-size=256M \
+    --sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
+    --max-connections=500 --max-allowed-packet=64M "${extra[@]}" >/dev/null 2>&1 &
+  for _ in $(seq 1 300); do
+    if client "$port" -e "select 1" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  echo "the database server did not start; see $datadir/error.log" >&2
+  tail -20 "$datadir/error.log" >&2 || true
+  exit 1
+}
+
+stop() {
+  local datadir=$1 pidfile="$1/mariadbd.pid"
+  [ -f "$pidfile" ] || return 0
+  local pid; pid=$(cat "$pidfile")
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
+}
+
+sql_files() { # the files that build a new database, in order
+  ls "$here"/db/schema/*.sql 2>/dev/null | sort
+  ls "$here"/db/seed/*.sql 2>/dev/null | sort
+  ls "$here"/db/migrations/*.sql 2>/dev/null | sort
+}
+
+load() {
+  local port=$1 db=$2
+  client "$port" -e "CREATE DATABASE \`$db\` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
+  sql_files | while read -r f; do
+    client "$port" "$db" <"$f" || { echo "failed loading $f" >&2; exit 1; }
+  done
+  client "$port" "$db" -e "CREATE TABLE IF NOT EXISTS ORBEX_MIGRACOES (ARQ VARCHAR(200) NOT NULL PRIMARY KEY) ENGINE=InnoDB"
+  for f in $(ls "$here"/db/migrations/*.sql 2>/dev/null | sort); do
+    client "$port" "$db" -e "INSERT INTO ORBEX_MIGRACOES VALUES ('$(basename "$f")')"
+  done
+}
+
+migrate() {
+  local port=$1 db=$2
+  client "$port" "$db" -e "CREATE TABLE IF NOT EXISTS ORBEX_MIGRACOES (ARQ VARCHAR(200) NOT NULL PRIMARY KEY) ENGINE=InnoDB"
+  for f in $(ls "$here"/db/migrations/*.sql 2>/dev/null | sort); do
+    local name; name=$(basename "$f")
+    if [ -z "$(client "$port" "$db" -N -e "SELECT ARQ FROM ORBEX_MIGRACOES WHERE ARQ='$name'")" ]; then
+      echo "applying migration $name"
+      client "$port" "$db" <"$f"
+      client "$port" "$db" -e "INSERT INTO ORBEX_MIGRACOES VALUES ('$name')"
+    fi
+  done
+}
+
+case "${1:-}" in
+  start) start "$2" "$3" "$4" ;;
+  stop) stop "$2" ;;
+  load) load "$2" "$3" ;;
+  migrate) migrate "$2" "$3" ;;
+  client) shift; client "$@" ;;
+  scratch)
+    d=/tmp/orbex-scratch-$(id -u); p=${ORBEX_SCRATCH_PORT:-3399}
+    ORBEX_DB_FAST=1 start "$d/data" "$p" "$d/s.sock"
+    echo "mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P $p -u root"
+    echo "(create a database of your own name with CREATE DATABASE and load your file with: ... DBNAME < file.sql)"
+    ;;
+  *) sed -n '2,12p' "$0"; exit 2 ;;
+esac

@@ -1,0 +1,1 @@
+// Shared test support; filled in by the foundation.
