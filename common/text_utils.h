@@ -1,0 +1,68 @@
+#pragma once
+// Stateless text conversions shared by every form: key padding, amount
+// formatting and SQL conversion, amounts and dates in words for receipts,
+// month boundaries, ages and telephone formatting. Nothing here touches the
+// database or the screen, and nothing depends on the machine's locale: the
+// decimal comma and "dd/MM/yyyy" are fixed. A text that cannot be converted
+// throws ConversionError (errors.h).
+#include <QDate>
+#include <QString>
+
+// Message boxes take at most this many characters of text.
+inline constexpr int MessageBufferChars = 255;
+// The text as it fits a message box.
+QString FitMessageBuffer(const QString &text);
+
+// Masks of the telephone edits and of the telephone report field: digits only
+// are stored, "_" marks an empty position.
+inline const QString PhoneEditMask = QStringLiteral("!(99)99999-9999;0;_");
+inline const QString PhoneFieldMask = QStringLiteral("!(99)99999-9999;0;_");
+
+// Text trimmed, padded to Width with "0" in front / "0" after / blanks in
+// front. A text already Width long or longer is returned trimmed, never cut.
+QString PadZeros(int width, const QString &text);
+QString PadZerosRight(int width, const QString &text);
+QString PadSpacesLeft(int width, const QString &text);
+
+// Amount text with exactly two decimals, rounded half away from zero on the
+// third decimal; grouping 1 puts "." between thousands. Empty text gives
+// "0,00"; text that is not an amount throws ConversionError.
+QString FormatMoney(int grouping, const QString &amount);
+// "R$ 5,00" / "-R$ 5,00".
+QString FormatCurrencyBRL(const QString &amount);
+// "1234,5" -> "1234.5", "1234" -> "1234.00"; decimals past the second are
+// cut, not rounded. Throws on characters that no amount holds.
+QString DecimalToSql(const QString &amount);
+// "1234.5" -> "1234,5", "7" -> "7,00".
+QString SqlToDecimal(const QString &amount);
+
+// Amount in words for receipts, in the program's long-standing spelling
+// ("Cinqüenta", "Dezeseis", two blanks before "Centavos").
+QString NumberToWordsBRL(const QString &amount);
+QString UnitsToWords(int n);
+QString TensToWords(int n);
+QString HundredsToWords(int n);
+
+bool IsLeapYear(int year);
+// "28".."31" for a two-digit month text; empty for any other month text.
+QString LastDayOfMonth(const QString &year, const QString &month);
+// Mode 0: first day, mode 1: last day of the month of a "dd/mm/yyyy" text,
+// as "dd/mm/yyyy". Any other mode gives an empty text; a malformed date text
+// throws ConversionError.
+QString MonthBoundaryDate(int mode, const QString &dateText);
+int AgeInYears(const QDate &birthDate, const QDate &onDate);
+// "Domingo" .. "Sábado" for a "dd/mm/yyyy" text; throws on a date that does
+// not exist.
+QString WeekdayName(const QString &dateText);
+// ", 05 de Março de 2008".
+QString DateInWordsBR(const QDate &date);
+// "dd/MM/yyyy" text to a date and back, never through the locale; the reader
+// throws ConversionError on a text that is not an existing date.
+QDate DateFromText(const QString &dateText);
+QString DateToText(const QDate &date);
+
+// "(11)3234-5678" from ten digits; empty stays empty.
+QString FormatPhone(const QString &digits);
+// Every occurrence of the character Find replaced by ReplaceWith (one
+// character or none).
+QString ReplaceText(const QString &find, const QString &replaceWith, const QString &text);
