@@ -1,7 +1,14 @@
+#include "app/form_registry.h"
+#include "startup.h"
+#include "common/widgets/message_box_service.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    MessageBoxService messages;
+    MessageService::install(&messages);
+    RegisterAllForms();
+    return RunProgram(app);
 }

@@ -62,10 +62,10 @@ stop() {
   kill -9 "$pid" 2>/dev/null || true
 }
 
-sql_files() { # the files that build a new database, in order
-  ls "$here"/db/schema/*.sql 2>/dev/null | sort
-  ls "$here"/db/seed/*.sql 2>/dev/null | sort
-  ls "$here"/db/migrations/*.sql 2>/dev/null | sort
+shopt -s nullglob
+sql_files() { # the files that build a new database, in order (globs sort by name)
+  local f
+  for f in "$here"/db/schema/*.sql "$here"/db/seed/*.sql "$here"/db/migrations/*.sql; do echo "$f"; done
 }
 
 load() {
@@ -75,7 +75,7 @@ load() {
     client "$port" "$db" <"$f" || { echo "failed loading $f" >&2; exit 1; }
   done
   client "$port" "$db" -e "CREATE TABLE IF NOT EXISTS ORBEX_MIGRACOES (ARQ VARCHAR(200) NOT NULL PRIMARY KEY) ENGINE=InnoDB"
-  for f in $(ls "$here"/db/migrations/*.sql 2>/dev/null | sort); do
+  for f in "$here"/db/migrations/*.sql; do
     client "$port" "$db" -e "INSERT INTO ORBEX_MIGRACOES VALUES ('$(basename "$f")')"
   done
 }
@@ -83,7 +83,7 @@ load() {
 migrate() {
   local port=$1 db=$2
   client "$port" "$db" -e "CREATE TABLE IF NOT EXISTS ORBEX_MIGRACOES (ARQ VARCHAR(200) NOT NULL PRIMARY KEY) ENGINE=InnoDB"
-  for f in $(ls "$here"/db/migrations/*.sql 2>/dev/null | sort); do
+  for f in "$here"/db/migrations/*.sql; do
     local name; name=$(basename "$f")
     if [ -z "$(client "$port" "$db" -N -e "SELECT ARQ FROM ORBEX_MIGRACOES WHERE ARQ='$name'")" ]; then
       echo "applying migration $name"

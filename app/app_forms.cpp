@@ -1,0 +1,6 @@
+// Forms of the application core, by name.
+#include "app/form_registry.h"
+
+void RegisterAppForms()
+{
+}

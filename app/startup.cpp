@@ -1,0 +1,93 @@
+#include "startup.h"
+
+#include "common/app_state.h"
+#include "data_module.h"
+#include "common/db.h"
+#include "main_window.h"
+#include "settings_file.h"
+#include "common/widgets/message_service.h"
+#include "common/widgets/wait_form.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+const QString kPhoneMask = QStringLiteral("!(99)99999-9999;0;_");
+
+// Opens the postal-code connection only when the server has that database.
+void OpenCepConnection(const ConnectionSettings &main)
+{
+    FDados->QPES.Close();
+    FDados->QPES.ClearSql();
+    FDados->QPES.Open(QStringLiteral("Show Databases Like 'PRAVIA-CEP'"));
+    if (FDados->QPES.IsEmpty()) {
+        if (QSqlDatabase::contains(kCepConnection))
+            CepDb().close();
+        return;
+    }
+    ConnectionSettings cep = main;
+    cep.database = QStringLiteral("PRAVIA-CEP");
+    OpenConnection(kCepConnection, cep);
+}
+}
+
+StartupOutcome StartProgram(const StartupOptions &options)
+{
+    StartupOutcome outcome;
+    const QString path = options.settingsPath.isEmpty() ? SettingsFilePath() : options.settingsPath;
+    try {
+        EnsureSettingsFile(path);
+    } catch (const SettingsFileError &e) {
+        ShowError(e.message(), QStringLiteral("ORBEX"));
+        outcome.exitStatus = 2;
+        return outcome;
+    }
+    const SettingsFile settings = SettingsFile::Read(path);
+    const QString section = QStringLiteral("ORBEX");
+    ConnectionSettings main;
+    main.host = settings.Value(section, QStringLiteral("SERV"));
+    main.database = settings.Value(section, QStringLiteral("BANCO"));
+    main.user = settings.Value(section, QStringLiteral("USUARIO"));
+    main.password = settings.Value(section, QStringLiteral("SENHA"));
+    AppState().SystemName = settings.Value(section, QStringLiteral("SIS"));
+    AppState().SystemVersion = settings.Value(section, QStringLiteral("VER"));
+
+    auto *wait = new TFAGUARDE;
+    wait->show();
+    wait->SetStatus(QStringLiteral("Iniciando Servidor..."));
+    QApplication::processEvents();
+
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setApplicationName(QStringLiteral("ORBEX - 2.0"));
+
+    if (!FDados)
+        new TFDados;
+    try {
+        OpenConnection(kMainConnection, main);
+        AppState().PhoneEditMask = kPhoneMask;
+        AppState().PhoneFieldMask = kPhoneMask;
+        OpenCepConnection(main);
+    } catch (const DbError &e) {
+        delete wait;
+        ShowError(e.message(), QStringLiteral("ORBEX"));
+        outcome.exitStatus = 1;
+        return outcome;
+    }
+
+    if (options.createMainWindow)
+        outcome.mainWindow = new TFPRI;
+    // Released once the message loop runs, so it vanishes as the main window shows.
+    wait->deleteLater();
+    return outcome;
+}
+
+int RunProgram(QApplication &app)
+{
+    const StartupOutcome outcome = StartProgram();
+    if (outcome.exitStatus != 0)
+        return outcome.exitStatus;
+    outcome.mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+    outcome.mainWindow->showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The program from launch to the message loop.
+#include <QString>
+
+class QApplication;
+class QWidget;
+
+struct StartupOptions {
+    QString settingsPath;          // default: beside the executable
+    bool createMainWindow = true;  // tests stop before the main window
+};
+
+struct StartupOutcome {
+    int exitStatus = 0;            // non-zero: start-up failed and was reported
+    QWidget *mainWindow = nullptr; // the main window, created but not shown
+};
+
+// Steps up to the message loop: settings file, wait window, title, data
+// module, main connection, telephone masks, postal-code connection, main
+// window. A failure shows its own text in an error box and gives a non-zero
+// exit status; nothing is written anywhere.
+StartupOutcome StartProgram(const StartupOptions &options = {});
+
+// The whole run: StartProgram, then the message loop until the main window
+// closes. Returns the process's exit status.
+int RunProgram(QApplication &app);

@@ -1,0 +1,7 @@
+#include "app_state.h"
+
+ApplicationState &AppState()
+{
+    static ApplicationState state;
+    return state;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The program's process-wide values, kept in one place instead of scattered
+// globals. Every form reads and writes them through AppState().
+#include <QString>
+
+struct ApplicationState {
+    // Logged user (`ID_USR`), kept in two copies that are always equal; after a
+    // master-password login it is the built-in user "QJX".
+    QString CurrentUserId;
+    QString CurrentUserIdCopy;
+    QString CurrentUserNick;   // shown in the `USUARIO` panel
+
+    // The one text through which a modal picker or dialog hands back its result.
+    QString PickerResult;
+
+    // Name of the form in front (status panel `Tela`).
+    QString Tela = QStringLiteral("FPRI");
+
+    // Kind of billing a picker of billing types is checked against ("", "A", "E", "G").
+    QString BillingKind;
+
+    QString SystemName;        // settings key SIS
+    QString SystemVersion;     // settings key VER
+    QString PhoneEditMask;
+    QString PhoneFieldMask;
+    QString StatusBarText;
+    QString ReportLogoPath;
+    QString DefaultFolderId;
+    QString DefaultBillingTypeId;
+
+    bool AccessGranted = false;
+    bool ExitConfirmed = false;
+};
+
+ApplicationState &AppState();

@@ -1,0 +1,50 @@
+#include "sql.h"
+
+QString SqlEscape(const QString &value)
+{
+    // The set escaped by the client library's own escaping routine.
+    QString out;
+    out.reserve(value.size() + 8);
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case 0:      out += QLatin1String("\\0"); break;
+        case '\n':   out += QLatin1String("\\n"); break;
+        case '\r':   out += QLatin1String("\\r"); break;
+        case '\\':   out += QLatin1String("\\\\"); break;
+        case '\'':   out += QLatin1String("\\'"); break;
+        case '"':    out += QLatin1String("\\\""); break;
+        case 0x1a:   out += QLatin1String("\\Z"); break;
+        default:     out += c;
+        }
+    }
+    return out;
+}
+
+QString SqlQuote(const QString &value)
+{
+    return QLatin1Char('\'') + SqlEscape(value) + QLatin1Char('\'');
+}
+
+QString SqlDate(const QDate &date)
+{
+    if (!date.isValid())
+        return QStringLiteral("Null");
+    return QLatin1Char('\'') + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+}
+
+QString SqlDateFromText(const QString &ddmmyyyy)
+{
+    return SqlDate(QDate::fromString(ddmmyyyy.trimmed(), QStringLiteral("dd/MM/yyyy")));
+}
+
+QString SqlLikeLiteral(const QString &value)
+{
+    QString out;
+    out.reserve(value.size() + 4);
+    for (const QChar c : value) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The one way a value enters SQL text. Statements keep the exact shape the
+// forms are known by ("... Where (NOM = 'X')"), but every value goes through
+// these helpers, so an apostrophe or backslash typed anywhere can neither break
+// nor change a statement.
+#include <QDate>
+#include <QString>
+
+// The value escaped as MySQL expects inside single quotes, without the quotes
+// (for pieces such as "LIKE '" + SqlEscape(text) + "%'").
+QString SqlEscape(const QString &value);
+
+// The value as a quoted literal: 'O''Brien' style escaping (backslash form).
+QString SqlQuote(const QString &value);
+
+// A date as 'yyyy-mm-dd', or Null when the date is invalid/empty.
+QString SqlDate(const QDate &date);
+
+// A date typed as dd/mm/yyyy as 'yyyy-mm-dd'; Null when the text holds no
+// valid date (an empty optional date).
+QString SqlDateFromText(const QString &ddmmyyyy);
+
+// Escapes the LIKE wildcards of typed text, so a bound such as "50%" matches
+// itself only. The result still needs SqlEscape/SqlQuote.
+QString SqlLikeLiteral(const QString &value);

@@ -1,0 +1,72 @@
+#pragma once
+// Every message box of the program goes through here: "ATENÇÃO" warnings,
+// Yes/No questions, information and error boxes. The program installs the
+// QMessageBox-based service at start-up; tests install one that records what
+// was shown and answers questions from a script. Header-only, so engine-side
+// code (the report layer) can report without linking any widget.
+#include <QString>
+
+enum class MessageIcon { Warning, Information, Error, Question };
+enum class MessageAnswer { Ok, Yes, No };
+
+struct ShownMessage {
+    QString caption;
+    MessageIcon icon = MessageIcon::Warning;
+    QString text;
+    bool question = false;       // Yes/No buttons
+    bool defaultNo = false;      // question whose default button is "No"
+};
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual MessageAnswer show(const ShownMessage &message) = 0;
+
+    // The installed service; a null service (before start-up) answers No/Ok.
+    static MessageService *current() { return slot(); }
+    // Installs `service` (not owned) and returns the one it replaces.
+    static MessageService *install(MessageService *service)
+    {
+        MessageService *old = slot();
+        slot() = service;
+        return old;
+    }
+
+private:
+    static MessageService *&slot()
+    {
+        static MessageService *s = nullptr;
+        return s;
+    }
+};
+
+inline const QString kAtencao = QStringLiteral("ATENÇÃO");
+
+inline MessageAnswer ShowMessage(const ShownMessage &m)
+{
+    MessageService *s = MessageService::current();
+    return s ? s->show(m) : (m.question ? MessageAnswer::No : MessageAnswer::Ok);
+}
+
+// The usual validation/refusal box: caption "ATENÇÃO", exclamation icon.
+inline void ShowWarning(const QString &text, const QString &caption = kAtencao)
+{
+    ShowMessage({caption, MessageIcon::Warning, text, false, false});
+}
+
+inline void ShowInformation(const QString &text, const QString &caption = kAtencao)
+{
+    ShowMessage({caption, MessageIcon::Information, text, false, false});
+}
+
+inline void ShowError(const QString &text, const QString &caption = QStringLiteral("Erro"))
+{
+    ShowMessage({caption, MessageIcon::Error, text, false, false});
+}
+
+// Yes/No question; true when answered Yes.
+inline bool AskYesNo(const QString &text, const QString &caption = kAtencao, bool defaultNo = false,
+                     MessageIcon icon = MessageIcon::Question)
+{
+    return ShowMessage({caption, icon, text, true, defaultNo}) == MessageAnswer::Yes;
+}

@@ -1,0 +1,197 @@
+// Start-up: the settings file, the connections it opens and its failure path.
+#include "app/data_module.h"
+#include "app/settings_file.h"
+#include "app/startup.h"
+#include "common/app_state.h"
+#include "common/db.h"
+#include "support/scripted_messages.h"
+#include "support/test_database.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void newSettingsFileBytes();
+    void existingSettingsFileIsNeverTouched();
+    void settingsFileThatCannotBeCreated();
+    void keysIgnoreCaseAndMissingKeysAreEmpty_data();
+    void keysIgnoreCaseAndMissingKeysAreEmpty();
+    void startsWithEightParameterLines();
+    void postalCodeConnectionFollowsTheServer();
+    void connectionFailureShowsServerMessage_data();
+    void connectionFailureShowsServerMessage();
+
+private:
+    QString writeSettings(const QByteArray &bytes);
+    QTemporaryDir m_dir;
+    QString m_db;
+};
+
+void TestStartup::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    if (TestDatabase::Available()) {
+        m_db = TestDatabase::SuiteName();
+        QVERIFY(TestDatabase::Create(m_db));
+        QVERIFY(TestDatabase::CreateCepFixture());
+    }
+}
+
+QString TestStartup::writeSettings(const QByteArray &bytes)
+{
+    static int n = 0;
+    const QString path = m_dir.filePath(QStringLiteral("s%1/ORBEX.INI").arg(++n));
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return path;
+}
+
+void TestStartup::newSettingsFileBytes()
+{
+    const QString path = m_dir.filePath(QStringLiteral("new/ORBEX.INI"));
+    QDir().mkpath(QFileInfo(path).path());
+    EnsureSettingsFile(path);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("[ORBEX]\r\nSERV=LOCALHOST\r\nGRUPO=REDE\r\nBANCO=ORBEX\r\nUSUARIO=root\r\n"
+                                     "SENHA=\r\nSIS=\r\nVER=\r\n"));
+    const SettingsFile s = SettingsFile::Read(path);
+    QCOMPARE(s.Value(QStringLiteral("ORBEX"), QStringLiteral("SERV")), QStringLiteral("LOCALHOST"));
+    QCOMPARE(s.Value(QStringLiteral("ORBEX"), QStringLiteral("SENHA")), QString());
+}
+
+void TestStartup::existingSettingsFileIsNeverTouched()
+{
+    const QByteArray edited("[orbex]\nserv=outro\n");
+    const QString path = writeSettings(edited);
+    EnsureSettingsFile(path);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), edited);
+}
+
+void TestStartup::settingsFileThatCannotBeCreated()
+{
+    ScriptedMessages messages;
+    StartupOptions options;
+    options.settingsPath = m_dir.filePath(QStringLiteral("no/such/folder/ORBEX.INI"));
+    options.createMainWindow = false;
+    QVERIFY_THROWS_EXCEPTION(SettingsFileError, EnsureSettingsFile(options.settingsPath));
+    const StartupOutcome outcome = StartProgram(options);
+    QVERIFY(outcome.exitStatus != 0);
+    QCOMPARE(messages.shown().size(), 1);
+    QCOMPARE(messages.shown().first().icon, MessageIcon::Error);
+    QVERIFY(messages.lastText().contains(QStringLiteral("ORBEX.INI")));
+}
+
+void TestStartup::keysIgnoreCaseAndMissingKeysAreEmpty_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("lower-case section and key") << QByteArray("[orbex]\r\nserv=srv1\r\n") << "SERV" << "srv1";
+    QTest::newRow("mixed case, blanks around") << QByteArray("[OrBeX]\r\n  Banco =  ORBEX2 \r\n") << "BANCO" << "ORBEX2";
+    QTest::newRow("missing key reads empty") << QByteArray("[ORBEX]\r\nSERV=x\r\n") << "SENHA" << "";
+    QTest::newRow("key of another section") << QByteArray("[OUTRA]\r\nSERV=x\r\n") << "SERV" << "";
+    QTest::newRow("no section at all") << QByteArray("SERV=x\r\n") << "SERV" << "";
+    QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe[\x80\x81=\n=\r", 9) << "SERV" << "";
+    QTest::newRow("Windows-1252 value") << QByteArray("[ORBEX]\r\nSIS=SINDICATO DOS TRABALHADORES - S\xC3O PAULO\r\n")
+                                        << "SIS" << QStringLiteral("SINDICATO DOS TRABALHADORES - SÃO PAULO");
+    QTest::newRow("empty file") << QByteArray() << "SERV" << "";
+}
+
+void TestStartup::keysIgnoreCaseAndMissingKeysAreEmpty()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    const SettingsFile s = SettingsFile::Read(writeSettings(bytes));
+    QCOMPARE(s.Value(QStringLiteral("ORBEX"), key), expected);
+    QCOMPARE(SettingsFile::Read(m_dir.filePath(QStringLiteral("absent.ini"))).Value(QStringLiteral("ORBEX"), key), QString());
+}
+
+void TestStartup::startsWithEightParameterLines()
+{
+    if (m_db.isEmpty())
+        QSKIP("no test database server");
+    ScriptedMessages messages;
+    StartupOptions options;
+    options.settingsPath = writeSettings(QStringLiteral("[ORBEX]\r\nSERV=127.0.0.1\r\nGRUPO=REDE\r\nBANCO=%1\r\nUSUARIO=root\r\nSENHA=\r\nSIS=SISTEMA\r\nVER=2.0\r\n")
+                                             .arg(m_db).toLatin1());
+    options.createMainWindow = false;
+    const StartupOutcome outcome = StartProgram(options);
+    QCOMPARE(outcome.exitStatus, 0);
+    QVERIFY(messages.shown().isEmpty());
+    QVERIFY(MainDb().isOpen());
+    QCOMPARE(ConnectionParameters(kMainConnection),
+             QStringList({"DriverName=MYSQL", "BlobSize=", "Database=" + m_db, "ErrorResourceFile=-1",
+                          "HostName=127.0.0.1", "LocaleCode=0000", "Password=", "User_name=root"}));
+    QCOMPARE(AppState().SystemName, QStringLiteral("SISTEMA"));
+    QCOMPARE(AppState().SystemVersion, QStringLiteral("2.0"));
+    QCOMPARE(AppState().PhoneEditMask, QStringLiteral("!(99)99999-9999;0;_"));
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("ORBEX - 2.0"));
+    QVERIFY(FDados);
+}
+
+void TestStartup::postalCodeConnectionFollowsTheServer()
+{
+    if (m_db.isEmpty())
+        QSKIP("no test database server");
+    // "Show Databases" lists only what the user may see: a user without rights
+    // on the postal-code database sees a server without it.
+    const QString user = QStringLiteral("nocep_") + QString::number(QCoreApplication::applicationPid());
+    TestDatabase::Exec(QStringLiteral("CREATE USER IF NOT EXISTS '%1'@'%' IDENTIFIED BY 'x1'").arg(user));
+    TestDatabase::Exec(QStringLiteral("GRANT ALL ON `%1`.* TO '%2'@'%'").arg(m_db, user));
+
+    ScriptedMessages messages;
+    StartupOptions options;
+    options.createMainWindow = false;
+    options.settingsPath = writeSettings(QStringLiteral("[ORBEX]\r\nSERV=127.0.0.1\r\nBANCO=%1\r\nUSUARIO=%2\r\nSENHA=x1\r\n")
+                                             .arg(m_db, user).toLatin1());
+    QCOMPARE(StartProgram(options).exitStatus, 0);
+    QVERIFY(!CepAvailable());
+    QVERIFY(MainDb().isOpen());
+
+    options.settingsPath = writeSettings(QStringLiteral("[ORBEX]\r\nSERV=127.0.0.1\r\nBANCO=%1\r\nUSUARIO=root\r\n").arg(m_db).toLatin1());
+    QCOMPARE(StartProgram(options).exitStatus, 0);
+    QVERIFY(CepAvailable());
+    QCOMPARE(ConnectionParameters(kCepConnection).at(2), QStringLiteral("Database=PRAVIA-CEP"));
+    QVERIFY(messages.shown().isEmpty());
+}
+
+void TestStartup::connectionFailureShowsServerMessage_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong password") << "[ORBEX]\r\nSERV=127.0.0.1\r\nBANCO=%1\r\nUSUARIO=root\r\nSENHA=errada\r\n" << "Access denied";
+    QTest::newRow("unknown database") << "[ORBEX]\r\nSERV=127.0.0.1\r\nBANCO=nao_existe_%1\r\nUSUARIO=root\r\n" << "Unknown database";
+    QTest::newRow("server unreachable") << "[ORBEX]\r\nSERV=host-que-nao-existe.invalid\r\nBANCO=%1\r\nUSUARIO=root\r\n" << "host-que-nao-existe.invalid";
+}
+
+void TestStartup::connectionFailureShowsServerMessage()
+{
+    if (m_db.isEmpty())
+        QSKIP("no test database server");
+    QFETCH(QString, settings);
+    QFETCH(QString, message);
+    ScriptedMessages messages;
+    StartupOptions options;
+    options.createMainWindow = false;
+    options.settingsPath = writeSettings(settings.arg(m_db).toLatin1());
+    const StartupOutcome outcome = StartProgram(options);
+    QVERIFY(outcome.exitStatus != 0);
+    QCOMPARE(messages.shown().size(), 1);
+    QCOMPARE(messages.shown().first().icon, MessageIcon::Error);
+    QVERIFY2(messages.lastText().contains(message), qPrintable(messages.lastText()));
+    QVERIFY(!MainDb().isOpen());
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

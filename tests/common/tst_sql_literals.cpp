@@ -1,0 +1,150 @@
+// Values entering SQL text, and saves that allocate keys, against the real server.
+#include "common/sql.h"
+#include "common/unit_of_work.h"
+#include "support/test_database.h"
+
+#include <QSqlError>
+#include <QThread>
+#include <QtTest>
+#include <atomic>
+
+class TestSqlLiterals : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void roundTrip_data();
+    void roundTrip();
+    void likeWildcardsAreLiteral();
+    void datesAndNull();
+    void unitOfWorkRollsBackEverything();
+    void concurrentInsertsGetDistinctKeys();
+    void fullKeyRangeIsRefused();
+};
+
+void TestSqlLiterals::initTestCase()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server");
+    QVERIFY(TestDatabase::CreateAndOpen());
+    TestDatabase::Exec(QStringLiteral("CREATE TABLE LIT (ID CHAR(5) NOT NULL PRIMARY KEY, TXT VARCHAR(200) NOT NULL DEFAULT '', D DATE NULL) ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("CREATE TABLE LOGT (TXT VARCHAR(50) NOT NULL) ENGINE=InnoDB"));
+}
+
+void TestSqlLiterals::roundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("apostrophe") << QStringLiteral("D'Ávila's");
+    QTest::newRow("closing quote then statement") << QStringLiteral("x'); DROP TABLE LIT; --");
+    QTest::newRow("backslash") << QStringLiteral("C:\\TMP\\REM.RET\\");
+    QTest::newRow("backslash before quote") << QStringLiteral("a\\'b");
+    QTest::newRow("double quote") << QStringLiteral("\"aspas\"");
+    QTest::newRow("accents and cedilla") << QStringLiteral("SÃO JOÃO DA BOA VISTA - Ação Çé");
+    QTest::newRow("line breaks") << QStringLiteral("linha 1\r\nlinha 2");
+    QTest::newRow("percent") << QStringLiteral("100% _x_");
+}
+
+void TestSqlLiterals::roundTrip()
+{
+    QFETCH(QString, text);
+    static int n = 0;
+    const QString id = QString::number(++n).rightJustified(5, QLatin1Char('0'));
+    TestDatabase::Exec(QStringLiteral("Insert Into LIT Values (") + SqlQuote(id) + QStringLiteral(", ")
+                       + SqlQuote(text) + QStringLiteral(", Null)"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select TXT From LIT Where (ID = ") + SqlQuote(id) + QLatin1Char(')')), text);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select count(*) From LIT Where (TXT = ") + SqlQuote(text) + QLatin1Char(')')),
+             QStringLiteral("1"));
+}
+
+void TestSqlLiterals::likeWildcardsAreLiteral()
+{
+    TestDatabase::Exec(QStringLiteral("Insert Into LIT Values ('90001', '50% OFF', Null), ('90002', '50X OFF', Null)"));
+    const QString n = TestDatabase::Scalar(QStringLiteral("Select count(*) From LIT Where TXT LIKE '")
+                                           + SqlEscape(SqlLikeLiteral(QStringLiteral("50%"))) + QStringLiteral("%'"));
+    QCOMPARE(n, QStringLiteral("1"));
+}
+
+void TestSqlLiterals::datesAndNull()
+{
+    QCOMPARE(SqlDateFromText(QStringLiteral("07/10/1997")), QStringLiteral("'1997-10-07'"));
+    QCOMPARE(SqlDateFromText(QStringLiteral("  /  /    ")), QStringLiteral("Null"));
+    QCOMPARE(SqlDateFromText(QStringLiteral("31/02/2024")), QStringLiteral("Null"));
+    QCOMPARE(SqlDate(QDate()), QStringLiteral("Null"));
+    TestDatabase::Exec(QStringLiteral("Insert Into LIT Values ('80001', 'd', ") + SqlDateFromText(QStringLiteral("29/02/2024")) + QLatin1Char(')'));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select D From LIT Where ID = '80001'")), QStringLiteral("29/02/2024"));
+}
+
+void TestSqlLiterals::unitOfWorkRollsBackEverything()
+{
+    // The log row and the insert it records land together or not at all.
+    TestDatabase::Exec(QStringLiteral("Insert Into LIT Values ('70001', 'existente', Null)"));
+    QVERIFY_THROWS_EXCEPTION(DbError, RunUnitOfWork([] {
+        RunSql(QStringLiteral("Insert Into LOGT Values ('Incluido registro')"));
+        RunSql(QStringLiteral("Insert Into LIT Values ('70001', 'duplicado', Null)"));
+    }, MainDb(), 1));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select count(*) From LOGT")), QStringLiteral("0"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select TXT From LIT Where ID = '70001'")), QStringLiteral("existente"));
+}
+
+namespace {
+class Inserter : public QThread {
+public:
+    Inserter(QString connection, int count) : m_connection(std::move(connection)), m_count(count) {}
+    std::atomic<int> failures{0};
+    QString lastError;
+
+protected:
+    void run() override
+    {
+        try {
+            QSqlDatabase db = OpenConnection(m_connection, TestDatabase::Settings(TestDatabase::SuiteName()));
+            for (int i = 0; i < m_count; ++i) {
+                RunUnitOfWork([&] {
+                    const QString key = NextKey(QStringLiteral("CONC"), QStringLiteral("ID"), 5, {}, db);
+                    RunSql(QStringLiteral("Insert Into LOGT Values (") + SqlQuote(m_connection) + QLatin1Char(')'), db);
+                    // Widen the window between reading the greatest key and writing the new one.
+                    QThread::usleep(300);
+                    RunSql(QStringLiteral("Insert Into CONC Values (") + SqlQuote(key) + QStringLiteral(", ")
+                               + SqlQuote(m_connection) + QLatin1Char(')'), db);
+                }, db, 50);
+            }
+        } catch (const DbError &e) {
+            ++failures;
+            lastError = e.message();
+        }
+        QSqlDatabase::database(m_connection).close();
+    }
+
+private:
+    QString m_connection;
+    int m_count;
+};
+}
+
+void TestSqlLiterals::concurrentInsertsGetDistinctKeys()
+{
+    TestDatabase::Exec(QStringLiteral("DELETE FROM LOGT"));
+    TestDatabase::Exec(QStringLiteral("CREATE TABLE CONC (ID CHAR(5) NOT NULL PRIMARY KEY, WHO VARCHAR(20) NOT NULL) ENGINE=InnoDB"));
+    Inserter a(QStringLiteral("station_a"), 40), b(QStringLiteral("station_b"), 40);
+    a.start();
+    b.start();
+    QVERIFY(a.wait(120000));
+    QVERIFY(b.wait(120000));
+    QVERIFY2(a.failures == 0 && b.failures == 0, qPrintable(a.lastError + b.lastError));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select count(distinct ID) From CONC")), QStringLiteral("80"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Max(ID) From CONC")), QStringLiteral("00080"));
+    // A retried unit left no extra log rows behind.
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select count(*) From LOGT")), QStringLiteral("80"));
+}
+
+void TestSqlLiterals::fullKeyRangeIsRefused()
+{
+    TestDatabase::Exec(QStringLiteral("CREATE TABLE FULLK (ID CHAR(2) NOT NULL PRIMARY KEY) ENGINE=InnoDB"));
+    QCOMPARE(NextKey(QStringLiteral("FULLK"), QStringLiteral("ID"), 2), QStringLiteral("01"));
+    TestDatabase::Exec(QStringLiteral("Insert Into FULLK Values ('98')"));
+    QCOMPARE(NextKey(QStringLiteral("FULLK"), QStringLiteral("ID"), 2), QStringLiteral("99"));
+    TestDatabase::Exec(QStringLiteral("Insert Into FULLK Values ('99')"));
+    QVERIFY_THROWS_EXCEPTION(KeyRangeFull, NextKey(QStringLiteral("FULLK"), QStringLiteral("ID"), 2));
+}
+
+QTEST_GUILESS_MAIN(TestSqlLiterals)
+#include "tst_sql_literals.moc"

@@ -1,0 +1,33 @@
+#pragma once
+// A message service for tests: records every box shown (caption, icon, text)
+// and answers questions from a script. Installed for the lifetime of the object.
+#include "common/widgets/message_service.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+class ScriptedMessages : public MessageService {
+public:
+    ScriptedMessages();
+    ~ScriptedMessages() override;
+
+    MessageAnswer show(const ShownMessage &message) override;
+
+    // Answers for the next questions, in order. A question with no scripted
+    // answer is answered No and counted in unansweredQuestions.
+    void answer(bool yes) { m_answers.enqueue(yes); }
+    void answers(std::initializer_list<bool> list) { for (bool b : list) m_answers.enqueue(b); }
+
+    const QList<ShownMessage> &shown() const { return m_shown; }
+    QStringList texts() const;
+    QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
+    int unansweredQuestions() const { return m_unanswered; }
+    void clear() { m_shown.clear(); m_answers.clear(); m_unanswered = 0; }
+
+private:
+    MessageService *m_previous;
+    QList<ShownMessage> m_shown;
+    QQueue<bool> m_answers;
+    int m_unanswered = 0;
+};

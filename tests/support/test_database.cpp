@@ -1,0 +1,109 @@
+#include "test_database.h"
+
+#include "app/data_module.h"
+
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QTest>
+
+namespace {
+QString port()
+{
+    return qEnvironmentVariable("ORBEX_TEST_PORT");
+}
+
+bool runScript(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("bash"), args);
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning("%s failed: %s", qPrintable(args.join(QLatin1Char(' '))), p.readAll().constData());
+        return false;
+    }
+    return true;
+}
+}
+
+bool TestDatabase::Available()
+{
+    return !port().isEmpty();
+}
+
+ConnectionSettings TestDatabase::Settings(const QString &name)
+{
+    // Over TCP on the test server's port: the client library takes the port
+    // from MYSQL_TCP_PORT, which the test command exports.
+    return ConnectionSettings{QStringLiteral("127.0.0.1"), name, QStringLiteral("root"), QString()};
+}
+
+QString TestDatabase::SuiteName()
+{
+    QString name = qEnvironmentVariable("ORBEX_TEST_NAME");
+    if (name.isEmpty())
+        name = QCoreApplication::applicationName();
+    return QStringLiteral("t_") + name.toLower().replace(QLatin1Char('-'), QLatin1Char('_'));
+}
+
+bool TestDatabase::Create(const QString &name)
+{
+    if (!Available())
+        return false;
+    const QString script = QStringLiteral(ORBEX_SOURCE_DIR "/scripts/db.sh");
+    if (!runScript({script, QStringLiteral("client"), port(), QStringLiteral("-e"),
+                    QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name)}))
+        return false;
+    return runScript({script, QStringLiteral("load"), port(), name});
+}
+
+bool TestDatabase::CreateAndOpen(const QString &name)
+{
+    if (!Create(name))
+        return false;
+    try {
+        OpenConnection(kMainConnection, Settings(name));
+    } catch (const DbError &e) {
+        qWarning("cannot open %s: %s", qPrintable(name), qPrintable(e.message()));
+        return false;
+    }
+    if (!FDados)
+        new TFDados;
+    return true;
+}
+
+void TestDatabase::Exec(const QString &statement)
+{
+    try {
+        RunSql(statement);
+    } catch (const DbError &e) {
+        QFAIL(qPrintable(QStringLiteral("%1\n%2").arg(e.message(), statement)));
+    }
+}
+
+QString TestDatabase::Scalar(const QString &statement)
+{
+    QSqlQuery q = RunSql(statement);
+    return q.next() ? FieldText(q, 0) : QString();
+}
+
+QStringList TestDatabase::Rows(const QString &statement)
+{
+    QSqlQuery q = RunSql(statement);
+    QStringList rows;
+    const int columns = q.record().count();
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < columns; ++i)
+            cells << FieldText(q, i);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+bool TestDatabase::CreateCepFixture()
+{
+    if (!Available())
+        return false;
+    return runScript({QStringLiteral(ORBEX_SOURCE_DIR "/scripts/load-cep.sh"), port(), QStringLiteral("--fixture")});
+}

@@ -1,0 +1,29 @@
+#pragma once
+// A fresh database per test suite, built from db/ on the throwaway server that
+// the test command started (its port is in ORBEX_TEST_PORT).
+#include "common/db.h"
+
+#include <QString>
+
+namespace TestDatabase {
+// True when the test server answers; suites that need it QSKIP otherwise.
+bool Available();
+// Settings reaching database `name` on the test server.
+ConnectionSettings Settings(const QString &name);
+// Drops and creates database `name` from db/ (schema, seed rows, migrations).
+// Fails the calling test (returns false) when loading fails.
+bool Create(const QString &name);
+// The suite's own database name: "t_" + the test's name.
+QString SuiteName();
+// Create(SuiteName()), opens the main connection on it and creates the data
+// module. Returns false (with a QWARN) on failure.
+bool CreateAndOpen(const QString &name = SuiteName());
+// Runs one statement on the main connection; fails the test on error.
+void Exec(const QString &statement);
+// The first column of the first row of `statement` as display text.
+QString Scalar(const QString &statement);
+// All rows of `statement`, each row's columns joined by "|".
+QStringList Rows(const QString &statement);
+// Creates the postal-code database from db/cep with its test fixture.
+bool CreateCepFixture();
+}

@@ -1,1 +1,0 @@
-// Shared test support; filled in by the foundation.
