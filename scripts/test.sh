@@ -18,6 +18,8 @@ cleanup() {
 }
 trap cleanup EXIT
 ORBEX_DB_FAST=1 bash "$here/scripts/db.sh" start "$tmp/data" "$port" "$tmp/s.sock"
+# One postal-code database for every suite (its name is fixed).
+bash "$here/scripts/load-cep.sh" "$port" --fixture >/dev/null
 
 export ORBEX_TEST_PORT=$port MYSQL_TCP_PORT=$port MYSQL_UNIX_PORT=$tmp/s.sock QT_QPA_PLATFORM=offscreen
 status=0

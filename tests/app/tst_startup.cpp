@@ -37,7 +37,7 @@ void TestStartup::initTestCase()
     QVERIFY(m_dir.isValid());
     if (TestDatabase::Available()) {
         m_db = TestDatabase::SuiteName();
-        QVERIFY(TestDatabase::Create(m_db));
+        QVERIFY(TestDatabase::CreateAndOpen(m_db));
         QVERIFY(TestDatabase::CreateCepFixture());
     }
 }

@@ -105,5 +105,10 @@ bool TestDatabase::CreateCepFixture()
 {
     if (!Available())
         return false;
+    // The test command loads the fixture once for all suites; a suite run by
+    // hand loads it when the server does not have it yet.
+    QSqlQuery q = RunSql(QStringLiteral("Show Databases Like 'PRAVIA-CEP'"));
+    if (q.next())
+        return true;
     return runScript({QStringLiteral(ORBEX_SOURCE_DIR "/scripts/load-cep.sh"), port(), QStringLiteral("--fixture")});
 }
