@@ -30,6 +30,23 @@ struct ApplicationState {
 
     bool AccessGranted = false;
     bool ExitConfirmed = false;
+
+    // Who confirmed the authorisation prompt ("QJX" after the master password);
+    // empty while no prompt has been confirmed.
+    QString AuthorisingUserId;
+
+    // The image chooser hands its file back only when its caller set the mode to 1
+    // beforehand; each of the four image slots of the parameters form has its path.
+    int ImportImageMode = 0;
+    QString ImportedImagePath;
+    QString ImportedImagePath1;
+    QString ImportedImagePath2;
+    QString ImportedImagePath3;
+
+    // The file chooser's result: the chosen file's full path, and how many files
+    // were listed when the caller is to treat every listed file (else 0).
+    QString SelectedFilePath;
+    int SelectedFileCount = 0;
 };
 
 ApplicationState &AppState();
