@@ -1,0 +1,487 @@
+#pragma once
+// The maintenance form: one modal window per register with a searchable list
+// page and an edit page for one row. Every register of the program is an
+// instance of this one class.
+//
+// How an instance describes its register
+// --------------------------------------
+// A simple register is a constructor that fills a RegisterDescription and
+// hands it to the base class; nothing else. The description says:
+//   - names: formName ("FCID_P": the window's name, shown in `Tela`), formKey
+//     ("FCID": rights, PESQ row, SEG_FRM wording), logKey (the SEG_HIS form
+//     column; the form key unless the register logs under another name), and
+//     the caption;
+//   - the table, its key column and key width ("00001" is the first key of a
+//     width-5 register), and whether it has the full-range test;
+//   - the list: grid columns (title, pixel width, query column, FieldFormat),
+//     the search items of `CB_FIELD` (caption, column, search-box mask or
+//     length), the plain select and the filtered opening of the list query;
+//   - the edit fields in the table's column order (name, column, label, kind,
+//     length or original edit mask, combo items and how the combo is stored,
+//     default for a new row, message when required and empty);
+//   - duplicate checks (columns joined by "and" or "or", messages), delete
+//     guards (dependent tables in order), the deletion question's opening, the
+//     four log texts and the four refusal texts, and the list report (caption,
+//     title, columns).
+// Texts may hold placeholders, expanded when used: {TIP}, {DES_S}, {TIPS} and
+// {DES} (the form's SEG_FRM wording, read once at creation), {FORM} (the form
+// key) and {KEY} (the key of the row found by a duplicate check).
+//
+// The statements follow from the description: "Insert Into T Values ('k',
+// 'v1', ...)" with the key and every field marked inTable in order, "Update T
+// Set C1='v1', ... Where KEY='k'", "Delete From T Where KEY = 'k'". Every value
+// goes through SqlQuote. The insert, its log row, the new key and the rows of
+// SaveChildRows run in one RunUnitOfWork, so two stations saving at once get
+// distinct keys.
+//
+// A form that differs more subclasses its description's class and overrides
+// the virtual handlers it needs (always calling the base where the common
+// steps still apply): LoadRow (a row read on QAUX, combos put on a stored
+// index), NewRowDefaults, Validate, InsertStatement/UpdateStatement (a
+// statement spelt differently), SaveChildRows (child rows written with the
+// row), UpdateListRow (cells after an alteration), RefusalRecordId,
+// ReportLogo, ConfigureReport, PickedKey (what picker mode hands back), and
+// extra widgets added to EditPageLayout(). The behaviour switches of the
+// description cover the forms whose keyboard, show and print differ only by
+// a rule (the users form).
+//
+// Rows are numbered as the grid shows them: row 0 holds the titles, data rows
+// are 1..RowCount()-1, and there is always at least one data row (an empty
+// list is one row of empty cells). An empty CurrentKey() means no row is
+// selected.
+#include "common/report/field_format.h"
+#include "common/report/list_report.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+class DataQuery;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSqlQuery;
+class QStatusBar;
+class QTabWidget;
+class QTableView;
+class QVBoxLayout;
+class TFloatEdit;
+
+// ---------------------------------------------------------------------------
+// The description of a register
+// ---------------------------------------------------------------------------
+
+// One column of the list grid.
+struct GridColumn {
+    QString title;      // "Código"
+    int width = 80;     // pixels
+    QString field;      // column of the list query ("ID_CID", "DES")
+    FieldFormat format = {}; // how the cell shows the value
+};
+
+// One item of the search-column box `CB_FIELD`.
+struct SearchItem {
+    QString caption;    // "Nome"
+    QString column;     // SQL column searched and ordered by ("NOM", "USR_GRU.DES")
+    QString editMask;   // search-box mask in the original notation ("99999;0;_"), or
+    int maxLength = 0;  // a maximum length (50), or neither
+};
+
+enum class FieldKind {
+    Text,    // one-line edit; maxLength, upper case
+    Masked,  // one-line edit with an original edit mask ("!99999-999;0;_")
+    Combo,   // drop-down list of `items`
+    Amount,  // TFloatEdit: digits, minimum, maximum
+    Memo,    // multi-line notes; Enter makes a new line there
+    Date,    // date picker, stored as 'yyyy-mm-dd'
+    Custom,  // created by CreateCustomField, read and written by the subclass
+};
+
+// How a combo box's choice is stored in its column.
+enum class ComboStore {
+    Index,       // the item's index in decimal ("0".."3")
+    Text,        // the item's text ("MG")
+    FirstLetter, // the first letter of the item ("A" for "Ativo")
+};
+
+// One edit field of the edit page.
+struct FieldSpec {
+    QString name;            // "EditNOM"
+    QString column;          // column of the table and of the list query ("NOM")
+    QString label;           // "Nome"
+    FieldKind kind = FieldKind::Text;
+    int maxLength = 0;       // Text, Memo
+    bool upperCase = true;   // Text, Masked, Memo
+    QString editMask;        // Masked
+    QStringList items;       // Combo
+    ComboStore store = ComboStore::Index;
+    int digits = 2;          // Amount
+    QString minimum = QStringLiteral("0");               // Amount, as typed ("0", "-99999999,99")
+    QString maximum = QStringLiteral("999999999999,99"); // Amount
+    QString defaultValue;    // a new row's value: text, combo item text, amount text;
+                             // for Date "today" (the default) or empty
+    QString requiredMessage; // non-empty: the field must not be empty ("Nenhuma Cidade informada! Favor verificar.")
+    bool inTable = true;     // written by the insert and update statements
+    int width = 0;           // pixels; 0 lets the template choose
+    // Place on the edit page: each field is its label over its edit, in a
+    // grid; row -1 puts it on the row after the previous field.
+    int gridRow = -1;
+    int gridColumn = 0;
+    int columnSpan = 1;
+};
+
+// Rows with the same value(s) refuse a save.
+struct DuplicateCheck {
+    QStringList columns;       // checked columns, each the column of a field
+    QString joiner = QStringLiteral("and"); // "or": any one of them equal
+    bool onInsert = true;
+    bool onAlter = true;
+    QString message;           // "Cidade já cadastrada com o Código [ '{KEY}' ]! Favor verificar."
+    QString alterMessage;      // when the alteration's message differs; else `message`
+    QString focusField;        // field focused after the message; else the first field
+};
+
+// A dependent table that blocks a deletion (IsUnreferenced).
+struct DeleteGuard {
+    QString table;             // "ASS"
+    QString column;            // referencing column; empty: the register's key column
+};
+
+struct RegisterDescription {
+    // Names and wording.
+    QString formName;          // "FCID_P"
+    QString formKey;           // "FCID"
+    QString logKey;            // SEG_HIS form column; empty: formKey
+    QString caption;           // "Manutenção de Cidades"
+
+    // Table and key.
+    QString table;             // "CID"
+    QString keyColumn;         // "ID_CID"
+    int keyWidth = 5;          // 2, 3, 5 or 6
+    bool fullRangeTest = false; // refuse every save while the greatest key is all nines
+
+    // List.
+    QList<GridColumn> gridColumns;
+    QList<SearchItem> searchItems;
+    QString plainSelect;       // "Select * From ATI"
+    QString filteredOpening;   // "Select * From ATI Where (" (ends with an open parenthesis)
+    QString rowSelect;         // optional: the row read on QAUX to fill the edit page,
+                               // with {KEY} ("Select * From USR Where (ID_USR = '{KEY}')");
+                               // empty: the fields take the list row's values
+
+    // Edit page.
+    QList<FieldSpec> fields;
+    QString firstField;        // focused by Novo and Alterar and after messages; else fields[0]
+
+    // Saving and deleting.
+    QList<DuplicateCheck> duplicates;
+    QList<DeleteGuard> deleteGuards;
+    QString deleteQuestion;    // opening: "Deseja realmente excluir a Cidade "
+
+    // Access-log texts (operation "0".."3").
+    QString insertLogText = QStringLiteral("Incluido registro");
+    QString alterLogText = QStringLiteral("Alterado registro");
+    QString deleteLogText = QStringLiteral("Excluido registro");
+    QString printLogText = QStringLiteral("Imprimindo registro");
+    QString insertRefusedText = QStringLiteral("Acesso negado {FORM} - Inserir Dados");
+    QString alterRefusedText = QStringLiteral("Acesso negado {FORM} - Alterar Dados");
+    QString deleteRefusedText = QStringLiteral("Acesso negado {FORM} - Excluir Dados");
+    QString printRefusedText = QStringLiteral("Acesso negado {FORM} - Imprimir Dados");
+
+    // List report (layout MOD_01).
+    QString reportFormName;    // "FCID_I": shown in `Tela` during the preview
+    QString reportCaption;     // "Relatório de Cidades"
+    QString reportTitle;       // "Listagem de Cidades"
+    QList<ListColumn> reportColumns;
+
+    // Rules in which some forms differ from the rest.
+    bool gridNavigation = false;        // navigation buttons through GridNavigation (city form)
+    bool shortcutsFollowButtons = true; // false: Ctrl shortcuts run whatever the buttons' state
+    bool cancelShortcut = true;         // Ctrl+R cancels
+    bool showClearsPickerResult = true; // FormShow empties PickerResult
+    bool printNeedsRow = true;          // Imprimir refuses an empty list ("Não é Possivel Imprimir!")
+    bool logoFromFile = false;          // report logo from ReportLogoPath instead of IMG ("PAR", "000")
+};
+
+// ---------------------------------------------------------------------------
+// The list grid's rows
+// ---------------------------------------------------------------------------
+
+// The list query's rows as the grid shows them. Values are kept as the server
+// gave them and formatted only when painted, so filling 100,000 rows costs
+// little more than reading them.
+class MaintenanceListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit MaintenanceListModel(QList<GridColumn> columns, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Empties the list: one data row of empty cells.
+    void Clear();
+    // Reads `query` from its current row to its end (a DataQuery positioned
+    // on its first row). Returns the 1-based row whose cell 0 equals
+    // `rememberedKey`, or 1.
+    int Fill(QSqlQuery &query, bool positionedOnFirst, const QString &rememberedKey);
+
+    bool HasRows() const { return !m_rows.isEmpty(); }
+    int DataRows() const { return int(m_rows.size()); }
+    // Grid numbering: row 0 the titles, 1.. data.
+    QString Cell(int column, int row) const;
+    // The value of query column `field` in data row `row` (invalid when unknown).
+    QVariant Value(const QString &field, int row) const;
+    // Sets query column `field` of data row `row` (a column the query lacks is added).
+    void SetValue(const QString &field, int row, const QVariant &value);
+    const QList<GridColumn> &Columns() const { return m_columns; }
+
+private:
+    int fieldIndex(const QString &field) const;
+
+    QList<GridColumn> m_columns;
+    QList<int> m_columnField;           // grid column -> index in the row values
+    QHash<QString, int> m_fieldIndex;   // upper-case query column -> index
+    QList<QVariantList> m_rows;
+};
+
+// ---------------------------------------------------------------------------
+// The form
+// ---------------------------------------------------------------------------
+
+class MaintenanceForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit MaintenanceForm(RegisterDescription description, QWidget *parent = nullptr);
+    ~MaintenanceForm() override;
+
+    const RegisterDescription &Description() const { return m_d; }
+
+    // Picker mode: 2 returns the chosen key through PickerResult (3 for the
+    // accounts picker, which returns the key on a double click as well).
+    int Tag = 0;
+    bool InPickerMode() const { return Tag == 2 || Tag == 3; }
+
+    // Components (names as the objects are named).
+    QTabWidget *PC_CAD = nullptr;
+    QWidget *TS_LIS = nullptr;
+    QWidget *TS_CAD = nullptr;
+    QTableView *G_LISTA = nullptr;
+    QWidget *P_CAD = nullptr;
+    QWidget *P_COD = nullptr;
+    QLineEdit *EditCOD = nullptr;
+    QPushButton *B_NOVO = nullptr;
+    QPushButton *B_ALTERAR = nullptr;
+    QPushButton *B_EXCLUIR = nullptr;
+    QPushButton *B_IMPRIMIR = nullptr;
+    QPushButton *B_GRAVAR = nullptr;
+    QPushButton *B_CANCELAR = nullptr;
+    QPushButton *B_PRIMEIRO = nullptr;
+    QPushButton *B_ANTERIOR = nullptr;
+    QPushButton *B_PROXIMO = nullptr;
+    QPushButton *B_ULTIMO = nullptr;
+    QGroupBox *GB_PESQ = nullptr;
+    QCheckBox *CB_PESQ = nullptr;
+    QRadioButton *RG_INI = nullptr;
+    QRadioButton *RG_QLQ = nullptr;
+    QComboBox *CB_FIELD = nullptr;
+    QLineEdit *EditPESQ = nullptr;
+    QPushButton *B_PESQ = nullptr;
+    QPushButton *B_FECHAR = nullptr;
+    QStatusBar *Status = nullptr;
+    QLabel *Banner = nullptr;
+
+    // The edit widget of field `name` ("EditNOM"), or null.
+    QWidget *Field(const QString &name) const;
+    QLineEdit *LineField(const QString &name) const;
+    QComboBox *ComboField(const QString &name) const;
+    TFloatEdit *AmountField(const QString &name) const;
+    // A field's value as stored (combo per its ComboStore, masked edits
+    // without literals when the mask says so, amounts as "1234.50", dates as
+    // "yyyy-mm-dd"; empty when empty).
+    QString FieldValue(const QString &name) const;
+    // Puts a stored value into field `name` (the inverse of FieldValue).
+    void SetFieldValue(const QString &name, const QVariant &value);
+    // The SQL literal of the field's value: quoted, or Null for an empty date.
+    QString FieldSql(const QString &name) const;
+    const FieldSpec *Spec(const QString &name) const;
+
+    // The list, in grid numbering.
+    MaintenanceListModel *ListModel() const { return m_model; }
+    int Row() const;
+    int RowCount() const;
+    void SetRow(int row);
+    QString Cell(int column, int row) const;
+    QString CurrentKey() const;
+
+    // State.
+    bool InEditMode() const;           // GB_PESQ disabled
+    int EditKind() const { return m_editKind; } // P_CAD's Tag: 0 insert, 1 alteration
+    int FirstSearchGuard() const { return m_firstSearchGuard; }
+    QString RememberedKey() const { return m_rememberedKey; }
+    bool KeyPreview = true;
+
+    // SEG_FRM wording, read at creation.
+    QString TIP, DES_S, TIPS, DES;
+    // The text with its placeholders replaced ({TIP}, {DES_S}, {TIPS}, {DES},
+    // {FORM}, {KEY}).
+    QString Expand(const QString &text, const QString &key = {}) const;
+    // The SQL column searched for CB_FIELD's current item.
+    QString SearchColumn() const;
+    // The search text as typed (a masked search box without its literals).
+    QString SearchText() const;
+    // The list query of the current search, two lines.
+    QString ListQuery() const;
+    // The navigation result of the last press (gridNavigation forms).
+    QString NavigationResult() const { return m_navigationResult; }
+
+public slots:
+    // Published routines and handlers.
+    virtual void FormShow();
+    virtual void AtivarButoes();
+    virtual void DesativarButoes();
+    virtual void LimparLista();
+    virtual void MontarLista();
+    virtual void G_LISTAClick();
+    virtual void G_LISTADblClick();
+    virtual void B_PESQClick();
+    virtual void CB_FIELDChange();
+    virtual void EditPESQChange();
+    virtual void B_NOVOClick();
+    virtual void B_ALTERARClick();
+    virtual void B_EXCLUIRClick();
+    virtual void B_IMPRIMIRClick();
+    virtual void B_GRAVARClick();
+    virtual void B_CANCELARClick();
+    virtual void B_FECHARClick();
+    virtual void B_PRIMEIROClick();
+    virtual void B_ANTERIORClick();
+    virtual void B_PROXIMOClick();
+    virtual void B_ULTIMOClick();
+    // Applies NavigationResult: moves the row and enables the four buttons.
+    void MoverGrid();
+
+protected:
+    // Builds the window from the description; subclasses with extra widgets
+    // add them to EditPageLayout() in their constructor.
+    QVBoxLayout *EditPageLayout() const { return m_editPageLayout; }
+
+    // --- variation points ---------------------------------------------
+    // Shows the current row on the edit page (empty key: clears the fields).
+    virtual void LoadRow(const QString &key);
+    // Clears the fields and puts a new row's defaults.
+    virtual void NewRowDefaults();
+    // Required fields in order; false after the message (the focus is set).
+    virtual bool Validate();
+    // True after a duplicate message (the focus is set).
+    virtual bool DuplicateFound(bool inserting, const QString &key);
+    virtual QString InsertStatement(const QString &key) const;
+    virtual QString UpdateStatement(const QString &key) const;
+    virtual QString DeleteStatement(const QString &key) const;
+    // Rows written with the register's row, inside the same unit of work.
+    virtual void SaveChildRows(const QString &key, bool inserting);
+    // The current list row after an alteration was saved.
+    virtual void UpdateListRow(const QString &key);
+    // Record id of a refusal row for `right` ("INS", "ALT", "EXC", "IMP").
+    virtual QString RefusalRecordId(const QString &right) const;
+    // Record id of the print row.
+    virtual QString PrintRecordId() const { return {}; }
+    virtual std::optional<QImage> ReportLogo() const;
+    // Last touches on the list report before its preview.
+    virtual void ConfigureReport(ListReport &report) const;
+    // What picker mode hands back; `byDoubleClick` false for Enter in the search box.
+    virtual QString PickedKey(bool byDoubleClick) const;
+    // False keeps the picker open (after the form's own message).
+    virtual bool PickAllowed(const QString &key);
+    // Creates the widget of a FieldKind::Custom field.
+    virtual QWidget *CreateCustomField(const FieldSpec &spec);
+    virtual QString CustomFieldValue(const FieldSpec &spec) const;
+    virtual void SetCustomFieldValue(const FieldSpec &spec, const QVariant &value);
+
+    // Runs `work`, showing a database or conversion failure in an error box
+    // instead of letting it reach the event loop. False when it failed.
+    bool Guarded(const std::function<void()> &work);
+    // The rights check of `right` with its refusal row; true when allowed.
+    bool Allowed(const QString &right);
+    // Focus to field `name` (or the first field when empty).
+    void FocusField(const QString &name = {});
+    void PickAndClose(bool byDoubleClick);
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void reject() override;
+
+    // Key preview: runs before the focused control sees the key; true consumes it.
+    virtual bool FormKeyPress(QKeyEvent *event);
+    virtual bool EditPESQKeyDown(QKeyEvent *event);
+    // FormClose: false keeps the window open.
+    virtual bool FormClose();
+
+    int m_editKind = 0;
+    int m_firstSearchGuard = 0;
+    QString m_rememberedKey;
+
+private:
+    void FormCreate();
+    void buildWindow();
+    QWidget *buildField(const FieldSpec &spec);
+    void readWording();
+    void setNavigationEnabled(bool enabled);
+    void moveTo(int row);
+    void refillAfterDelete(int row);
+    void printList();
+    QString sqlOf(const FieldSpec &spec) const;
+
+    RegisterDescription m_d;
+    MaintenanceListModel *m_model = nullptr;
+    QVBoxLayout *m_editPageLayout = nullptr;
+    QGridLayout *m_fieldsLayout = nullptr;
+    QHash<QString, QWidget *> m_fields;
+    QString m_navigationResult;
+    bool m_closing = false;
+    bool m_settingRow = false;
+};
+
+// ---------------------------------------------------------------------------
+// Shared services of the maintenance forms
+// ---------------------------------------------------------------------------
+
+// True when no row of `table` has `column` = `key` (on QPES). The columns
+// "ID_EMPASS_A" and "ID_EMPASS_E" look for billing documents of a member, and
+// of a company or its guides.
+bool IsUnreferenced(const QString &column, const QString &key, const QString &table);
+
+// The grid row to select after the current row `row` of `rowCount` rows was deleted.
+int RowAfterDelete(int row, int rowCount);
+
+// Search preferences of a user on a form (table PESQ, on QPES). With `ord`
+// "E" reads them: the column index followed by the automatic-search flag
+// ("21"; "01" for a new row, which is created; "0" when the saved index is
+// negative). Any other `ord` saves `ord` and `aut` and returns empty.
+QString SearchPreferences(const QString &ord, const QString &aut, const QString &userId,
+                          const QString &formId);
+
+// Navigation of the city form: `button` 1 first, 2 previous, 3 next, 4 last.
+// A state digit ("0" one data row; "1" at the first row; "2" at the last;
+// "3" between) followed by the target row.
+QString GridNavigation(int button, int row, int rowCount);
+
+// The full-register message: "Não é possivel cadastrar mais " + plural + ".Favor ...".
+QString RegisterFullMessage(const QString &pluralSubject);
