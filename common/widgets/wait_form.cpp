@@ -41,7 +41,8 @@ TFAGUARDE::TFAGUARDE(QWidget *parent)
 
 TFAGUARDE::~TFAGUARDE()
 {
-    QApplication::restoreOverrideCursor();
+    if (m_hourglass)
+        QApplication::restoreOverrideCursor();
 }
 
 void TFAGUARDE::SetStatus(const QString &text)
@@ -52,7 +53,10 @@ void TFAGUARDE::SetStatus(const QString &text)
 
 void TFAGUARDE::showEvent(QShowEvent *event)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!m_hourglass) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_hourglass = true;
+    }
     QDialog::showEvent(event);
 }
 

@@ -19,6 +19,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_hourglass = false;
 };
 
 // Flashes the wait window: shows it, lets it paint and releases it.
