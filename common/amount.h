@@ -3,6 +3,8 @@
 // text to SQL and back in this type, so no binary fraction ever touches money.
 // Text is read and written with an explicit decimal comma, whatever the
 // machine's locale says.
+#include "errors.h"
+
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>

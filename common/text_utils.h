@@ -5,6 +5,8 @@
 // database or the screen, and nothing depends on the machine's locale: the
 // decimal comma and "dd/MM/yyyy" are fixed. A text that cannot be converted
 // throws ConversionError (errors.h).
+#include "errors.h"
+
 #include <QDate>
 #include <QString>
 
