@@ -1,0 +1,97 @@
+#include "field_format.h"
+
+#include "common/amount.h"
+#include "common/db.h"
+#include "common/text_utils.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+namespace {
+
+QDate dateOf(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return value.toDate();
+    case QMetaType::QDateTime:
+        return value.toDateTime().date();
+    default:
+        break;
+    }
+    const QString text = value.toString().trimmed();
+    // Dates come from the server as yyyy-MM-dd, from the screens as dd/MM/yyyy.
+    QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    if (!date.isValid() && text.size() == 10 && text.at(2) == QLatin1Char('/')) {
+        try {
+            date = DateFromText(text);
+        } catch (const ConversionError &) {
+        }
+    }
+    return date;
+}
+
+QTime timeOf(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QTime:
+        return value.toTime();
+    case QMetaType::QDateTime:
+        return value.toDateTime().time();
+    default:
+        break;
+    }
+    const QString text = value.toString().trimmed();
+    QTime time = QTime::fromString(text, QStringLiteral("hh:mm:ss"));
+    if (!time.isValid())
+        time = QTime::fromString(text, QStringLiteral("hh:mm"));
+    return time;
+}
+
+std::optional<Amount> amountOf(const QVariant &value)
+{
+    // Exact decimals arrive as SQL text ("1234.50"); a text typed on a screen
+    // carries a comma instead.
+    const QString text = value.toString().trimmed();
+    if (auto a = Amount::tryFromSql(text))
+        return a;
+    return Amount::tryFromText(text);
+}
+
+}
+
+QString FieldFormat::apply(const QVariant &value) const
+{
+    if (kind == Kind::Custom)
+        return custom ? custom(value) : DisplayText(value);
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (kind) {
+    case Kind::AsStored:
+    case Kind::Custom:
+        break;
+    case Kind::Money:
+    case Kind::MoneyPlain:
+        if (const auto a = amountOf(value))
+            return kind == Kind::Money ? a->toGroupedText() : a->toText();
+        break;
+    case Kind::Date:
+        if (const QDate d = dateOf(value); d.isValid())
+            return DateToText(d);
+        break;
+    case Kind::Time:
+        if (const QTime t = timeOf(value); t.isValid())
+            return t.toString(QStringLiteral("hh:mm"));
+        break;
+    case Kind::DateTime:
+        if (value.metaType().id() == QMetaType::QDateTime) {
+            const QDateTime dt = value.toDateTime();
+            return DateToText(dt.date()) + QLatin1Char(' ') + dt.time().toString(QStringLiteral("hh:mm:ss"));
+        }
+        break;
+    case Kind::Code:
+        return PadZeros(width, DisplayText(value));
+    }
+    return DisplayText(value);
+}

@@ -1,0 +1,116 @@
+#include "list_report.h"
+
+#include "report_preview.h"
+
+#include "common/clock.h"
+#include "common/text_utils.h"
+
+namespace {
+
+constexpr double kHeaderHeight = 24;
+constexpr double kColumnHeaderHeight = 6;
+constexpr double kDetailHeight = 4.5;
+constexpr double kSummaryHeight = 9;
+constexpr double kFooterHeight = 8;
+constexpr double kCellPadding = 0.8;
+
+}
+
+QList<QPair<double, double>> ListReport::columnSpans() const
+{
+    const double total = Page.printableRect().width();
+    double fixed = 0;
+    int open = 0;
+    for (const ListColumn &c : Columns) {
+        if (c.width > 0)
+            fixed += c.width;
+        else
+            ++open;
+    }
+    const double share = open ? std::max(10.0, (total - fixed) / open) : 0;
+    QList<QPair<double, double>> spans;
+    double x = 0;
+    for (const ListColumn &c : Columns) {
+        const double w = c.width > 0 ? c.width : share;
+        spans.append({x, w});
+        x += w;
+    }
+    return spans;
+}
+
+ReportDocument ListReport::MOD_01(RowSource &rows) const
+{
+    const double width = Page.printableRect().width();
+    const QList<QPair<double, double>> spans = columnSpans();
+    BandReport report(Page, Caption);
+
+    const TextStyle title = TextStyle::Make(12, true, Qt::AlignHCenter | Qt::AlignTop);
+    const TextStyle subtitle = TextStyle::Make(9, false, Qt::AlignHCenter | Qt::AlignTop);
+    const TextStyle small = TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop);
+    const TextStyle heading = TextStyle::Make(8, true);
+    const TextStyle cell = TextStyle::Make(8);
+    const TextStyle footer = TextStyle::Make(7);
+
+    Band header(kHeaderHeight);
+    header.image(QRectF(0, 0, 40, 20), EditLOGO, EditLOGOStretch);
+    header.text(QRectF(42, 1, width - 84, 7), TITULO, title);
+    if (!SUBTITULO.isEmpty())
+        header.text(QRectF(42, 10, width - 84, 5), SUBTITULO, subtitle);
+    header.text(QRectF(width - 40, 1, 28, 4), QStringLiteral("Página"), small);
+    header.pageNumber(QRectF(width - 12, 1, 12, 4), QStringLiteral("%1"), small);
+    header.line(QPointF(0, kHeaderHeight - 1), QPointF(width, kHeaderHeight - 1), 0.3);
+    report.setPageHeader(header);
+
+    Band columns(kColumnHeaderHeight);
+    for (qsizetype i = 0; i < Columns.size(); ++i) {
+        TextStyle s = heading;
+        s.alignment = Columns[i].alignment | Qt::AlignTop;
+        columns.text(QRectF(spans[i].first + kCellPadding, 0.5, spans[i].second - 2 * kCellPadding, 4.5),
+                     Columns[i].title, s);
+    }
+    columns.line(QPointF(0, kColumnHeaderHeight - 0.5), QPointF(width, kColumnHeaderHeight - 0.5), 0.2);
+    report.setColumnHeader(columns);
+
+    const QDateTime now = Clock::Now();
+    Band foot(kFooterHeight);
+    foot.line(QPointF(0, 0.5), QPointF(width, 0.5), 0.2);
+    foot.text(QRectF(0, 1.5, width - 45, 4), RODAPE, footer);
+    TextStyle stamp = footer;
+    stamp.alignment = Qt::AlignRight | Qt::AlignTop;
+    foot.text(QRectF(width - 45, 1.5, 45, 4),
+              DateToText(now.date()) + QLatin1Char(' ') + now.time().toString(QStringLiteral("hh:mm:ss")), stamp);
+    report.setPageFooter(foot);
+
+    while (rows.next()) {
+        Band line(kDetailHeight);
+        for (qsizetype i = 0; i < Columns.size(); ++i) {
+            const ListColumn &c = Columns[i];
+            TextStyle s = cell;
+            s.alignment = c.alignment | Qt::AlignTop;
+            const QRectF box(spans[i].first + kCellPadding, 0.3, spans[i].second - 2 * kCellPadding, 4);
+            const QString text = c.format.apply(rows.value(c.field));
+            if (c.wrap)
+                line.growingText(box, text, s);
+            else
+                line.text(box, text, s);
+        }
+        if (DetailExtra)
+            DetailExtra(line, rows);
+        report.detail(line);
+    }
+
+    Band summary(kSummaryHeight);
+    summary.line(QPointF(0, 1), QPointF(width, 1), 0.2);
+    const QString caption = QString::fromUtf8(CountCaption);
+    const double captionWidth = Band::TextWidth(caption, heading) + 2;
+    summary.text(QRectF(0, 3, captionWidth, 4.5), caption, heading);
+    summary.text(QRectF(captionWidth, 3, 30, 4.5), QString::number(report.detailCount()), heading);
+    report.summary(summary);
+
+    return report.finish();
+}
+
+void ListReport::Preview(RowSource &rows, QWidget *parent) const
+{
+    ReportPreview::Exec(MOD_01(rows), parent);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The list report of the maintenance forms (layout `MOD_01`): A4 portrait,
+// a page header with the title `TITULO`, "Página" and the page number and the
+// logo `EditLOGO`; the column titles; one line per row of the query with the
+// form's columns; the summary "Quantidade de Registros Listados:" with the
+// count of lines; a page footer with `RODAPE` and the date and time of
+// printing. It prints even when the query is empty.
+#include "band_report.h"
+#include "field_format.h"
+#include "row_source.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+struct ListColumn {
+    QString field;   // column of the query
+    QString title;   // column header text
+    double width = 0; // mm; columns without a width share what is left
+    FieldFormat format = {};
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool wrap = false; // long texts continue on further lines
+};
+
+class ListReport {
+public:
+    QString Caption;   // "Relatório de ...": the preview's caption
+    QString TITULO;    // "Listagem de ..."
+    QString SUBTITULO; // an optional line under the title
+    QString RODAPE;    // the parameters row's report footer
+    QImage EditLOGO;   // the report logo; a null image leaves its frame empty
+    bool EditLOGOStretch = false; // the parameters row's `STRETCH` is "Sim"
+    QList<ListColumn> Columns;
+    PageSetup Page;    // A4 portrait, 10 mm margins
+    // Lets a form add to a row's line (a second line of notes, say); the
+    // band comes with the columns filled in.
+    std::function<void(Band &detail, const RowSource &row)> DetailExtra;
+
+    // Lays the report out from `rows`, read from their current position to the end.
+    ReportDocument MOD_01(RowSource &rows) const;
+    // Lays out and previews modally.
+    void Preview(RowSource &rows, QWidget *parent = nullptr) const;
+
+    // Left edge and width in mm of each column, inside the printable width.
+    QList<QPair<double, double>> columnSpans() const;
+
+    static constexpr const char *CountCaption = "Quantidade de Registros Listados:";
+};

@@ -1,0 +1,55 @@
+#pragma once
+// A band: a strip of the page (header, column titles, one detail line, a
+// summary...) or a label, with its items placed in millimetres from the
+// band's top-left corner. A band whose texts grow over several lines grows
+// with them; the layout then moves what follows down.
+#include "report_document.h"
+
+#include <QString>
+
+class Band {
+public:
+    explicit Band(double height = 0) : m_height(height) {}
+
+    // Declared height, grown by as much as its most grown text.
+    double height() const { return m_height + m_growth; }
+    void setHeight(double height) { m_height = height; }
+    const std::vector<ReportItem> &items() const { return m_items; }
+    bool isEmpty() const { return m_items.empty(); }
+
+    // A text in a fixed box: it keeps the box, whatever its length.
+    TextItem &text(const QRectF &rect, const QString &text, const TextStyle &style = {});
+    // A text whose box grows downwards to show every line of `text`, wrapped
+    // at the box's width; the band grows by as much as the box did.
+    TextItem &growingText(const QRectF &rect, const QString &text, const TextStyle &style = {});
+    // A text holding the page number and count: %1 becomes the number, %2
+    // the count ("%1", "Página %1 de %2").
+    TextItem &pageNumber(const QRectF &rect, const QString &pattern = QStringLiteral("%1"),
+                         const TextStyle &style = {});
+
+    void line(const QPointF &from, const QPointF &to, double width = 0.2,
+              Qt::PenStyle style = Qt::SolidLine);
+    void frame(const QRectF &rect, double width = 0.2, const QColor &fill = Qt::transparent);
+    void image(const QRectF &rect, const QImage &image, bool stretch);
+    // Interleaved 2 of 5 code of `digits` with its top-left corner at `at`;
+    // returns the painted width (0 when the digits cannot be coded).
+    double barcode(const QPointF &at, const QString &digits, double narrow = 0.29,
+                   double ratio = 3, double height = 13);
+    // A chart drawn into a frame; the band keeps the chart alive until the
+    // document that shows it is gone.
+    void chart(const QRectF &rect, std::shared_ptr<QChart> chart);
+    void add(const ReportItem &item);
+
+    // Height in millimetres that `text` takes when wrapped at `width` mm.
+    static double TextHeight(const QString &text, const TextStyle &style, double width);
+    // Width in millimetres of `text` on one line.
+    static double TextWidth(const QString &text, const TextStyle &style);
+
+private:
+    std::vector<ReportItem> m_items;
+    double m_height = 0;
+    double m_growth = 0;
+};
+
+// The item moved by `offset` millimetres.
+ReportItem Translated(const ReportItem &item, const QPointF &offset);

@@ -1,0 +1,299 @@
+// Bands on pages: page breaks, headers and footers on every page, the summary
+// after the last line, page numbers, growing texts, groups that start pages,
+// label grids, pictures and pages drawn at fixed positions.
+#include "common/report/band_report.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+namespace {
+
+// A4 portrait, 10 mm margins: 277 mm between the margins. Header 20, column
+// titles 5 and footer 10 leave 242 mm for 5 mm lines: 48 lines a page.
+constexpr double kHeader = 20, kColumns = 5, kFooter = 10, kLine = 5;
+constexpr int kLinesPerPage = 48;
+
+Band textBand(double height, const QString &text)
+{
+    Band b(height);
+    b.text(QRectF(0, 0, 100, height), text);
+    return b;
+}
+
+BandReport listLayout()
+{
+    BandReport r(PageSetup{}, QStringLiteral("Teste"));
+    Band header = textBand(kHeader, QStringLiteral("CABEÇALHO"));
+    header.pageNumber(QRectF(150, 0, 40, 5), QStringLiteral("Página %1 de %2"));
+    r.setPageHeader(header);
+    r.setColumnHeader(textBand(kColumns, QStringLiteral("COLUNAS")));
+    r.setPageFooter(textBand(kFooter, QStringLiteral("RODAPÉ")));
+    return r;
+}
+
+QList<int> pagesOf(const ReportDocument &doc, const QString &text)
+{
+    QList<int> pages;
+    for (const PageText &t : doc.find(text))
+        pages.append(t.page);
+    return pages;
+}
+
+QByteArray jpegBytes(const QColor &color, int w = 96, int h = 96)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+bool isWhite(const QImage &image, const QPointF &mm, double pxPerMm)
+{
+    const QColor c = image.pixelColor(int(mm.x() * pxPerMm), int(mm.y() * pxPerMm));
+    return c.red() > 240 && c.green() > 240 && c.blue() > 240;
+}
+
+}
+
+class tst_ReportLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void pageBreaks_data();
+    void pageBreaks();
+    void footerAtBottomMarginAndHeaderOptions();
+    void growingTextPushesTheNextBand();
+    void masterRecordsStartPagesAndRepeatTheirHeader();
+    void labelGrid_data();
+    void labelGrid();
+    void labelsDownFirst();
+    void pictures_data();
+    void pictures();
+    void fixedPositionPage();
+};
+
+void tst_ReportLayout::pageBreaks_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("summaryPage");
+
+    QTest::newRow("empty report still prints a page") << 0 << 1 << 1;
+    QTest::newRow("one line") << 1 << 1 << 1;
+    QTest::newRow("page full, summary moves on") << kLinesPerPage << 2 << 2;
+    QTest::newRow("room left for the summary") << kLinesPerPage - 2 << 1 << 1;
+    QTest::newRow("one line over a page") << kLinesPerPage + 1 << 2 << 2;
+    QTest::newRow("three pages") << 2 * kLinesPerPage + 1 << 3 << 3;
+}
+
+void tst_ReportLayout::pageBreaks()
+{
+    QFETCH(int, rows);
+    QFETCH(int, pages);
+    QFETCH(int, summaryPage);
+
+    BandReport r = listLayout();
+    for (int i = 1; i <= rows; ++i)
+        r.detail(textBand(kLine, QStringLiteral("LINHA %1").arg(i)));
+    r.summary(textBand(kLine * 2, QStringLiteral("TOTAL")));
+    QCOMPARE(r.detailCount(), rows);
+    const ReportDocument doc = r.finish();
+
+    QCOMPARE(doc.pageCount(), pages);
+    QList<int> every;
+    for (int p = 1; p <= pages; ++p)
+        every.append(p);
+    QCOMPARE(pagesOf(doc, QStringLiteral("CABEÇALHO")), every);
+    QCOMPARE(pagesOf(doc, QStringLiteral("COLUNAS")), every);
+    QCOMPARE(pagesOf(doc, QStringLiteral("RODAPÉ")), every);
+    QCOMPARE(pagesOf(doc, QStringLiteral("TOTAL")), QList<int>{summaryPage});
+    for (int p = 1; p <= pages; ++p)
+        QCOMPARE(pagesOf(doc, QStringLiteral("Página %1 de %2").arg(p).arg(pages)), QList<int>{p});
+
+    // Line n is on page (n-1)/48 + 1, the first of each page right under the column titles.
+    for (int i = 1; i <= rows; ++i) {
+        const QList<PageText> line = doc.find(QStringLiteral("LINHA %1").arg(i));
+        QCOMPARE(line.size(), 1);
+        QCOMPARE(line[0].page, (i - 1) / kLinesPerPage + 1);
+        const int onPage = (i - 1) % kLinesPerPage;
+        QCOMPARE(line[0].rect.top(), 10 + kHeader + kColumns + onPage * kLine);
+        QVERIFY(line[0].rect.bottom() <= 297 - 10 - kFooter + 0.001);
+    }
+}
+
+void tst_ReportLayout::footerAtBottomMarginAndHeaderOptions()
+{
+    BandReport r(PageSetup{}, QString());
+    r.setPageHeader(textBand(kHeader, QStringLiteral("CABEÇALHO")), false);
+    r.setPageFooter(textBand(kFooter, QStringLiteral("RODAPÉ")), false);
+    for (int i = 0; i < 60; ++i)
+        r.detail(textBand(kLine, QStringLiteral("L")));
+    const ReportDocument doc = r.finish();
+
+    QCOMPARE(doc.pageCount(), 2);
+    QCOMPARE(pagesOf(doc, QStringLiteral("CABEÇALHO")), QList<int>{2});
+    QCOMPARE(pagesOf(doc, QStringLiteral("RODAPÉ")), QList<int>{1});
+    QCOMPARE(doc.find(QStringLiteral("RODAPÉ"))[0].rect.top(), 297.0 - 10 - kFooter);
+    // Without the header, the first page starts its lines at the top margin.
+    QCOMPARE(doc.textsOnPage(1).first().rect.top(), 10.0);
+}
+
+void tst_ReportLayout::growingTextPushesTheNextBand()
+{
+    const QString longText = QStringLiteral("palavra ").repeated(60).trimmed();
+    BandReport r(PageSetup{}, QString());
+    Band first(kLine);
+    first.text(QRectF(0, 0, 20, kLine), QStringLiteral("A"));
+    first.growingText(QRectF(30, 0, 40, kLine), longText);
+    QVERIFY(first.height() > 4 * kLine);
+    r.detail(first);
+    r.detail(textBand(kLine, QStringLiteral("B")));
+    const ReportDocument doc = r.finish();
+
+    const PageText grown = doc.find(longText).value(0);
+    const PageText next = doc.find(QStringLiteral("B")).value(0);
+    QCOMPARE(grown.rect.height(), first.height());
+    QCOMPARE(next.rect.top(), 10 + first.height());
+}
+
+void tst_ReportLayout::masterRecordsStartPagesAndRepeatTheirHeader()
+{
+    // Two master records, one page each at least; the second one's details run
+    // onto a further page, which shows its master again.
+    BandReport r(PageSetup{}, QString());
+    r.setPageFooter(textBand(kFooter, QStringLiteral("RODAPÉ")));
+    const QList<int> details = {3, 70};
+    for (int m = 0; m < details.size(); ++m) {
+        r.groupHeader(textBand(15, QStringLiteral("MESTRE %1").arg(m + 1)), GroupOptions{true, true});
+        for (int d = 1; d <= details[m]; ++d)
+            r.detail(textBand(kLine, QStringLiteral("M%1 D%2").arg(m + 1).arg(d)));
+        r.groupFooter(textBand(kLine, QStringLiteral("FIM %1").arg(m + 1)));
+    }
+    r.summary(textBand(kLine, QStringLiteral("RESUMO")));
+    const ReportDocument doc = r.finish();
+
+    QCOMPARE(doc.pageCount(), 3);
+    QCOMPARE(pagesOf(doc, QStringLiteral("MESTRE 1")), QList<int>{1});
+    QCOMPARE(pagesOf(doc, QStringLiteral("MESTRE 2")), (QList<int>{2, 3}));
+    QCOMPARE(pagesOf(doc, QStringLiteral("FIM 1")), QList<int>{1});
+    QCOMPARE(pagesOf(doc, QStringLiteral("M2 D1")), QList<int>{2});
+    // 277 - 10 footer - 15 master = 252 mm: 50 details on the second page.
+    QCOMPARE(pagesOf(doc, QStringLiteral("M2 D50")), QList<int>{2});
+    QCOMPARE(pagesOf(doc, QStringLiteral("M2 D51")), QList<int>{3});
+    QCOMPARE(doc.find(QStringLiteral("M2 D51"))[0].rect.top(), 10.0 + 15);
+    // After the group ends its header no longer repeats.
+    QCOMPARE(pagesOf(doc, QStringLiteral("RESUMO")), QList<int>{3});
+}
+
+void tst_ReportLayout::labelGrid_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<double>("top");
+
+    // Three across, ten down, 64.6 x 25.7 mm, 4 mm between columns; margins
+    // 4 mm at the sides and 12.5 mm at the top.
+    QTest::newRow("first") << 0 << 1 << 4.0 << 12.5;
+    QTest::newRow("second column") << 1 << 1 << 4.0 + 68.6 << 12.5;
+    QTest::newRow("third column") << 2 << 1 << 4.0 + 2 * 68.6 << 12.5;
+    QTest::newRow("second row") << 3 << 1 << 4.0 << 12.5 + 25.7;
+    QTest::newRow("last of the page") << 29 << 1 << 4.0 + 2 * 68.6 << 12.5 + 9 * 25.7;
+    QTest::newRow("first of page two") << 30 << 2 << 4.0 << 12.5;
+    QTest::newRow("page two, row two, column two") << 34 << 2 << 4.0 + 68.6 << 12.5 + 25.7;
+}
+
+void tst_ReportLayout::labelGrid()
+{
+    QFETCH(int, index);
+    QFETCH(int, page);
+    QFETCH(double, left);
+    QFETCH(double, top);
+
+    PageSetup setup;
+    setup.margins = PageMargins{4, 12.5, 4, 9};
+    LabelSheet sheet(setup, LabelGrid{});
+    QCOMPARE(sheet.labelsPerPage(), 30);
+    for (int i = 0; i <= index + 1; ++i) {
+        Band label(25.7);
+        label.text(QRectF(2, 1, 60, 4), QStringLiteral("ETIQUETA %1").arg(i));
+        sheet.add(label);
+    }
+    const ReportDocument doc = sheet.finish();
+
+    const QList<PageText> found = doc.find(QStringLiteral("ETIQUETA %1").arg(index));
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found[0].page, page);
+    QVERIFY(qAbs(found[0].rect.left() - (left + 2)) < 1e-9);
+    QVERIFY(qAbs(found[0].rect.top() - (top + 1)) < 1e-9);
+    QVERIFY(found[0].rect.right() <= 210 - 4);
+}
+
+void tst_ReportLayout::labelsDownFirst()
+{
+    LabelGrid grid;
+    grid.acrossFirst = false;
+    LabelSheet sheet(PageSetup{}, grid);
+    QCOMPARE(sheet.labelRect(1).topLeft(), QPointF(10, 10 + 25.7));
+    QCOMPARE(sheet.labelRect(10).topLeft(), QPointF(10 + 68.6, 10));
+}
+
+void tst_ReportLayout::pictures_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<bool>("painted");
+
+    QTest::newRow("no picture") << QByteArray() << true << false;
+    QTest::newRow("not a picture") << QByteArray("isto não é uma imagem") << true << false;
+    QTest::newRow("cut-off JPEG") << jpegBytes(Qt::blue).left(40) << true << false;
+    QTest::newRow("JPEG stretched") << jpegBytes(Qt::blue) << true << true;
+    QTest::newRow("JPEG at its own size") << jpegBytes(Qt::blue) << false << true;
+}
+
+void tst_ReportLayout::pictures()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, stretch);
+    QFETCH(bool, painted);
+
+    // A 96-pixel picture is 25.4 mm at its own size; the frame is 40 x 40 mm.
+    const QImage image = ReportImageFromBytes(bytes);
+    QCOMPARE(image.isNull(), !painted);
+    ReportDocument doc(PageSetup{});
+    Band band(50);
+    band.image(QRectF(0, 0, 40, 40), image, stretch);
+    PlaceBand(doc.addPage(), band, QPointF(10, 10));
+
+    const double k = 4;
+    const QImage page = doc.renderPage(0, k);
+    QCOMPARE(isWhite(page, QPointF(20, 20), k), !painted);
+    QCOMPARE(isWhite(page, QPointF(45, 45), k), !(painted && stretch));
+    QVERIFY(isWhite(page, QPointF(55, 55), k));
+}
+
+void tst_ReportLayout::fixedPositionPage()
+{
+    ReportDocument doc(PageSetup{});
+    Band slip(287);
+    slip.text(QRectF(5.5, 107, 100, 4), QStringLiteral("Mensalidade"));
+    slip.frame(QRectF(0, 183, 196, 90));
+    slip.barcode(QPointF(2, 273.8), QStringLiteral("12345678901234567890123456789012345678901234"));
+    PlaceBand(doc.addPage(), slip, QPointF(5, 6));
+    PlaceBand(doc.addPage(), slip, QPointF(5, 6));
+    doc.resolvePageFields();
+
+    const QList<PageText> found = doc.find(QStringLiteral("Mensalidade"));
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(found[1].page, 2);
+    QCOMPARE(found[0].rect.topLeft(), QPointF(10.5, 113));
+    const auto *code = std::get_if<BarcodeItem>(&doc.page(0).items.back());
+    QVERIFY(code);
+    QCOMPARE(code->rect.topLeft(), QPointF(7, 279.8));
+    QCOMPARE(code->rect.height(), 13.0);
+}
+
+QTEST_MAIN(tst_ReportLayout)
+#include "tst_report_layout.moc"
