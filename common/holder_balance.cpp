@@ -1,0 +1,74 @@
+#include "holder_balance.h"
+
+#include "common/db.h"
+#include "common/sql.h"
+
+#include <QSqlQuery>
+
+namespace {
+// The sum in the first column of `statement`; a Null sum (no settlement) is
+// zero. The server hands DECIMAL sums back as text, read without rounding.
+Amount sumOf(const QString &statement)
+{
+    QSqlQuery q = RunSql(statement);
+    if (!q.next() || q.value(0).isNull())
+        return {};
+    return Amount::fromSql(q.value(0).toString());
+}
+
+bool keepsBalance(const QString &holderId)
+{
+    QSqlQuery q = RunSql(QStringLiteral("Select * FROM POR Where (ID_POR = ") + SqlQuote(holderId)
+                         + QStringLiteral(")"));
+    return q.next() && q.value(QStringLiteral("SLD")).toString() == QStringLiteral("Sim");
+}
+
+// Credits less debits of the settlements whose date stands in `comparison`
+// ("<=" up to the day, ">" after it) to `date`.
+Amount netSettled(const QString &holderId, const QString &date, const QString &comparison)
+{
+    if (!keepsBalance(holderId))
+        return {};
+    const QString holder = SqlQuote(holderId);
+    const QString day = SqlQuote(date);
+    const QString postingDay = QStringLiteral(") and (LAN_BX.DAT_B ") + comparison + QLatin1Char(' ') + day
+                               + QStringLiteral(")");
+    const Amount debits = sumOf(
+        QStringLiteral("Select SUM(LAN_BX.VLR_S) AS DEBITO FROM LAN_BX, LAN Where (LAN_BX.ID_LAN = LAN.ID_LAN) "
+                       "and (LAN.TIP = 'D') and (LAN_BX.ID_POR = ")
+        + holder + postingDay);
+    Amount credits = sumOf(
+        QStringLiteral("Select SUM(LAN_BX.VLR_S) AS CREDITO FROM LAN_BX, LAN Where (LAN_BX.ID_LAN = LAN.ID_LAN) "
+                       "and (LAN.TIP = 'C') and (LAN_BX.ID_POR = ")
+        + holder + postingDay);
+    credits += sumOf(QStringLiteral("Select SUM(COB_CB_BX.VLR_S) AS CREDITO FROM COB_CB_BX Where (COB_CB_BX.ID_POR = ")
+                     + holder + QStringLiteral(") and (COB_CB_BX.DAT_B ") + comparison + QLatin1Char(' ') + day
+                     + QStringLiteral(")"));
+    return credits - debits;
+}
+
+QString sqlDay(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+}
+
+Amount HolderBalanceAt(const QString &holderId, const QString &date)
+{
+    return netSettled(holderId, date, QStringLiteral("<="));
+}
+
+Amount HolderBalanceAt(const QString &holderId, const QDate &date)
+{
+    return HolderBalanceAt(holderId, sqlDay(date));
+}
+
+Amount HolderFutureMovement(const QString &holderId, const QString &date)
+{
+    return netSettled(holderId, date, QStringLiteral(">"));
+}
+
+Amount HolderFutureMovement(const QString &holderId, const QDate &date)
+{
+    return HolderFutureMovement(holderId, sqlDay(date));
+}
