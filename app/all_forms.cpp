@@ -3,8 +3,10 @@
 #include "app/form_registry.h"
 
 void RegisterAppForms();
+void RegisterChooserForms();
 
 void RegisterAllForms()
 {
     RegisterAppForms();
+    RegisterChooserForms();
 }
