@@ -1,0 +1,202 @@
+#include "edit_mask.h"
+
+#include <QLineEdit>
+#include <QValidator>
+
+namespace {
+
+const char *const kMaskProperty = "orbexEditMask";
+
+// Characters that Qt reads as mask commands; a literal among them needs "\".
+bool isQtMaskCharacter(QChar c)
+{
+    static const QString special = QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{};");
+    return special.contains(c);
+}
+
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+EditMask ParseEditMask(const QString &originalMask)
+{
+    EditMask m;
+    if (originalMask.isEmpty())
+        return m;
+
+    // The pattern ends at the first ";" that is not escaped.
+    int end = 0;
+    while (end < originalMask.size() && originalMask.at(end) != QLatin1Char(';')) {
+        if (originalMask.at(end) == QLatin1Char('\\'))
+            ++end;
+        ++end;
+    }
+    const QString pattern = originalMask.left(end);
+    const QStringList rest = originalMask.mid(end + 1).split(QLatin1Char(';'));
+    if (end < originalMask.size()) {
+        if (!rest.value(0).isEmpty())
+            m.saveLiterals = rest.value(0) != QLatin1String("0");
+        if (rest.size() > 1 && !rest.at(1).isEmpty())
+            m.blank = rest.at(1).at(0);
+    }
+
+    auto literal = [&m](QChar c) {
+        if (isQtMaskCharacter(c))
+            m.inputMask += QLatin1Char('\\');
+        m.inputMask += c;
+        m.positions += QLatin1Char('l');
+        m.literals += c;
+    };
+    auto input = [&m](QChar qt) {
+        m.inputMask += qt;
+        m.positions += QLatin1Char('x');
+        m.literals += QLatin1Char(' ');
+    };
+
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        switch (c.unicode()) {
+        case '!':
+            break; // only where the blanks of optional positions go
+        case '>':
+            m.inputMask += QLatin1Char('>');
+            break;
+        case '<':
+            if (i + 1 < pattern.size() && pattern.at(i + 1) == QLatin1Char('>')) {
+                m.inputMask += QLatin1Char('!');
+                ++i;
+            } else {
+                m.inputMask += QLatin1Char('<');
+            }
+            break;
+        case '\\':
+            if (i + 1 < pattern.size())
+                literal(pattern.at(++i));
+            break;
+        case '0': input(QLatin1Char('9')); break; // required digit
+        case '9': input(QLatin1Char('0')); break; // optional digit
+        case '#': input(QLatin1Char('#')); break;
+        case 'L': input(QLatin1Char('A')); break;
+        case 'l': input(QLatin1Char('a')); break;
+        case 'A': input(QLatin1Char('N')); break;
+        case 'a': input(QLatin1Char('n')); break;
+        case 'C': input(QLatin1Char('X')); break;
+        case 'c': input(QLatin1Char('x')); break;
+        case '_': literal(QLatin1Char(' ')); break;
+        default: literal(c); break;
+        }
+    }
+    m.inputMask += QLatin1Char(';');
+    m.inputMask += m.blank;
+    return m;
+}
+
+QString QtInputMask(const QString &originalMask)
+{
+    return ParseEditMask(originalMask).inputMask;
+}
+
+QString StoredValue(const QString &originalMask, const QString &displayText)
+{
+    const EditMask m = ParseEditMask(originalMask);
+    if (m.positions.isEmpty())
+        return displayText;
+
+    QString value;
+    bool typed = false;
+    if (displayText.size() == m.positions.size()) {
+        for (int i = 0; i < m.positions.size(); ++i) {
+            const QChar c = displayText.at(i);
+            if (m.positions.at(i) == QLatin1Char('x')) {
+                if (c != m.blank && c != QLatin1Char(' ')) {
+                    value += c;
+                    typed = true;
+                }
+            } else if (m.saveLiterals) {
+                value += m.literals.at(i);
+            }
+        }
+        return typed ? value : QString();
+    }
+    // Text that does not line up with the mask (set from outside): keep what
+    // is neither a blank nor, when literals are not saved, a literal.
+    for (const QChar c : displayText) {
+        if (c == m.blank)
+            continue;
+        if (!m.saveLiterals && m.literals.contains(c) && c != QLatin1Char(' '))
+            continue;
+        value += c;
+    }
+    return value.trimmed();
+}
+
+QString FormatWithMask(const QString &originalMask, const QString &value)
+{
+    const EditMask m = ParseEditMask(originalMask);
+    if (m.positions.isEmpty() || value.isEmpty())
+        return value;
+    if (m.saveLiterals && value.size() == m.positions.size())
+        return value;
+
+    QString text;
+    int next = 0;
+    int shown = 0;
+    for (int i = 0; i < m.positions.size(); ++i) {
+        if (m.positions.at(i) == QLatin1Char('l')) {
+            text += m.literals.at(i);
+            // A saved literal in the value stands in its own position.
+            if (m.saveLiterals && next < value.size() && value.at(next) == m.literals.at(i))
+                ++next;
+            continue;
+        }
+        if (next >= value.size())
+            break;
+        text += value.at(next++);
+        shown = int(text.size());
+    }
+    return text.left(shown);
+}
+
+void ApplyEditMask(QLineEdit *edit, const QString &originalMask)
+{
+    if (originalMask.isEmpty()) {
+        edit->setInputMask(QString());
+        edit->setProperty(kMaskProperty, QVariant());
+        return;
+    }
+    edit->setInputMask(QtInputMask(originalMask));
+    edit->setProperty(kMaskProperty, originalMask);
+}
+
+QString EditMaskOf(const QLineEdit *edit)
+{
+    return edit->property(kMaskProperty).toString();
+}
+
+QString MaskedText(const QLineEdit *edit)
+{
+    const QString mask = EditMaskOf(edit);
+    if (mask.isEmpty() || edit->inputMask().isEmpty())
+        return edit->text();
+    return StoredValue(mask, edit->displayText());
+}
+
+void SetMaskedText(QLineEdit *edit, const QString &value)
+{
+    // A masked edit puts typed characters into the input positions and steps
+    // over its literals, so a value stored without them goes in as it is.
+    edit->setText(value);
+}
+
+void SetUpperCase(QLineEdit *edit)
+{
+    edit->setValidator(new UpperCaseValidator(edit));
+}

@@ -1,0 +1,258 @@
+// The numeric edit: which keys reach the text, bounds, and what leaving it does.
+#include "common/widgets/float_edit.h"
+#include "support/scripted_messages.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+class TestFloatEdit : public QObject {
+    Q_OBJECT
+private slots:
+    void createdWithoutDescriptionShowsZero();
+    void keyFilter_data();
+    void keyFilter();
+    void selectionOverTheCommaTakesANewOne();
+    void escapeRestoresTheValueOnEntry();
+    void leaving_data();
+    void leaving();
+    void acceptedExitRunsTheExitEventTwice();
+    void valueReading_data();
+    void valueReading();
+    void valueIsExact();
+    void writtenValueIsBounded();
+    void boundsRefuseEachOther();
+    void digitsStopAtEighteen();
+
+private:
+    struct Window {
+        QWidget window;
+        TFloatEdit *edit;
+        QLineEdit *other;
+        Window()
+        {
+            auto *l = new QVBoxLayout(&window);
+            edit = new TFloatEdit(&window);
+            other = new QLineEdit(&window);
+            l->addWidget(edit);
+            l->addWidget(other);
+            window.show();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            // The edit takes the value on entry when the focus comes to it.
+            other->setFocus();
+        }
+    };
+    static Amount amount(const char *text) { return Amount::fromText(QString::fromLatin1(text)); }
+};
+
+void TestFloatEdit::createdWithoutDescriptionShowsZero()
+{
+    TFloatEdit e;
+    QCOMPARE(e.text(), QStringLiteral("0,0"));
+    QCOMPARE(e.Digits(), 1);
+    QCOMPARE(e.Min(), Amount());
+    QCOMPARE(e.Max(), amount("99999999,9"));
+    QCOMPARE(e.ErrorMessage(), QStringLiteral("[No Text]"));
+}
+
+void TestFloatEdit::keyFilter_data()
+{
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("minimum");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("amount") << 2 << "0" << "12,50" << "12,50" << "";
+    QTest::newRow("third decimal refused") << 2 << "0" << "12,505" << "12,50" << "";
+    QTest::newRow("minus refused when the minimum is not negative") << 2 << "0" << "-5" << "5" << "";
+    QTest::newRow("letters and blanks refused") << 2 << "0" << "1a 2.3" << "123" << "";
+    QTest::newRow("second comma refused") << 2 << "0" << "1,2,3" << "1,23" << "";
+    QTest::newRow("comma alone becomes 0,0") << 2 << "0" << "," << "0,0" << "0";
+    QTest::newRow("comma then a digit") << 2 << "0" << ",5" << "0,5" << "";
+    QTest::newRow("minus alone becomes -0") << 2 << "-100" << "-" << "-0" << "0";
+    QTest::newRow("minus then digits") << 2 << "-100" << "-12" << "-12" << "";
+    QTest::newRow("minus only in front") << 2 << "-100" << "1-2" << "12" << "";
+    QTest::newRow("comma refused without decimals") << 0 << "0" << "1,5" << "15" << "";
+}
+
+void TestFloatEdit::keyFilter()
+{
+    QFETCH(int, digits);
+    QFETCH(QString, minimum);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    Window w;
+    w.edit->SetMax(amount("999999999999,99"));
+    w.edit->SetMin(Amount::fromText(minimum));
+    w.edit->SetDigits(digits);
+    w.edit->setFocus();
+    w.edit->clear();
+    QTest::keyClicks(w.edit, typed);
+    QCOMPARE(w.edit->text(), text);
+    QCOMPARE(w.edit->selectedText(), selected);
+}
+
+void TestFloatEdit::selectionOverTheCommaTakesANewOne()
+{
+    Window w;
+    w.edit->SetDigits(2);
+    w.edit->setFocus();
+    w.edit->setText(QStringLiteral("12,34"));
+    w.edit->setSelection(1, 3); // "2,3"
+    QTest::keyClicks(w.edit, QStringLiteral(","));
+    QCOMPARE(w.edit->text(), QStringLiteral("1,4"));
+}
+
+void TestFloatEdit::escapeRestoresTheValueOnEntry()
+{
+    Window w;
+    w.edit->SetDigits(2);
+    w.edit->SetValue(amount("7,25"));
+    w.edit->setFocus();
+    QTest::keyClicks(w.edit, QStringLiteral("99"));
+    QTest::keyClick(w.edit, Qt::Key_Escape);
+    QCOMPARE(w.edit->text(), QStringLiteral("7,25"));
+    QCOMPARE(w.edit->selectedText(), QStringLiteral("7,25"));
+}
+
+void TestFloatEdit::leaving_data()
+{
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("minimum");
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("keepsFocus");
+    QTest::newRow("empty restores") << 2 << "0" << "999,99" << "" << "3,00" << true;
+    QTest::newRow("minus alone restores") << 2 << "-10" << "999,99" << "-\b" << "3,00" << true;
+    QTest::newRow("reformatted") << 2 << "0" << "999,99" << "5,5" << "5,50" << false;
+    QTest::newRow("trailing comma") << 2 << "0" << "999,99" << "12," << "12,00" << false;
+    QTest::newRow("below the minimum") << 0 << "1" << "99" << "0" << "3" << true;
+    QTest::newRow("above the maximum") << 0 << "1" << "99" << "150" << "3" << true;
+    QTest::newRow("within the bounds") << 0 << "1" << "99" << "7" << "7" << false;
+}
+
+void TestFloatEdit::leaving()
+{
+    QFETCH(int, digits);
+    QFETCH(QString, minimum);
+    QFETCH(QString, maximum);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    QFETCH(bool, keepsFocus);
+    ScriptedMessages messages;
+    Window w;
+    w.edit->SetDigits(digits);
+    w.edit->SetMax(Amount::fromText(maximum));
+    w.edit->SetMin(Amount::fromText(minimum));
+    w.edit->SetValue(amount("3"));
+    w.edit->setFocus();
+    w.edit->clear();
+    QTest::keyClicks(w.edit, typed);
+    w.other->setFocus();
+    QCOMPARE(w.edit->text(), after);
+    QCOMPARE(w.edit->hasFocus(), keepsFocus);
+    // Every edit of the program is silent ("[No Text]").
+    QVERIFY(messages.shown().isEmpty());
+}
+
+void TestFloatEdit::acceptedExitRunsTheExitEventTwice()
+{
+    Window w;
+    w.edit->SetDigits(2);
+    QStringList seen;
+    connect(w.edit, &TFloatEdit::Exit, w.edit, [&] { seen << w.edit->text(); });
+    w.edit->setFocus();
+    w.edit->clear();
+    QTest::keyClicks(w.edit, QStringLiteral("4,5"));
+    w.other->setFocus();
+    QCOMPARE(seen, (QStringList{QStringLiteral("4,5"), QStringLiteral("4,50")}));
+
+    seen.clear();
+    w.edit->setFocus();
+    w.edit->clear();
+    w.other->setFocus();
+    QCOMPARE(seen.size(), 1); // refused: once, with the text as typed
+}
+
+void TestFloatEdit::valueReading_data()
+{
+    QTest::addColumn<QString>("minimum");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("comma alone") << "0" << "," << "0,00";
+    QTest::newRow("minus alone") << "-5" << "-" << "0,00";
+    QTest::newRow("comma alone under a minimum") << "1" << "," << "1,00";
+    QTest::newRow("not a number") << "2" << "1-2" << "2,00";
+    QTest::newRow("above the maximum") << "0" << "5000" << "1000,00";
+    QTest::newRow("plain") << "0" << "12,34" << "12,34";
+}
+
+void TestFloatEdit::valueReading()
+{
+    QFETCH(QString, minimum);
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    TFloatEdit e;
+    e.SetDigits(2);
+    e.SetMin(Amount::fromText(minimum) < Amount() ? Amount::fromText(minimum) : Amount());
+    e.SetMax(amount("1000"));
+    e.SetMin(Amount::fromText(minimum));
+    e.setText(text);
+    QCOMPARE(e.Value().toText(), value);
+}
+
+void TestFloatEdit::valueIsExact()
+{
+    TFloatEdit a;
+    TFloatEdit b;
+    a.SetDigits(2);
+    b.SetDigits(2);
+    a.setText(QStringLiteral("0,10"));
+    b.setText(QStringLiteral("0,20"));
+    QCOMPARE(a.Value() + b.Value(), amount("0,30"));
+    QCOMPARE(b.SqlText(), QStringLiteral("0.20"));
+}
+
+void TestFloatEdit::writtenValueIsBounded()
+{
+    ScriptedMessages messages;
+    TFloatEdit e;
+    e.SetDigits(2);
+    e.SetMax(amount("100"));
+    e.SetErrorMessage(QStringLiteral("Valor inválido"));
+    e.SetValue(amount("250"));
+    QCOMPARE(e.text(), QStringLiteral("100,00"));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Valor inválido")});
+}
+
+void TestFloatEdit::boundsRefuseEachOther()
+{
+    ScriptedMessages messages;
+    TFloatEdit e;
+    e.SetMax(amount("10"));
+    e.SetMin(amount("20"));
+    QCOMPARE(e.Min(), amount("10"));
+    e.SetMin(amount("5"));
+    e.SetMax(amount("1"));
+    QCOMPARE(e.Max(), amount("5"));
+    QCOMPARE(messages.texts(), (QStringList{QStringLiteral("Min-Value has to be less than or equal to Max-Value !"),
+                                            QStringLiteral("Max-Value has to be greater than or equal to Min-Value !")}));
+}
+
+void TestFloatEdit::digitsStopAtEighteen()
+{
+    TFloatEdit e;
+    e.SetDigits(30);
+    QCOMPARE(e.Digits(), 18);
+    QCOMPARE(e.text(), QStringLiteral("0,") + QString(18, QLatin1Char('0')));
+    e.SetDigits(0);
+    e.SetValue(amount("2,5"));
+    QCOMPARE(e.text(), QStringLiteral("3"));
+}
+
+QTEST_MAIN(TestFloatEdit)
+#include "tst_float_edit.moc"
