@@ -1,6 +1,10 @@
 // Forms of the application core, by name.
+#include "app/about_dialog.h"
 #include "app/form_registry.h"
+#include "app/password_change_form.h"
 
 void RegisterAppForms()
 {
+    RegisterForm(QStringLiteral("TFSEN"), [](QWidget *parent) { return new TFSEN(parent); });
+    RegisterForm(QStringLiteral("TFSobre"), [](QWidget *parent) { return new TFSobre(parent); });
 }
