@@ -1,0 +1,127 @@
+#pragma once
+// A reference to a row of another register on an edit page: a code edit, a
+// name edit and a "..." button. Leaving the code pads it and shows the name;
+// leaving the name with no code finds the code by the exact name; a code or
+// name the register does not have opens that register's picker with the typed
+// text, and the button opens it with an empty text on the user's saved search
+// column. Nothing is written to the database.
+//
+// Forms differ in a few rules, which are settings here rather than copies of
+// the handlers: whether emptying the code empties the name, whether the name
+// is read-only while a code is present, what showing a row with an unknown
+// code does, which column holds the name, and a step of the form's own that
+// runs before every look-up (the parameters form sets BillingKind there, so
+// the billing-type picker checks the right kind).
+//
+// The widget lives below the application layer, so the picker is reached
+// through a function the form passes in (the register's launcher).
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class QToolButton;
+class QHBoxLayout;
+
+// Opens a register's form in picker mode with `searchText` on search column
+// `column` (0 the code, 1 the name) and returns the code chosen, empty when
+// the user closed it without choosing.
+using PickerLauncher = std::function<QString(const QString &searchText, int column)>;
+
+// What showing a row does with a code that the register does not have.
+enum class UnknownCode {
+    LeaveNameEmpty, // the code stays, the name is empty
+    OpenPicker,     // as leaving the code edit: the picker opens with the code
+};
+
+struct LookupPairSettings {
+    QString table;            // referenced register ("ATI")
+    QString keyColumn;        // empty: "ID_" + table
+    QString nameColumn = QStringLiteral("NOM");
+    int keyWidth = 5;         // codes are padded with zeros to this width
+    QString codeEditName;     // empty: "EditID_" + table
+    QString nameEditName;     // empty: "Edit" + table + "_NOM"
+    QString buttonName;       // empty: "SB_" + table
+    int nameMaxLength = 60;
+
+    PickerLauncher launcher;
+    // The user's saved search column of the picker's form, for the button
+    // (SavedSearchColumn("FATI")); unset: column 0.
+    std::function<int()> savedColumn;
+    // Runs first in every exit and button handler.
+    std::function<void()> beforeLookup;
+
+    // Emptying the code empties the name (and the state of a city block).
+    bool clearNameWithCode = true;
+    // Entering the name makes it read-only while the code edit holds a code.
+    bool nameReadOnlyWhileCoded = false;
+    UnknownCode unknownOnDisplay = UnknownCode::LeaveNameEmpty;
+    // Written into `Tela` after every picker, since the picker wrote its own
+    // name there; empty: the name of the window holding the pair.
+    QString telaName;
+};
+
+class LookupPair : public QWidget {
+    Q_OBJECT
+public:
+    explicit LookupPair(LookupPairSettings settings, QWidget *parent = nullptr);
+
+    const LookupPairSettings &Settings() const { return m_s; }
+    QString KeyColumn() const;
+
+    QLineEdit *CodeEdit = nullptr;
+    QLineEdit *NameEdit = nullptr;
+    QToolButton *Button = nullptr;
+
+    // The code as stored (digits, trimmed) and the name shown.
+    QString Code() const;
+    QString Name() const;
+    // Puts a code into the code edit as the program does (the code-change
+    // rule applies).
+    void SetCode(const QString &code);
+    // Sets the code without the code-change rule (the name stays).
+    void SetCodeQuietly(const QString &code);
+    void SetName(const QString &name);
+
+    // Shows the code of a row on the edit page: padded, with its name, and,
+    // when the register does not have it, as `unknownOnDisplay` says. A blank
+    // code empties the pair.
+    void ShowCode(const QString &code);
+    // Empties code and name.
+    virtual void Clear();
+
+    // The handlers, also callable by the form (a row shown, a default read).
+    void CodeExit();
+    void NameExit();
+    void ButtonClick();
+    void CodeChange();
+    void NameEnter();
+
+    // Column `valueColumn` of the row of `table` whose `keyColumn` equals
+    // `key`, as shown on screen; empty when there is none. `extraCondition`
+    // follows the key condition (its values already quoted).
+    static QString Lookup(const QString &keyColumn, const QString &valueColumn, const QString &table,
+                          const QString &key, const QString &extraCondition = {});
+
+protected:
+    // A handler has settled the code (found, chosen in the picker, or left
+    // empty by a cancelled picker).
+    virtual void CodeSettled();
+    // The code edit became empty and the code-change rule applies.
+    virtual void CodeEmptied();
+    // Runs `work`, showing a database failure instead of letting it reach the
+    // event loop.
+    void Guarded(const std::function<void()> &work);
+    QHBoxLayout *RowLayout() const { return m_layout; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void openPicker(const QString &searchText, int column);
+    void restoreTela();
+    QString lookupName(const QString &code) const;
+
+    LookupPairSettings m_s;
+    QHBoxLayout *m_layout = nullptr;
+    bool m_quiet = false;
+    bool m_busy = false;
+};

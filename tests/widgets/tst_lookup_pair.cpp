@@ -1,0 +1,289 @@
+// The code/name pair: leaving the code, leaving the name, the "..." button,
+// emptying the code, showing a row, and the rules in which forms differ.
+#include "common/app_state.h"
+#include "common/widgets/lookup_pair.h"
+#include "support/test_database.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <memory>
+
+namespace {
+// A launcher standing in for a register's picker: records what it was asked
+// and returns the code the test chose.
+struct FakePicker {
+    QStringList calls;       // "search text|column"
+    QString answer;
+
+    PickerLauncher launcher()
+    {
+        return [this](const QString &text, int column) {
+            calls << text + QLatin1Char('|') + QString::number(column);
+            return answer;
+        };
+    }
+};
+
+LookupPairSettings activitySettings(FakePicker &picker)
+{
+    LookupPairSettings s;
+    s.table = QStringLiteral("ATI");
+    s.keyWidth = 5;
+    s.launcher = picker.launcher();
+    return s;
+}
+}
+
+class TestLookupPair : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void namesFollowTheRegister();
+    void codeExit_data();
+    void codeExit();
+    void nameExit_data();
+    void nameExit();
+    void buttonOpensTheSavedColumnAndRestoresTela();
+    void emptyingTheCode_data();
+    void emptyingTheCode();
+    void showingARow_data();
+    void showingARow();
+    void nameColumnOtherThanNom();
+    void nameReadOnlyWhileCoded();
+    void stepBeforeEveryLookup();
+    void leavingTheCodeByFocus();
+
+private:
+    FakePicker m_picker;
+    std::unique_ptr<QWidget> m_window;
+};
+
+void TestLookupPair::initTestCase()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server");
+    QVERIFY(TestDatabase::CreateAndOpen());
+    TestDatabase::Exec(QStringLiteral("Insert Into ATI (ID_ATI, NOM) Values ('00007', 'Comércio varejista'), "
+                                      "('00012', 'INDÚSTRIA TÊXTIL')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into PLC (ID_PLC, DES) Values ('00031', 'PLANO DE SAÚDE')"));
+}
+
+void TestLookupPair::init()
+{
+    m_picker = FakePicker();
+    m_window = std::make_unique<QWidget>();
+    m_window->setObjectName(QStringLiteral("FEMP_P"));
+    new QVBoxLayout(m_window.get());
+}
+
+void TestLookupPair::namesFollowTheRegister()
+{
+    LookupPair pair(activitySettings(m_picker));
+    QVERIFY(pair.findChild<QLineEdit *>(QStringLiteral("EditID_ATI")));
+    QVERIFY(pair.findChild<QLineEdit *>(QStringLiteral("EditATI_NOM")));
+    QCOMPARE(pair.findChild<QToolButton *>(QStringLiteral("SB_ATI"))->text(), QStringLiteral("..."));
+    QCOMPARE(pair.NameEdit->maxLength(), 60);
+}
+
+void TestLookupPair::codeExit_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pickerAnswer");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("pickerCalls");
+    QTest::newRow("found after padding") << "7" << "" << "00007" << "COMÉRCIO VAREJISTA" << QStringList();
+    QTest::newRow("missed: picker with the padded code") << "8" << "00012" << "00012" << "INDÚSTRIA TÊXTIL"
+                                                         << QStringList{"00008|0"};
+    QTest::newRow("missed and cancelled") << "8" << "" << "" << "" << QStringList{"00008|0"};
+    QTest::newRow("blank does nothing") << "" << "00012" << "" << "" << QStringList();
+}
+
+void TestLookupPair::codeExit()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, pickerAnswer);
+    m_picker.answer = pickerAnswer;
+    LookupPair pair(activitySettings(m_picker), m_window.get());
+    pair.CodeEdit->setText(typed);
+    pair.CodeExit();
+    QTEST(pair.Code(), "code");
+    QTEST(pair.Name(), "name");
+    QTEST(m_picker.calls, "pickerCalls");
+}
+
+void TestLookupPair::nameExit_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("typedName");
+    QTest::addColumn<QString>("pickerAnswer");
+    QTest::addColumn<QString>("expectedCode");
+    QTest::addColumn<QString>("expectedName");
+    QTest::addColumn<QStringList>("pickerCalls");
+    QTest::newRow("exact name") << "" << "INDÚSTRIA TÊXTIL" << "" << "00012" << "INDÚSTRIA TÊXTIL" << QStringList();
+    QTest::newRow("unknown name: picker on the name column")
+        << "" << "INDUS" << "00012" << "00012" << "INDÚSTRIA TÊXTIL" << QStringList{"INDUS|1"};
+    QTest::newRow("both empty: picker with no text") << "" << "" << "" << "" << "" << QStringList{"|1"};
+    QTest::newRow("code present: nothing") << "00007" << "OUTRO" << "00012" << "00007" << "OUTRO" << QStringList();
+}
+
+void TestLookupPair::nameExit()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, typedName);
+    QFETCH(QString, pickerAnswer);
+    m_picker.answer = pickerAnswer;
+    LookupPair pair(activitySettings(m_picker), m_window.get());
+    pair.CodeEdit->setText(code);
+    pair.NameEdit->setText(typedName);
+    pair.NameExit();
+    QTEST(pair.Code(), "expectedCode");
+    QTEST(pair.Name(), "expectedName");
+    QTEST(m_picker.calls, "pickerCalls");
+}
+
+void TestLookupPair::buttonOpensTheSavedColumnAndRestoresTela()
+{
+    LookupPairSettings s = activitySettings(m_picker);
+    s.savedColumn = [] { return 1; };
+    s.launcher = [this](const QString &text, int column) {
+        m_picker.calls << text + QLatin1Char('|') + QString::number(column);
+        AppState().Tela = QStringLiteral("FATI_P");
+        return QStringLiteral("00007");
+    };
+    LookupPair pair(s, m_window.get());
+    pair.NameEdit->setText(QStringLiteral("ALGO"));
+    pair.Button->click();
+    QCOMPARE(m_picker.calls, QStringList{QStringLiteral("|1")});
+    QCOMPARE(pair.Code(), QStringLiteral("00007"));
+    QCOMPARE(pair.Name(), QStringLiteral("COMÉRCIO VAREJISTA"));
+    QCOMPARE(AppState().Tela, QStringLiteral("FEMP_P"));
+}
+
+void TestLookupPair::emptyingTheCode_data()
+{
+    QTest::addColumn<bool>("clearNameWithCode");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the name goes with the code") << true << "";
+    QTest::newRow("form without a code-change handler") << false << "COMÉRCIO VAREJISTA";
+}
+
+void TestLookupPair::emptyingTheCode()
+{
+    QFETCH(bool, clearNameWithCode);
+    LookupPairSettings s = activitySettings(m_picker);
+    s.clearNameWithCode = clearNameWithCode;
+    LookupPair pair(s, m_window.get());
+    pair.CodeEdit->setText(QStringLiteral("7"));
+    pair.CodeExit();
+    pair.CodeEdit->clear();
+    QTEST(pair.Name(), "name");
+    QVERIFY(m_picker.calls.isEmpty());
+}
+
+void TestLookupPair::showingARow_data()
+{
+    QTest::addColumn<int>("unknown");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("pickerCalls");
+    const int leave = int(UnknownCode::LeaveNameEmpty);
+    const int pick = int(UnknownCode::OpenPicker);
+    QTest::newRow("known code") << leave << "00012" << "00012" << "INDÚSTRIA TÊXTIL" << QStringList();
+    QTest::newRow("unknown code, name left empty") << leave << "00099" << "00099" << "" << QStringList();
+    QTest::newRow("unknown code opens the picker") << pick << "00099" << "00007" << "COMÉRCIO VAREJISTA"
+                                                   << QStringList{"00099|0"};
+    QTest::newRow("blank code empties the pair") << pick << "" << "" << "" << QStringList();
+}
+
+void TestLookupPair::showingARow()
+{
+    QFETCH(int, unknown);
+    QFETCH(QString, stored);
+    LookupPairSettings s = activitySettings(m_picker);
+    s.unknownOnDisplay = UnknownCode(unknown);
+    m_picker.answer = QStringLiteral("00007");
+    LookupPair pair(s, m_window.get());
+    pair.SetCode(QStringLiteral("00012"));
+    pair.SetName(QStringLiteral("DA LINHA ANTERIOR"));
+    pair.ShowCode(stored);
+    QTEST(pair.Code(), "code");
+    QTEST(pair.Name(), "name");
+    QTEST(m_picker.calls, "pickerCalls");
+}
+
+void TestLookupPair::nameColumnOtherThanNom()
+{
+    LookupPairSettings s;
+    s.table = QStringLiteral("PLC");
+    s.nameColumn = QStringLiteral("DES");
+    s.nameEditName = QStringLiteral("EditPLCNOM");
+    s.launcher = m_picker.launcher();
+    LookupPair pair(s, m_window.get());
+    QVERIFY(pair.findChild<QLineEdit *>(QStringLiteral("EditPLCNOM")));
+    pair.CodeEdit->setText(QStringLiteral("31"));
+    pair.CodeExit();
+    QCOMPARE(pair.Name(), QStringLiteral("PLANO DE SAÚDE"));
+    pair.Clear();
+    pair.NameEdit->setText(QStringLiteral("PLANO DE SAÚDE"));
+    pair.NameExit();
+    QCOMPARE(pair.Code(), QStringLiteral("00031"));
+    QVERIFY(m_picker.calls.isEmpty());
+}
+
+void TestLookupPair::nameReadOnlyWhileCoded()
+{
+    LookupPairSettings s = activitySettings(m_picker);
+    s.nameReadOnlyWhileCoded = true;
+    LookupPair pair(s, m_window.get());
+    pair.SetCode(QStringLiteral("00007"));
+    pair.NameEnter();
+    QVERIFY(pair.NameEdit->isReadOnly());
+    pair.SetCode(QString());
+    pair.NameEnter();
+    QVERIFY(!pair.NameEdit->isReadOnly());
+}
+
+void TestLookupPair::stepBeforeEveryLookup()
+{
+    // The parameters form sets the billing kind its picker checks against.
+    LookupPairSettings s = activitySettings(m_picker);
+    s.beforeLookup = [] { AppState().BillingKind = QStringLiteral("G"); };
+    s.launcher = [this](const QString &text, int column) {
+        m_picker.calls << AppState().BillingKind + QLatin1Char('|') + text + QLatin1Char('|') + QString::number(column);
+        return QString();
+    };
+    LookupPair pair(s, m_window.get());
+    for (auto handler : {&LookupPair::CodeExit, &LookupPair::NameExit, &LookupPair::ButtonClick}) {
+        AppState().BillingKind = QStringLiteral("A");
+        if (handler == &LookupPair::CodeExit)
+            pair.CodeEdit->setText(QStringLiteral("99"));
+        (pair.*handler)();
+    }
+    const QStringList expected = {QStringLiteral("G|00099|0"), QStringLiteral("G||1"), QStringLiteral("G||0")};
+    QCOMPARE(m_picker.calls, expected);
+}
+
+void TestLookupPair::leavingTheCodeByFocus()
+{
+    LookupPair *pair = new LookupPair(activitySettings(m_picker), m_window.get());
+    auto *other = new QLineEdit(m_window.get());
+    m_window->layout()->addWidget(pair);
+    m_window->layout()->addWidget(other);
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    pair->CodeEdit->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(pair->CodeEdit, QStringLiteral("12"));
+    other->setFocus(Qt::TabFocusReason);
+    QCOMPARE(pair->Code(), QStringLiteral("00012"));
+    QCOMPARE(pair->Name(), QStringLiteral("INDÚSTRIA TÊXTIL"));
+}
+
+QTEST_MAIN(TestLookupPair)
+#include "tst_lookup_pair.moc"
