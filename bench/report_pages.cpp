@@ -80,12 +80,13 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     SyntheticRows previewRows(rows);
-    ReportDocument doc = report.MOD_01(previewRows);
+    ReportDocument laidOut = report.MOD_01(previewRows);
     const qint64 layoutMs = clock.elapsed();
-    ReportPreview preview(doc);
+    ReportPreview preview(std::move(laidOut));
     preview.setZoom(1.0);
     const QImage first = preview.currentPageImage();
     const qint64 firstPageMs = clock.elapsed();
+    const ReportDocument &doc = preview.document();
 
     clock.restart();
     const bool written = WritePdf(doc, pdf);

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QImageReader>
@@ -128,10 +129,30 @@ void paint(QPainter &p, const TextItem &t, double k)
 {
     if (t.text.isEmpty())
         return;
-    p.setFont(t.style.font);
-    p.setPen(t.style.color);
-    const int flags = int(t.style.alignment) | (t.style.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
-    p.drawText(scaled(t.rect, k), flags, t.text);
+    if (p.font() != t.style.font)
+        p.setFont(t.style.font);
+    if (p.pen().color() != t.style.color)
+        p.setPen(t.style.color);
+    const QRectF box = scaled(t.rect, k);
+    if (t.style.wordWrap) {
+        p.drawText(box, int(t.style.alignment) | Qt::TextWordWrap, t.text);
+        return;
+    }
+    // One line placed by hand: the boxed drawText lays every text out as a
+    // paragraph, which made long listings slow to print.
+    const QFontMetricsF metrics = p.fontMetrics();
+    const Qt::Alignment a = t.style.alignment;
+    double x = box.left();
+    if (a & (Qt::AlignRight | Qt::AlignHCenter)) {
+        const double width = metrics.horizontalAdvance(t.text);
+        x = (a & Qt::AlignRight) ? box.right() - width : box.left() + (box.width() - width) / 2;
+    }
+    double y = box.top() + metrics.ascent();
+    if (a & Qt::AlignBottom)
+        y = box.bottom() - metrics.descent();
+    else if (a & Qt::AlignVCenter)
+        y = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
+    p.drawText(QPointF(x, y), t.text);
 }
 
 void paint(QPainter &p, const LineItem &l, double k)

@@ -4,6 +4,7 @@
 #include "common/report/report_output.h"
 #include "common/report/report_preview.h"
 
+#include "support/gui_helpers.h"
 #include "support/scripted_messages.h"
 
 #include <QPrinter>
@@ -49,6 +50,7 @@ private slots:
     void unwritablePdfPathIsReported();
     void printingAPageRange();
     void previewPagesThroughAndZooms();
+    void previewIsModalAndMaximised();
     void chartInAFrame();
 };
 
@@ -129,6 +131,23 @@ void tst_ReportOutput::previewPagesThroughAndZooms()
     preview.showPage(2);
     const ReportDocument &doc = preview.document();
     QCOMPARE(doc.textsOnPage(preview.currentPage()).first().text, QStringLiteral("Página 2 de 3"));
+}
+
+void tst_ReportOutput::previewIsModalAndMaximised()
+{
+    bool seen = false;
+    WhenModalShown([&](QWidget *modal) {
+        auto *preview = qobject_cast<ReportPreview *>(modal);
+        QVERIFY(preview);
+        seen = true;
+        QVERIFY(preview->isModal());
+        QVERIFY(preview->windowState() & Qt::WindowMaximized);
+        QCOMPARE(preview->windowTitle(), QStringLiteral("Relatório de Teste"));
+        QCOMPARE(preview->currentPage(), 1);
+        preview->accept();
+    });
+    ReportPreview::Exec(numberedPages(10));
+    QVERIFY(seen);
 }
 
 void tst_ReportOutput::chartInAFrame()
