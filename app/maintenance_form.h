@@ -87,17 +87,17 @@ class TFloatEdit;
 
 // One column of the list grid.
 struct GridColumn {
-    QString title;      // "Código"
+    QString title = {}; // "Código"
     int width = 80;     // pixels
-    QString field;      // column of the list query ("ID_CID", "DES")
+    QString field = {}; // column of the list query ("ID_CID", "DES")
     FieldFormat format = {}; // how the cell shows the value
 };
 
 // One item of the search-column box `CB_FIELD`.
 struct SearchItem {
-    QString caption;    // "Nome"
-    QString column;     // SQL column searched and ordered by ("NOM", "USR_GRU.DES")
-    QString editMask;   // search-box mask in the original notation ("99999;0;_"), or
+    QString caption = {};  // "Nome"
+    QString column = {};   // SQL column searched and ordered by ("NOM", "USR_GRU.DES")
+    QString editMask = {}; // search-box mask in the original notation ("99999;0;_"), or
     int maxLength = 0;  // a maximum length (50), or neither
 };
 
@@ -108,7 +108,8 @@ enum class FieldKind {
     Amount,  // TFloatEdit: digits, minimum, maximum
     Memo,    // multi-line notes; Enter makes a new line there
     Date,    // date picker, stored as 'yyyy-mm-dd'
-    Custom,  // created by CreateCustomField, read and written by the subclass
+    Custom,  // a widget of the subclass's (SetCustomField), read and written by
+             // CustomFieldValue and SetCustomFieldValue
 };
 
 // How a combo box's choice is stored in its column.
@@ -157,8 +158,8 @@ struct DuplicateCheck {
 
 // A dependent table that blocks a deletion (IsUnreferenced).
 struct DeleteGuard {
-    QString table;             // "ASS"
-    QString column;            // referencing column; empty: the register's key column
+    QString table = {};        // "ASS"
+    QString column = {};       // referencing column; empty: the register's key column
 };
 
 struct RegisterDescription {
@@ -408,8 +409,10 @@ protected:
     virtual QString PickedKey(bool byDoubleClick) const;
     // False keeps the picker open (after the form's own message).
     virtual bool PickAllowed(const QString &key);
-    // Creates the widget of a FieldKind::Custom field.
-    virtual QWidget *CreateCustomField(const FieldSpec &spec);
+    // Puts the subclass's widget in the place of FieldKind::Custom field
+    // `name` (from the subclass's constructor: the base class is built before
+    // the subclass exists, so it cannot ask for the widget itself).
+    void SetCustomField(const QString &name, QWidget *widget);
     virtual QString CustomFieldValue(const FieldSpec &spec) const;
     virtual void SetCustomFieldValue(const FieldSpec &spec, const QVariant &value);
 
@@ -454,7 +457,9 @@ private:
     QVBoxLayout *m_editPageLayout = nullptr;
     QGridLayout *m_fieldsLayout = nullptr;
     QHash<QString, QWidget *> m_fields;
+    QHash<QString, QWidget *> m_customCells; // where each custom field's widget goes
     QString m_navigationResult;
+    QString m_listSql;          // the list query of the last search
     bool m_closing = false;
     bool m_settingRow = false;
 };
