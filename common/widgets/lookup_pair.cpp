@@ -178,7 +178,8 @@ void LookupPair::NameExit()
             return;
         const QString name = Name();
         if (name.isEmpty()) {
-            openPicker(QString(), 1);
+            if (m_s.emptyNameOpensPicker)
+                openPicker(QString(), 1);
             return;
         }
         const QString code = Lookup(m_s.nameColumn, KeyColumn(), m_s.table, name);

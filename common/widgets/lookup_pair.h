@@ -53,6 +53,8 @@ struct LookupPairSettings {
 
     // Emptying the code empties the name (and the state of a city block).
     bool clearNameWithCode = true;
+    // Leaving the name with both fields empty opens the picker with no text.
+    bool emptyNameOpensPicker = true;
     // Entering the name makes it read-only while the code edit holds a code.
     bool nameReadOnlyWhileCoded = false;
     UnknownCode unknownOnDisplay = UnknownCode::LeaveNameEmpty;
