@@ -4,9 +4,11 @@
 
 void RegisterAppForms();
 void RegisterChooserForms();
+void RegisterUserForms();
 
 void RegisterAllForms()
 {
     RegisterAppForms();
     RegisterChooserForms();
+    RegisterUserForms();
 }
