@@ -1,0 +1,272 @@
+#pragma once
+// The report-configuration form: ranges of codes or names, optional filters
+// and a period, an order and a report kind, then a preview of the chosen
+// layout or the same rows written into a spreadsheet. About thirty report
+// forms of the program are instances of this one class.
+//
+// How an instance describes its report
+// ------------------------------------
+// The constructor fills a ReportConfigDescription and hands it to the base:
+//   - names: formName ("FEMP_C", shown in `Tela`), reportFormName ("FEMP_I",
+//     shown in `Tela` while a preview is up), the caption, and the access-log
+//     row every run ends with (logForm "FEMP_P", logText);
+//   - the items of `RG_TIP` (kinds) and `RG_ORD` (orders) with their columns;
+//   - the ranges, in screen order: each a pair of edits "Edit" + name + "_I" /
+//     "_F" over a key of `width` digits, with the picker form that opens when
+//     an edit is left empty, the subject of its "inicial maior que a final"
+//     check (none when empty; checks run in this order) and the code column
+//     of its condition. The first range is the main one: its bounds go into
+//     the subtitle and the spreadsheet title;
+//   - optionally `nameRange`: the order item that turns the main range into a
+//     range of names, with the table and columns its bounds are matched on;
+//   - filter combos and the period, when the report has them.
+// The instance then overrides three things: StatementLines (the statement of
+// the chosen kind, built with RangeCondition and the instance's own SQL
+// pieces), SheetColumns (the spreadsheet columns of the chosen kind; none
+// writes the title row only) and PreviewReport (lays the chosen layout out
+// from FDados->QAUX, decorated with Decoration(), and previews it).
+//
+// Ranges
+// ------
+// A code range is padded with zeros when left, and a range left empty opens
+// its register's form in picker mode; a cancelled pick puts the default bound
+// back (all zeros / all nines). The main range of a form with a name order
+// follows the order: under the code order as any code range, under any other
+// order typed text stays as typed and a cancelled pick leaves the edit empty.
+// Default bounds on both ends give no condition at all.
+//
+// Name ranges are compared on the name itself, not on the text the user saw:
+// a bound picked from the register's list ("NOME - FANTASIA") is looked up to
+// find which part is the name (a name may itself hold " - "), the start bound
+// is compared with >=, and the end bound with <= or as a prefix, so the end
+// bound "M" takes in "MARIA" and a company picked as both bounds is listed.
+// The typed "%" and "_" match themselves. The bounds still appear as the user
+// typed or picked them in the subtitle and the spreadsheet title.
+//
+// A run
+// -----
+// Imprimir checks the ranges and the period (stop icon, focus on the start
+// edit), puts the statement into QAUX, then either writes the spreadsheet
+// (row 1 the title, row 2 the column titles, data from row 3, codes as text)
+// or opens QAUX, previews the layout and closes QAUX. Both end with `Tela`
+// back on the form and the access-log row (record "QJX", operation "3").
+// Database failures are shown in an error box and end the run.
+#include <QDate>
+#include <QDialog>
+#include <QGroupBox>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "common/report/spreadsheet_export.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+
+// A titled frame of radio buttons laid out in columns; its choice is an index.
+class TRadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    TRadioGroup(const QString &caption, const QStringList &items, int columns, QWidget *parent = nullptr);
+
+    int ItemIndex() const;
+    // Checks item `index` (-1: none); a change emits Click as a user's choice does.
+    void SetItemIndex(int index);
+    QString ItemText() const;
+    int Count() const { return int(m_buttons.size()); }
+    QRadioButton *Button(int index) const { return m_buttons.value(index); }
+
+signals:
+    void Click();
+
+private:
+    QButtonGroup *m_group = nullptr;
+    QList<QRadioButton *> m_buttons;
+};
+
+// One range of codes: the edits "Edit" + name + "_I" and "Edit" + name + "_F".
+struct ReportRange {
+    QString name;        // "EMP"
+    QString title;       // frame title: "Seleção de Empresas"
+    QString subject;     // "Empresa": the check's message; empty: the range is not checked
+    int width = 5;       // digits of the referenced key: mask "99999;0;_", bounds "00000"/"99999"
+    QString pickerForm;  // maintenance form opened in picker mode when an edit is left empty ("TFEMP_P")
+    QString column;      // code column of RangeCondition ("EMP.ID_EMP")
+};
+
+// How the order turns the main range into a range of names.
+struct NameRangeSpec {
+    int orderIndex = 1;   // the `RG_ORD` item ("Nome")
+    QString column;       // compared in the condition ("EMP.NOM")
+    QString table;        // where a picked text is looked up ("EMP")
+    QString nameColumn;   // the name in that table ("NOM")
+    QString pickedText;   // SQL of the text the picker hands back under this order
+                          // ("Concat(NOM, ' - ', FAN)"); empty: pickers return plain names
+    int maxLength = 60;
+    QString startBound = QStringLiteral("A");
+    QString endBound = QStringLiteral("Z");
+};
+
+// A drop-down filter ("Status:" "Ativo", "Inativo", "Todos").
+struct ReportFilter {
+    QString name;        // "EditSTATUS"
+    QString label;       // "Status:"
+    QStringList items;
+    QString start;       // item chosen at start ("Todos")
+};
+
+struct ReportConfigDescription {
+    QString formName;        // "FEMP_C"
+    QString reportFormName;  // "FEMP_I"
+    QString caption;         // "Configuração de Relatórios de Empresas"
+    QString reportCaption;   // the preview's caption: "Relatório de Empresas"
+    QString logForm;         // access-log form column of every run ("FEMP_P")
+    QString logText;         // "Imprimindo Relatorio de Empresas"
+    QString listTitle;       // start of the spreadsheet title ("Listagem de Empresas")
+
+    QStringList kinds;       // `RG_TIP` " Tipo de Relatório "
+    int kindColumns = 1;
+    QStringList orders;      // `RG_ORD` " Ordem dos Registros "
+    int orderColumns = 1;
+
+    QList<ReportRange> ranges;            // the first one is the main range
+    std::optional<NameRangeSpec> nameRange;
+    QList<ReportFilter> filters;
+    bool period = false;                  // `EditDAT_I`, `EditDAT_F`, set to the current month
+    QString periodTitle = QStringLiteral("Período");
+};
+
+// What a layout's page header and footer show.
+struct ReportDecoration {
+    QString caption;     // the preview window's caption
+    QString title;       // `TITULO`
+    QString subtitle;    // `SUBTITULO`
+    QString rodape;      // `RODAPE`: the parameters row's footer
+    QImage logo;         // `EditLOGO`: the picture of ("PAR", "000"); null when none
+    bool stretch = false; // the parameters row's STRETCH is "Sim"
+};
+
+class ReportConfigForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReportConfigForm(ReportConfigDescription description, QWidget *parent = nullptr);
+    ~ReportConfigForm() override;
+
+    const ReportConfigDescription &Description() const { return m_d; }
+
+    TRadioGroup *RG_TIP = nullptr;
+    TRadioGroup *RG_ORD = nullptr;
+    QCheckBox *CB_Excel = nullptr;
+    QDateEdit *EditDAT_I = nullptr;
+    QDateEdit *EditDAT_F = nullptr;
+    QPushButton *B_IMPRIMIR = nullptr;
+    QPushButton *B_CANCELAR = nullptr;
+
+    QLineEdit *StartEdit(const QString &range) const;
+    QLineEdit *EndEdit(const QString &range) const;
+    QComboBox *Filter(const QString &name) const;
+    QString FilterText(const QString &name) const;
+
+    // The bounds as on screen.
+    QString StartBound(const QString &range) const;
+    QString EndBound(const QString &range) const;
+    // Both bounds at their defaults ("00000"/"99999", or "A"/"Z" in a name range).
+    bool AtDefaults(const QString &range) const;
+    // The main range is a range of names (the order is the name order).
+    bool NameOrder() const;
+    QString MainRange() const;
+
+    // The condition of a range, empty at its defaults: the code range
+    // "(col >= 'a') and (col <= 'b')" on the range's column, or, for the main
+    // range under the name order, the name range on the names the bounds stand for.
+    QString RangeCondition(const QString &range) const;
+    // The name a bound stands for: a text picked from the register's list
+    // ("NOME - FANTASIA") gives the name part; anything else is a typed name.
+    QString NameOfBound(const QString &bound) const;
+
+    // Subtitle of a decorated layout: De "start" até "end" of the main range.
+    QString Subtitle() const;
+    // The spreadsheet's title: listTitle, "  -  De ", start, " até ", end.
+    QString SheetTitle() const;
+    // Title, subtitle, footer and logo for a layout titled `title`.
+    ReportDecoration Decoration(const QString &title) const;
+
+    // The statement of the last run, as put into QAUX.
+    QString LastStatement() const { return m_lastStatement; }
+
+    // Whether a form named `formName` ("FEMP_C") is open with its name order:
+    // pickers then hand back their list's name text instead of the code.
+    static bool IsOpenInNameOrder(const QString &formName);
+    // Where spreadsheets are written; empty: the user's spreadsheet folder.
+    static void SetSpreadsheetFolder(const QString &folder);
+
+public slots:
+    virtual void FormShow();
+    virtual void RG_ORDClick();
+    // Leaving a range edit.
+    virtual void RangeExit(QLineEdit *edit);
+    virtual void B_IMPRIMIRClick();
+    virtual void B_CANCELARClick();
+
+protected:
+    // --- what an instance gives -------------------------------------------
+    // The statement of the chosen kind, line by line.
+    virtual QStringList StatementLines() const = 0;
+    // The spreadsheet columns of the chosen kind; none: the title row only.
+    virtual QList<SheetColumn> SheetColumns() const;
+    // Previews the chosen layout from FDados->QAUX (open, on its first row).
+    virtual void PreviewReport() = 0;
+
+    // --- hooks ----------------------------------------------------------
+    // The range and period checks; false after the message.
+    virtual bool CheckRanges();
+    // Opens maintenance form `formClass` in picker mode and returns PickerResult.
+    virtual QString OpenRangePicker(const QString &formClass);
+
+    // Extra widgets go here, under the ranges.
+    QVBoxLayout *ExtraLayout() const { return m_extraLayout; }
+
+    // Runs `work`, showing a failure in an error box; false when it failed.
+    bool Guarded(const std::function<void()> &work);
+    // Refuses the run: `text` with the stop icon, the focus on `focus`.
+    void Refuse(const QString &text, QWidget *focus);
+
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct RangeEdits {
+        ReportRange spec;
+        QLineEdit *start = nullptr;
+        QLineEdit *end = nullptr;
+    };
+    void buildWindow();
+    const RangeEdits *rangeOf(const QString &name) const;
+    const RangeEdits *rangeOfEdit(const QLineEdit *edit, bool *isStart) const;
+    bool followsOrder(const RangeEdits &r) const;
+    QString defaultBound(const RangeEdits &r, bool start) const;
+    void applyRangeMode(const RangeEdits &r, bool names);
+    bool nameGreater(const QString &a, const QString &b) const;
+    QString nameCondition(const QString &start, const QString &end) const;
+    bool exportSpreadsheet();
+    void previewFromQuery();
+
+    ReportConfigDescription m_d;
+    QList<RangeEdits> m_ranges;
+    QList<QComboBox *> m_filters;
+    QVBoxLayout *m_extraLayout = nullptr;
+    QString m_lastStatement;
+    bool m_inExit = false;
+    bool m_namesShown = false;
+};
