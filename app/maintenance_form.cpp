@@ -411,7 +411,6 @@ void MaintenanceForm::buildWindow()
                 if (!m_settingRow && current.row() != previous.row())
                     G_LISTAClick();
             });
-    connect(G_LISTA, &QTableView::clicked, this, [this] { G_LISTAClick(); });
     connect(G_LISTA, &QTableView::doubleClicked, this, [this] { G_LISTADblClick(); });
 
     // Edit page: the key strip, then the fields.
