@@ -5,10 +5,12 @@
 void RegisterAppForms();
 void RegisterChooserForms();
 void RegisterUserForms();
+void RegisterRegistersForms();
 
 void RegisterAllForms()
 {
     RegisterAppForms();
     RegisterChooserForms();
     RegisterUserForms();
+    RegisterRegistersForms();
 }
