@@ -821,6 +821,16 @@ void MaintenanceForm::SetCustomField(const QString &name, QWidget *widget)
     cell->layout()->addWidget(widget);
     widget->setObjectName(name);
     m_fields.insert(name, widget);
+    // Its place in the tab order (and so for Enter) is its place among the fields.
+    QWidget *previous = nullptr;
+    for (const FieldSpec &spec : std::as_const(m_d.fields)) {
+        if (spec.name == name)
+            break;
+        if (QWidget *w = m_fields.value(spec.name))
+            previous = w;
+    }
+    if (previous)
+        setTabOrder(previous, widget);
     if (auto *label = P_CAD->findChild<QLabel *>(QStringLiteral("Label_") + name))
         label->setBuddy(widget);
 }

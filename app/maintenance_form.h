@@ -34,16 +34,20 @@
 // SaveChildRows run in one RunUnitOfWork, so two stations saving at once get
 // distinct keys.
 //
-// A form that differs more subclasses its description's class and overrides
-// the virtual handlers it needs (always calling the base where the common
-// steps still apply): LoadRow (a row read on QAUX, combos put on a stored
-// index), NewRowDefaults, Validate, InsertStatement/UpdateStatement (a
-// statement spelt differently), SaveChildRows (child rows written with the
-// row), UpdateListRow (cells after an alteration), RefusalRecordId,
-// ReportLogo, ConfigureReport, PickedKey (what picker mode hands back), and
-// extra widgets added to EditPageLayout(). The behaviour switches of the
-// description cover the forms whose keyboard, show and print differ only by
-// a rule (the users form).
+// A form that differs more subclasses MaintenanceForm and overrides the
+// virtual handlers it needs (calling the base where the common steps still
+// apply): LoadRow (a row read on QAUX, combos put on a stored index),
+// NewRowDefaults, Validate (another order of required fields),
+// DuplicateFound, InsertStatement/UpdateStatement (a statement spelt
+// differently), SaveChildRows (child rows written with the row),
+// UpdateListRow (cells after an alteration), RefusalRecordId, ReportLogo,
+// ConfigureReport, PickedKey and PickAllowed (picker mode), and the published
+// handlers themselves. Its constructor adds extra widgets to EditPageLayout()
+// and gives each FieldKind::Custom field its widget with SetCustomField (the
+// base class cannot call the subclass while it is being built). The behaviour
+// switches at the end of the description cover forms whose keyboard, show and
+// print differ only by a rule (the users form). Every handler catches database
+// failures itself (Guarded), so none reaches the event loop.
 //
 // Rows are numbered as the grid shows them: row 0 holds the titles, data rows
 // are 1..RowCount()-1, and there is always at least one data row (an empty

@@ -12,6 +12,7 @@
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -141,6 +142,10 @@ void TestUserForms::newUserGetsDefaultRightsOnEveryForm()
 
     QTest::keyClicks(form->LineField(QStringLiteral("EditNOM")), QStringLiteral("jose da silva"));
     form->LineField(QStringLiteral("EditAPE"))->setText(QStringLiteral("JOSE"));
+    // Enter goes from the date to the password, the field after it.
+    form->Field(QStringLiteral("EditDAT"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(form->LineField(QStringLiteral("EditSEN"))->hasFocus());
     form->LineField(QStringLiteral("EditSEN"))->setText(QStringLiteral("abc"));
     form->LineField(QStringLiteral("EditID_USR_GRU"))->setText(QStringLiteral("01"));
     Click(form.get(), QStringLiteral("B_GRAVAR"));
