@@ -6,6 +6,7 @@ void RegisterAppForms();
 void RegisterChooserForms();
 void RegisterUserForms();
 void RegisterRegistersForms();
+void RegisterGeneralRegisterForms();
 
 void RegisterAllForms()
 {
@@ -13,4 +14,5 @@ void RegisterAllForms()
     RegisterChooserForms();
     RegisterUserForms();
     RegisterRegistersForms();
+    RegisterGeneralRegisterForms();
 }

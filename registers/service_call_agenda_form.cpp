@@ -1,0 +1,622 @@
+#include "registers/service_call_agenda_form.h"
+
+#include "app/access_control.h"
+#include "app/data_module.h"
+#include "app/picker_launchers.h"
+#include "common/app_state.h"
+#include "common/clock.h"
+#include "common/sql.h"
+#include "common/text_utils.h"
+#include "common/unit_of_work.h"
+#include "common/widgets/lookup_pair.h"
+#include "common/widgets/message_service.h"
+#include "registers/general_register_form.h"
+#include "registers/service_call_agenda_report.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFormName = QStringLiteral("FCADGER_AGD_P");
+const QString kSelect = QStringLiteral(
+    "Select CADGER_AGD.*, CADGER.NOM as CADGERNOM From CADGER_AGD INNER JOIN CADGER ON "
+    "cadger_agd.id_cadger = cadger.id_cadger ");
+const QString kTodos = QStringLiteral("Todos");
+const QStringList kStatus = {QStringLiteral("Aguardando"), QStringLiteral("Em Andamento"),
+                             QStringLiteral("Solucionado"), QStringLiteral("Sem Solução")};
+const QString kTimeText = QStringLiteral("HH:mm:ss");
+
+FieldSpec MakeField(const char *name, const char *column, const QString &label, FieldKind kind, int row, int col,
+                    int span = 1)
+{
+    FieldSpec f;
+    f.name = QString::fromLatin1(name);
+    f.column = QString::fromLatin1(column);
+    f.label = label;
+    f.kind = kind;
+    f.gridRow = row;
+    f.gridColumn = col;
+    f.columnSpan = span;
+    return f;
+}
+
+QString RecordText(const QSqlRecord &r, const QString &column)
+{
+    const QVariant v = r.value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QDate RecordDate(const QSqlRecord &r, const QString &column)
+{
+    const QVariant v = r.value(column);
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+QTime RecordTime(const QSqlRecord &r, const QString &column)
+{
+    const QVariant v = r.value(column);
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QTime)
+        return v.toTime();
+    return QTime::fromString(v.toString().left(8), kTimeText);
+}
+
+// The stored text as the item of `combo` that equals it, or no item.
+void SelectItem(QComboBox *combo, const QString &text)
+{
+    combo->setCurrentIndex(combo->findText(text));
+}
+
+} // namespace
+
+RegisterDescription TFCADGER_AGD_P::Describe()
+{
+    RegisterDescription d;
+    d.formName = kFormName;
+    d.formKey = QStringLiteral("FCADGER_AGD");
+    d.caption = QStringLiteral("Manutenção de Cadastro Geral - Agenda");
+
+    d.table = QStringLiteral("CADGER_AGD");
+    d.keyColumn = QStringLiteral("ID_CADGER_AGD");
+    d.keyWidth = 6;
+
+    d.gridColumns = {
+        {QStringLiteral("Código"), 48, QStringLiteral("ID_CADGER_AGD")},
+        {QStringLiteral("Chamado"), 62, QStringLiteral("DAT_C"), FieldFormat::date()},
+        {QStringLiteral("Hora"), 46, QStringLiteral("HOR_C"), FieldFormat::time()},
+        {QStringLiteral("Cliente"), 209, QStringLiteral("CADGERNOM")},
+        {QStringLiteral("Agenda"), 55, QStringLiteral("DAT_A"), FieldFormat::date()},
+        {QStringLiteral("Hora"), 43, QStringLiteral("HOR_A"), FieldFormat::time()},
+        {QStringLiteral("Urgente"), 40, QStringLiteral("URG")},
+        {QStringLiteral("Status"), 68, QStringLiteral("STATUS")},
+        {QStringLiteral("Resolvido"), 72, QStringLiteral("STATUS_RES")},
+    };
+    d.searchItems = {
+        {QStringLiteral("Código"), QStringLiteral("CADGER_AGD.ID_CADGER_AGD"), QStringLiteral("999999;0;_")},
+        {QStringLiteral("Cadastro Geral"), QStringLiteral("CADGER.NOM"), {}, 50},
+        {QStringLiteral("Solicitadado por"), QStringLiteral("CADGER_AGD.SOL")},
+        {QStringLiteral("Contato"), QStringLiteral("CADGER_AGD.CON")},
+        {QStringLiteral("Responsavel"), QStringLiteral("CADGER_AGD.RES")},
+    };
+    // The form builds its own list statement (SearchStatement); these keep
+    // the template's fallback a valid one.
+    d.plainSelect = kSelect + QStringLiteral("WHERE 1=1");
+    d.filteredOpening = kSelect + QStringLiteral("Where 1=1 and (");
+
+    FieldSpec sol = MakeField("EditSOL", "SOL", QStringLiteral("Solicitado por"), FieldKind::Text, 0, 0, 2);
+    sol.maxLength = 60;
+    sol.upperCase = false;
+    FieldSpec urg = MakeField("EditURG", "URG", QStringLiteral("Urgente"), FieldKind::Combo, 0, 2);
+    urg.items = {QStringLiteral("Não"), QStringLiteral("Sim")};
+    urg.store = ComboStore::Text;
+    urg.defaultValue = QStringLiteral("Não");
+    FieldSpec datC = MakeField("EditDAT_C", "DAT_C", QStringLiteral("Data Chamado"), FieldKind::Date, 1, 0);
+    FieldSpec con = MakeField("EditCON", "CON", QStringLiteral("Dados para contato"), FieldKind::Text, 1, 2, 2);
+    con.maxLength = 60;
+    FieldSpec res =
+        MakeField("EditRES", "RES", QStringLiteral("Responsavel pelo atendimento"), FieldKind::Text, 2, 2, 2);
+    res.maxLength = 30;
+    res.upperCase = false;
+    FieldSpec status = MakeField("EditSTATUS", "STATUS", QStringLiteral("Status"), FieldKind::Combo, 3, 0);
+    status.items = kStatus;
+    status.store = ComboStore::Text;
+    status.defaultValue = kStatus.first();
+    FieldSpec statusRes =
+        MakeField("EditSTATUS_RES", "STATUS_RES", QStringLiteral("Resolvido como"), FieldKind::Combo, 3, 1);
+    statusRes.items = {QStringLiteral("Telefone"), QStringLiteral("Assist Remota"), QStringLiteral("In Loco")};
+    statusRes.store = ComboStore::Text;
+    FieldSpec obs = MakeField("EditOBS", "OBS", QStringLiteral("Observações"), FieldKind::Memo, 4, 0, 4);
+    d.fields = {sol, urg, datC, con, res, status, statusRes, obs};
+    // The counterparty code comes first; it is no field of the template's.
+    d.firstField = QStringLiteral("EditID_CADGER");
+
+    d.deleteQuestion = QStringLiteral("Deseja realmente excluir o registro da Agenda ");
+
+    d.insertLogText = QStringLiteral("FCADGER_AGD -Inserido Dados");
+    d.alterLogText = QStringLiteral("FCADGER_AGD - Alterando Dados");
+    d.deleteLogText = QStringLiteral("FCADGER_AGD_P - Excluindo Dados");
+    d.printLogText = QStringLiteral("FCADGER_AGD - Imprimindo Dados");
+    d.insertRefusedText = QStringLiteral("Acesso negado FCADGER_AGD_P - Inserir Dados");
+
+    d.reportFormName = QString::fromLatin1(TFCADGER_AGD_I::Name);
+    d.reportCaption = QStringLiteral("Relatório de Cadastro Geral - Agenda");
+    d.reportTitle = QStringLiteral("Listagem de Cadastro Geral - Agenda");
+    d.reportColumns = TFCADGER_AGD_I::Columns();
+    return d;
+}
+
+TFCADGER_AGD_P::TFCADGER_AGD_P(QWidget *parent)
+    : MaintenanceForm(Describe(), parent)
+{
+    buildEditPage();
+    buildFilters();
+    resize(900, 620);
+}
+
+void TFCADGER_AGD_P::buildEditPage()
+{
+    LookupPairSettings s;
+    s.table = QStringLiteral("CADGER");
+    s.keyColumn = QStringLiteral("ID_CADGER");
+    s.keyWidth = 6;
+    s.codeEditName = QStringLiteral("EditID_CADGER");
+    s.nameEditName = QStringLiteral("EditCADGERNOM");
+    s.buttonName = QStringLiteral("SB_CADGER");
+    s.launcher = [](const QString &text, int column) { return OpenGeneralRegisterSearch(text, column); };
+    s.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FCADGER")); };
+    s.clearNameWithCode = false;
+    s.unknownOnDisplay = UnknownCode::OpenPicker;
+    s.telaName = kFormName;
+    CADGER = new LookupPair(s, P_CAD);
+
+    EditHOR_C = new QTimeEdit(P_CAD);
+    EditHOR_C->setObjectName(QStringLiteral("EditHOR_C"));
+    EditHOR_C->setDisplayFormat(QStringLiteral("HH:mm"));
+    EditDAT_A = new TickedDateTimeEdit(TickedDateTimeEdit::Kind::Date, QStringLiteral("EditDAT_A"),
+                                       QStringLiteral("Data Agenda"), P_CAD);
+    EditHOR_A = new TickedDateTimeEdit(TickedDateTimeEdit::Kind::Time, QStringLiteral("EditHOR_A"),
+                                       QStringLiteral("Hora Agenda"), P_CAD);
+
+    auto *pair = new QVBoxLayout;
+    pair->setSpacing(1);
+    pair->addWidget(new QLabel(QStringLiteral("Dados do Cadastro Geral (Código / Nome)"), P_CAD));
+    pair->addWidget(CADGER);
+    EditPageLayout()->insertLayout(0, pair);
+
+    // The call time sits beside the call date and the schedule under them,
+    // in the template's grid of fields when it is there.
+    auto cell = [this](QWidget *w, const QString &label) {
+        auto *c = new QVBoxLayout;
+        c->setSpacing(1);
+        if (!label.isEmpty())
+            c->addWidget(new QLabel(label, P_CAD));
+        c->addWidget(w);
+        return c;
+    };
+    QGridLayout *grid = nullptr;
+    for (int i = 0; i < EditPageLayout()->count() && !grid; ++i)
+        grid = qobject_cast<QGridLayout *>(EditPageLayout()->itemAt(i)->layout());
+    if (grid) {
+        grid->addLayout(cell(EditHOR_C, QStringLiteral("Hora Chamado")), 1, 1, Qt::AlignLeft | Qt::AlignTop);
+        grid->addLayout(cell(EditDAT_A, QString()), 2, 0, Qt::AlignLeft | Qt::AlignBottom);
+        grid->addLayout(cell(EditHOR_A, QString()), 2, 1, Qt::AlignLeft | Qt::AlignBottom);
+    } else {
+        auto *row = new QHBoxLayout;
+        row->addLayout(cell(EditHOR_C, QStringLiteral("Hora Chamado")));
+        row->addWidget(EditDAT_A);
+        row->addWidget(EditHOR_A);
+        row->addStretch(1);
+        EditPageLayout()->insertLayout(EditPageLayout()->count() - 1, row);
+    }
+
+    const QList<QWidget *> order = {
+        CADGER->CodeEdit, CADGER->NameEdit, Field(QStringLiteral("EditSOL")), Field(QStringLiteral("EditURG")),
+        Field(QStringLiteral("EditDAT_C")), EditHOR_C, Field(QStringLiteral("EditCON")), EditDAT_A->Check,
+        EditDAT_A->Edit, EditHOR_A->Check, EditHOR_A->Edit, Field(QStringLiteral("EditRES")),
+        Field(QStringLiteral("EditSTATUS")), Field(QStringLiteral("EditSTATUS_RES")), Field(QStringLiteral("EditOBS")),
+    };
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void TFCADGER_AGD_P::buildFilters()
+{
+    CB_PER = new QCheckBox(QStringLiteral("Utilizar Período"), GB_PESQ);
+    CB_PER->setObjectName(QStringLiteral("CB_PER"));
+    CB_PER->setChecked(true);
+    auto date = [this](const char *name) {
+        auto *d = new QDateEdit(GB_PESQ);
+        d->setObjectName(QString::fromLatin1(name));
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setDate(Clock::Today());
+        return d;
+    };
+    EditDAT_I = date("EditDAT_I");
+    EditDAT_F = date("EditDAT_F");
+    auto *kind = new QGroupBox(QStringLiteral(" Data "), GB_PESQ);
+    auto *kindRow = new QHBoxLayout(kind);
+    kindRow->setContentsMargins(4, 0, 4, 0);
+    RB_CHAMADO = new QRadioButton(QStringLiteral("Chamado"), kind);
+    RB_CHAMADO->setObjectName(QStringLiteral("RB_CHAMADO"));
+    RB_AGENDA = new QRadioButton(QStringLiteral("Agenda"), kind);
+    RB_AGENDA->setObjectName(QStringLiteral("RB_AGENDA"));
+    RB_CHAMADO->setChecked(true);
+    kindRow->addWidget(RB_CHAMADO);
+    kindRow->addWidget(RB_AGENDA);
+    CB_STATUS = new QComboBox(GB_PESQ);
+    CB_STATUS->setObjectName(QStringLiteral("CB_STATUS"));
+    CB_STATUS->addItems(kStatus);
+    CB_STATUS->addItem(kTodos);
+    CB_STATUS->setCurrentText(kTodos);
+    CB_URG = new QComboBox(GB_PESQ);
+    CB_URG->setObjectName(QStringLiteral("CB_URG"));
+    CB_URG->addItems({QStringLiteral("Não"), QStringLiteral("Sim"), kTodos});
+    CB_URG->setCurrentText(kTodos);
+    LabelVERCONTATO = new QLabel(QStringLiteral("<a href=\"contato\">Contato Cadastro</a>"), GB_PESQ);
+    LabelVERCONTATO->setObjectName(QStringLiteral("LabelVERCONTATO"));
+    LabelVERCONTATO->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(LabelVERCONTATO, &QLabel::linkActivated, this, [this] { LabelVERCONTATOClick(); });
+    connect(CB_PER, &QCheckBox::clicked, this, [this] { CB_PERClick(); });
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(CB_PER);
+    row->addWidget(new QLabel(QStringLiteral("Inicio"), GB_PESQ));
+    row->addWidget(EditDAT_I);
+    row->addWidget(new QLabel(QStringLiteral("Fim"), GB_PESQ));
+    row->addWidget(EditDAT_F);
+    row->addWidget(kind);
+    row->addWidget(new QLabel(QStringLiteral("Status"), GB_PESQ));
+    row->addWidget(CB_STATUS);
+    row->addWidget(new QLabel(QStringLiteral("Urgente"), GB_PESQ));
+    row->addWidget(CB_URG);
+    row->addStretch(1);
+    row->addWidget(LabelVERCONTATO);
+    if (auto *grid = qobject_cast<QGridLayout *>(GB_PESQ->layout()))
+        grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+void TFCADGER_AGD_P::FocusOn(QWidget *w)
+{
+    if (w && w->isEnabled()) {
+        PC_CAD->setCurrentWidget(TS_CAD);
+        w->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// --- search ---------------------------------------------------------------
+
+void TFCADGER_AGD_P::CB_PERClick()
+{
+    const bool on = CB_PER->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(EditDAT_I), static_cast<QWidget *>(EditDAT_F),
+                       static_cast<QWidget *>(RB_CHAMADO), static_cast<QWidget *>(RB_AGENDA)})
+        w->setEnabled(on);
+}
+
+QString TFCADGER_AGD_P::SearchStatement() const
+{
+    const QString column = SearchColumn();
+    const QString text = SearchText();
+    QString first = kSelect;
+    if (!text.isEmpty())
+        first += QStringLiteral("Where 1=1 and (") + column + QStringLiteral(" LIKE '")
+                 + (RG_QLQ->isChecked() ? QStringLiteral("%") : QString()) + SqlEscape(text)
+                 + QStringLiteral("%') ");
+    else
+        first += QStringLiteral("WHERE 1=1");
+    QString timeColumn;
+    if (CB_PER->isChecked()) {
+        const bool agenda = RB_AGENDA->isChecked();
+        const QString dateColumn = agenda ? QStringLiteral("CADGER_AGD.DAT_A") : QStringLiteral("CADGER_AGD.DAT_C");
+        timeColumn = agenda ? QStringLiteral("CADGER_AGD.HOR_A") : QStringLiteral("CADGER_AGD.HOR_C");
+        first += QStringLiteral(" and (") + dateColumn + QStringLiteral(" between ") + SqlDate(EditDAT_I->date())
+                 + QStringLiteral(" and ") + SqlDate(EditDAT_F->date()) + QStringLiteral(")");
+    }
+    if (CB_URG->currentText() != kTodos)
+        first += QStringLiteral(" and (CADGER_AGD.URG = ") + SqlQuote(CB_URG->currentText()) + QStringLiteral(")");
+    if (CB_STATUS->currentText() != kTodos)
+        first += QStringLiteral(" and (CADGER_AGD.STATUS = ") + SqlQuote(CB_STATUS->currentText())
+                 + QStringLiteral(")");
+    QString second = QStringLiteral("Order By ") + column;
+    if (!timeColumn.isEmpty())
+        second += QLatin1Char(',') + timeColumn;
+    return first + QLatin1Char('\n') + second;
+}
+
+void TFCADGER_AGD_P::B_PESQClick()
+{
+    // The search run by FormShow only arms the guard: the list starts empty.
+    if (m_firstSearchGuard <= 0) {
+        m_firstSearchGuard = 1;
+        return;
+    }
+    Guarded([this] {
+        LimparLista();
+        m_searchSql.clear();
+        FDados->QAUX_P.Close();
+        if (CB_PER->isChecked() && EditDAT_I->date() > EditDAT_F->date()) {
+            ShowWarning(QStringLiteral("Data Inicial Maior que Final! Favor Verificar."));
+            G_LISTAClick();
+            return;
+        }
+        m_searchSql = SearchStatement();
+        FDados->QAUX_P.Open(m_searchSql);
+        MontarLista();
+        G_LISTAClick();
+    });
+}
+
+void TFCADGER_AGD_P::FormShow()
+{
+    EditDAT_I->setDate(Clock::Today());
+    EditDAT_F->setDate(Clock::Today());
+    MaintenanceForm::FormShow();
+}
+
+void TFCADGER_AGD_P::LabelVERCONTATOClick()
+{
+    const QString code = CADGER->Code();
+    if (code.isEmpty())
+        return;
+    Guarded([&] {
+        DataQuery &q = FDados->QTMP;
+        q.Open(QStringLiteral("Select * From CADGER Where (ID_CADGER = ") + SqlQuote(code) + QStringLiteral(")"));
+        const QString text = QStringLiteral("Contato: ") + q.Text(QStringLiteral("E_CON"))
+                             + QStringLiteral("  -  Celular: ") + FormatPhone(q.Text(QStringLiteral("E_CEL")))
+                             + QStringLiteral("  -  Telefone: ") + FormatPhone(q.Text(QStringLiteral("E_TEL")));
+        q.Close();
+        ShowMessage({QStringLiteral("Consulta Cadastro Geral"), MessageIcon::Information, text, false, false});
+    });
+}
+
+// --- showing a call -----------------------------------------------------------
+
+void TFCADGER_AGD_P::ShowNewRowValues()
+{
+    EditCOD->clear();
+    CADGER->Clear();
+    for (const char *name : {"EditSOL", "EditCON", "EditRES"})
+        LineField(QString::fromLatin1(name))->clear();
+    SetFieldValue(QStringLiteral("EditOBS"), QVariant());
+    ComboField(QStringLiteral("EditURG"))->setCurrentText(QStringLiteral("Não"));
+    qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_C")))->setDate(Clock::Today());
+    EditHOR_C->setTime(Clock::Time());
+    EditDAT_A->SetDate(Clock::Today());
+    EditDAT_A->SetChecked(false);
+    EditHOR_A->SetTime(Clock::Time());
+    EditHOR_A->SetChecked(false);
+    ComboField(QStringLiteral("EditSTATUS"))->setCurrentText(kStatus.first());
+    ComboField(QStringLiteral("EditSTATUS_RES"))->setCurrentIndex(-1);
+}
+
+void TFCADGER_AGD_P::NewRowDefaults()
+{
+    ShowNewRowValues();
+    FocusOn(CADGER->CodeEdit);
+}
+
+void TFCADGER_AGD_P::LoadRow(const QString &key)
+{
+    if (key.isEmpty()) {
+        ShowNewRowValues();
+        return;
+    }
+    EditCOD->setText(key);
+    DataQuery &q = FDados->QTMP;
+    q.Open(QStringLiteral("Select * From CADGER_AGD where ID_CADGER_AGD = ") + SqlQuote(key));
+    // The name look-up below may open a picker that uses the shared queries.
+    const QSqlRecord r = q.Query().record();
+    q.Close();
+
+    const QString code = RecordText(r, QStringLiteral("ID_CADGER")).trimmed();
+    LineField(QStringLiteral("EditSOL"))->setText(RecordText(r, QStringLiteral("SOL")));
+    ComboField(QStringLiteral("EditURG"))
+        ->setCurrentText(RecordText(r, QStringLiteral("URG")) == QLatin1String("Sim") ? QStringLiteral("Sim")
+                                                                                       : QStringLiteral("Não"));
+    qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_C")))->setDate(RecordDate(r, QStringLiteral("DAT_C")));
+    EditHOR_C->setTime(RecordTime(r, QStringLiteral("HOR_C")));
+    LineField(QStringLiteral("EditCON"))->setText(RecordText(r, QStringLiteral("CON")));
+    const QDate agenda = RecordDate(r, QStringLiteral("DAT_A"));
+    if (!agenda.isValid()) {
+        EditDAT_A->SetDate(Clock::Today());
+        EditDAT_A->SetChecked(false);
+        EditHOR_A->SetTime(Clock::Time());
+        EditHOR_A->SetChecked(false);
+    } else {
+        EditDAT_A->SetDate(agenda);
+        EditDAT_A->SetChecked(true);
+        const QTime at = RecordTime(r, QStringLiteral("HOR_A"));
+        EditHOR_A->SetTime(at.isValid() ? at : Clock::Time());
+        EditHOR_A->SetChecked(at.isValid());
+    }
+    LineField(QStringLiteral("EditRES"))->setText(RecordText(r, QStringLiteral("RES")));
+    SelectItem(ComboField(QStringLiteral("EditSTATUS")), RecordText(r, QStringLiteral("STATUS")));
+    SelectItem(ComboField(QStringLiteral("EditSTATUS_RES")), RecordText(r, QStringLiteral("STATUS_RES")));
+    SetFieldValue(QStringLiteral("EditOBS"), RecordText(r, QStringLiteral("OBS")));
+    // The counterparty's name, as on leaving its code.
+    CADGER->ShowCode(code);
+}
+
+// --- saving -------------------------------------------------------------------
+
+QString TFCADGER_AGD_P::CallDateSql() const
+{
+    return SqlDate(qobject_cast<const QDateEdit *>(Field(QStringLiteral("EditDAT_C")))->date());
+}
+
+QString TFCADGER_AGD_P::CallTimeText() const
+{
+    return EditHOR_C->time().toString(kTimeText);
+}
+
+QString TFCADGER_AGD_P::AgendaDateSql() const
+{
+    return EditDAT_A->Checked() ? SqlDate(EditDAT_A->Date()) : QStringLiteral("Null");
+}
+
+QString TFCADGER_AGD_P::AgendaTimeSql() const
+{
+    // A time without its day means nothing.
+    if (!EditDAT_A->Checked() || !EditHOR_A->Checked())
+        return QStringLiteral("Null");
+    return SqlQuote(EditHOR_A->Time().toString(kTimeText));
+}
+
+bool TFCADGER_AGD_P::Validate()
+{
+    if (CADGER->Code().trimmed().isEmpty()) {
+        ShowWarning(QStringLiteral("Nenhum Cadastro Geral informado! Favor verificar."));
+        FocusOn(CADGER->CodeEdit);
+        return false;
+    }
+    return true;
+}
+
+bool TFCADGER_AGD_P::DuplicateFound(bool inserting, const QString &key)
+{
+    QString sql = QStringLiteral("Select * From CADGER_AGD Where (ID_CADGER = ") + SqlQuote(CADGER->Code())
+                  + QStringLiteral(") and (DAT_C = ") + CallDateSql() + QStringLiteral(") and (HOR_C = ")
+                  + SqlQuote(CallTimeText()) + QStringLiteral(")");
+    if (!inserting)
+        sql += QStringLiteral(" and (ID_CADGER_AGD <> ") + SqlQuote(key) + QStringLiteral(")");
+    DataQuery &q = FDados->QAUX;
+    q.Open(sql);
+    if (q.Eof()) {
+        q.Close();
+        return false;
+    }
+    const QString found = q.Text(QStringLiteral("ID_CADGER_AGD"));
+    q.Close();
+    ShowWarning(QStringLiteral("Agenda de Cadastro Geral já cadastrada com o Código [ '") + found
+                + QStringLiteral("' ]! Favor verificar."));
+    FocusOn(inserting ? static_cast<QWidget *>(EditHOR_C) : static_cast<QWidget *>(CADGER->CodeEdit));
+    return true;
+}
+
+QString TFCADGER_AGD_P::InsertStatement(const QString &key) const
+{
+    const QStringList values = {
+        SqlQuote(key),
+        SqlQuote(CADGER->Code()),
+        CallDateSql(),
+        SqlQuote(CallTimeText()),
+        AgendaDateSql(),
+        AgendaTimeSql(),
+        SqlQuote(FieldValue(QStringLiteral("EditURG"))),
+        SqlQuote(FieldValue(QStringLiteral("EditRES"))),
+        SqlQuote(FieldValue(QStringLiteral("EditCON"))),
+        SqlQuote(FieldValue(QStringLiteral("EditSOL"))),
+        SqlQuote(FieldValue(QStringLiteral("EditOBS"))),
+        SqlQuote(FieldValue(QStringLiteral("EditSTATUS"))),
+        SqlQuote(FieldValue(QStringLiteral("EditSTATUS_RES"))),
+    };
+    return QStringLiteral("Insert Into CADGER_AGD Values (") + values.join(QStringLiteral(", "))
+           + QStringLiteral(")");
+}
+
+QString TFCADGER_AGD_P::UpdateStatement(const QString &key) const
+{
+    return QStringLiteral("Update CADGER_AGD Set ID_CADGER = ") + SqlQuote(CADGER->Code())
+           + QStringLiteral(", DAT_C = ") + CallDateSql() + QStringLiteral(", HOR_C = ") + SqlQuote(CallTimeText())
+           + QStringLiteral(", DAT_A = ") + AgendaDateSql() + QStringLiteral(", HOR_A = ") + AgendaTimeSql()
+           + QStringLiteral(", URG = ") + SqlQuote(FieldValue(QStringLiteral("EditURG")))
+           + QStringLiteral(", RES = ") + SqlQuote(FieldValue(QStringLiteral("EditRES")))
+           + QStringLiteral(", CON = ") + SqlQuote(FieldValue(QStringLiteral("EditCON")))
+           + QStringLiteral(", SOL = ") + SqlQuote(FieldValue(QStringLiteral("EditSOL")))
+           + QStringLiteral(", OBS = ") + SqlQuote(FieldValue(QStringLiteral("EditOBS")))
+           + QStringLiteral(", STATUS = ") + SqlQuote(FieldValue(QStringLiteral("EditSTATUS")))
+           + QStringLiteral(", STATUS_RES = ") + SqlQuote(FieldValue(QStringLiteral("EditSTATUS_RES")))
+           + QStringLiteral(" Where (ID_CADGER_AGD = ") + SqlQuote(key) + QStringLiteral(")");
+}
+
+void TFCADGER_AGD_P::UpdateListRow(const QString &)
+{
+    // A saved alteration searches again: the altered call may have left the
+    // filters, and the list shows the counterparty's name from the join.
+    B_CANCELARClick();
+}
+
+// --- commands -----------------------------------------------------------------
+
+void TFCADGER_AGD_P::B_CANCELARClick()
+{
+    B_PESQClick();
+    G_LISTAClick();
+    AtivarButoes();
+}
+
+void TFCADGER_AGD_P::B_ALTERARClick()
+{
+    MaintenanceForm::B_ALTERARClick();
+    if (InEditMode())
+        FocusOn(Field(QStringLiteral("EditSTATUS")));
+}
+
+void TFCADGER_AGD_P::B_EXCLUIRClick()
+{
+    Guarded([this] {
+        if (!Allowed(QStringLiteral("EXC")))
+            return;
+        const QString key = CurrentKey();
+        if (key.isEmpty())
+            return;
+        // Nothing refers to a service call, so no guard stands before the question.
+        if (!AskYesNo(Description().deleteQuestion + QStringLiteral("\"[ ") + key + QStringLiteral(" ]\"?")))
+            return;
+        const QString recordId = EditCOD->text();
+        RunUnitOfWork([&] {
+            WriteAccessLog(AppState().CurrentUserId, Description().logKey, recordId, LogOperation::Delete,
+                           Description().deleteLogText);
+            FDados->QAUX.ExecSQL(DeleteStatement(key));
+        });
+        const int row = RowAfterDelete(Row(), RowCount());
+        DataQuery &q = FDados->QAUX_P;
+        q.Close();
+        LimparLista();
+        if (!m_searchSql.isEmpty()) {
+            q.Open(m_searchSql);
+            MontarLista();
+        }
+        SetRow(row);
+        G_LISTAClick();
+    });
+}
+
+void TFCADGER_AGD_P::B_IMPRIMIRClick()
+{
+    Guarded([this] {
+        // A refused print is logged as an opening refusal on this form.
+        if (!CheckFormPermission(Description().formKey, QStringLiteral("IMP"), Description().logKey, QString(),
+                                 LogOperation::Open, Expand(Description().printRefusedText)))
+            return;
+        if (CurrentKey().isEmpty()) {
+            ShowWarning(QStringLiteral("Não é Possivel Imprimir!"));
+            return;
+        }
+        WriteAccessLog(AppState().CurrentUserId, Description().logKey, QString(), LogOperation::Print,
+                       Description().printLogText);
+        TFCADGER_AGD_I report(m_searchSql);
+        AppState().Tela = QString::fromLatin1(TFCADGER_AGD_I::Name);
+        report.Preview(this);
+        AppState().Tela = kFormName;
+    });
+}

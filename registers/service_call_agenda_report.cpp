@@ -1,0 +1,70 @@
+#include "registers/service_call_agenda_report.h"
+
+#include "app/data_module.h"
+#include "app/record_lookup.h"
+#include "common/report/report_preview.h"
+#include "common/report/row_source.h"
+
+namespace {
+constexpr double kLineHeight = 4.5;
+constexpr double kNotesCaptionWidth = 22;
+}
+
+QList<ListColumn> TFCADGER_AGD_I::Columns()
+{
+    return {
+        {QStringLiteral("CADGERNOM"), QStringLiteral("Cadastro Geral"), 0},
+        {QStringLiteral("SOL"), QStringLiteral("Solicitante"), 38},
+        {QStringLiteral("CON"), QStringLiteral("Dados para Contato"), 46},
+        {QStringLiteral("DAT_C"), QStringLiteral("Chamado"), 19, FieldFormat::date()},
+        {QStringLiteral("HOR_C"), QStringLiteral("Hora"), 11, FieldFormat::time()},
+        {QStringLiteral("URG"), QStringLiteral("Urgente"), 14},
+    };
+}
+
+TFCADGER_AGD_I::TFCADGER_AGD_I(const QString &listStatement)
+{
+    DataQuery &q = FDados->QAUX;
+    q.Close();
+    q.Open(listStatement);
+
+    if (!FDados->QPAR.Active())
+        FDados->OpenParameters();
+    Report.Caption = QStringLiteral("Relatório de Cadastro Geral - Agenda");
+    Report.TITULO = QStringLiteral("Listagem de Cadastro Geral - Agenda");
+    Report.RODAPE = FDados->QPAR.Text(QStringLiteral("RODAPE"));
+    Report.EditLOGOStretch = FDados->QPAR.Text(QStringLiteral("STRETCH")) == QLatin1String("Sim");
+    if (const std::optional<QImage> logo = LoadRecordImage(QStringLiteral("PAR"), QStringLiteral("000")))
+        Report.EditLOGO = *logo;
+    Report.Columns = Columns();
+
+    const double width = Report.Page.printableRect().width();
+    Report.DetailExtra = [width](Band &detail, const RowSource &row) {
+        // The notes run on under the call, as long as they are.
+        const TextStyle caption = TextStyle::Make(8, true);
+        const TextStyle notes = TextStyle::Make(8);
+        detail.setHeight(2 * kLineHeight);
+        detail.text(QRectF(0.8, kLineHeight, kNotesCaptionWidth, 4), QStringLiteral("Observações:"), caption);
+        detail.growingText(QRectF(kNotesCaptionWidth + 1, kLineHeight, width - kNotesCaptionWidth - 2, 4),
+                           row.value(QStringLiteral("OBS")).toString(), notes);
+    };
+}
+
+TFCADGER_AGD_I::~TFCADGER_AGD_I()
+{
+    if (FDados)
+        FDados->QAUX.Close();
+}
+
+ReportDocument TFCADGER_AGD_I::MOD_01()
+{
+    QSqlQuery &query = FDados->QAUX.Query();
+    query.seek(QSql::BeforeFirstRow);
+    QueryRowSource rows(query);
+    return Report.MOD_01(rows);
+}
+
+void TFCADGER_AGD_I::Preview(QWidget *parent)
+{
+    ReportPreview::Exec(MOD_01(), parent);
+}
