@@ -6,6 +6,7 @@ void RegisterAppForms();
 void RegisterChooserForms();
 void RegisterUserForms();
 void RegisterRegistersForms();
+void RegisterHolderForms();
 void RegisterGeneralRegisterForms();
 
 void RegisterAllForms()
@@ -14,5 +15,6 @@ void RegisterAllForms()
     RegisterChooserForms();
     RegisterUserForms();
     RegisterRegistersForms();
+    RegisterHolderForms();
     RegisterGeneralRegisterForms();
 }

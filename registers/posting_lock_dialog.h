@@ -1,0 +1,45 @@
+#pragma once
+// Typing a posting lock: the holder (code, name and its picker) and the lock
+// date. As a new lock (Tag 0) the dialog stays open for the next holder after
+// each save; as an alteration (Tag 1) it changes the date of one holder's lock
+// and closes.
+#include <QDate>
+#include <QDialog>
+
+class LookupPair;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+class TFPOR_PER : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFPOR_PER(QWidget *parent = nullptr);
+
+    int Tag = 0; // 0 new lock, 1 alteration
+
+    LookupPair *Holder = nullptr;
+    QLineEdit *EditID_POR = nullptr;
+    QLineEdit *EditPORNOM = nullptr;
+    QToolButton *SB_POR = nullptr;
+    QDateEdit *EditDAT = nullptr;
+    QPushButton *B_SALVAR = nullptr;
+    QPushButton *B_CANCELAR = nullptr;
+
+    // The lock an alteration starts from (the browser's current row).
+    void SetLock(const QString &holderId, const QString &holderName, const QDate &date);
+
+    void FormShow();
+    void B_SALVARClick();
+    void B_CANCELARClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString m_holderId;
+    QString m_holderName;
+    QDate m_date;
+};
