@@ -3,6 +3,7 @@
 #include "app/form_registry.h"
 
 void RegisterAppForms();
+void RegisterBillingForms();
 void RegisterChooserForms();
 void RegisterUserForms();
 void RegisterRegistersForms();
@@ -12,6 +13,7 @@ void RegisterGeneralRegisterForms();
 void RegisterAllForms()
 {
     RegisterAppForms();
+    RegisterBillingForms();
     RegisterChooserForms();
     RegisterUserForms();
     RegisterRegistersForms();
