@@ -9,6 +9,7 @@ void RegisterUserForms();
 void RegisterRegistersForms();
 void RegisterHolderForms();
 void RegisterGeneralRegisterForms();
+void RegisterCompanyForms();
 
 void RegisterAllForms()
 {
@@ -19,4 +20,5 @@ void RegisterAllForms()
     RegisterRegistersForms();
     RegisterHolderForms();
     RegisterGeneralRegisterForms();
+    RegisterCompanyForms();
 }

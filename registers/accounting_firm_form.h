@@ -1,0 +1,23 @@
+#pragma once
+// The accounting firms that keep the companies' books: the company register
+// reduced to the firm's columns, and the picker behind the company form's
+// accounting-firm pair.
+#include "registers/company_form.h"
+
+class TFCTB_P : public PersonRegisterForm {
+    Q_OBJECT
+public:
+    explicit TFCTB_P(QWidget *parent = nullptr);
+
+    static RegisterDescription Describe();
+
+protected:
+    void LoadRow(const QString &key) override;
+    void NewRowDefaults() override;
+    bool Validate() override;
+    bool DuplicateFound(bool inserting, const QString &key) override;
+    QString InsertStatement(const QString &key) const override;
+    QString UpdateStatement(const QString &key) const override;
+    QString RefusalRecordId(const QString &right) const override;
+    ListReport ListLayout(const ReportDecoration &decoration) const override;
+};

@@ -1,0 +1,123 @@
+#pragma once
+// The companies: employers of the members and payers of company slips and
+// union-contribution guides. A legal or natural person with its document,
+// establishment, activity, regional, accounting firm, address and status.
+//
+// The accounting firms are the same register reduced to fewer columns, so
+// what both forms share stands in PersonRegisterForm: the person-kind switch
+// of labels and document mask, the document check on leaving it, the city
+// block with the postal-code fill, the list whose "Nome" shows "name -
+// fantasy name" (handed back by the picker instead of the code while the
+// register's report configuration is open with its name order), and the
+// search statements of the date and city columns, which compare one column
+// and order by another.
+#include "app/maintenance_form.h"
+#include "app/report_config_form.h"
+#include "common/report/list_report.h"
+
+class CityBlock;
+class LookupPair;
+class PostalCodeFill;
+class QGridLayout;
+class QToolButton;
+
+// The edit field of a person register's column ("EditNOM", "EditCNPJ", ...)
+// with its caption, limit or mask and its place on the page; the company and
+// the accounting-firm forms list the ones they hold.
+FieldSpec PersonField(const QString &name);
+// The list's "Nome" column: name, " - " and fantasy name.
+inline const QString kPersonNameCell = QStringLiteral("NOM_FAN");
+// A stored telephone as the list shows it.
+QString PersonPhoneCell(const QVariant &value);
+
+// How a person register's search columns are searched.
+struct PersonSearch {
+    QString reportConfigForm;      // "FEMP_C": open in its name order, pickers return names
+    int dateItem = -1;             // "Data de Cadastro": a typed dd/mm/yyyy compared as yyyy-mm-dd
+    bool dateAlwaysOrdered = false; // the date statements always end with the order line
+    int cityItem = -1;             // "Cidade": the city's name, ordered by the city code
+    int regionalItem = -1;         // "Regional": the regional's name, ordered by its code
+    // Showing a row whose city is not registered opens the city picker
+    // (otherwise the name stays empty).
+    bool unknownCityOpensPicker = false;
+};
+
+class PersonRegisterForm : public MaintenanceForm {
+    Q_OBJECT
+public:
+    PersonRegisterForm(RegisterDescription description, PersonSearch search, QWidget *parent = nullptr);
+
+    CityBlock *CID = nullptr;    // EditE_ID_CID / EditE_CIDNOM / EditE_CIDEST / SB_E_CID
+    PostalCodeFill *CepFill = nullptr;
+    QToolButton *SB_C_CEP = nullptr;
+
+    // The list statement of the current search.
+    QString PersonListQuery() const;
+
+    void EditTIPChange();
+    // Leaving the document: false when the user chose to correct it.
+    bool EditCNPJExit();
+
+public slots:
+    void B_PESQClick() override;
+    void CB_FIELDChange() override;
+    void MontarLista() override;
+    void G_LISTAClick() override;
+    void B_EXCLUIRClick() override;
+    void B_IMPRIMIRClick() override;
+
+protected:
+    // The rows under the template's fields: caption, the reference, an extra widget.
+    void AddReferenceRow(const QString &caption, QWidget *widget, QWidget *extra = nullptr);
+    QGridLayout *ReferenceLayout() const { return m_refs; }
+    // The list layout of Imprimir, decorated.
+    virtual ListReport ListLayout(const ReportDecoration &decoration) const = 0;
+    // Reads the row of `key` into the fields, the person kind first.
+    // Returns the columns read, for the subclass's own controls.
+    QHash<QString, QVariant> ReadRow(const QString &key, const QStringList &extraColumns);
+    bool IsNaturalPerson() const;
+
+    void UpdateListRow(const QString &key) override;
+    QString PickedKey(bool byDoubleClick) const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    PersonSearch m_search;
+    QGridLayout *m_refs = nullptr;
+    QString m_listSql;
+    int m_lastSearchLength = 0;
+    int m_rowsShown = 0;
+    bool m_askingDocument = false;
+};
+
+class TRadioGroup;
+
+class TFEMP_P : public PersonRegisterForm {
+    Q_OBJECT
+public:
+    explicit TFEMP_P(QWidget *parent = nullptr);
+
+    static RegisterDescription Describe();
+
+    TRadioGroup *RdgESTB = nullptr;
+    LookupPair *CTB = nullptr;   // EditID_CTB / EditCTB_NOM / SB_CTB
+    LookupPair *REG = nullptr;   // EditID_REG / EditREG_NOM / SB_REG
+    LookupPair *ATI = nullptr;   // EditID_ATI / EditATI_NOM / SB_ATI
+    QPushButton *B_ABX = nullptr;
+
+    void StatusColour();
+    void B_ABXClick();
+
+protected:
+    void LoadRow(const QString &key) override;
+    void NewRowDefaults() override;
+    bool Validate() override;
+    bool DuplicateFound(bool inserting, const QString &key) override;
+    QString InsertStatement(const QString &key) const override;
+    QString UpdateStatement(const QString &key) const override;
+    ListReport ListLayout(const ReportDecoration &decoration) const override;
+
+private:
+    QString estabText() const;
+    void clearReferences();
+};
