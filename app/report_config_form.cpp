@@ -188,7 +188,6 @@ void ReportConfigForm::buildWindow()
             SetUpperCase(e);
             e->setStyleSheet(QStringLiteral("QLineEdit { background: #e4e4e4; }"));
             e->setMinimumWidth(90);
-            e->installEventFilter(this);
         }
         row->addWidget(new QLabel(QStringLiteral("De"), frame));
         row->addWidget(r.start, 1);

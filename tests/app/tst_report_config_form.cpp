@@ -121,6 +121,7 @@ private slots:
     void cleanup();
     void leavingARange_data();
     void leavingARange();
+    void tabbingOutOfAnEmptyEditOpensThePicker_data();
     void tabbingOutOfAnEmptyEditOpensThePicker();
     void nameOrderSwitchesTheMainRange();
     void checksStopTheRun_data();
@@ -214,20 +215,39 @@ void TestReportConfigForm::leavingARange()
     }
 }
 
+void TestReportConfigForm::tabbingOutOfAnEmptyEditOpensThePicker_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("code order") << 0 << "00000";
+    QTest::newRow("name order") << 1 << "";
+}
+
 void TestReportConfigForm::tabbingOutOfAnEmptyEditOpensThePicker()
 {
+    QFETCH(int, order);
+    QFETCH(QString, result);
     ProbeConfig form;
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.RG_ORD->SetItemIndex(order);
     QLineEdit *start = form.StartEdit(QStringLiteral("EMP"));
     start->setFocus();
     start->clear();
-    QString tag;
-    AnswerPicker(QString(), &tag);
+    int pickers = 0;
+    RegisterForm(QStringLiteral("TFTST_P"), [&pickers](QWidget *parent) {
+        ++pickers;
+        auto *d = new QDialog(parent);
+        QTimer::singleShot(0, d, &QDialog::reject);
+        return d;
+    });
     QTest::keyClick(start, Qt::Key_Tab);
-    QTRY_COMPARE(tag, QStringLiteral("2"));
-    QCOMPARE(MaskedText(start), QStringLiteral("00000"));
+    QTRY_COMPARE(pickers, 1);
+    QTest::qWait(50);
+    QCOMPARE(pickers, 1);
+    QCOMPARE(MaskedText(start), result);
+    RegisterForm(QStringLiteral("TFTST_P"), [](QWidget *parent) { return new QDialog(parent); });
 }
 
 void TestReportConfigForm::nameOrderSwitchesTheMainRange()
