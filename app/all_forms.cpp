@@ -10,6 +10,7 @@ void RegisterRegistersForms();
 void RegisterHolderForms();
 void RegisterGeneralRegisterForms();
 void RegisterCompanyForms();
+void RegisterFolderAgreementForms();
 
 void RegisterAllForms()
 {
@@ -21,4 +22,5 @@ void RegisterAllForms()
     RegisterHolderForms();
     RegisterGeneralRegisterForms();
     RegisterCompanyForms();
+    RegisterFolderAgreementForms();
 }

@@ -1,0 +1,531 @@
+#include "registers/movement_folder_form.h"
+
+#include "app/access_control.h"
+#include "app/data_module.h"
+#include "app/form_registry.h"
+#include "app/picker_launchers.h"
+#include "common/app_state.h"
+#include "common/clock.h"
+#include "common/cpf_cnpj.h"
+#include "common/sql.h"
+#include "common/text_utils.h"
+#include "common/unit_of_work.h"
+#include "common/widgets/city_block.h"
+#include "common/widgets/edit_mask.h"
+#include "common/widgets/lookup_pair.h"
+#include "common/widgets/message_service.h"
+#include "common/widgets/postal_code_fill.h"
+#include "common/report/row_source.h"
+#include "registers/movement_folder_report.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const QString kPhoneMask = QStringLiteral("!(99)#999-9999;0;_");
+const QString kCpfMask = QStringLiteral("!999.999.999-99;0;_");
+const QString kCnpjMask = QStringLiteral("!99.999.999/9999-99;0;_");
+const QString kFisica = QStringLiteral("Física");
+const QString kJuridica = QStringLiteral("Jurídica");
+const QString kFormName = QStringLiteral("FPMV_P");
+
+enum SearchColumn { Codigo, Nome, Cadastro, Contato, Telefone };
+
+QString phoneCell(const QVariant &value)
+{
+    return FormatPhone(value.toString().trimmed());
+}
+
+FieldSpec text(const char *name, const char *column, const QString &label, int length, int row, int col,
+               int span = 1, bool upper = true)
+{
+    FieldSpec f;
+    f.name = QString::fromLatin1(name);
+    f.column = QString::fromLatin1(column);
+    f.label = label;
+    f.maxLength = length;
+    f.upperCase = upper;
+    f.gridRow = row;
+    f.gridColumn = col;
+    f.columnSpan = span;
+    return f;
+}
+
+FieldSpec masked(const char *name, const char *column, const QString &label, const QString &mask, int row, int col)
+{
+    FieldSpec f = text(name, column, label, 0, row, col);
+    f.kind = FieldKind::Masked;
+    f.editMask = mask;
+    return f;
+}
+
+// Sites and e-mail addresses keep lower case whatever is typed.
+void SetLowerCase(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &typed) {
+        const QString lower = typed.toLower();
+        if (lower == typed)
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(lower);
+        edit->setCursorPosition(cursor);
+    });
+}
+
+} // namespace
+
+RegisterDescription TFPMV_P::Describe()
+{
+    RegisterDescription d;
+    d.formName = kFormName;
+    d.formKey = QStringLiteral("FPMV");
+    d.caption = QStringLiteral("Manutenção de Pastas de Movimentação");
+
+    d.table = QStringLiteral("PMV");
+    d.keyColumn = QStringLiteral("ID_PMV");
+    d.keyWidth = 3;
+    // No full-range test: with "999" taken the key allocator refuses a new
+    // folder with the register-full message, and alterations go on.
+    d.fullRangeTest = false;
+
+    d.gridColumns = {
+        {QStringLiteral("Código"), 50, QStringLiteral("ID_PMV")},
+        {QStringLiteral("Razão Social / Nome"), 330, QStringLiteral("NOM")},
+        {QStringLiteral("Cadastro"), 75, QStringLiteral("DAT_C"), FieldFormat::date()},
+        {QStringLiteral("Contato"), 150, QStringLiteral("CON")},
+        {QStringLiteral("Celular"), 95, QStringLiteral("CEL"), FieldFormat::with(&phoneCell)},
+        {QStringLiteral("Telefone"), 95, QStringLiteral("TEL"), FieldFormat::with(&phoneCell)},
+    };
+    // The statements are the form's own (FolderListQuery); the columns are
+    // what each item searches and orders by.
+    d.searchItems = {
+        {QStringLiteral("Código"), QStringLiteral("ID_PMV"), QStringLiteral("999;0;_")},
+        {QStringLiteral("Nome"), QStringLiteral("NOM"), {}, 50},
+        {QStringLiteral("Cadastro"), QStringLiteral("DAT_C"), QStringLiteral("!99/99/9999;1;_")},
+        {QStringLiteral("Contato"), QStringLiteral("CON"), {}, 30},
+        {QStringLiteral("Telefone"), QStringLiteral("TEL"), kPhoneMask},
+    };
+    d.plainSelect = QStringLiteral("Select * From PMV");
+    d.filteredOpening = QStringLiteral("Select * FROM PMV Where (");
+
+    FieldSpec tip = text("EditTIP", "TIP", QStringLiteral("Tipo"), 0, 0, 1);
+    tip.kind = FieldKind::Combo;
+    tip.items = {kFisica, kJuridica};
+    tip.store = ComboStore::Text;
+    tip.defaultValue = kJuridica;
+    FieldSpec nom = text("EditNOM", "NOM", QStringLiteral("Razão Social / Nome"), 100, 0, 2, 3);
+    nom.requiredMessage = QStringLiteral("Nenhuma Pasta de Movimentação informada! Favor verificar.");
+    FieldSpec fan = text("EditFAN", "FAN", QStringLiteral("Nome Fantasia / Apelido"), 40, 1, 1, 2);
+    FieldSpec dat = text("EditDAT", "DAT_C", QStringLiteral("Data Cadastro"), 0, 0, 0);
+    dat.kind = FieldKind::Date;
+    FieldSpec cnpj = masked("EditCNPJ", "CNPJ", QStringLiteral("CNPJ / CPF"), kCnpjMask, 1, 3);
+    FieldSpec ie = text("EditIE", "IE", QStringLiteral("IE / CI"), 20, 2, 0);
+    FieldSpec im = text("EditIM", "IM", QStringLiteral("IM / CT"), 20, 2, 1);
+    FieldSpec site = text("EditSITE", "SITE", QStringLiteral("Site"), 100, 5, 2, 2, false);
+    FieldSpec email = text("EditEMAIL", "EMAIL", QStringLiteral("e-mail (Geral)"), 100, 5, 0, 2, false);
+    FieldSpec con = text("EditCON", "CON", QStringLiteral("Pessoa de Contato"), 30, 3, 0, 2);
+    FieldSpec mail = text("EditMAIL", "MAIL", QStringLiteral("e-mail"), 100, 3, 2, 2, false);
+    FieldSpec cel = masked("EditCEL", "CEL", QStringLiteral("Celular"), kPhoneMask, 4, 0);
+    FieldSpec tel = masked("EditTEL", "TEL", QStringLiteral("Telefone"), kPhoneMask, 4, 1);
+    FieldSpec fax = masked("EditFAX", "FAX", QStringLiteral("Fax"), kPhoneMask, 4, 2);
+    FieldSpec cep = masked("EditCEP", "CEP", QStringLiteral("CEP"), QStringLiteral("!99999-999;0;_"), 6, 0);
+    FieldSpec lgr = text("EditLGR", "LGR", QStringLiteral("Logradouro"), 60, 6, 1, 2);
+    FieldSpec num = text("EditNUM", "NUM", QStringLiteral("Número"), 20, 6, 3);
+    FieldSpec cmp = text("EditCMP", "CMP", QStringLiteral("Complemento"), 20, 7, 0);
+    FieldSpec bai = text("EditBAI", "BAI", QStringLiteral("Bairro"), 40, 7, 1, 2);
+    FieldSpec obs = text("EditOBS", "OBS", QStringLiteral("Observações"), 0, 8, 0, 5, false);
+    obs.kind = FieldKind::Memo;
+    FieldSpec codsin = masked("EditCODSIN", "CODSIN", QStringLiteral("Código Sindical"),
+                              QStringLiteral("!999.999.99999-9;0;_"), 1, 0);
+    // In the table's column order; the city and the activity are the
+    // reference widgets' own.
+    d.fields = {tip, nom, fan, dat, cnpj, ie, im, site, email, con, mail, cel, tel, fax, cep, bai, lgr, num, cmp,
+                obs, codsin};
+    d.firstField = QStringLiteral("EditTIP");
+
+    DuplicateCheck same;
+    same.columns = {QStringLiteral("NOM")};
+    same.message = QStringLiteral("Pasta de Movimentação já cadastrada com o Código [ '{KEY}' ]! Favor verificar.");
+    same.focusField = QStringLiteral("EditNOM");
+    d.duplicates = {same};
+
+    // A billing type prints its folder as the creditor of its slips, so a
+    // folder named by one is kept as well.
+    d.deleteGuards = {{QStringLiteral("COB_CB"), {}}, {QStringLiteral("COB_PRE"), {}}, {QStringLiteral("CONFIX"), {}},
+                      {QStringLiteral("LAN"), {}},    {QStringLiteral("PAR"), {}},     {QStringLiteral("TIP_COB"), {}}};
+    d.deleteQuestion = QStringLiteral("Deseja realmente excluir a Pasta de Movimentação ");
+
+    d.reportFormName = QStringLiteral("FPMV_I");
+    d.reportCaption = QStringLiteral("Relatório de Pastas de Movimentação");
+    d.reportTitle = QStringLiteral("Listagem de Pastas de Movimentação");
+    d.reportColumns = TFPMV_I::SummaryColumns();
+    return d;
+}
+
+TFPMV_P::TFPMV_P(QWidget *parent)
+    : MaintenanceForm(Describe(), parent)
+{
+    for (const char *name : {"EditSITE", "EditEMAIL", "EditMAIL"})
+        SetLowerCase(LineField(QString::fromLatin1(name)));
+    const auto label = [this](const char *field) {
+        return P_CAD->findChild<QLabel *>(QStringLiteral("Label_") + QString::fromLatin1(field));
+    };
+    LabelNOM = label("EditNOM");
+    LabelFAN = label("EditFAN");
+    LabelCNPJ = label("EditCNPJ");
+    LabelIE = label("EditIE");
+    LabelIM = label("EditIM");
+
+    LookupPairSettings activity;
+    activity.table = QStringLiteral("ATI");
+    activity.keyWidth = 5;
+    activity.nameEditName = QStringLiteral("EditATINOM");
+    activity.launcher = &OpenActivitySearch;
+    activity.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FATI")); };
+    activity.clearNameWithCode = false;
+    activity.telaName = kFormName;
+    ATI = new LookupPair(activity, P_CAD);
+
+    CityBlockSettings city = CityBlockSettings::Named(QString());
+    city.launcher = &OpenCitySearch;
+    city.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FCID")); };
+    city.clearNameWithCode = false;
+    city.telaName = kFormName;
+    CID = new CityBlock(city, P_CAD);
+
+    SB_CEP = new QToolButton(P_CAD);
+    SB_CEP->setObjectName(QStringLiteral("SB_CEP"));
+    SB_CEP->setText(QStringLiteral("CEP..."));
+    SB_CEP->setToolTip(QStringLiteral("Pesquisar CEP"));
+    SB_CEP->setFocusPolicy(Qt::NoFocus);
+    CepFill = new PostalCodeFill(LineField(QStringLiteral("EditCEP")), CID, LineField(QStringLiteral("EditBAI")),
+                                 LineField(QStringLiteral("EditLGR")), SB_CEP, this);
+    CepFill->TelaName = kFormName;
+    CepFill->PostalCodeSearch = [this] {
+        AppState().PickerResult.clear();
+        if (const FormFactory factory = FindForm(QStringLiteral("TFCEP"))) {
+            std::unique_ptr<QDialog> search(factory(this));
+            if (search)
+                search->exec();
+        }
+        return AppState().PickerResult;
+    };
+
+    auto *refs = new QGridLayout;
+    refs->setHorizontalSpacing(8);
+    const auto addRow = [&](int row, const QString &caption, QWidget *w, QWidget *extra = nullptr) {
+        auto *l = new QLabel(caption, P_CAD);
+        l->setBuddy(w);
+        refs->addWidget(l, row, 0);
+        refs->addWidget(w, row, 1);
+        if (extra)
+            refs->addWidget(extra, row, 2);
+    };
+    addRow(0, QStringLiteral("Dados da Atividade (Código / Nome)"), ATI);
+    addRow(1, QStringLiteral("Dados da Cidade (Código / Nome)"), CID, SB_CEP);
+    refs->setColumnStretch(1, 1);
+    EditPageLayout()->insertLayout(EditPageLayout()->count() - 1, refs);
+
+    // Enter walks the edit page in the order the paper forms are filled in.
+    const QList<QWidget *> order = {
+        Field(QStringLiteral("EditDAT")),    Field(QStringLiteral("EditTIP")),   Field(QStringLiteral("EditNOM")),
+        Field(QStringLiteral("EditCODSIN")), Field(QStringLiteral("EditFAN")),   Field(QStringLiteral("EditCNPJ")),
+        Field(QStringLiteral("EditIE")),     Field(QStringLiteral("EditIM")),    ATI->CodeEdit,
+        ATI->NameEdit,                       Field(QStringLiteral("EditOBS")),   Field(QStringLiteral("EditCON")),
+        Field(QStringLiteral("EditMAIL")),   Field(QStringLiteral("EditCEL")),   Field(QStringLiteral("EditTEL")),
+        Field(QStringLiteral("EditFAX")),    Field(QStringLiteral("EditEMAIL")), Field(QStringLiteral("EditSITE")),
+        Field(QStringLiteral("EditCEP")),    Field(QStringLiteral("EditLGR")),   Field(QStringLiteral("EditNUM")),
+        Field(QStringLiteral("EditCMP")),    Field(QStringLiteral("EditBAI")),   CID->CodeEdit,
+        CID->NameEdit,                       CID->StateCombo,
+    };
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+
+    connect(ComboField(QStringLiteral("EditTIP")), &QComboBox::currentIndexChanged, this, [this] { EditTIPClick(); });
+    EditTIPClick();
+}
+
+// --- list -------------------------------------------------------------------
+
+QString TFPMV_P::FolderListQuery() const
+{
+    const QString column = SearchColumn();
+    const QString typed = SearchText();
+    if (typed.trimmed().isEmpty())
+        return QStringLiteral("Select * From PMV\nOrder By ") + column;
+    if (CB_FIELD->currentIndex() == Cadastro) {
+        const QString day = typed.trimmed();
+        // Only a whole date filters, and then by that day alone; a part of
+        // one lists every folder in date order.
+        if (day.size() != 10)
+            return QStringLiteral("Select * From PMV\nOrder By ") + column;
+        const QDate date = DateFromText(day);
+        return QStringLiteral("Select * From PMV Where (DAT_C LIKE '") + date.toString(QStringLiteral("yyyy-MM-dd"))
+               + QStringLiteral("%')");
+    }
+    const QString any = RG_QLQ->isChecked() ? QStringLiteral("%") : QString();
+    return QStringLiteral("Select * FROM PMV Where PMV.") + column + QStringLiteral(" LIKE '") + any + SqlEscape(typed)
+           + QStringLiteral("%'\nOrder By PMV.") + column;
+}
+
+void TFPMV_P::B_PESQClick()
+{
+    if (m_firstSearchGuard <= 0) {
+        m_firstSearchGuard = 1;
+        return;
+    }
+    LimparLista();
+    // A date that does not exist ends the search with its message and an empty list.
+    Guarded([this] {
+        const QString sql = FolderListQuery();
+        m_listSql = sql;
+        FDados->QAUX_P.Open(sql);
+        MontarLista();
+    });
+    G_LISTAClick();
+}
+
+void TFPMV_P::refill(int row)
+{
+    DataQuery &list = FDados->QAUX_P;
+    list.Close();
+    LimparLista();
+    // The form's own copy of its statement: a picker opened from here may have used QAUX_P since.
+    list.Open(m_listSql.isEmpty() ? FolderListQuery() : m_listSql);
+    MontarLista();
+    SetRow(row);
+    G_LISTAClick();
+}
+
+// --- the edit page ------------------------------------------------------------
+
+void TFPMV_P::EditTIPClick()
+{
+    const QString kind = ComboField(QStringLiteral("EditTIP"))->currentText();
+    QLineEdit *cnpj = LineField(QStringLiteral("EditCNPJ"));
+    QString mask;
+    if (kind == kFisica) {
+        LabelNOM->setText(QStringLiteral("Nome"));
+        LabelFAN->setText(QStringLiteral("Apelido"));
+        LabelCNPJ->setText(QStringLiteral("C.P.F."));
+        LabelIE->setText(QStringLiteral("Cart. Identidade"));
+        LabelIM->setText(QStringLiteral("Cart. Trabalho"));
+        mask = kCpfMask;
+    } else if (kind == kJuridica) {
+        LabelNOM->setText(QStringLiteral("Razão Social"));
+        LabelFAN->setText(QStringLiteral("Nome Fantasia"));
+        LabelCNPJ->setText(QStringLiteral("C.N.P.J."));
+        LabelIE->setText(QStringLiteral("Insc. Estadual"));
+        LabelIM->setText(QStringLiteral("Insc. Municipal"));
+        mask = kCnpjMask;
+    } else {
+        LabelNOM->setText(QStringLiteral("Nome / Razão Social"));
+        LabelFAN->setText(QStringLiteral("Apelido / Nome Fantasia"));
+        LabelCNPJ->setText(QStringLiteral("CPF / CNPJ"));
+        LabelIE->setText(QStringLiteral("CI / IE"));
+        LabelIM->setText(QStringLiteral("CT / IM"));
+    }
+    if (EditMaskOf(cnpj) != mask) {
+        const QString digits = MaskedText(cnpj);
+        ApplyEditMask(cnpj, mask);
+        if (mask.isEmpty())
+            cnpj->setMaxLength(20);
+        SetMaskedText(cnpj, digits);
+    }
+    for (const char *name : {"EditIE", "EditIM"}) {
+        QLineEdit *e = LineField(QString::fromLatin1(name));
+        ApplyEditMask(e, QString());
+        e->setMaxLength(20);
+    }
+}
+
+bool TFPMV_P::EditCNPJExit()
+{
+    const QString kind = ComboField(QStringLiteral("EditTIP"))->currentText();
+    const QString document = MaskedText(LineField(QStringLiteral("EditCNPJ"))).trimmed();
+    QString question;
+    if (kind == kFisica && !IsValidCPF(document))
+        question = QStringLiteral("CPF inválido! Deseja continuar?");
+    else if (kind == kJuridica && !IsValidCNPJ(document))
+        question = QStringLiteral("CNPJ inválido! Deseja continuar?");
+    if (question.isEmpty() || AskYesNo(question))
+        return true;
+    FocusField(QStringLiteral("EditCNPJ"));
+    return false;
+}
+
+void TFPMV_P::LoadRow(const QString &key)
+{
+    if (key.isEmpty()) {
+        MaintenanceForm::LoadRow(key);
+        SetFieldValue(QStringLiteral("EditDAT"), Clock::Today());
+        ComboField(QStringLiteral("EditTIP"))->setCurrentIndex(1);
+        ATI->Clear();
+        CID->Clear();
+        EditTIPClick();
+        return;
+    }
+    EditCOD->setText(key);
+    DataQuery &q = FDados->QAUX;
+    q.Open(QStringLiteral("Select * From PMV where ID_PMV = ") + SqlQuote(key));
+    QHash<QString, QVariant> row;
+    for (const FieldSpec &spec : Description().fields)
+        row.insert(spec.column, q.Value(spec.column));
+    const QString city = q.Text(QStringLiteral("ID_CID")).trimmed();
+    const QString activity = q.Text(QStringLiteral("ID_ATI")).trimmed();
+    q.Close();
+
+    // The kind first: it sets the mask the document is shown through.
+    QComboBox *tip = ComboField(QStringLiteral("EditTIP"));
+    const QString kind = row.value(QStringLiteral("TIP")).toString();
+    if (kind == kFisica)
+        tip->setCurrentIndex(0);
+    else if (kind == kJuridica)
+        tip->setCurrentIndex(1);
+    EditTIPClick();
+    for (const FieldSpec &spec : Description().fields)
+        if (spec.name != QLatin1String("EditTIP"))
+            SetFieldValue(spec.name, row.value(spec.column));
+    ATI->ShowCode(activity);
+    CID->ShowCode(city);
+}
+
+void TFPMV_P::NewRowDefaults()
+{
+    MaintenanceForm::NewRowDefaults();
+    ATI->Clear();
+    CID->Clear();
+    EditTIPClick();
+}
+
+// --- saving -----------------------------------------------------------------
+
+bool TFPMV_P::Validate()
+{
+    if (!MaintenanceForm::Validate())
+        return false;
+    // Asked once more before saving; the folder is saved whatever the answer.
+    EditCNPJExit();
+    return true;
+}
+
+QString TFPMV_P::InsertStatement(const QString &key) const
+{
+    const auto v = [this](const char *field) { return FieldSql(QString::fromLatin1(field)); };
+    const QStringList values = {
+        SqlQuote(key), v("EditTIP"),  v("EditNOM"),  v("EditFAN"), v("EditDAT"),     v("EditCNPJ"),
+        v("EditIE"),   v("EditIM"),   v("EditSITE"), v("EditEMAIL"), v("EditCON"),   v("EditMAIL"),
+        v("EditCEL"),  v("EditTEL"),  v("EditFAX"),  v("EditCEP"),   SqlQuote(CID->Code()), v("EditBAI"),
+        v("EditLGR"),  v("EditNUM"),  v("EditCMP"),  v("EditOBS"),   SqlQuote(ATI->Code()), v("EditCODSIN"),
+    };
+    return QStringLiteral("Insert Into PMV Values (") + values.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+QString TFPMV_P::UpdateStatement(const QString &key) const
+{
+    const auto v = [this](const char *field) { return FieldSql(QString::fromLatin1(field)); };
+    const QList<QPair<const char *, QString>> pairs = {
+        {"NOM", v("EditNOM")},   {"TIP", v("EditTIP")},     {"FAN", v("EditFAN")},      {"DAT_C", v("EditDAT")},
+        {"CNPJ", v("EditCNPJ")}, {"IE", v("EditIE")},       {"IM", v("EditIM")},        {"SITE", v("EditSITE")},
+        {"EMAIL", v("EditEMAIL")}, {"CON", v("EditCON")},   {"MAIL", v("EditMAIL")},    {"CEL", v("EditCEL")},
+        {"TEL", v("EditTEL")},   {"FAX", v("EditFAX")},     {"CEP", v("EditCEP")},      {"ID_CID", SqlQuote(CID->Code())},
+        {"BAI", v("EditBAI")},   {"LGR", v("EditLGR")},     {"NUM", v("EditNUM")},      {"CMP", v("EditCMP")},
+        {"OBS", v("EditOBS")},   {"ID_ATI", SqlQuote(ATI->Code())}, {"CODSIN", v("EditCODSIN")},
+    };
+    QStringList set;
+    for (const auto &[column, value] : pairs)
+        set << QString::fromLatin1(column) + QLatin1Char('=') + value;
+    return QStringLiteral("Update PMV Set ") + set.join(QStringLiteral(", ")) + QStringLiteral(" Where ID_PMV=")
+           + SqlQuote(key);
+}
+
+// --- deleting and printing ----------------------------------------------------
+
+void TFPMV_P::B_EXCLUIRClick()
+{
+    Guarded([this] {
+        if (!Allowed(QStringLiteral("EXC")))
+            return;
+        const QString key = CurrentKey();
+        if (key.isEmpty())
+            return;
+        for (const DeleteGuard &guard : Description().deleteGuards) {
+            if (!IsUnreferenced(QStringLiteral("ID_PMV"), key, guard.table)) {
+                ShowWarning(QStringLiteral("Não é possível excluir registro!"));
+                return;
+            }
+        }
+        if (!AskYesNo(Description().deleteQuestion + QStringLiteral("\"[ ") + key + QStringLiteral(" ]\"?")))
+            return;
+        const QString recordId = EditCOD->text();
+        const QString user = AppState().CurrentUserId;
+        RunUnitOfWork([&] {
+            WriteAccessLog(user, Description().formKey, recordId, LogOperation::Delete, Description().deleteLogText);
+            FDados->QAUX.ExecSQL(DeleteStatement(key));
+        });
+        refill(RowAfterDelete(Row(), RowCount()));
+    });
+}
+
+void TFPMV_P::B_IMPRIMIRClick()
+{
+    Guarded([this] {
+        if (!Allowed(QStringLiteral("IMP")))
+            return;
+        if (CurrentKey().isEmpty()) {
+            ShowWarning(QStringLiteral("Não é Possivel Imprimir!"));
+            return;
+        }
+        WriteAccessLog(AppState().CurrentUserId, Description().formKey, QString(), LogOperation::Print,
+                       Description().printLogText);
+        // The report lists exactly the rows of the current search, in its order.
+        DataQuery &q = FDados->QAUX;
+        q.Close();
+        q.Open(m_listSql.isEmpty() ? FolderListQuery() : m_listSql);
+        if (!FDados->QPAR.Active())
+            FDados->OpenParameters();
+        ReportDecoration d;
+        d.caption = Description().reportCaption;
+        d.title = Description().reportTitle;
+        d.rodape = FDados->QPAR.Text(QStringLiteral("RODAPE"));
+        d.stretch = FDados->QPAR.Text(QStringLiteral("STRETCH")) == QLatin1String("Sim");
+        if (const std::optional<QImage> logo = ReportLogo())
+            d.logo = *logo;
+        AppState().Tela = Description().reportFormName;
+        q.Query().seek(QSql::BeforeFirstRow);
+        QueryRowSource rows(q.Query());
+        TFPMV_I::MOD_01(d).Preview(rows, this);
+        q.Close();
+        AppState().Tela = kFormName;
+    });
+}
+
+// --- events -----------------------------------------------------------------
+
+bool TFPMV_P::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && !m_askingDocument && watched == Field(QStringLiteral("EditCNPJ"))) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // A message or picker coming up is not the user leaving the field.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible()
+            && P_CAD->isEnabled()) {
+            m_askingDocument = true;
+            EditCNPJExit();
+            m_askingDocument = false;
+        }
+    }
+    return MaintenanceForm::eventFilter(watched, event);
+}
