@@ -48,17 +48,6 @@ const QString kRegistroEmEdicao = QStringLiteral("Registro em edição! Não é 
 const QString kNaoPodeExcluir = QStringLiteral("Não é possível excluir registro!");
 const QString kNaoPodeImprimir = QStringLiteral("Não é Possivel Imprimir!");
 
-QString operationOf(const QString &right)
-{
-    if (right == QLatin1String("INS"))
-        return LogOperation::Insert;
-    if (right == QLatin1String("ALT"))
-        return LogOperation::Alter;
-    if (right == QLatin1String("EXC"))
-        return LogOperation::Delete;
-    return LogOperation::Print;
-}
-
 QDate dateOfValue(const QVariant &v)
 {
     if (v.metaType().id() == QMetaType::QDate)
@@ -869,12 +858,21 @@ QString MaintenanceForm::Expand(const QString &text, const QString &key) const
     return s;
 }
 
-QString MaintenanceForm::SearchColumn() const
+SearchItem MaintenanceForm::CurrentSearchItem() const
 {
     const int i = CB_FIELD->currentIndex();
     if (i >= 0 && i < m_d.searchItems.size())
-        return m_d.searchItems.at(i).column;
-    return m_d.searchItems.isEmpty() ? m_d.keyColumn : m_d.searchItems.first().column;
+        return m_d.searchItems.at(i);
+    if (!m_d.searchItems.isEmpty())
+        return m_d.searchItems.first();
+    SearchItem key;
+    key.column = m_d.keyColumn;
+    return key;
+}
+
+QString MaintenanceForm::SearchColumn() const
+{
+    return CurrentSearchItem().column;
 }
 
 QString MaintenanceForm::SearchText() const
@@ -884,17 +882,30 @@ QString MaintenanceForm::SearchText() const
 
 QString MaintenanceForm::ListQuery() const
 {
-    const QString column = SearchColumn();
-    const QString text = SearchText();
-    QString first;
-    if (!text.isEmpty()) {
-        first = m_d.filteredOpening + column + QStringLiteral(" LIKE ") + QStringLiteral("'")
-                + (RG_QLQ->isChecked() ? QStringLiteral("%") : QString()) + SqlEscape(text) + QStringLiteral("%")
-                + QStringLiteral("'") + QStringLiteral(")");
-    } else {
-        first = m_d.plainSelect;
-    }
-    return first + QLatin1Char('\n') + QStringLiteral("Order By ") + column;
+    return ListStatement(CurrentSearchItem(), SearchText(), RG_QLQ->isChecked());
+}
+
+QString MaintenanceForm::TypedDateAsStored(const QString &ddmmyyyy)
+{
+    const QString d = ddmmyyyy.trimmed();
+    if (d.size() != 10)
+        return {};
+    return d.mid(6, 4) + QLatin1Char('-') + d.mid(3, 2) + QLatin1Char('-') + d.left(2);
+}
+
+QString MaintenanceForm::SearchPattern(const QString &text, bool anywhere)
+{
+    return QStringLiteral("'") + (anywhere ? QStringLiteral("%") : QString()) + SqlEscape(text)
+           + QStringLiteral("%'");
+}
+
+QString MaintenanceForm::ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const
+{
+    const QString text = item.date ? TypedDateAsStored(typedText) : typedText;
+    const QString first = text.isEmpty() ? m_d.plainSelect
+                                         : m_d.filteredOpening + item.column + QStringLiteral(" LIKE ")
+                                               + SearchPattern(text, anywhere) + QStringLiteral(")");
+    return first + QLatin1Char('\n') + QStringLiteral("Order By ") + item.column;
 }
 
 // --- rows -----------------------------------------------------------------
@@ -969,17 +980,19 @@ QString MaintenanceForm::RefusalRecordId(const QString &right) const
 
 bool MaintenanceForm::Allowed(const QString &right)
 {
-    QString text;
-    if (right == QLatin1String("INS"))
+    QString text = m_d.printRefusedText;
+    QString operation = m_d.printRefusedOperation;
+    if (right == QLatin1String("INS")) {
         text = m_d.insertRefusedText;
-    else if (right == QLatin1String("ALT"))
+        operation = m_d.insertRefusedOperation;
+    } else if (right == QLatin1String("ALT")) {
         text = m_d.alterRefusedText;
-    else if (right == QLatin1String("EXC"))
+        operation = m_d.alterRefusedOperation;
+    } else if (right == QLatin1String("EXC")) {
         text = m_d.deleteRefusedText;
-    else
-        text = m_d.printRefusedText;
-    return CheckFormPermission(m_d.formKey, right, m_d.logKey, RefusalRecordId(right), operationOf(right),
-                               Expand(text));
+        operation = m_d.deleteRefusedOperation;
+    }
+    return CheckFormPermission(m_d.formKey, right, m_d.logKey, RefusalRecordId(right), operation, Expand(text));
 }
 
 // --- states ---------------------------------------------------------------
@@ -1080,9 +1093,14 @@ void MaintenanceForm::B_PESQClick()
     }
     Guarded([this] {
         LimparLista();
-        const QString sql = ListQuery();
-        m_listSql = sql;
-        FDados->QAUX_P.Open(sql);
+        m_listSql.clear();
+        FDados->QAUX_P.Close();
+        if (!SearchAllowed()) {
+            G_LISTAClick();
+            return;
+        }
+        m_listSql = ListQuery();
+        FDados->QAUX_P.Open(m_listSql);
         MontarLista();
         G_LISTAClick();
     });
@@ -1301,6 +1319,11 @@ void MaintenanceForm::SaveChildRows(const QString &, bool)
 {
 }
 
+QString MaintenanceForm::NewKey()
+{
+    return NextKey(m_d.table, m_d.keyColumn, m_d.keyWidth);
+}
+
 void MaintenanceForm::UpdateListRow(const QString &key)
 {
     const int row = Row();
@@ -1342,7 +1365,7 @@ void MaintenanceForm::B_GRAVARClick()
             QString key;
             try {
                 RunUnitOfWork([&] {
-                    key = NextKey(m_d.table, m_d.keyColumn, m_d.keyWidth);
+                    key = NewKey();
                     WriteAccessLog(user, m_d.logKey, key, LogOperation::Insert, Expand(m_d.insertLogText));
                     FDados->QAUX.ExecSQL(InsertStatement(key));
                     SaveChildRows(key, true);
@@ -1446,11 +1469,11 @@ void MaintenanceForm::B_IMPRIMIRClick()
         }
         WriteAccessLog(AppState().CurrentUserId, m_d.logKey, PrintRecordId(), LogOperation::Print,
                        Expand(m_d.printLogText));
-        printList();
+        PrintList();
     });
 }
 
-void MaintenanceForm::printList()
+void MaintenanceForm::PrintList()
 {
     // The report lists exactly the rows of the current search, in its order.
     DataQuery &q = FDados->QAUX;

@@ -15,44 +15,55 @@
 //     width-5 register), and whether it has the full-range test;
 //   - the list: grid columns (title, pixel width, query column, FieldFormat),
 //     the search items of `CB_FIELD` (caption, column, search-box mask or
-//     length), the plain select and the filtered opening of the list query;
+//     length, and whether the column holds dates), the plain select and the
+//     filtered opening of the list query;
 //   - the edit fields in the table's column order (name, column, label, kind,
 //     length or original edit mask, combo items and how the combo is stored,
 //     default for a new row, message when required and empty);
 //   - duplicate checks (columns joined by "and" or "or", messages), delete
 //     guards (dependent tables in order), the deletion question's opening, the
-//     four log texts and the four refusal texts, and the list report (caption,
-//     title, columns).
+//     four log texts, the four refusal texts and the operation each refusal
+//     row carries (the refused one unless the register says otherwise), and
+//     the list report (caption, title, columns).
 // Texts may hold placeholders, expanded when used: {TIP}, {DES_S}, {TIPS} and
 // {DES} (the form's SEG_FRM wording, read once at creation), {FORM} (the form
 // key) and {KEY} (the key of the row found by a duplicate check).
 //
-// The statements follow from the description: "Insert Into T Values ('k',
-// 'v1', ...)" with the key and every field marked inTable in order, "Update T
-// Set C1='v1', ... Where KEY='k'", "Delete From T Where KEY = 'k'". Every value
+// The statements follow from the description: the list statement
+// "<filtered opening>COLUMN LIKE 'text%')" (or the plain select when nothing
+// is looked for) and "Order By COLUMN"; "Insert Into T Values ('k', 'v1',
+// ...)" with the key and every field marked inTable in order, "Update T Set
+// C1='v1', ... Where KEY='k'", "Delete From T Where KEY = 'k'". Every value
 // goes through SqlQuote. The insert, its log row, the new key and the rows of
 // SaveChildRows run in one RunUnitOfWork, so two stations saving at once get
-// distinct keys.
+// distinct keys. The statement of the last search (LastListStatement) is the
+// one a deletion lists again and Imprimir prints.
 //
 // A form that differs more subclasses MaintenanceForm and overrides the
 // virtual handlers it needs (calling the base where the common steps still
-// apply): LoadRow (a row read on QAUX, combos put on a stored index),
+// apply): ListStatement (a list statement spelt differently, or with filters
+// of the form's own), SearchAllowed (a search refused with a message),
+// LoadRow (a row read on QAUX, combos put on a stored index),
 // NewRowDefaults, Validate (another order of required fields),
-// DuplicateFound, InsertStatement/UpdateStatement (a statement spelt
-// differently), SaveChildRows (child rows written with the row),
-// UpdateListRow (cells after an alteration), RefusalRecordId, ReportLogo,
-// ConfigureReport, PickedKey and PickAllowed (picker mode), and the published
-// handlers themselves. Its constructor adds extra widgets to EditPageLayout()
-// and gives each FieldKind::Custom field its widget with SetCustomField (the
-// base class cannot call the subclass while it is being built). The behaviour
-// switches at the end of the description cover forms whose keyboard, show and
-// print differ only by a rule (the users form). Every handler catches database
-// failures itself (Guarded), so none reaches the event loop.
+// DuplicateFound, NewKey (a key the row supplies, such as a typed date),
+// InsertStatement/UpdateStatement (a statement spelt differently),
+// SaveChildRows (child rows written with the row), UpdateListRow (cells after
+// an alteration), RefusalRecordId, ReportLogo, ConfigureReport, PrintList (a
+// report of the form's own over LastListStatement), PickedKey and PickAllowed
+// (picker mode), and the published handlers themselves; a handler is
+// overridden only for a step that no hook covers. Its constructor adds extra
+// widgets to EditPageLayout() and gives each FieldKind::Custom field its
+// widget with SetCustomField (the base class cannot call the subclass while
+// it is being built). The behaviour switches at the end of the description
+// cover forms whose keyboard, show and print differ only by a rule (the users
+// form). Every handler catches database failures itself (Guarded), so none
+// reaches the event loop.
 //
 // Rows are numbered as the grid shows them: row 0 holds the titles, data rows
 // are 1..RowCount()-1, and there is always at least one data row (an empty
 // list is one row of empty cells). An empty CurrentKey() means no row is
 // selected.
+#include "app/access_control.h"
 #include "common/report/field_format.h"
 #include "common/report/list_report.h"
 
@@ -103,6 +114,10 @@ struct SearchItem {
     QString column = {};   // SQL column searched and ordered by ("NOM", "USR_GRU.DES")
     QString editMask = {}; // search-box mask in the original notation ("99999;0;_"), or
     int maxLength = 0;  // a maximum length (50), or neither
+    // The column holds dates: a date typed in full as dd/mm/yyyy is looked
+    // for as the server writes it (yyyy-mm-dd); anything less lists every
+    // row in the column's order.
+    bool date = false;
 };
 
 enum class FieldKind {
@@ -206,6 +221,12 @@ struct RegisterDescription {
     QString alterRefusedText = QStringLiteral("Acesso negado {FORM} - Alterar Dados");
     QString deleteRefusedText = QStringLiteral("Acesso negado {FORM} - Excluir Dados");
     QString printRefusedText = QStringLiteral("Acesso negado {FORM} - Imprimir Dados");
+    // Operation of each refusal row; a register may log its refusals under
+    // another operation than the refused one.
+    QString insertRefusedOperation = LogOperation::Insert;
+    QString alterRefusedOperation = LogOperation::Alter;
+    QString deleteRefusedOperation = LogOperation::Delete;
+    QString printRefusedOperation = LogOperation::Print;
 
     // List report (layout MOD_01).
     QString reportFormName;    // "FCID_I": shown in `Tela` during the preview
@@ -346,12 +367,25 @@ public:
     // The text with its placeholders replaced ({TIP}, {DES_S}, {TIPS}, {DES},
     // {FORM}, {KEY}).
     QString Expand(const QString &text, const QString &key = {}) const;
+    // CB_FIELD's current item (the first when none is chosen; the key
+    // column when the register has none).
+    SearchItem CurrentSearchItem() const;
     // The SQL column searched for CB_FIELD's current item.
     QString SearchColumn() const;
     // The search text as typed (a masked search box without its literals).
     QString SearchText() const;
-    // The list query of the current search, two lines.
+    // The list query of the current search, two lines (ListStatement of the
+    // current item, the search text and RG_QLQ).
     QString ListQuery() const;
+    // The list statement of the last search: what a deletion lists again and
+    // Imprimir prints. Empty before the first search and after a refused or
+    // failed one.
+    QString LastListStatement() const { return m_listSql; }
+    // A date typed in full as dd/mm/yyyy rearranged as the server writes it
+    // ("25/12/2024" -> "2024-12-25"); empty for fewer than ten characters.
+    static QString TypedDateAsStored(const QString &ddmmyyyy);
+    // The LIKE pattern of a search, quoted: 'text%', or '%text%' anywhere.
+    static QString SearchPattern(const QString &text, bool anywhere);
     // The navigation result of the last press (gridNavigation forms).
     QString NavigationResult() const { return m_navigationResult; }
 
@@ -387,6 +421,17 @@ protected:
     QVBoxLayout *EditPageLayout() const { return m_editPageLayout; }
 
     // --- variation points ---------------------------------------------
+    // The list statement of a search for `typedText` in `item`, two lines:
+    // the filtered opening, "COLUMN LIKE 'text%'" and ")", or the plain
+    // select when there is nothing to look for (an empty box, a date not
+    // typed in full); then "Order By COLUMN".
+    virtual QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const;
+    // Asked before every search; false abandons it after the form's own
+    // message, leaving the list empty.
+    virtual bool SearchAllowed() { return true; }
+    // The key of a new row, inside the insert's unit of work: the next number
+    // of the key column; a register keyed by a value of the row returns it.
+    virtual QString NewKey();
     // Shows the current row on the edit page (empty key: clears the fields).
     virtual void LoadRow(const QString &key);
     // Clears the fields and puts a new row's defaults.
@@ -409,6 +454,10 @@ protected:
     virtual std::optional<QImage> ReportLogo() const;
     // Last touches on the list report before its preview.
     virtual void ConfigureReport(ListReport &report) const;
+    // The report of Imprimir, once the right was checked and the print row
+    // written: the list report of the last search's rows, previewed with
+    // the report form's name in `Tela`.
+    virtual void PrintList();
     // What picker mode hands back; `byDoubleClick` false for Enter in the search box.
     virtual QString PickedKey(bool byDoubleClick) const;
     // False keeps the picker open (after the form's own message).
@@ -453,7 +502,6 @@ private:
     void setNavigationEnabled(bool enabled);
     void moveTo(int row);
     void refillAfterDelete(int row);
-    void printList();
     QString sqlOf(const FieldSpec &spec) const;
 
     RegisterDescription m_d;

@@ -9,7 +9,6 @@
 #include "common/cpf_cnpj.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
-#include "common/unit_of_work.h"
 #include "common/widgets/city_block.h"
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/float_edit.h"
@@ -52,8 +51,6 @@ const QString kCpfMask = QStringLiteral("!999.999.999-99;0;_");
 const QString kCnpjMask = QStringLiteral("!99.999.999/9999-99;0;_");
 const QString kFisica = QStringLiteral("Física");
 const QString kJuridica = QStringLiteral("Jurídica");
-// Every refusal row of this form carries the alteration's code, whatever was refused.
-const QString kRefusalOperation = LogOperation::Alter;
 
 class LowerCaseValidator : public QValidator {
 public:
@@ -248,12 +245,12 @@ RegisterDescription TFCADGER_P::Describe()
         {QStringLiteral("Código"), QStringLiteral("ID_CADGER"), QStringLiteral("999999;0;_")},
         {QStringLiteral("Nome"), QStringLiteral("NOM"), {}, 100},
         {QStringLiteral("Apelido"), QStringLiteral("FAN"), {}, 50},
-        {QStringLiteral("Cadastro"), QStringLiteral("DAT"), QStringLiteral("!99/99/9999;1;_")},
+        {QStringLiteral("Cadastro"), QStringLiteral("DAT"), QStringLiteral("!99/99/9999;1;_"), 0, true},
         {QStringLiteral("Contato"), QStringLiteral("E_CON"), {}, 40},
         {QStringLiteral("Telefone"), QStringLiteral("E_TEL"), PhoneMask},
     };
-    // The form builds its own list statement (SearchStatement); these keep
-    // the template's fallback a valid one.
+    // The form spells its own list statement (ListStatement); these keep
+    // the template's a valid one.
     d.plainSelect = QStringLiteral("Select * From CADGER");
     d.filteredOpening = QStringLiteral("Select * FROM CADGER Where (CADGER.");
 
@@ -304,6 +301,10 @@ RegisterDescription TFCADGER_P::Describe()
     };
     d.deleteQuestion = QStringLiteral("Deseja realmente excluir o Cadastro ");
     d.printLogText = QStringLiteral("Imprimido registro");
+    // Every refusal row of this form carries the alteration's code, whatever was refused.
+    d.insertRefusedOperation = LogOperation::Alter;
+    d.deleteRefusedOperation = LogOperation::Alter;
+    d.printRefusedOperation = LogOperation::Alter;
 
     d.reportFormName = QString::fromLatin1(TFCADGER_I::Name);
     d.reportCaption = QStringLiteral("Relatório de Cadastros");
@@ -579,40 +580,15 @@ QString TFCADGER_P::RegistrationDateForSearch(const QString &typed)
     return DateFromText(text).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString TFCADGER_P::SearchStatement() const
+QString TFCADGER_P::ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const
 {
-    const QString column = SearchColumn();
-    QString text = SearchText();
-    // The column holds the date as yyyy-mm-dd; the day typed as dd/mm/yyyy
-    // is put in that form, and a day not typed in full lists every row.
-    if (column == QLatin1String("DAT") && !text.isEmpty())
-        text = RegistrationDateForSearch(text);
+    // The registration date is searched as the template searches a date,
+    // except that a day typed in full that is no date is refused.
+    const QString text = item.date ? RegistrationDateForSearch(typedText) : typedText;
     if (text.isEmpty())
-        return QStringLiteral("Select * From CADGER\nOrder By ") + column;
-    const QString pattern =
-        (RG_QLQ->isChecked() ? QStringLiteral("%") : QString()) + SqlEscape(text) + QStringLiteral("%");
-    return QStringLiteral("Select * FROM CADGER Where CADGER.") + column + QStringLiteral(" LIKE '") + pattern
-           + QStringLiteral("'\nOrder By CADGER.") + column;
-}
-
-void TFCADGER_P::B_PESQClick()
-{
-    // The search run by FormShow only arms the guard: opened from the menu
-    // the list starts empty.
-    if (m_firstSearchGuard <= 0) {
-        m_firstSearchGuard = 1;
-        return;
-    }
-    Guarded([this] {
-        LimparLista();
-        m_searchSql.clear();
-        FDados->QAUX_P.Close();
-        const QString sql = SearchStatement();
-        m_searchSql = sql;
-        FDados->QAUX_P.Open(sql);
-        MontarLista();
-        G_LISTAClick();
-    });
+        return QStringLiteral("Select * From CADGER\nOrder By ") + item.column;
+    return QStringLiteral("Select * FROM CADGER Where CADGER.") + item.column + QStringLiteral(" LIKE ")
+           + SearchPattern(text, anywhere) + QStringLiteral("\nOrder By CADGER.") + item.column;
 }
 
 // --- showing ----------------------------------------------------------------
@@ -769,85 +745,20 @@ void TFCADGER_P::LoadRow(const QString &key)
 
 // --- commands ---------------------------------------------------------------
 
-bool TFCADGER_P::AllowedHere(const QString &right, const QString &refusalText, const QString &recordId)
-{
-    bool allowed = false;
-    Guarded([&] {
-        allowed = CheckFormPermission(Description().formKey, right, Description().logKey, recordId,
-                                      kRefusalOperation, Expand(refusalText));
-    });
-    return allowed;
-}
-
-void TFCADGER_P::B_NOVOClick()
-{
-    if (!AllowedHere(QStringLiteral("INS"), Description().insertRefusedText, QString()))
-        return;
-    MaintenanceForm::B_NOVOClick();
-}
-
 void TFCADGER_P::B_ALTERARClick()
 {
-    if (!AllowedHere(QStringLiteral("ALT"), Description().alterRefusedText, EditCOD->text()))
-        return;
     MaintenanceForm::B_ALTERARClick();
     if (InEditMode())
         FocusField(QStringLiteral("EditNOM"));
 }
 
-void TFCADGER_P::B_EXCLUIRClick()
+void TFCADGER_P::PrintList()
 {
-    Guarded([this] {
-        if (!AllowedHere(QStringLiteral("EXC"), Description().deleteRefusedText, EditCOD->text()))
-            return;
-        const QString key = CurrentKey();
-        if (key.isEmpty())
-            return;
-        for (const DeleteGuard &guard : Description().deleteGuards) {
-            if (!IsUnreferenced(Description().keyColumn, key, guard.table)) {
-                ShowWarning(QStringLiteral("Não é possível excluir registro!"));
-                return;
-            }
-        }
-        if (!AskYesNo(Description().deleteQuestion + QStringLiteral("\"[ ") + key + QStringLiteral(" ]\"?")))
-            return;
-        // The edit page is empty while the list is in front, and so is the row's record id.
-        const QString recordId = EditCOD->text();
-        RunUnitOfWork([&] {
-            WriteAccessLog(AppState().CurrentUserId, Description().logKey, recordId, LogOperation::Delete,
-                           Description().deleteLogText);
-            FDados->QAUX.ExecSQL(DeleteStatement(key));
-        });
-        const int row = RowAfterDelete(Row(), RowCount());
-        DataQuery &q = FDados->QAUX_P;
-        q.Close();
-        LimparLista();
-        if (!m_searchSql.isEmpty()) {
-            q.Open(m_searchSql);
-            MontarLista();
-        }
-        SetRow(row);
-        G_LISTAClick();
-    });
-}
-
-void TFCADGER_P::B_IMPRIMIRClick()
-{
-    Guarded([this] {
-        if (!AllowedHere(QStringLiteral("IMP"), Description().printRefusedText, QString()))
-            return;
-        if (CurrentKey().isEmpty()) {
-            ShowWarning(QStringLiteral("Não é Possivel Imprimir!"));
-            return;
-        }
-        WriteAccessLog(AppState().CurrentUserId, Description().logKey, QString(), LogOperation::Print,
-                       Description().printLogText);
-        // The report lists exactly the rows of the current search, in its order.
-        TFCADGER_I report(m_searchSql);
-        AppState().Tela = QString::fromLatin1(TFCADGER_I::Name);
-        report.Preview(this);
-        AppState().Tela = kFormName;
-    });
+    // The report lists exactly the rows of the current search, in its order.
+    TFCADGER_I report(LastListStatement());
+    AppState().Tela = QString::fromLatin1(TFCADGER_I::Name);
+    report.Preview(this);
+    AppState().Tela = kFormName;
 }
 
 bool TFCADGER_P::Validate()

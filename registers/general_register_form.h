@@ -8,9 +8,9 @@
 // The form departs from the template where the register does: the groups a
 // counterparty belongs to are tick boxes that the parameters row enables, the
 // birth date is optional, each address is a city block with the postal-code
-// fill, the list statement is spelt with the table name and reads a typed
-// registration date in the column's own form, and every refusal row carries
-// operation "1".
+// fill, the list statement is spelt with the table name and refuses a typed
+// registration date that is no date, every refusal row carries operation "1",
+// and the printed list is the register's own.
 #include "app/maintenance_form.h"
 
 #include <QDate>
@@ -108,7 +108,7 @@ public:
     // Month and day of the birth date ("0305" for 5 March); empty when unticked.
     QString MESDIA() const;
     // The list statement of the current search, two lines.
-    QString SearchStatement() const;
+    QString SearchStatement() const { return ListQuery(); }
     // A typed registration date ("05/03/2024") as the column holds it
     // ("2024-03-05"); empty for a date not typed in full. Throws
     // ConversionError for a complete text that is no date.
@@ -116,11 +116,7 @@ public:
 
 public slots:
     void FormShow() override;
-    void B_PESQClick() override;
-    void B_NOVOClick() override;
     void B_ALTERARClick() override;
-    void B_EXCLUIRClick() override;
-    void B_IMPRIMIRClick() override;
     // Person kind: labels and the document mask.
     void EditTIPClick();
     // Asks whether to keep a CPF or CNPJ that fails its check.
@@ -131,12 +127,14 @@ public slots:
     void EditC_CONKeyPress();
 
 protected:
+    QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;
     void LoadRow(const QString &key) override;
     void NewRowDefaults() override;
     bool Validate() override;
     QString InsertStatement(const QString &key) const override;
     QString UpdateStatement(const QString &key) const override;
     void UpdateListRow(const QString &key) override;
+    void PrintList() override;
     bool FormKeyPress(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -148,9 +146,5 @@ private:
     void ShowNewRowValues();
     // The values of the row's columns in table order, as SQL literals.
     QList<QPair<QString, QString>> ColumnValues() const;
-    // The rights check with this form's refusal row (operation "1").
-    bool AllowedHere(const QString &right, const QString &refusalText, const QString &recordId);
     void Focus(QWidget *w);
-
-    QString m_searchSql; // the list statement of the last search
 };

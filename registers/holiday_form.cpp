@@ -1,24 +1,11 @@
 #include "registers/holiday_form.h"
 
-#include "app/access_control.h"
-#include "app/data_module.h"
-#include "common/app_state.h"
 #include "common/sql.h"
-#include "common/unit_of_work.h"
-#include "common/widgets/edit_mask.h"
 
 #include <QDateEdit>
-#include <QLineEdit>
-#include <QSignalBlocker>
-#include <QTabWidget>
 
 namespace {
 const QString kDateColumn = QStringLiteral("DAT");
-}
-
-QString TFFRD_P::ServerDate(const QString &ddmmyyyy)
-{
-    return ddmmyyyy.mid(6, 4) + QLatin1Char('-') + ddmmyyyy.mid(3, 2) + QLatin1Char('-') + ddmmyyyy.mid(0, 2);
 }
 
 RegisterDescription TFFRD_P::Describe()
@@ -36,7 +23,7 @@ RegisterDescription TFFRD_P::Describe()
         {QStringLiteral("Descrição"), 544, QStringLiteral("DES")},
     };
     d.searchItems = {
-        {QStringLiteral("Data"), kDateColumn, QStringLiteral("!99/99/9999;1;_")},
+        {QStringLiteral("Data"), kDateColumn, QStringLiteral("!99/99/9999;1;_"), 0, true},
         {QStringLiteral("Descrição"), QStringLiteral("DES"), {}, 50},
     };
     d.plainSelect = QStringLiteral("Select * From FRD");
@@ -98,30 +85,6 @@ QString TFFRD_P::typedDate() const
     return e ? e->date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-void TFFRD_P::B_PESQClick()
-{
-    if (SearchColumn() != kDateColumn) {
-        MaintenanceForm::B_PESQClick();
-        return;
-    }
-    // The search box holds dd/mm/yyyy while the column holds dates: a
-    // complete date is looked up as the server writes it, anything less
-    // lists every holiday. The box is handed to the common search with that
-    // text for the moment of the search and given back as the user left it.
-    const QString typed = SearchText().trimmed();
-    const QString lookup = typed.size() == 10 ? ServerDate(typed) : QString();
-    const QSignalBlocker quiet(EditPESQ);
-    const QString mask = EditMaskOf(EditPESQ);
-    const QString shown = EditPESQ->text();
-    const int caret = EditPESQ->cursorPosition();
-    ApplyEditMask(EditPESQ, QString());
-    EditPESQ->setText(lookup);
-    MaintenanceForm::B_PESQClick();
-    ApplyEditMask(EditPESQ, mask);
-    EditPESQ->setText(shown);
-    EditPESQ->setCursorPosition(caret);
-}
-
 void TFFRD_P::NewRowDefaults()
 {
     MaintenanceForm::NewRowDefaults();
@@ -142,10 +105,6 @@ void TFFRD_P::B_ALTERARClick()
 
 void TFFRD_P::B_GRAVARClick()
 {
-    if (EditKind() == 0 && InEditMode()) {
-        Guarded([this] { saveNewHoliday(); });
-        return;
-    }
     MaintenanceForm::B_GRAVARClick();
     if (!InEditMode())
         if (QDateEdit *e = editDAT())
@@ -153,38 +112,27 @@ void TFFRD_P::B_GRAVARClick()
 }
 
 // A new holiday takes the typed date as its key where the other registers
-// take the next number; the rest is the common insert.
-void TFFRD_P::saveNewHoliday()
+// take the next number.
+QString TFFRD_P::NewKey()
 {
-    PC_CAD->setCurrentWidget(TS_CAD);
-    if (!Validate() || DuplicateFound(true, QString()))
-        return;
-    const QString key = typedDate();
-    const QString user = AppState().CurrentUserId;
-    RunUnitOfWork([&] {
-        WriteAccessLog(user, Description().logKey, key, LogOperation::Insert, Expand(Description().insertLogText));
-        FDados->QAUX.ExecSQL(InsertStatement(key));
-    });
-    EditCOD->setText(key);
-    m_rememberedKey = key;
-    B_NOVOClick();
+    return typedDate();
 }
 
 QString TFFRD_P::InsertStatement(const QString &key) const
 {
-    return QStringLiteral("Insert Into FRD Values (") + SqlQuote(ServerDate(key)) + QStringLiteral(", ")
+    return QStringLiteral("Insert Into FRD Values (") + SqlQuote(TypedDateAsStored(key)) + QStringLiteral(", ")
         + FieldSql(QStringLiteral("EditNOM")) + QStringLiteral(")");
 }
 
 QString TFFRD_P::UpdateStatement(const QString &key) const
 {
     return QStringLiteral("Update FRD Set DES=") + FieldSql(QStringLiteral("EditNOM")) + QStringLiteral(" Where DAT=")
-        + SqlQuote(ServerDate(key));
+        + SqlQuote(TypedDateAsStored(key));
 }
 
 QString TFFRD_P::DeleteStatement(const QString &key) const
 {
-    return QStringLiteral("Delete From FRD Where DAT = ") + SqlQuote(ServerDate(key));
+    return QStringLiteral("Delete From FRD Where DAT = ") + SqlQuote(TypedDateAsStored(key));
 }
 
 QString TFFRD_P::RefusalRecordId(const QString &right) const

@@ -11,16 +11,14 @@ public:
     explicit TFFRD_P(QWidget *parent = nullptr);
 
     static RegisterDescription Describe();
-    // A date typed as dd/mm/yyyy rearranged as the server writes it (yyyy-mm-dd).
-    static QString ServerDate(const QString &ddmmyyyy);
 
 public slots:
-    void B_PESQClick() override;
     void B_ALTERARClick() override;
     void B_GRAVARClick() override;
 
 protected:
     void NewRowDefaults() override;
+    QString NewKey() override;
     QString InsertStatement(const QString &key) const override;
     QString UpdateStatement(const QString &key) const override;
     QString DeleteStatement(const QString &key) const override;
@@ -29,5 +27,4 @@ protected:
 private:
     QDateEdit *editDAT() const;
     QString typedDate() const;
-    void saveNewHoliday();
 };

@@ -7,7 +7,6 @@
 #include "common/clock.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
-#include "common/unit_of_work.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
 #include "registers/general_register_form.h"
@@ -116,8 +115,8 @@ RegisterDescription TFCADGER_AGD_P::Describe()
         {QStringLiteral("Contato"), QStringLiteral("CADGER_AGD.CON")},
         {QStringLiteral("Responsavel"), QStringLiteral("CADGER_AGD.RES")},
     };
-    // The form builds its own list statement (SearchStatement); these keep
-    // the template's fallback a valid one.
+    // The form builds its own list statement (ListStatement); these keep
+    // the template's a valid one.
     d.plainSelect = kSelect + QStringLiteral("WHERE 1=1");
     d.filteredOpening = kSelect + QStringLiteral("Where 1=1 and (");
 
@@ -148,6 +147,7 @@ RegisterDescription TFCADGER_AGD_P::Describe()
     // The counterparty code comes first; it is no field of the template's.
     d.firstField = QStringLiteral("EditID_CADGER");
 
+    // Nothing refers to a service call, so no guard stands before the question.
     d.deleteQuestion = QStringLiteral("Deseja realmente excluir o registro da Agenda ");
 
     d.insertLogText = QStringLiteral("FCADGER_AGD -Inserido Dados");
@@ -155,6 +155,8 @@ RegisterDescription TFCADGER_AGD_P::Describe()
     d.deleteLogText = QStringLiteral("FCADGER_AGD_P - Excluindo Dados");
     d.printLogText = QStringLiteral("FCADGER_AGD - Imprimindo Dados");
     d.insertRefusedText = QStringLiteral("Acesso negado FCADGER_AGD_P - Inserir Dados");
+    // A refused print is logged as an opening refusal on this form.
+    d.printRefusedOperation = LogOperation::Open;
 
     d.reportFormName = QString::fromLatin1(TFCADGER_AGD_I::Name);
     d.reportCaption = QStringLiteral("Relatório de Cadastro Geral - Agenda");
@@ -312,15 +314,12 @@ void TFCADGER_AGD_P::CB_PERClick()
         w->setEnabled(on);
 }
 
-QString TFCADGER_AGD_P::SearchStatement() const
+QString TFCADGER_AGD_P::ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const
 {
-    const QString column = SearchColumn();
-    const QString text = SearchText();
     QString first = kSelect;
-    if (!text.isEmpty())
-        first += QStringLiteral("Where 1=1 and (") + column + QStringLiteral(" LIKE '")
-                 + (RG_QLQ->isChecked() ? QStringLiteral("%") : QString()) + SqlEscape(text)
-                 + QStringLiteral("%') ");
+    if (!typedText.isEmpty())
+        first += QStringLiteral("Where 1=1 and (") + item.column + QStringLiteral(" LIKE ")
+                 + SearchPattern(typedText, anywhere) + QStringLiteral(") ");
     else
         first += QStringLiteral("WHERE 1=1");
     QString timeColumn;
@@ -336,33 +335,19 @@ QString TFCADGER_AGD_P::SearchStatement() const
     if (CB_STATUS->currentText() != kTodos)
         first += QStringLiteral(" and (CADGER_AGD.STATUS = ") + SqlQuote(CB_STATUS->currentText())
                  + QStringLiteral(")");
-    QString second = QStringLiteral("Order By ") + column;
+    QString second = QStringLiteral("Order By ") + item.column;
     if (!timeColumn.isEmpty())
         second += QLatin1Char(',') + timeColumn;
     return first + QLatin1Char('\n') + second;
 }
 
-void TFCADGER_AGD_P::B_PESQClick()
+bool TFCADGER_AGD_P::SearchAllowed()
 {
-    // The search run by FormShow only arms the guard: the list starts empty.
-    if (m_firstSearchGuard <= 0) {
-        m_firstSearchGuard = 1;
-        return;
+    if (CB_PER->isChecked() && EditDAT_I->date() > EditDAT_F->date()) {
+        ShowWarning(QStringLiteral("Data Inicial Maior que Final! Favor Verificar."));
+        return false;
     }
-    Guarded([this] {
-        LimparLista();
-        m_searchSql.clear();
-        FDados->QAUX_P.Close();
-        if (CB_PER->isChecked() && EditDAT_I->date() > EditDAT_F->date()) {
-            ShowWarning(QStringLiteral("Data Inicial Maior que Final! Favor Verificar."));
-            G_LISTAClick();
-            return;
-        }
-        m_searchSql = SearchStatement();
-        FDados->QAUX_P.Open(m_searchSql);
-        MontarLista();
-        G_LISTAClick();
-    });
+    return true;
 }
 
 void TFCADGER_AGD_P::FormShow()
@@ -571,52 +556,10 @@ void TFCADGER_AGD_P::B_ALTERARClick()
         FocusOn(Field(QStringLiteral("EditSTATUS")));
 }
 
-void TFCADGER_AGD_P::B_EXCLUIRClick()
+void TFCADGER_AGD_P::PrintList()
 {
-    Guarded([this] {
-        if (!Allowed(QStringLiteral("EXC")))
-            return;
-        const QString key = CurrentKey();
-        if (key.isEmpty())
-            return;
-        // Nothing refers to a service call, so no guard stands before the question.
-        if (!AskYesNo(Description().deleteQuestion + QStringLiteral("\"[ ") + key + QStringLiteral(" ]\"?")))
-            return;
-        const QString recordId = EditCOD->text();
-        RunUnitOfWork([&] {
-            WriteAccessLog(AppState().CurrentUserId, Description().logKey, recordId, LogOperation::Delete,
-                           Description().deleteLogText);
-            FDados->QAUX.ExecSQL(DeleteStatement(key));
-        });
-        const int row = RowAfterDelete(Row(), RowCount());
-        DataQuery &q = FDados->QAUX_P;
-        q.Close();
-        LimparLista();
-        if (!m_searchSql.isEmpty()) {
-            q.Open(m_searchSql);
-            MontarLista();
-        }
-        SetRow(row);
-        G_LISTAClick();
-    });
-}
-
-void TFCADGER_AGD_P::B_IMPRIMIRClick()
-{
-    Guarded([this] {
-        // A refused print is logged as an opening refusal on this form.
-        if (!CheckFormPermission(Description().formKey, QStringLiteral("IMP"), Description().logKey, QString(),
-                                 LogOperation::Open, Expand(Description().printRefusedText)))
-            return;
-        if (CurrentKey().isEmpty()) {
-            ShowWarning(QStringLiteral("Não é Possivel Imprimir!"));
-            return;
-        }
-        WriteAccessLog(AppState().CurrentUserId, Description().logKey, QString(), LogOperation::Print,
-                       Description().printLogText);
-        TFCADGER_AGD_I report(m_searchSql);
-        AppState().Tela = QString::fromLatin1(TFCADGER_AGD_I::Name);
-        report.Preview(this);
-        AppState().Tela = kFormName;
-    });
+    TFCADGER_AGD_I report(LastListStatement());
+    AppState().Tela = QString::fromLatin1(TFCADGER_AGD_I::Name);
+    report.Preview(this);
+    AppState().Tela = kFormName;
 }

@@ -42,20 +42,20 @@ public:
 
     // The list statement of the current search and filters, two lines
     // (the period is taken as given, even when inverted).
-    QString SearchStatement() const;
+    QString SearchStatement() const { return ListQuery(); }
 
 public slots:
     void FormShow() override;
-    void B_PESQClick() override;
     void B_ALTERARClick() override;
-    void B_EXCLUIRClick() override;
-    void B_IMPRIMIRClick() override;
     void B_CANCELARClick() override;
     void CB_PERClick();
     // Shows the contact data of the counterparty of the call shown.
     void LabelVERCONTATOClick();
 
 protected:
+    QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;
+    // An inverted period is refused before any search.
+    bool SearchAllowed() override;
     void LoadRow(const QString &key) override;
     void NewRowDefaults() override;
     bool Validate() override;
@@ -63,6 +63,7 @@ protected:
     QString InsertStatement(const QString &key) const override;
     QString UpdateStatement(const QString &key) const override;
     void UpdateListRow(const QString &key) override;
+    void PrintList() override;
 
 private:
     void buildEditPage();
@@ -73,6 +74,4 @@ private:
     QString AgendaDateSql() const; // quoted, or Null
     QString AgendaTimeSql() const; // quoted, or Null
     void FocusOn(QWidget *w);
-
-    QString m_searchSql; // the list statement of the last search; empty after a refused period
 };

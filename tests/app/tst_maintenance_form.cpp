@@ -1,6 +1,7 @@
-// The maintenance-form template, driven through a small register of the
+// The maintenance-form template, driven through small registers of the
 // test's own: search, preferences, insert, alteration, deletion, rights,
-// closing, picker mode, keyboard and print.
+// closing, picker mode, keyboard and print, and the hooks of the forms that
+// differ (their own list statement, a key from the row, refusal operations).
 #include "app/data_module.h"
 #include "app/form_registry.h"
 #include "app/maintenance_form.h"
@@ -9,8 +10,11 @@
 #include "common/clock.h"
 #include "common/db.h"
 #include "common/report/report_preview.h"
+#include "common/sql.h"
 #include "common/unit_of_work.h"
+#include "common/widgets/edit_mask.h"
 #include "common/widgets/float_edit.h"
+#include "common/widgets/message_service.h"
 #include "support/gui_helpers.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
@@ -19,6 +23,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -120,6 +125,96 @@ public:
     }
 };
 
+// The test register listed within one state of the form's own choosing; a
+// search without a state is refused.
+class TFTST_UF_P : public TFTST_P {
+public:
+    QString state = QStringLiteral("MG");
+
+protected:
+    QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override
+    {
+        QString sql = QStringLiteral("Select * From TST Where (EST = ") + SqlQuote(state) + QStringLiteral(")");
+        if (!typedText.isEmpty())
+            sql += QStringLiteral(" and (") + item.column + QStringLiteral(" LIKE ") + SearchPattern(typedText, anywhere)
+                   + QStringLiteral(")");
+        return sql + QStringLiteral("\nOrder By ") + item.column;
+    }
+    bool SearchAllowed() override
+    {
+        if (!state.isEmpty())
+            return true;
+        ShowWarning(QStringLiteral("Nenhum Estado informado!"));
+        return false;
+    }
+};
+
+// A register keyed by the code typed on its row, with a date among its
+// search columns.
+class TFTST_SIG_P : public MaintenanceForm {
+public:
+    TFTST_SIG_P()
+        : MaintenanceForm(Describe())
+    {
+    }
+
+    static RegisterDescription Describe()
+    {
+        RegisterDescription d;
+        d.formName = QStringLiteral("FTST_SIG_P");
+        d.formKey = QStringLiteral("FTST");
+        d.caption = QStringLiteral("Manutenção de Siglas");
+        d.table = QStringLiteral("TST_SIG");
+        d.keyColumn = QStringLiteral("SIG");
+        d.keyWidth = 2;
+        d.gridColumns = {
+            {QStringLiteral("Sigla"), 50, QStringLiteral("SIG")},
+            {QStringLiteral("Nome"), 200, QStringLiteral("NOM")},
+            {QStringLiteral("Data"), 80, QStringLiteral("DAT"), FieldFormat::date()},
+        };
+        d.searchItems = {
+            {QStringLiteral("Sigla"), QStringLiteral("SIG"), {}, 2},
+            {QStringLiteral("Data"), QStringLiteral("DAT"), QStringLiteral("!99/99/9999;1;_"), 0, true},
+        };
+        d.plainSelect = QStringLiteral("Select * From TST_SIG");
+        d.filteredOpening = QStringLiteral("Select * From TST_SIG Where (");
+        FieldSpec sig;
+        sig.name = QStringLiteral("EditSIG");
+        sig.column = QStringLiteral("SIG");
+        sig.label = QStringLiteral("Sigla");
+        sig.maxLength = 2;
+        sig.inTable = false; // the key, written first by the insert
+        FieldSpec nom;
+        nom.name = QStringLiteral("EditNOM");
+        nom.column = QStringLiteral("NOM");
+        nom.label = QStringLiteral("Nome");
+        nom.maxLength = 30;
+        FieldSpec dat;
+        dat.name = QStringLiteral("EditDAT");
+        dat.column = QStringLiteral("DAT");
+        dat.label = QStringLiteral("Data");
+        dat.kind = FieldKind::Date;
+        d.fields = {sig, nom, dat};
+        return d;
+    }
+
+protected:
+    QString NewKey() override { return FieldValue(QStringLiteral("EditSIG")); }
+};
+
+// Shows `form` for `user` modeless, so the only modal window is the one a test waits for.
+template <class Form>
+std::unique_ptr<Form> shown(const QString &user, std::unique_ptr<Form> form)
+{
+    AppState().CurrentUserId = user;
+    AppState().CurrentUserIdCopy = user;
+    form->setWindowModality(Qt::NonModal);
+    form->show();
+    form->activateWindow();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(form.get())); }();
+    return form;
+}
+
 QStringList keys(const MaintenanceForm &form)
 {
     QStringList k;
@@ -164,6 +259,12 @@ private slots:
     void gridNavigation_data();
     void gridNavigation();
     void cityStyleNavigationButtons();
+    void dateSearch_data();
+    void dateSearch();
+    void keyFromTheRow();
+    void refusalOperationPerRight_data();
+    void refusalOperationPerRight();
+    void listStatementOfTheForm();
 
 private:
     std::unique_ptr<TFTST_P> open(const QString &user, bool fullRangeTest = false);
@@ -191,6 +292,8 @@ void TestMaintenanceForm::initTestCase()
         "DEFAULT '', VLR DECIMAL(14,2) NOT NULL DEFAULT 0, TIP CHAR(1) NOT NULL DEFAULT '', CEP VARCHAR(8) NOT NULL "
         "DEFAULT '', PRIMARY KEY (ID_TST)) ENGINE=InnoDB"));
     TestDatabase::Exec(QStringLiteral("Create Table TST_REF (ID_TST CHAR(5) NOT NULL) ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("Create Table TST_SIG (SIG CHAR(2) NOT NULL, NOM VARCHAR(30) NOT NULL DEFAULT '', "
+                                      "DAT DATE NULL, PRIMARY KEY (SIG)) ENGINE=InnoDB"));
     TestDatabase::Exec(QStringLiteral(
         "Insert Into SEG_FRM (ID_SEG_FRM, ID_SEG_MDL, DES, DES_S, TIP, TIPS) Values ('FTST', '01', 'Testes', 'Teste', 'o', 'os')"));
     TestDatabase::Exec(QStringLiteral("Insert Into USR_GRU Values ('01', 'ADMINISTRADORES')"));
@@ -203,11 +306,13 @@ void TestMaintenanceForm::initTestCase()
 
 void TestMaintenanceForm::init()
 {
-    for (const char *table : {"TST", "TST_REF", "SEG_HIS", "PESQ"})
+    for (const char *table : {"TST", "TST_REF", "TST_SIG", "SEG_HIS", "PESQ"})
         TestDatabase::Exec(QStringLiteral("Delete From %1").arg(QLatin1String(table)));
     TestDatabase::Exec(QStringLiteral("Insert Into TST Values ('00001', 'ANA', 'MG', 10.00, '1', '30130000'), "
                                       "('00002', 'MARIANA', 'SP', 20.50, '0', ''), "
                                       "('00003', 'ANTONIO', 'MG', 0, '1', ''), ('00004', 'JOANA', 'RJ', 5, '0', '')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into TST_SIG Values ('AB', 'ALFA', '2024-03-05'), "
+                                      "('CD', 'CHARLIE', '2024-03-06'), ('EF', 'ECO', '2023-12-31')"));
     AppState().PickerResult.clear();
 }
 
@@ -218,15 +323,7 @@ void TestMaintenanceForm::cleanup()
 
 std::unique_ptr<TFTST_P> TestMaintenanceForm::open(const QString &user, bool fullRangeTest)
 {
-    AppState().CurrentUserId = user;
-    AppState().CurrentUserIdCopy = user;
-    auto form = std::make_unique<TFTST_P>(fullRangeTest);
-    // Shown modeless, so the only modal window is the one a test waits for.
-    form->setWindowModality(Qt::NonModal);
-    form->show();
-    form->activateWindow();
-    [&] { QVERIFY(QTest::qWaitForWindowActive(form.get())); }();
-    return form;
+    return shown(user, std::make_unique<TFTST_P>(fullRangeTest));
 }
 
 void TestMaintenanceForm::opensWithEmptyListUntilSearched()
@@ -802,6 +899,134 @@ void TestMaintenanceForm::cityStyleNavigationButtons()
     form.B_ANTERIORClick();
     QCOMPARE(form.Row(), 3);
     QVERIFY(form.B_PROXIMO->isEnabled() && form.B_ANTERIOR->isEnabled());
+}
+
+void TestMaintenanceForm::dateSearch_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("anywhere");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("date typed in full") << "05/03/2024" << false
+                                        << "Select * From TST_SIG Where (DAT LIKE '2024-03-05%')\nOrder By DAT"
+                                        << QStringList{"AB"};
+    QTest::newRow("anywhere") << "06/03/2024" << true
+                              << "Select * From TST_SIG Where (DAT LIKE '%2024-03-06%')\nOrder By DAT"
+                              << QStringList{"CD"};
+    QTest::newRow("no row that day") << "07/03/2024" << false
+                                     << "Select * From TST_SIG Where (DAT LIKE '2024-03-07%')\nOrder By DAT"
+                                     << QStringList{""};
+    QTest::newRow("date not typed in full lists all by date")
+        << "05/03/" << false << "Select * From TST_SIG\nOrder By DAT" << QStringList{"EF", "AB", "CD"};
+}
+
+void TestMaintenanceForm::dateSearch()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, anywhere);
+    QFETCH(QString, sql);
+    QFETCH(QStringList, expected);
+    ScriptedMessages messages;
+    auto form = shown(QStringLiteral("001"), std::make_unique<TFTST_SIG_P>());
+    form->CB_PESQ->setChecked(false);
+    form->CB_FIELD->setCurrentIndex(1);
+    form->CB_FIELDChange();
+    SetMaskedText(form->EditPESQ, typed);
+    (anywhere ? form->RG_QLQ : form->RG_INI)->setChecked(true);
+    Click(form.get(), QStringLiteral("B_PESQ"));
+    QVERIFY(messages.shown().isEmpty());
+    QCOMPARE(form->LastListStatement(), sql);
+    QCOMPARE(keys(*form), expected);
+    // The box keeps the date as typed.
+    QCOMPARE(form->SearchText(), typed);
+}
+
+void TestMaintenanceForm::keyFromTheRow()
+{
+    ScriptedMessages messages;
+    auto form = shown(QStringLiteral("001"), std::make_unique<TFTST_SIG_P>());
+    Click(form.get(), QStringLiteral("B_NOVO"));
+    form->LineField(QStringLiteral("EditSIG"))->setText(QStringLiteral("GH"));
+    form->LineField(QStringLiteral("EditNOM"))->setText(QStringLiteral("GOLF"));
+    qobject_cast<QDateEdit *>(form->Field(QStringLiteral("EditDAT")))->setDate(QDate(2024, 3, 7));
+    Click(form.get(), QStringLiteral("B_GRAVAR"));
+    QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.texts().join('\n')));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select * From TST_SIG Where SIG = 'GH'")),
+             QStringList{QStringLiteral("GH|GOLF|07/03/2024")});
+    QCOMPARE(log(), QStringList{QStringLiteral("001|FTST|GH|0|Incluido registro|03/02/2010|09:05:07")});
+    // Ready for the next row, as after any insert.
+    QVERIFY(form->InEditMode());
+    QCOMPARE(form->EditKind(), 0);
+    QVERIFY(form->LineField(QStringLiteral("EditSIG"))->text().isEmpty());
+}
+
+void TestMaintenanceForm::refusalOperationPerRight_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("Novo") << "B_NOVO" << "002|FTST||3|Acesso negado FTST - Inserir Dados|03/02/2010|09:05:07";
+    QTest::newRow("Alterar") << "B_ALTERAR" << "002|FTST|00001|2|Acesso negado FTST - Alterar Dados|03/02/2010|09:05:07";
+    QTest::newRow("Excluir") << "B_EXCLUIR" << "002|FTST|00001|1|Acesso negado FTST - Excluir Dados|03/02/2010|09:05:07";
+    QTest::newRow("Imprimir") << "B_IMPRIMIR" << "002|FTST||4|Acesso negado FTST - Imprimir Dados|03/02/2010|09:05:07";
+}
+
+void TestMaintenanceForm::refusalOperationPerRight()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, row);
+    // Each right's refusal row carries the operation the description gives it.
+    RegisterDescription d = TFTST_P::Describe(false);
+    d.insertRefusedOperation = QStringLiteral("3");
+    d.alterRefusedOperation = QStringLiteral("2");
+    d.deleteRefusedOperation = QStringLiteral("1");
+    d.printRefusedOperation = QStringLiteral("4");
+    ScriptedMessages messages;
+    auto form = shown(QStringLiteral("002"), std::make_unique<MaintenanceForm>(d));
+    searchAll(*form);
+    Click(form.get(), button);
+    QCOMPARE(messages.texts(), QStringList{kUnauthorised});
+    QCOMPARE(log(), QStringList{row});
+    QVERIFY(!form->InEditMode());
+}
+
+void TestMaintenanceForm::listStatementOfTheForm()
+{
+    ScriptedMessages messages;
+    QList<ReportDocument> documents;
+    ReportPreview::SetInterceptor([&](const ReportDocument &doc) { documents << doc; });
+    auto form = shown(QStringLiteral("001"), std::make_unique<TFTST_UF_P>());
+    form->CB_PESQ->setChecked(false);
+    form->CB_FIELD->setCurrentIndex(1);
+    form->CB_FIELDChange();
+    Click(form.get(), QStringLiteral("B_PESQ"));
+    const QString statement = QStringLiteral("Select * From TST Where (EST = 'MG')\nOrder By NOM");
+    QCOMPARE(form->ListQuery(), statement);
+    QCOMPARE(form->LastListStatement(), statement);
+    QCOMPARE(keys(*form), (QStringList{"00001", "00003"}));
+
+    // A deletion lists again, and Imprimir prints, the rows of that search,
+    // whatever the form would search for now.
+    form->state = QStringLiteral("SP");
+    form->SetRow(2);
+    messages.answer(true);
+    Click(form.get(), QStringLiteral("B_EXCLUIR"));
+    QCOMPARE(keys(*form), QStringList{"00001"});
+    Click(form.get(), QStringLiteral("B_IMPRIMIR"));
+    QCOMPARE(documents.size(), 1);
+    QVERIFY(!documents.first().find(QStringLiteral("ANA")).isEmpty());
+    QVERIFY(documents.first().find(QStringLiteral("MARIANA")).isEmpty());
+
+    // A refused search lists nothing and leaves nothing to print.
+    messages.clear();
+    form->state.clear();
+    Click(form.get(), QStringLiteral("B_PESQ"));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Nenhum Estado informado!")});
+    QCOMPARE(keys(*form), QStringList{""});
+    QVERIFY(form->LastListStatement().isEmpty());
+    messages.clear();
+    Click(form.get(), QStringLiteral("B_IMPRIMIR"));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Não é Possivel Imprimir!")});
+    QCOMPARE(documents.size(), 1);
 }
 
 QTEST_MAIN(TestMaintenanceForm)
