@@ -9,6 +9,8 @@
 #include "common/widgets/wait_form.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QTimer>
 
@@ -88,6 +90,10 @@ int RunProgram(QApplication &app)
     if (outcome.exitStatus != 0)
         return outcome.exitStatus;
     outcome.mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+    // Without a window manager (a bare X server) "maximised" means nothing:
+    // start with the screen's whole working area either way.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        outcome.mainWindow->setGeometry(screen->availableGeometry());
     outcome.mainWindow->showMaximized();
     return app.exec();
 }

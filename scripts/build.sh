@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds ORBEX into build/ of the checkout.
+# Configures and builds ORBEX into build/ of the checkout: the targets named
+# (the program alone: "orbex"), or everything.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$here/build" -j"$(nproc)"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$here/build" -j"$(nproc)" "${targets[@]}"

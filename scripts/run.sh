@@ -4,7 +4,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$here/scripts/install-deps.sh"
-bash "$here/scripts/build.sh"
+bash "$here/scripts/build.sh" orbex
 
 data=${ORBEX_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/orbex}
 port=${ORBEX_DB_PORT:-$((3390 + $(id -u) % 500))}
