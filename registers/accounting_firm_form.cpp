@@ -36,7 +36,7 @@ RegisterDescription TFCTB_P::Describe()
         {QStringLiteral("Código"), QStringLiteral("ID_CTB"), QStringLiteral("99999;0;_")},
         {QStringLiteral("Pessoa Física/Jurídica"), QStringLiteral("TIP"), {}, 50},
         {QStringLiteral("Nome"), QStringLiteral("NOM")},
-        {QStringLiteral("Data de Cadastro"), QStringLiteral("DAT_C"), QStringLiteral("99/99/9999;1;_")},
+        {QStringLiteral("Data de Cadastro"), QStringLiteral("DAT_C"), QStringLiteral("99/99/9999;1;_"), 0, true},
         {QStringLiteral("CNPJ/CPF"), QStringLiteral("CNPJ")},
         {QStringLiteral("Telefone"), QStringLiteral("TEL"), {}, 15},
         {QStringLiteral("Cidade"), QStringLiteral("ID_CID")},
@@ -86,9 +86,10 @@ TFCTB_P::TFCTB_P(QWidget *parent)
 {
 }
 
-ListReport TFCTB_P::ListLayout(const ReportDecoration &decoration) const
+void TFCTB_P::ConfigureReport(ListReport &report) const
 {
-    return TFCTB_I::MOD_01(decoration);
+    // The firm's list prints as its summary layout, with its wider side margins.
+    report.Page = TFCTB_I::MOD_01({}).Page;
 }
 
 QString TFCTB_P::RefusalRecordId(const QString &right) const

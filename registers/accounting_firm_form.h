@@ -19,5 +19,5 @@ protected:
     QString InsertStatement(const QString &key) const override;
     QString UpdateStatement(const QString &key) const override;
     QString RefusalRecordId(const QString &right) const override;
-    ListReport ListLayout(const ReportDecoration &decoration) const override;
+    void ConfigureReport(ListReport &report) const override;
 };

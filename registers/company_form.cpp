@@ -219,62 +219,67 @@ bool PersonRegisterForm::IsNaturalPerson() const
 
 // --- the list -----------------------------------------------------------------
 
-QString PersonRegisterForm::PersonListQuery() const
+bool PersonRegisterForm::isItem(const SearchItem &item, int index) const
+{
+    const QList<SearchItem> &items = Description().searchItems;
+    return index >= 0 && index < items.size() && items.at(index).caption == item.caption;
+}
+
+QString PersonRegisterForm::ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const
 {
     const QString table = Description().table;
-    const int item = CB_FIELD->currentIndex();
-    const QString typed = SearchText();
-    const bool anywhere = RG_QLQ->isChecked();
-    const QString any = anywhere ? QStringLiteral("%") : QString();
-    const QString order = SearchColumn();
     const QString plain = QStringLiteral("Select * From ") + table;
-    if (typed.trimmed().isEmpty())
-        return plain + QStringLiteral("\nOrder By ") + order;
+    if (typedText.trimmed().isEmpty())
+        return plain + QStringLiteral("\nOrder By ") + item.column;
 
-    if (item == m_search.dateItem) {
-        const QString day = typed.trimmed();
+    if (isItem(item, m_search.dateItem)) {
         // Only a whole date filters; a part of one lists the whole register.
-        if (day.size() != 10)
+        const QString day = TypedDateAsStored(typedText);
+        if (day.isEmpty())
             return plain + QStringLiteral("\nOrder By DAT_C");
-        const QString iso = day.mid(6, 4) + QLatin1Char('-') + day.mid(3, 2) + QLatin1Char('-') + day.left(2);
-        const QString filtered = plain + QStringLiteral(" Where (DAT_C LIKE '") + any + SqlEscape(iso)
-                                 + QStringLiteral("%')");
+        const QString filtered = plain + QStringLiteral(" Where (DAT_C LIKE ") + SearchPattern(day, anywhere)
+                                 + QStringLiteral(")");
         return anywhere || m_search.dateAlwaysOrdered ? filtered + QStringLiteral("\nOrder By DAT_C") : filtered;
     }
-    if (item == m_search.cityItem)
-        return QStringLiteral("Select ") + table + QStringLiteral(".* From ") + table + QStringLiteral(" left join CID on ")
-               + table + QStringLiteral(".ID_CID = CID.ID_CID Where (CID.NOM LIKE '") + any + SqlEscape(typed)
-               + QStringLiteral("%')\nOrder By ID_CID");
-    if (item == m_search.regionalItem)
-        return QStringLiteral("Select ") + table + QStringLiteral(".* From ") + table + QStringLiteral(" left join REG on ")
-               + table + QStringLiteral(".ID_REG = REG.ID_REG Where (REG.NOM LIKE '") + any + SqlEscape(typed)
-               + QStringLiteral("%')\nOrder By ID_REG");
-    return plain + QStringLiteral(" Where (") + order + QStringLiteral(" LIKE '") + any + SqlEscape(typed)
-           + QStringLiteral("%')\nOrder By ") + order;
+    const auto byNameOf = [&](const QString &other, const QString &key) {
+        return QStringLiteral("Select ") + table + QStringLiteral(".* From ") + table + QStringLiteral(" left join ")
+               + other + QStringLiteral(" on ") + table + QLatin1Char('.') + key + QStringLiteral(" = ") + other
+               + QLatin1Char('.') + key + QStringLiteral(" Where (") + other + QStringLiteral(".NOM LIKE ")
+               + SearchPattern(typedText, anywhere) + QStringLiteral(")\nOrder By ") + key;
+    };
+    if (isItem(item, m_search.cityItem))
+        return byNameOf(QStringLiteral("CID"), QStringLiteral("ID_CID"));
+    if (isItem(item, m_search.regionalItem))
+        return byNameOf(QStringLiteral("REG"), QStringLiteral("ID_REG"));
+    return MaintenanceForm::ListStatement(item, typedText, anywhere);
 }
 
 void PersonRegisterForm::B_PESQClick()
 {
-    if (m_firstSearchGuard <= 0) {
-        m_firstSearchGuard = 1;
-        return;
-    }
-    Guarded([this] {
-        LimparLista();
-        m_listSql = PersonListQuery();
-        FDados->QAUX_P.Open(m_listSql);
-        // Filling the list may already have shown its first row; showing it
-        // again would open the city picker twice for a firm whose city is unknown.
-        const int shown = m_rowsShown;
-        MontarLista();
-        if (m_rowsShown == shown)
-            G_LISTAClick();
-    });
+    m_refilling = true;
+    m_lastShown.reset();
+    MaintenanceForm::B_PESQClick();
+    m_refilling = false;
+}
+
+void PersonRegisterForm::B_EXCLUIRClick()
+{
+    m_refilling = true;
+    m_lastShown.reset();
+    MaintenanceForm::B_EXCLUIRClick();
+    m_refilling = false;
 }
 
 void PersonRegisterForm::G_LISTAClick()
 {
-    ++m_rowsShown;
+    // Filling the list shows its current row, and the search shows it once
+    // more; a second showing would open the city picker again for a firm
+    // whose city is not registered.
+    const QString key = CurrentKey();
+    if (m_refilling && m_lastShown == key)
+        return;
+    if (m_refilling)
+        m_lastShown = key;
     MaintenanceForm::G_LISTAClick();
 }
 
@@ -323,76 +328,6 @@ QString PersonRegisterForm::PickedKey(bool) const
     if (!m_search.reportConfigForm.isEmpty() && ReportConfigForm::IsOpenInNameOrder(m_search.reportConfigForm))
         return Cell(1, Row());
     return CurrentKey();
-}
-
-void PersonRegisterForm::B_EXCLUIRClick()
-{
-    Guarded([this] {
-        if (!Allowed(QStringLiteral("EXC")))
-            return;
-        const QString key = CurrentKey();
-        if (key.isEmpty())
-            return;
-        const RegisterDescription &d = Description();
-        for (const DeleteGuard &guard : d.deleteGuards) {
-            if (!IsUnreferenced(guard.column.isEmpty() ? d.keyColumn : guard.column, key, guard.table)) {
-                ShowWarning(QStringLiteral("Não é possível excluir registro!"));
-                return;
-            }
-        }
-        if (!AskYesNo(Expand(d.deleteQuestion) + QStringLiteral("\"[ ") + key + QStringLiteral(" ]\"?")))
-            return;
-        const QString recordId = EditCOD->text();
-        const QString user = AppState().CurrentUserId;
-        RunUnitOfWork([&] {
-            WriteAccessLog(user, d.logKey, recordId, LogOperation::Delete, Expand(d.deleteLogText));
-            FDados->QAUX.ExecSQL(DeleteStatement(key));
-        });
-        const int row = RowAfterDelete(Row(), RowCount());
-        DataQuery &list = FDados->QAUX_P;
-        list.Close();
-        LimparLista();
-        list.Open(m_listSql.isEmpty() ? PersonListQuery() : m_listSql);
-        const int shown = m_rowsShown;
-        MontarLista();
-        SetRow(row);
-        if (m_rowsShown == shown)
-            G_LISTAClick();
-    });
-}
-
-void PersonRegisterForm::B_IMPRIMIRClick()
-{
-    Guarded([this] {
-        if (!Allowed(QStringLiteral("IMP")))
-            return;
-        if (CurrentKey().isEmpty()) {
-            ShowWarning(QStringLiteral("Não é Possivel Imprimir!"));
-            return;
-        }
-        const RegisterDescription &desc = Description();
-        WriteAccessLog(AppState().CurrentUserId, desc.logKey, QString(), LogOperation::Print,
-                       Expand(desc.printLogText));
-        // The report lists exactly the rows of the current search, in its order.
-        DataQuery &q = FDados->QAUX;
-        q.Close();
-        q.Open(m_listSql.isEmpty() ? PersonListQuery() : m_listSql);
-        if (!FDados->QPAR.Active())
-            FDados->OpenParameters();
-        ReportDecoration d;
-        d.caption = Expand(desc.reportCaption);
-        d.title = Expand(desc.reportTitle);
-        d.rodape = FDados->QPAR.Text(QStringLiteral("RODAPE"));
-        d.stretch = FDados->QPAR.Text(QStringLiteral("STRETCH")) == QLatin1String("Sim");
-        if (const std::optional<QImage> logo = ReportLogo())
-            d.logo = *logo;
-        AppState().Tela = desc.reportFormName;
-        q.Query().seek(QSql::BeforeFirstRow);
-        QueryRowSource rows(q.Query());
-        ListLayout(d).Preview(rows, this);
-        q.Close();
-        AppState().Tela = desc.formName;
-    });
 }
 
 // --- the edit page ------------------------------------------------------------
@@ -494,13 +429,13 @@ RegisterDescription TFEMP_P::Describe()
         {QStringLiteral("Telefone"), 95, QStringLiteral("TEL"), FieldFormat::with(&PersonPhoneCell)},
         {QStringLiteral("Celular"), 95, QStringLiteral("CEL"), FieldFormat::with(&PersonPhoneCell)},
     };
-    // The date, city and regional columns are searched by PersonListQuery;
-    // the columns here are what the list is ordered by.
+    // The date, city and regional columns have statements of their own
+    // (ListStatement); the columns here are what the list is ordered by.
     d.searchItems = {
         {QStringLiteral("Código"), QStringLiteral("ID_EMP"), QStringLiteral("99999;0;_")},
         {QStringLiteral("Nome"), QStringLiteral("NOM"), {}, 50},
         {QStringLiteral("Apelido"), QStringLiteral("FAN"), {}, 50},
-        {QStringLiteral("Data de Cadastro"), QStringLiteral("DAT_C"), QStringLiteral("99/99/9999;1;_")},
+        {QStringLiteral("Data de Cadastro"), QStringLiteral("DAT_C"), QStringLiteral("99/99/9999;1;_"), 0, true},
         {QStringLiteral("CNPJ/CPF"), QStringLiteral("CNPJ"), {}, 15},
         {QStringLiteral("Telefone"), QStringLiteral("TEL"), {}, 15},
         {QStringLiteral("Cel"), QStringLiteral("CEL"), {}, 15},
@@ -592,11 +527,6 @@ TFEMP_P::TFEMP_P(QWidget *parent)
 
     connect(ComboField(QStringLiteral("EditSTATUS")), &QComboBox::currentIndexChanged, this, [this] { StatusColour(); });
     StatusColour();
-}
-
-ListReport TFEMP_P::ListLayout(const ReportDecoration &decoration) const
-{
-    return TFEMP_I::MOD_01(decoration);
 }
 
 void TFEMP_P::StatusColour()

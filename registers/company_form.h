@@ -15,6 +15,8 @@
 #include "app/report_config_form.h"
 #include "common/report/list_report.h"
 
+#include <optional>
+
 class CityBlock;
 class LookupPair;
 class PostalCodeFill;
@@ -51,42 +53,39 @@ public:
     PostalCodeFill *CepFill = nullptr;
     QToolButton *SB_C_CEP = nullptr;
 
-    // The list statement of the current search.
-    QString PersonListQuery() const;
-
     void EditTIPChange();
     // Leaving the document: false when the user chose to correct it.
     bool EditCNPJExit();
 
 public slots:
     void B_PESQClick() override;
+    void B_EXCLUIRClick() override;
     void CB_FIELDChange() override;
     void MontarLista() override;
     void G_LISTAClick() override;
-    void B_EXCLUIRClick() override;
-    void B_IMPRIMIRClick() override;
 
 protected:
     // The rows under the template's fields: caption, the reference, an extra widget.
     void AddReferenceRow(const QString &caption, QWidget *widget, QWidget *extra = nullptr);
     QGridLayout *ReferenceLayout() const { return m_refs; }
-    // The list layout of Imprimir, decorated.
-    virtual ListReport ListLayout(const ReportDecoration &decoration) const = 0;
     // Reads the row of `key` into the fields, the person kind first.
     // Returns the columns read, for the subclass's own controls.
     QHash<QString, QVariant> ReadRow(const QString &key, const QStringList &extraColumns);
     bool IsNaturalPerson() const;
 
+    QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;
     void UpdateListRow(const QString &key) override;
     QString PickedKey(bool byDoubleClick) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool isItem(const SearchItem &item, int index) const;
+
     PersonSearch m_search;
     QGridLayout *m_refs = nullptr;
-    QString m_listSql;
     int m_lastSearchLength = 0;
-    int m_rowsShown = 0;
+    bool m_refilling = false;
+    std::optional<QString> m_lastShown;
     bool m_askingDocument = false;
 };
 
@@ -115,7 +114,6 @@ protected:
     bool DuplicateFound(bool inserting, const QString &key) override;
     QString InsertStatement(const QString &key) const override;
     QString UpdateStatement(const QString &key) const override;
-    ListReport ListLayout(const ReportDecoration &decoration) const override;
 
 private:
     QString estabText() const;

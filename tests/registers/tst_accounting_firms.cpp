@@ -48,6 +48,7 @@ private slots:
     void searchBoxKeepsTheLastLimit_data();
     void searchBoxKeepsTheLastLimit();
     void unknownCityOpensTheCityPicker();
+    void printedList();
     void reportStatement_data();
     void reportStatement();
     void reportsListFirmsWithoutARegisteredCity_data();
@@ -227,6 +228,19 @@ void TestAccountingFirms::unknownCityOpensTheCityPicker()
     QCOMPARE(m_cityPickers, 1);
     // The picker was closed without a choice.
     QCOMPARE(form->CID->Code(), QString());
+}
+
+void TestAccountingFirms::printedList()
+{
+    TestDatabase::Exec(QStringLiteral("Insert Into CTB (ID_CTB, NOM, CON, TEL, E_MAIL) Values "
+                                      "('00001', 'CONTAS', 'ANA', '3133334444', 'a@x.com')"));
+    auto form = Open<TFCTB_P>();
+    Search(form.get(), 0, QString());
+    const ReportDocument doc = Print(form.get());
+    QCOMPARE(doc.title(), QStringLiteral("Relatório de Contabilidade"));
+    QCOMPARE(doc.setup().margins.left, 13.0);
+    QVERIFY(Lines(doc).contains(QStringList{"00001", "CONTAS", "ANA", "(31)3333-4444", "a@x.com"}));
+    QCOMPARE(LogRows(), QStringList{"FCTB||3|Imprimindo registro"});
 }
 
 void TestAccountingFirms::reportStatement_data()

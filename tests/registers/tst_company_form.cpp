@@ -363,7 +363,7 @@ void TestCompanyForm::searchStatement()
     auto form = Open<TFEMP_P>();
     Search(form.get(), 0, QString());
     Search(form.get(), column, text, anywhere);
-    QCOMPARE(form->PersonListQuery(), statement);
+    QCOMPARE(form->LastListStatement(), statement);
     QCOMPARE(msgs.texts(), QStringList());
     QStringList shown;
     for (int r = 1; r < form->RowCount(); ++r)
