@@ -3,24 +3,12 @@
 #include "app/form_registry.h"
 
 void RegisterAppForms();
-void RegisterBillingForms();
-void RegisterChooserForms();
-void RegisterUserForms();
 void RegisterRegistersForms();
-void RegisterHolderForms();
-void RegisterGeneralRegisterForms();
-void RegisterCompanyForms();
-void RegisterFolderAgreementForms();
+void RegisterBillingForms();
 
 void RegisterAllForms()
 {
     RegisterAppForms();
-    RegisterBillingForms();
-    RegisterChooserForms();
-    RegisterUserForms();
     RegisterRegistersForms();
-    RegisterHolderForms();
-    RegisterGeneralRegisterForms();
-    RegisterCompanyForms();
-    RegisterFolderAgreementForms();
+    RegisterBillingForms();
 }

@@ -5,5 +5,5 @@
 
 void RegisterBillingForms()
 {
-    RegisterForm(QStringLiteral("TFTIP_COB_P"), [](QWidget *parent) -> QDialog * { return new TFTIP_COB_P(parent); });
+    RegisterFormClass<TFTIP_COB_P>("TFTIP_COB_P");
 }

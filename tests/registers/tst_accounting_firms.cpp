@@ -16,7 +16,7 @@
 
 using namespace RegisterFixture;
 
-void RegisterCompanyForms();
+void RegisterRegistersForms();
 
 namespace {
 const QString kCnpj = QStringLiteral("11222333000181");
@@ -68,7 +68,7 @@ void TestAccountingFirms::initTestCase()
         QSKIP("no test database server");
     QVERIFY(TestDatabase::CreateAndOpen());
     UseBuiltInUser();
-    RegisterCompanyForms();
+    RegisterRegistersForms();
     RegisterForm(QStringLiteral("TFCID_P"), [this](QWidget *parent) {
         ++m_cityPickers;
         auto *d = new QDialog(parent);

@@ -18,7 +18,7 @@
 
 using namespace RegisterFixture;
 
-void RegisterCompanyForms();
+void RegisterRegistersForms();
 
 namespace {
 
@@ -82,7 +82,7 @@ void TestCompanyForm::initTestCase()
     QVERIFY(TestDatabase::CreateAndOpen());
     UseBuiltInUser();
     AppState().CurrentUserNick = QStringLiteral("MARIA");
-    RegisterCompanyForms();
+    RegisterRegistersForms();
     TestDatabase::Exec(QStringLiteral("Insert Into ATI (ID_ATI, NOM) Values ('00001', 'COMERCIO'), ('00002', 'INDUSTRIA')"));
     TestDatabase::Exec(QStringLiteral("Insert Into CID (ID_CID, NOM, EST) Values ('00001', 'BELO HORIZONTE', 'MG'), "
                                       "('00002', 'CONTAGEM', 'MG')"));

@@ -25,7 +25,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-void RegisterCompanyForms();
+void RegisterRegistersForms();
 
 namespace {
 
@@ -109,7 +109,7 @@ void TestCompanyReports::initTestCase()
         QSKIP("no test database server");
     QVERIFY(TestDatabase::CreateAndOpen());
     AppState().CurrentUserId = QStringLiteral("QJX");
-    RegisterCompanyForms();
+    RegisterRegistersForms();
     TestDatabase::Exec(QStringLiteral("Delete From EMP"));
     TestDatabase::Exec(QStringLiteral("Insert Into ATI (ID_ATI, NOM) Values ('00001', 'COMERCIO'), ('00002', 'INDUSTRIA')"));
     TestDatabase::Exec(QStringLiteral("Insert Into CID (ID_CID, NOM, EST) Values ('00001', 'BELO HORIZONTE', 'MG'), "

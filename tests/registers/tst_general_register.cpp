@@ -21,7 +21,7 @@
 
 using namespace RegisterFixture;
 
-void RegisterGeneralRegisterForms();
+void RegisterRegistersForms();
 
 namespace {
 
@@ -84,7 +84,7 @@ void TestGeneralRegister::initTestCase()
         QSKIP("no test database server");
     QVERIFY(TestDatabase::CreateAndOpen());
     UseBuiltInUser();
-    RegisterGeneralRegisterForms();
+    RegisterRegistersForms();
     QVERIFY(TestDatabase::CreateCepFixture());
     if (!CepAvailable())
         OpenConnection(kCepConnection, TestDatabase::Settings(QStringLiteral("PRAVIA-CEP")));

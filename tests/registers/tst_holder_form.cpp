@@ -13,7 +13,7 @@
 
 using namespace RegisterFixture;
 
-void RegisterHolderForms();
+void RegisterRegistersForms();
 
 class TestHolderForm : public QObject {
     Q_OBJECT
@@ -184,7 +184,7 @@ void TestHolderForm::deletedHolderTakesItsLock()
 
 void TestHolderForm::holderPickerReturnsTheChosenKey()
 {
-    RegisterHolderForms();
+    RegisterRegistersForms();
     QStringList listed;
     WhenModalShown([&](QWidget *modal) {
         auto *form = qobject_cast<TFPOR_P *>(modal);

@@ -26,7 +26,7 @@
 
 using namespace RegisterFixture;
 
-void RegisterFolderAgreementForms();
+void RegisterRegistersForms();
 
 namespace {
 
@@ -441,7 +441,7 @@ void TestMovementFolders::printedList()
 
 void TestMovementFolders::folderSearchReturnsTheChosenKey()
 {
-    RegisterFolderAgreementForms();
+    RegisterRegistersForms();
     insertFolder(QStringLiteral("001"), QStringLiteral("SINDICATO"), QString(), QString());
     insertFolder(QStringLiteral("002"), QStringLiteral("SINDICATO RURAL"), QString(), QString());
     insertFolder(QStringLiteral("003"), QStringLiteral("FEDERACAO"), QString(), QString());

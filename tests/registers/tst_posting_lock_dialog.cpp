@@ -14,7 +14,7 @@
 
 using namespace RegisterFixture;
 
-void RegisterHolderForms();
+void RegisterRegistersForms();
 
 class TestPostingLockDialog : public QObject {
     Q_OBJECT
@@ -34,7 +34,7 @@ void TestPostingLockDialog::initTestCase()
         QSKIP("no test database server");
     QVERIFY(TestDatabase::CreateAndOpen());
     UseBuiltInUser();
-    RegisterHolderForms();
+    RegisterRegistersForms();
     Clock::Fix(QDateTime(QDate(2024, 6, 15), QTime(10, 0)));
 }
 
