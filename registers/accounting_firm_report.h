@@ -1,7 +1,7 @@
 #pragma once
 // The accounting-firm report form: the company layouts reduced to the
 // firm's columns, printed from the rows of FDados->QAUX.
-#include "registers/company_report.h"
+#include "registers/register_report_layouts.h"
 
 class TFCTB_I {
 public:

@@ -1,19 +1,16 @@
 #include "registers/health_plan_agreement_report.h"
 
 #include "app/data_module.h"
-#include "common/clock.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
+#include "registers/register_report_layouts.h"
 
 #include <QSqlQuery>
 
 namespace {
 
-constexpr double kHeaderHeight = 24;
 constexpr double kColumnHeaderHeight = 6;
 constexpr double kLineHeight = 4.5;
-constexpr double kFooterHeight = 8;
-constexpr double kSummaryHeight = 9;
 constexpr double kPadding = 0.8;
 
 // The item columns: left edge and width in mm, under the agreement's line.
@@ -35,12 +32,6 @@ QList<ItemColumn> itemColumns()
     };
 }
 
-QString stamp()
-{
-    const QDateTime now = Clock::Now();
-    return DateToText(now.date()) + QLatin1Char(' ') + now.time().toString(QStringLiteral("hh:mm:ss"));
-}
-
 } // namespace
 
 QList<ListColumn> TFCNV_I::Columns()
@@ -56,15 +47,7 @@ QList<ListColumn> TFCNV_I::Columns()
 
 ListReport TFCNV_I::MOD_01(const ReportDecoration &d)
 {
-    ListReport r;
-    r.Caption = d.caption;
-    r.TITULO = d.title;
-    r.SUBTITULO = d.subtitle;
-    r.RODAPE = d.rodape;
-    r.EditLOGO = d.logo;
-    r.EditLOGOStretch = d.stretch;
-    r.Columns = Columns();
-    return r;
+    return DecoratedList(d, QString(), Columns());
 }
 
 QString TFCNV_TBL_I::ItemsStatement(const QString &agreement)
@@ -83,18 +66,8 @@ ReportDocument TFCNV_TBL_I::MOD_01(RowSource &agreements, const ReportDecoration
 
     const TextStyle heading = TextStyle::Make(8, true);
     const TextStyle cell = TextStyle::Make(8);
-    const TextStyle small = TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop);
 
-    Band header(kHeaderHeight);
-    header.image(QRectF(0, 0, 40, 20), d.logo, d.stretch);
-    header.text(QRectF(42, 1, width - 84, 7), d.title, TextStyle::Make(12, true, Qt::AlignHCenter | Qt::AlignTop));
-    if (!d.subtitle.isEmpty())
-        header.text(QRectF(42, 10, width - 84, 5), d.subtitle,
-                    TextStyle::Make(9, false, Qt::AlignHCenter | Qt::AlignTop));
-    header.text(QRectF(width - 40, 1, 28, 4), QStringLiteral("Página"), small);
-    header.pageNumber(QRectF(width - 12, 1, 12, 4), QStringLiteral("%1"), small);
-    header.line(QPointF(0, kHeaderHeight - 1), QPointF(width, kHeaderHeight - 1), 0.3);
-    report.setPageHeader(header);
+    report.setPageHeader(DecoratedPageHeader(width, d, d.stretch));
 
     Band titles(kColumnHeaderHeight);
     for (qsizetype i = 0; i < list.Columns.size(); ++i)
@@ -102,14 +75,7 @@ ReportDocument TFCNV_TBL_I::MOD_01(RowSource &agreements, const ReportDecoration
                     list.Columns[i].title, heading);
     report.setColumnHeader(titles);
 
-    Band foot(kFooterHeight);
-    const TextStyle footer = TextStyle::Make(7);
-    TextStyle right = footer;
-    right.alignment = Qt::AlignRight | Qt::AlignTop;
-    foot.line(QPointF(0, 0.5), QPointF(width, 0.5), 0.2);
-    foot.text(QRectF(0, 1.5, width - 45, 4), d.rodape, footer);
-    foot.text(QRectF(width - 45, 1.5, 45, 4), stamp(), right);
-    report.setPageFooter(foot);
+    report.setPageFooter(StampedPageFooter(width, d.rodape));
 
     const QList<ItemColumn> items = itemColumns();
     const FieldFormat money = FieldFormat::moneyPlain();
@@ -160,12 +126,6 @@ ReportDocument TFCNV_TBL_I::MOD_01(RowSource &agreements, const ReportDecoration
         detail.Close();
     }
 
-    Band summary(kSummaryHeight);
-    summary.line(QPointF(0, 1), QPointF(width, 1), 0.2);
-    const QString caption = QString::fromUtf8(ListReport::CountCaption);
-    const double captionWidth = Band::TextWidth(caption, heading) + 2;
-    summary.text(QRectF(0, 3, captionWidth, 4.5), caption, heading);
-    summary.text(QRectF(captionWidth, 3, 30, 4.5), QString::number(itemLines), heading);
-    report.summary(summary);
+    report.summary(CountSummary(width, itemLines, QString::fromUtf8(ListReport::CountCaption)));
     return report.finish();
 }

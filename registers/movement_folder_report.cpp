@@ -14,20 +14,13 @@ QList<ListColumn> TFPMV_I::SummaryColumns()
 
 ListReport TFPMV_I::MOD_01(const ReportDecoration &d)
 {
-    ListReport r;
-    r.Caption = d.caption.isEmpty() ? Caption : d.caption;
-    r.TITULO = d.title;
-    r.SUBTITULO = d.subtitle;
-    r.RODAPE = d.rodape;
-    r.EditLOGO = d.logo;
-    r.EditLOGOStretch = d.stretch;
-    r.Columns = SummaryColumns();
-    return r;
+    return DecoratedList(d, Caption, SummaryColumns());
 }
 
 QList<BlockLine> TFPMV_I::RecordLines()
 {
-    return {
+    // A folder's record shows its phones and postal code as stored.
+    QList<BlockLine> lines = {
         {true,
          {{QStringLiteral("Código"), QStringLiteral("ID_PMV"), 12},
           {QStringLiteral("Data:"), QStringLiteral("DAT_C"), 18, FieldFormat::date()},
@@ -37,37 +30,18 @@ QList<BlockLine> TFPMV_I::RecordLines()
           {QStringLiteral("Telefone"), QStringLiteral("TEL"), 18},
           {QStringLiteral("Celular"), QStringLiteral("CEL"), 18},
           {QStringLiteral("Fax:"), QStringLiteral("FAX"), 18}}},
-        {false,
-         {{QStringLiteral("Site:"), QStringLiteral("SITE"), 54},
-          {QStringLiteral("e-mail (Geral) :"), QStringLiteral("EMAIL"), 65},
-          {QStringLiteral("e-mail :"), QStringLiteral("MAIL"), 0}}},
-        {false,
-         {{QStringLiteral("Nome Fant. / Apelido:"), QStringLiteral("FAN"), 64},
-          {QStringLiteral("Insc. Est. / C.I :"), QStringLiteral("IE"), 42},
-          {QStringLiteral("CNPJ / CPF:"), QStringLiteral("CNPJ"), 44},
-          {QStringLiteral("Insc. Mun. / Outro :"), QStringLiteral("IM"), 0}}},
+        WebBlockLine(QStringLiteral("EMAIL")),
+        DocumentsBlockLine({64, 42, 44}),
         {false, {{QStringLiteral("Atividade:"), QStringLiteral("ATINOM"), 0}}},
-        {false,
-         {{QStringLiteral("CEP:"), QStringLiteral("CEP"), 24},
-          {QStringLiteral("Logadouro:"), QStringLiteral("LGR"), 90},
-          {QStringLiteral("Nº :"), QStringLiteral("NUM"), 18},
-          {QStringLiteral("Comp. :"), QStringLiteral("CMP"), 0}}},
-        {false,
-         {{QStringLiteral("Bairro:"), QStringLiteral("BAI"), 64},
-          {QStringLiteral("Cidade:"), QStringLiteral("CIDNOM"), 80},
-          {QStringLiteral("Estado:"), QStringLiteral("CIDEST"), 0}}},
-        {false, {{QStringLiteral("Obs:"), QStringLiteral("OBS"), 0, {}, true}}},
     };
+    lines << AddressBlockLines(QStringLiteral("LGR"), FieldFormat());
+    lines << NotesBlockLine();
+    return lines;
 }
 
 ReportDocument TFPMV_I::MOD_02(RowSource &rows, const ReportDecoration &d)
 {
-    PageSetup page;
-    page.margins = PageMargins{13, 10, 13, 10};
-    ReportDecoration decoration = d;
-    if (decoration.caption.isEmpty())
-        decoration.caption = Caption;
-    return RecordBlocks(page, decoration, RecordLines(), rows);
+    return AnalyticRecords(rows, d, Caption, RecordLines());
 }
 
 ReportDocument TFPMV_I::MOD_03(RowSource &rows)

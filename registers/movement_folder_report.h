@@ -1,13 +1,9 @@
 #pragma once
 // The movement-folder report form: the layouts the folder reports print from
 // the rows of FDados->QAUX. `MOD_01` also serves the folder form's list print.
-// The record block and the labels are the company reports' own, so folders
-// and companies print alike.
-#include "app/report_config_form.h"
-#include "common/report/list_report.h"
-#include "common/report/report_document.h"
-#include "common/report/row_source.h"
-#include "registers/company_report.h"
+// The record block and the labels are those of the company reports, so
+// folders and companies print alike.
+#include "registers/register_report_layouts.h"
 
 #include <QList>
 #include <QString>

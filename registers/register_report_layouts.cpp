@@ -1,0 +1,260 @@
+#include "registers/register_report_layouts.h"
+
+#include "common/clock.h"
+#include "common/text_utils.h"
+#include "common/widgets/edit_mask.h"
+
+namespace {
+
+constexpr double kHeaderHeight = 24;
+constexpr double kFooterHeight = 8;
+constexpr double kSummaryHeight = 9;
+
+const TextStyle &captionStyle()
+{
+    static const TextStyle s = TextStyle::Make(7, true);
+    return s;
+}
+
+const TextStyle &valueStyle()
+{
+    static const TextStyle s = TextStyle::Make(8);
+    return s;
+}
+
+QString stamp()
+{
+    const QDateTime now = Clock::Now();
+    return DateToText(now.date()) + QLatin1Char(' ') + now.time().toString(QStringLiteral("hh:mm:ss"));
+}
+
+QString valueText(const BlockItem &item, const RowSource &rows)
+{
+    return item.format.apply(rows.value(item.field));
+}
+
+// Widths of a line's items: fixed ones as given, the others share the rest.
+QList<double> itemWidths(const QList<BlockItem> &items, double width)
+{
+    double fixed = 0;
+    int open = 0;
+    for (const BlockItem &i : items) {
+        if (i.width > 0)
+            fixed += i.width;
+        else
+            ++open;
+    }
+    const double share = open ? std::max(10.0, (width - fixed) / open) : 0;
+    QList<double> widths;
+    for (const BlockItem &i : items)
+        widths.append(i.width > 0 ? i.width : share);
+    return widths;
+}
+
+Band recordBlock(const QList<BlockLine> &lines, const RowSource &rows, double width)
+{
+    Band block;
+    double y = 1;
+    for (const BlockLine &line : lines) {
+        const QList<double> widths = itemWidths(line.items, width);
+        double x = 0;
+        double lineHeight = line.captionsAbove ? 8 : 4.5;
+        for (qsizetype i = 0; i < line.items.size(); ++i) {
+            const BlockItem &item = line.items.at(i);
+            const double w = widths.at(i);
+            const QString value = valueText(item, rows);
+            if (line.captionsAbove) {
+                block.text(QRectF(x, y, w - 1, 3.5), item.caption, captionStyle());
+                block.text(QRectF(x, y + 3.5, w - 1, 4), value, valueStyle());
+            } else {
+                const double cw = Band::TextWidth(item.caption, captionStyle()) + 1;
+                block.text(QRectF(x, y + 0.3, cw, 4), item.caption, captionStyle());
+                const QRectF box(x + cw, y, std::max(5.0, w - cw - 1), 4);
+                if (item.grows) {
+                    TextStyle s = valueStyle();
+                    s.wordWrap = true;
+                    const double h = Band::TextHeight(value, s, box.width());
+                    block.growingText(box, value, s);
+                    lineHeight = std::max(lineHeight, h + 0.5);
+                } else {
+                    block.text(box, value, valueStyle());
+                }
+            }
+            x += w;
+        }
+        y += lineHeight;
+    }
+    block.line(QPointF(0, y + 0.5), QPointF(width, y + 0.5), 0.2);
+    block.setHeight(y + 1.5);
+    return block;
+}
+
+} // namespace
+
+QString ReportPhoneText(const QVariant &value)
+{
+    return FormatWithMask(kReportPhoneMask, value.toString().trimmed());
+}
+
+QString ReportPostalCodeText(const QVariant &value)
+{
+    return FormatWithMask(kReportPostalCodeMask, value.toString().trimmed());
+}
+
+// --- the decorated page -----------------------------------------------------
+
+Band DecoratedPageHeader(double width, const ReportDecoration &d, bool stretchLogo)
+{
+    Band header(kHeaderHeight);
+    header.image(QRectF(0, 0, 40, 20), d.logo, stretchLogo);
+    header.text(QRectF(42, 1, width - 84, 7), d.title, TextStyle::Make(12, true, Qt::AlignHCenter | Qt::AlignTop));
+    if (!d.subtitle.isEmpty())
+        header.text(QRectF(42, 10, width - 84, 5), d.subtitle,
+                    TextStyle::Make(9, false, Qt::AlignHCenter | Qt::AlignTop));
+    const TextStyle small = TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop);
+    header.text(QRectF(width - 40, 1, 28, 4), QStringLiteral("Página"), small);
+    header.pageNumber(QRectF(width - 12, 1, 12, 4), QStringLiteral("%1"), small);
+    header.line(QPointF(0, kHeaderHeight - 1), QPointF(width, kHeaderHeight - 1), 0.3);
+    return header;
+}
+
+Band StampedPageFooter(double width, const QString &rodape)
+{
+    const TextStyle footer = TextStyle::Make(7);
+    TextStyle right = footer;
+    right.alignment = Qt::AlignRight | Qt::AlignTop;
+    Band foot(kFooterHeight);
+    foot.line(QPointF(0, 0.5), QPointF(width, 0.5), 0.2);
+    if (!rodape.isEmpty())
+        foot.text(QRectF(0, 1.5, width - 45, 4), rodape, footer);
+    foot.text(QRectF(width - 45, 1.5, 45, 4), stamp(), right);
+    return foot;
+}
+
+Band CountSummary(double width, int count, const QString &caption)
+{
+    const TextStyle heading = TextStyle::Make(8, true);
+    Band summary(kSummaryHeight);
+    summary.line(QPointF(0, 1), QPointF(width, 1), 0.2);
+    const double captionWidth = Band::TextWidth(caption, heading) + 2;
+    summary.text(QRectF(0, 3, captionWidth, 4.5), caption, heading);
+    summary.text(QRectF(captionWidth, 3, 30, 4.5), QString::number(count), heading);
+    return summary;
+}
+
+ListReport DecoratedList(const ReportDecoration &d, const QString &caption, const QList<ListColumn> &columns)
+{
+    ListReport r;
+    r.Caption = d.caption.isEmpty() ? caption : d.caption;
+    r.TITULO = d.title;
+    r.SUBTITULO = d.subtitle;
+    r.RODAPE = d.rodape;
+    r.EditLOGO = d.logo;
+    r.EditLOGOStretch = d.stretch;
+    r.Columns = columns;
+    return r;
+}
+
+// --- the record block -------------------------------------------------------
+
+ReportDocument RecordBlocks(const PageSetup &page, const ReportDecoration &decoration,
+                            const QList<BlockLine> &lines, RowSource &rows)
+{
+    const double width = page.printableRect().width();
+    BandReport report(page, decoration.caption);
+    report.setPageHeader(DecoratedPageHeader(width, decoration, decoration.stretch));
+    report.setPageFooter(StampedPageFooter(width, decoration.rodape));
+    while (rows.next())
+        report.detail(recordBlock(lines, rows, width));
+    report.summary(CountSummary(width, report.detailCount(), QString::fromUtf8(ListReport::CountCaption)));
+    return report.finish();
+}
+
+ReportDocument AnalyticRecords(RowSource &rows, const ReportDecoration &d, const QString &caption,
+                               const QList<BlockLine> &lines)
+{
+    PageSetup page;
+    page.margins = PageMargins{13, 10, 13, 10};
+    ReportDecoration decoration = d;
+    if (decoration.caption.isEmpty())
+        decoration.caption = caption;
+    return RecordBlocks(page, decoration, lines, rows);
+}
+
+BlockLine WebBlockLine(const QString &generalMailField)
+{
+    return {false,
+            {{QStringLiteral("Site:"), QStringLiteral("SITE"), 54},
+             {QStringLiteral("e-mail (Geral) :"), generalMailField, 65},
+             {QStringLiteral("e-mail :"), QStringLiteral("MAIL"), 0}}};
+}
+
+BlockLine DocumentsBlockLine(const DocumentWidths &widths)
+{
+    return {false,
+            {{QStringLiteral("Nome Fant. / Apelido:"), QStringLiteral("FAN"), widths.fantasy},
+             {QStringLiteral("Insc. Est. / C.I :"), QStringLiteral("IE"), widths.stateRegistration},
+             {QStringLiteral("CNPJ / CPF:"), QStringLiteral("CNPJ"), widths.cnpj},
+             {QStringLiteral("Insc. Mun. / Outro :"), QStringLiteral("IM"), 0}}};
+}
+
+QList<BlockLine> AddressBlockLines(const QString &streetField, const FieldFormat &postalCode)
+{
+    return {
+        {false,
+         {{QStringLiteral("CEP:"), QStringLiteral("CEP"), 24, postalCode},
+          {QStringLiteral("Logadouro:"), streetField, 90},
+          {QStringLiteral("Nº :"), QStringLiteral("NUM"), 18},
+          {QStringLiteral("Comp. :"), QStringLiteral("CMP"), 0}}},
+        {false,
+         {{QStringLiteral("Bairro:"), QStringLiteral("BAI"), 64},
+          {QStringLiteral("Cidade:"), QStringLiteral("CIDNOM"), 80},
+          {QStringLiteral("Estado:"), QStringLiteral("CIDEST"), 0}}},
+    };
+}
+
+BlockLine NotesBlockLine()
+{
+    return {false, {{QStringLiteral("Obs:"), QStringLiteral("OBS"), 0, {}, true}}};
+}
+
+// --- the address labels ---------------------------------------------------
+
+PageSetup AddressLabelPage()
+{
+    PageSetup page;
+    page.margins = PageMargins{4, 12.5, 4, 9};
+    return page;
+}
+
+LabelGrid AddressLabelGrid()
+{
+    LabelGrid grid;
+    grid.columns = 3;
+    grid.rows = 10;
+    grid.width = 64.6;
+    grid.height = 25.7;
+    grid.columnGap = 4;
+    grid.rowGap = 0;
+    return grid;
+}
+
+ReportDocument AddressLabels(RowSource &rows, const QString &caption)
+{
+    const LabelGrid grid = AddressLabelGrid();
+    LabelSheet sheet(AddressLabelPage(), grid, caption);
+    const TextStyle name = TextStyle::Make(7, true);
+    const TextStyle text = TextStyle::Make(7);
+    const double inner = grid.width - 4;
+    while (rows.next()) {
+        Band label(grid.height);
+        label.text(QRectF(2, 2, inner, 4), rows.value(QStringLiteral("NOM")).toString(), name);
+        label.text(QRectF(2, 6.5, inner, 4), rows.value(QStringLiteral("ENDER")).toString(), text);
+        label.text(QRectF(2, 11, inner * 0.5 - 1, 4), rows.value(QStringLiteral("BAI")).toString(), text);
+        label.text(QRectF(2 + inner * 0.5, 11, inner * 0.5, 4), rows.value(QStringLiteral("CIDEST")).toString(), text);
+        label.text(QRectF(2, 15.5, 8, 4), QStringLiteral("CEP"), name);
+        label.text(QRectF(10, 15.5, inner - 8, 4), ReportPostalCodeText(rows.value(QStringLiteral("CEP"))), text);
+        sheet.add(label);
+    }
+    return sheet.finish();
+}

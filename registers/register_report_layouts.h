@@ -1,0 +1,91 @@
+#pragma once
+// The pieces the register reports have in common: the decorated page (logo,
+// title, "Página", subtitle; footer with `RODAPE` and the print date and
+// time; the count of rows), the record block of the "Analítico" layouts, the
+// address lines and the address labels. The company, accounting-firm and
+// movement-folder registers hold the same person, contact and address
+// fields, so their reports print them alike; a detail one register names
+// differently (its street column, its e-mail column) is handed in.
+#include "app/report_config_form.h"
+#include "common/report/band_report.h"
+#include "common/report/field_format.h"
+#include "common/report/list_report.h"
+#include "common/report/report_document.h"
+#include "common/report/row_source.h"
+
+#include <QList>
+#include <QString>
+
+// Display masks of the report fields.
+inline const QString kReportPhoneMask = QStringLiteral("!(99)9999-9999;0;_");
+inline const QString kReportPostalCodeMask = QStringLiteral("!99999-999;0;_");
+QString ReportPhoneText(const QVariant &value);
+QString ReportPostalCodeText(const QVariant &value);
+
+// --- the decorated page -----------------------------------------------------
+
+// Logo (filling its frame when `stretchLogo`), title, subtitle when there is
+// one, "Página" and the page number, a rule under it all.
+Band DecoratedPageHeader(double width, const ReportDecoration &decoration, bool stretchLogo);
+// A rule, `rodape` when there is one, and the print date and time at the right.
+Band StampedPageFooter(double width, const QString &rodape);
+// A rule and `caption` followed by `count`.
+Band CountSummary(double width, int count, const QString &caption);
+
+// The one-line-per-row list of a register (`MOD_01`) decorated as the report
+// form asks; `caption` stands when the decoration names none.
+ListReport DecoratedList(const ReportDecoration &decoration, const QString &caption,
+                         const QList<ListColumn> &columns);
+
+// --- the record block -------------------------------------------------------
+
+// One caption and its value in a record block.
+struct BlockItem {
+    QString caption;      // "Cadastro:"
+    QString field;        // "DAT_C"
+    double width = 0;     // mm for caption and value together; 0: what is left of the line
+    FieldFormat format = {};
+    bool grows = false;   // a long text (notes) continues on further lines
+};
+
+// One line of a record block: captions beside their values, or above them.
+struct BlockLine {
+    bool captionsAbove = false;
+    QList<BlockItem> items;
+};
+
+// A decorated layout of one block per row: page header with logo, title,
+// "Página" and subtitle; the blocks; the count of rows; footer with
+// `RODAPE` and the print date and time.
+ReportDocument RecordBlocks(const PageSetup &page, const ReportDecoration &decoration,
+                            const QList<BlockLine> &lines, RowSource &rows);
+// The "Analítico" layout of a register: RecordBlocks on A4 with margins of
+// 13 mm at the sides and 10 mm at top and bottom; `caption` stands when the
+// decoration names none.
+ReportDocument AnalyticRecords(RowSource &rows, const ReportDecoration &decoration, const QString &caption,
+                               const QList<BlockLine> &lines);
+
+// "Site:", "e-mail (Geral) :" in `generalMailField`, "e-mail :".
+BlockLine WebBlockLine(const QString &generalMailField);
+// Fantasy name, state and municipal registrations and CNPJ / CPF; the widths
+// of the first three are the layout's own.
+struct DocumentWidths {
+    double fantasy = 72;
+    double stateRegistration = 40;
+    double cnpj = 36;
+};
+BlockLine DocumentsBlockLine(const DocumentWidths &widths = {});
+// "CEP:", "Logadouro:" (the register's `streetField`), "Nº :", "Comp. :";
+// then "Bairro:", "Cidade:", "Estado:".
+QList<BlockLine> AddressBlockLines(const QString &streetField, const FieldFormat &postalCode);
+// "Obs:", as long as the notes are.
+BlockLine NotesBlockLine();
+
+// --- the address labels ---------------------------------------------------
+
+// Three columns of 64.6 x 25.7 mm, 4 mm apart, ten a column, on A4 with
+// margins 12.5 mm top, 9 mm bottom and 4 mm at the sides; each with the name
+// in bold 7 pt, `ENDER`, `BAI` and `CIDEST`, "CEP" and the postal code.
+PageSetup AddressLabelPage();
+LabelGrid AddressLabelGrid();
+ReportDocument AddressLabels(RowSource &rows, const QString &caption);
