@@ -1,11 +1,7 @@
 #include "registers/accounting_firm_report_config.h"
 
-#include "app/data_module.h"
 #include "common/report/report_preview.h"
-#include "common/report/row_source.h"
 #include "registers/accounting_firm_report.h"
-
-#include <QSqlQuery>
 
 namespace {
 
@@ -18,11 +14,6 @@ const QString kSelectRecords = QStringLiteral(
 const QString kSelectLabels = QStringLiteral(
     "Select CTB.ID_CTB, CTB.NOM, Concat(CTB.LOGR, ' , ', CTB.NUM, ' - ', CTB.CMP) as ENDER, CTB.BAI, CTB.CEP, "
     "Concat(CID.NOM, ' / ', CID.EST) as CIDEST From CTB LEFT JOIN CID ON CTB.ID_CID = CID.ID_CID");
-
-QString textOf(const RowSource &rows, const char *field)
-{
-    return rows.value(QString::fromLatin1(field)).toString();
-}
 
 } // namespace
 
@@ -44,13 +35,7 @@ ReportConfigDescription TFCTB_C::Describe()
 
     d.ranges = {{QStringLiteral("CTB"), QStringLiteral("Seleção de Contabilidades"), QStringLiteral("Contabilidade"),
                  5, QStringLiteral("TFCTB_P"), QStringLiteral("CTB.ID_CTB")}};
-    NameRangeSpec names;
-    names.orderIndex = 1;
-    names.column = QStringLiteral("CTB.NOM");
-    names.table = QStringLiteral("CTB");
-    names.nameColumn = QStringLiteral("NOM");
-    names.pickedText = QStringLiteral("Concat(NOM, ' - ', FAN)");
-    d.nameRange = names;
+    d.nameRange = RegisterNameRange(QStringLiteral("CTB"), QStringLiteral("Concat(NOM, ' - ', FAN)"));
     return d;
 }
 
@@ -71,25 +56,15 @@ QStringList TFCTB_C::StatementLines() const
 
 QList<SheetColumn> TFCTB_C::SheetColumns() const
 {
-    const auto text = [](const char *title, const char *field) {
-        return SheetColumn{QString::fromUtf8(title), QString::fromLatin1(field), SheetColumn::Kind::Text, {}};
-    };
     switch (RG_TIP->ItemIndex()) {
     case Sintetico:
-        return {text("Código", "ID_CTB"), text("Nome", "NOM"), text("Contato", "CON"), text("Telefone", "TEL"),
-                text("e-mail", "E_MAIL")};
-    case Analitico: {
-        SheetColumn address{QStringLiteral("Endereço"), QString(), SheetColumn::Kind::Text, [](const RowSource &r) {
-                                return textOf(r, "LOGR") + QStringLiteral(", ") + textOf(r, "NUM")
-                                       + QStringLiteral(" - ") + textOf(r, "CMP") + QStringLiteral(" - ")
-                                       + textOf(r, "BAI") + QStringLiteral(" - ") + textOf(r, "CIDNOM")
-                                       + QStringLiteral(" / ") + textOf(r, "CIDEST") + QStringLiteral(" - CEP ")
-                                       + textOf(r, "CEP");
-                            }};
-        return {text("Código", "ID_CTB"), text("Nome", "NOM"),   text("CNPJ", "CNPJ"),
-                text("Contato", "CON"),   text("Celular", "CEL"), text("Telefone", "TEL"),
-                text("e-mail", "E_MAIL"), text("Site", "SITE"),   address};
-    }
+        return {SheetText("Código", "ID_CTB"), SheetText("Nome", "NOM"), SheetText("Contato", "CON"),
+                SheetText("Telefone", "TEL"), SheetText("e-mail", "E_MAIL")};
+    case Analitico:
+        return {SheetText("Código", "ID_CTB"), SheetText("Nome", "NOM"),    SheetText("CNPJ", "CNPJ"),
+                SheetText("Contato", "CON"),   SheetText("Celular", "CEL"), SheetText("Telefone", "TEL"),
+                SheetText("e-mail", "E_MAIL"), SheetText("Site", "SITE"),
+                SheetAddress(QStringLiteral("LOGR"))};
     default:
         return {};
     }
@@ -97,9 +72,7 @@ QList<SheetColumn> TFCTB_C::SheetColumns() const
 
 void TFCTB_C::PreviewReport()
 {
-    QSqlQuery &query = FDados->QAUX.Query();
-    query.seek(QSql::BeforeFirstRow);
-    QueryRowSource rows(query);
+    QueryRowSource rows = AuxRowsFromStart();
     switch (RG_TIP->ItemIndex()) {
     case Analitico:
         ReportPreview::Exec(

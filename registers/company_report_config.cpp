@@ -1,12 +1,8 @@
 #include "registers/company_report_config.h"
 
-#include "app/data_module.h"
 #include "common/sql.h"
 #include "common/report/report_preview.h"
-#include "common/report/row_source.h"
 #include "registers/company_report.h"
-
-#include <QSqlQuery>
 
 namespace {
 
@@ -33,11 +29,6 @@ const QString kSelectResumo =
     QStringLiteral("Select EMP.ID_EMP, EMP.NOM, EMP.CNPJ, CONCAT(EMP.LOGR, ', ', EMP.NUM, ' - ', EMP.BAI,' / ', "
                    "CID.NOM, ' - ', CID.EST) as ENDERECO, EMP.TEL, EMP.CEL, EMP.CON ")
     + kJoins;
-
-QString textOf(const RowSource &rows, const char *field)
-{
-    return rows.value(QString::fromLatin1(field)).toString();
-}
 
 } // namespace
 
@@ -70,13 +61,7 @@ ReportConfigDescription TFEMP_C::Describe()
          QStringLiteral("EMP.ID_REG")},
     };
 
-    NameRangeSpec names;
-    names.orderIndex = 1;
-    names.column = QStringLiteral("EMP.NOM");
-    names.table = QStringLiteral("EMP");
-    names.nameColumn = QStringLiteral("NOM");
-    names.pickedText = QStringLiteral("Concat(NOM, ' - ', FAN)");
-    d.nameRange = names;
+    d.nameRange = RegisterNameRange(QStringLiteral("EMP"), QStringLiteral("Concat(NOM, ' - ', FAN)"));
 
     d.filters = {{QStringLiteral("EditSTATUS"), QStringLiteral("Status:"),
                   {QStringLiteral("Ativo"), QStringLiteral("Inativo"), QStringLiteral("Todos")},
@@ -109,19 +94,19 @@ QStringList TFEMP_C::StatementLines() const
     if (company.isEmpty())
         company = QStringLiteral(" 1=1 ");
 
+    // Written out rather than through RangeCondition: these conditions keep
+    // the spacing of the statement this report has always run.
     QString further;
-    if (!AtDefaults(QStringLiteral("ATI")))
-        further += QStringLiteral(" AND ( EMP.ID_ATI >= ") + SqlQuote(StartBound(QStringLiteral("ATI")))
-                   + QStringLiteral(") and (EMP.ID_ATI  <= ") + SqlQuote(EndBound(QStringLiteral("ATI")))
+    const auto codeRange = [&further, this](const QString &range, const QString &column) {
+        if (AtDefaults(range))
+            return;
+        further += QStringLiteral(" AND ( ") + column + QStringLiteral(" >= ") + SqlQuote(StartBound(range))
+                   + QStringLiteral(") and (") + column + QStringLiteral("  <= ") + SqlQuote(EndBound(range))
                    + QStringLiteral(")");
-    if (!AtDefaults(QStringLiteral("REG")))
-        further += QStringLiteral(" AND ( EMP.ID_REG >= ") + SqlQuote(StartBound(QStringLiteral("REG")))
-                   + QStringLiteral(") and (EMP.ID_REG  <= ") + SqlQuote(EndBound(QStringLiteral("REG")))
-                   + QStringLiteral(")");
-    if (!AtDefaults(QStringLiteral("CID")))
-        further += QStringLiteral(" AND ( CID.ID_CID >= ") + SqlQuote(StartBound(QStringLiteral("CID")))
-                   + QStringLiteral(") and (CID.ID_CID  <= ") + SqlQuote(EndBound(QStringLiteral("CID")))
-                   + QStringLiteral(")");
+    };
+    codeRange(QStringLiteral("ATI"), QStringLiteral("EMP.ID_ATI"));
+    codeRange(QStringLiteral("REG"), QStringLiteral("EMP.ID_REG"));
+    codeRange(QStringLiteral("CID"), QStringLiteral("CID.ID_CID"));
     const QString status = FilterText(QStringLiteral("EditSTATUS"));
     if (status == QLatin1String("Ativo"))
         further += QStringLiteral(" AND EMP.STATUS = 'Ativo'");
@@ -153,25 +138,15 @@ QStringList TFEMP_C::StatementLines() const
 
 QList<SheetColumn> TFEMP_C::SheetColumns() const
 {
-    const auto text = [](const char *title, const char *field) {
-        return SheetColumn{QString::fromUtf8(title), QString::fromLatin1(field), SheetColumn::Kind::Text, {}};
-    };
     switch (RG_TIP->ItemIndex()) {
     case Sintetico:
-        return {text("Código", "ID_EMP"), text("Nome", "NOM"), text("CNPJ / CPF", "CNPJ"), text("Contato", "CON"),
-                text("Telefone", "TEL"), text("e-mail", "E_MAIL")};
-    case Analitico: {
-        SheetColumn address{QStringLiteral("Endereço"), QString(), SheetColumn::Kind::Text, [](const RowSource &r) {
-                                return textOf(r, "LOGR") + QStringLiteral(", ") + textOf(r, "NUM")
-                                       + QStringLiteral(" - ") + textOf(r, "CMP") + QStringLiteral(" - ")
-                                       + textOf(r, "BAI") + QStringLiteral(" - ") + textOf(r, "CIDNOM")
-                                       + QStringLiteral(" / ") + textOf(r, "CIDEST") + QStringLiteral(" - CEP ")
-                                       + textOf(r, "CEP");
-                            }};
-        return {text("Código", "ID_EMP"), text("Nome", "NOM"),       text("CNPJ", "CNPJ"),
-                text("Contato", "CON"),   text("Celular", "CEL"),    text("Telefone", "TEL"),
-                text("e-mail", "E_MAIL"), text("Regional", "REGNOM"), address};
-    }
+        return {SheetText("Código", "ID_EMP"), SheetText("Nome", "NOM"), SheetText("CNPJ / CPF", "CNPJ"),
+                SheetText("Contato", "CON"), SheetText("Telefone", "TEL"), SheetText("e-mail", "E_MAIL")};
+    case Analitico:
+        return {SheetText("Código", "ID_EMP"), SheetText("Nome", "NOM"),         SheetText("CNPJ", "CNPJ"),
+                SheetText("Contato", "CON"),   SheetText("Celular", "CEL"),      SheetText("Telefone", "TEL"),
+                SheetText("e-mail", "E_MAIL"), SheetText("Regional", "REGNOM"),
+                SheetAddress(QStringLiteral("LOGR"))};
     default:
         return {};
     }
@@ -179,9 +154,7 @@ QList<SheetColumn> TFEMP_C::SheetColumns() const
 
 void TFEMP_C::PreviewReport()
 {
-    QSqlQuery &query = FDados->QAUX.Query();
-    query.seek(QSql::BeforeFirstRow);
-    QueryRowSource rows(query);
+    QueryRowSource rows = AuxRowsFromStart();
     switch (RG_TIP->ItemIndex()) {
     case Analitico:
         ReportPreview::Exec(TFEMP_I::MOD_02(rows, Decoration(QStringLiteral("Listagem de Empresas - Analítico"))),

@@ -1,14 +1,11 @@
 #include "registers/movement_folder_report_config.h"
 
-#include "app/data_module.h"
 #include "common/sql.h"
 #include "common/report/report_preview.h"
-#include "common/report/row_source.h"
 #include "registers/movement_folder_report.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,16 +27,6 @@ const QString kSelectEtiquetas = QStringLiteral(
     "Select PMV.ID_PMV, PMV.NOM, Concat(PMV.LGR,  ' , ', PMV.NUM, ' - ', PMV.CMP) AS ENDER, PMV.BAI, PMV.CEP, "
     "Concat(CID.NOM, ' / ', CID.EST) as CIDEST From PMV LEFT JOIN CID ON PMV.ID_CID = CID.ID_CID");
 
-QString textOf(const RowSource &rows, const char *field)
-{
-    return rows.value(QString::fromLatin1(field)).toString();
-}
-
-SheetColumn textColumn(const char *title, const char *field)
-{
-    return SheetColumn{QString::fromUtf8(title), QString::fromLatin1(field), SheetColumn::Kind::Text, {}};
-}
-
 } // namespace
 
 ReportConfigDescription TFPMV_C::Describe()
@@ -58,12 +45,7 @@ ReportConfigDescription TFPMV_C::Describe()
     d.ranges = {{QStringLiteral("PMV"), QStringLiteral("Seleção de Pasta de Movimentação"),
                  QStringLiteral("Pasta de Movimentação"), 3, QStringLiteral("TFPMV_P"), QStringLiteral("PMV.ID_PMV")}};
 
-    NameRangeSpec names;
-    names.orderIndex = 1;
-    names.column = QStringLiteral("PMV.NOM");
-    names.table = QStringLiteral("PMV");
-    names.nameColumn = QStringLiteral("NOM");
-    d.nameRange = names;
+    d.nameRange = RegisterNameRange(QStringLiteral("PMV"));
     return d;
 }
 
@@ -152,24 +134,17 @@ QList<SheetColumn> TFPMV_C::SheetColumns() const
 {
     switch (RG_TIP->ItemIndex()) {
     case Sintetico:
-        return {textColumn("Código", "ID_PMV"),
-                textColumn("Nome", "NOM"),
+        return {SheetText("Código", "ID_PMV"),
+                SheetText("Nome", "NOM"),
                 SheetColumn{QStringLiteral("Cadastro"), QStringLiteral("DAT_C"), SheetColumn::Kind::Date, {}},
-                textColumn("Contato", "CON"),
-                textColumn("Celular", "CEL"),
-                textColumn("Telefone", "TEL")};
-    case Analitico: {
-        SheetColumn address{QStringLiteral("Endereço"), QString(), SheetColumn::Kind::Text, [](const RowSource &r) {
-                                return textOf(r, "LGR") + QStringLiteral(", ") + textOf(r, "NUM")
-                                       + QStringLiteral(" - ") + textOf(r, "CMP") + QStringLiteral(" - ")
-                                       + textOf(r, "BAI") + QStringLiteral(" - ") + textOf(r, "CIDNOM")
-                                       + QStringLiteral(" / ") + textOf(r, "CIDEST") + QStringLiteral(" - CEP ")
-                                       + textOf(r, "CEP");
-                            }};
-        return {textColumn("Código", "ID_PMV"), textColumn("Nome", "NOM"),       textColumn("CNPJ / CPF", "CNPJ"),
-                textColumn("Contato", "CON"),   textColumn("Celular", "CEL"),    textColumn("Telefone", "TEL"),
-                textColumn("e-mail", "EMAIL"),  textColumn("Atividade", "ATINOM"), address};
-    }
+                SheetText("Contato", "CON"),
+                SheetText("Celular", "CEL"),
+                SheetText("Telefone", "TEL")};
+    case Analitico:
+        return {SheetText("Código", "ID_PMV"), SheetText("Nome", "NOM"),           SheetText("CNPJ / CPF", "CNPJ"),
+                SheetText("Contato", "CON"),   SheetText("Celular", "CEL"),        SheetText("Telefone", "TEL"),
+                SheetText("e-mail", "EMAIL"),  SheetText("Atividade", "ATINOM"),
+                SheetAddress(QStringLiteral("LGR"))};
     default:
         return {};
     }
@@ -177,9 +152,7 @@ QList<SheetColumn> TFPMV_C::SheetColumns() const
 
 void TFPMV_C::PreviewReport()
 {
-    QSqlQuery &query = FDados->QAUX.Query();
-    query.seek(QSql::BeforeFirstRow);
-    QueryRowSource rows(query);
+    QueryRowSource rows = AuxRowsFromStart();
     switch (RG_TIP->ItemIndex()) {
     case Analitico:
         ReportPreview::Exec(TFPMV_I::MOD_02(rows, Decoration(QStringLiteral("Listagem de Pasta de Movimentação"))),

@@ -1,8 +1,11 @@
 #include "registers/register_report_layouts.h"
 
+#include "app/data_module.h"
 #include "common/clock.h"
 #include "common/text_utils.h"
 #include "common/widgets/edit_mask.h"
+
+#include <QSqlQuery>
 
 namespace {
 
@@ -87,6 +90,11 @@ Band recordBlock(const QList<BlockLine> &lines, const RowSource &rows, double wi
     block.line(QPointF(0, y + 0.5), QPointF(width, y + 0.5), 0.2);
     block.setHeight(y + 1.5);
     return block;
+}
+
+QString textOf(const RowSource &rows, const char *field)
+{
+    return rows.value(QString::fromLatin1(field)).toString();
 }
 
 } // namespace
@@ -257,4 +265,42 @@ ReportDocument AddressLabels(RowSource &rows, const QString &caption)
         sheet.add(label);
     }
     return sheet.finish();
+}
+
+// --- the spreadsheet ------------------------------------------------------
+
+SheetColumn SheetText(const char *title, const char *field)
+{
+    return SheetColumn{QString::fromUtf8(title), QString::fromLatin1(field), SheetColumn::Kind::Text, {}};
+}
+
+SheetColumn SheetAddress(const QString &streetField)
+{
+    return SheetColumn{QStringLiteral("Endereço"), QString(), SheetColumn::Kind::Text,
+                       [streetField](const RowSource &r) {
+                           return r.value(streetField).toString() + QStringLiteral(", ") + textOf(r, "NUM")
+                                  + QStringLiteral(" - ") + textOf(r, "CMP") + QStringLiteral(" - ") + textOf(r, "BAI")
+                                  + QStringLiteral(" - ") + textOf(r, "CIDNOM") + QStringLiteral(" / ")
+                                  + textOf(r, "CIDEST") + QStringLiteral(" - CEP ") + textOf(r, "CEP");
+                       }};
+}
+
+// --- the report configurations --------------------------------------------
+
+NameRangeSpec RegisterNameRange(const QString &table, const QString &pickedText)
+{
+    NameRangeSpec names;
+    names.orderIndex = 1;
+    names.column = table + QStringLiteral(".NOM");
+    names.table = table;
+    names.nameColumn = QStringLiteral("NOM");
+    names.pickedText = pickedText;
+    return names;
+}
+
+QueryRowSource AuxRowsFromStart()
+{
+    QSqlQuery &query = FDados->QAUX.Query();
+    query.seek(QSql::BeforeFirstRow);
+    return QueryRowSource(query);
 }

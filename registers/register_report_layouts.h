@@ -2,16 +2,18 @@
 // The pieces the register reports have in common: the decorated page (logo,
 // title, "Página", subtitle; footer with `RODAPE` and the print date and
 // time; the count of rows), the record block of the "Analítico" layouts, the
-// address lines and the address labels. The company, accounting-firm and
-// movement-folder registers hold the same person, contact and address
-// fields, so their reports print them alike; a detail one register names
-// differently (its street column, its e-mail column) is handed in.
+// address lines, the address labels and the spreadsheet's address column.
+// The company, accounting-firm and movement-folder registers hold the same
+// person, contact and address fields, so their reports print them alike; a
+// detail one register names differently (its street column, its e-mail
+// column) is handed in.
 #include "app/report_config_form.h"
 #include "common/report/band_report.h"
 #include "common/report/field_format.h"
 #include "common/report/list_report.h"
 #include "common/report/report_document.h"
 #include "common/report/row_source.h"
+#include "common/report/spreadsheet_export.h"
 
 #include <QList>
 #include <QString>
@@ -89,3 +91,19 @@ BlockLine NotesBlockLine();
 PageSetup AddressLabelPage();
 LabelGrid AddressLabelGrid();
 ReportDocument AddressLabels(RowSource &rows, const QString &caption);
+
+// --- the spreadsheet ------------------------------------------------------
+
+// A column written as text, so codes and phones keep their zeros.
+SheetColumn SheetText(const char *title, const char *field);
+// "Endereço": street (`streetField`), number, complement, district, city,
+// state and "CEP" with the postal code, in one cell.
+SheetColumn SheetAddress(const QString &streetField);
+
+// --- the report configurations --------------------------------------------
+
+// The main range of a register read as names under the "Nome" order, on the
+// register's `NOM` column; `pickedText` as in NameRangeSpec.
+NameRangeSpec RegisterNameRange(const QString &table, const QString &pickedText = {});
+// The rows of FDados->QAUX from the first one on, as the previews read them.
+QueryRowSource AuxRowsFromStart();
