@@ -1,10 +1,5 @@
 #include "registers/service_call_agenda_report.h"
 
-#include "app/data_module.h"
-#include "app/record_lookup.h"
-#include "common/report/report_preview.h"
-#include "common/report/row_source.h"
-
 namespace {
 constexpr double kLineHeight = 4.5;
 constexpr double kNotesCaptionWidth = 22;
@@ -23,21 +18,9 @@ QList<ListColumn> TFCADGER_AGD_I::Columns()
 }
 
 TFCADGER_AGD_I::TFCADGER_AGD_I(const QString &listStatement)
+    : SearchListReport(listStatement, QStringLiteral("Relatório de Cadastro Geral - Agenda"),
+                       QStringLiteral("Listagem de Cadastro Geral - Agenda"), Columns())
 {
-    DataQuery &q = FDados->QAUX;
-    q.Close();
-    q.Open(listStatement);
-
-    if (!FDados->QPAR.Active())
-        FDados->OpenParameters();
-    Report.Caption = QStringLiteral("Relatório de Cadastro Geral - Agenda");
-    Report.TITULO = QStringLiteral("Listagem de Cadastro Geral - Agenda");
-    Report.RODAPE = FDados->QPAR.Text(QStringLiteral("RODAPE"));
-    Report.EditLOGOStretch = FDados->QPAR.Text(QStringLiteral("STRETCH")) == QLatin1String("Sim");
-    if (const std::optional<QImage> logo = LoadRecordImage(QStringLiteral("PAR"), QStringLiteral("000")))
-        Report.EditLOGO = *logo;
-    Report.Columns = Columns();
-
     const double width = Report.Page.printableRect().width();
     Report.DetailExtra = [width](Band &detail, const RowSource &row) {
         // The notes run on under the call, as long as they are.
@@ -48,23 +31,4 @@ TFCADGER_AGD_I::TFCADGER_AGD_I(const QString &listStatement)
         detail.growingText(QRectF(kNotesCaptionWidth + 1, kLineHeight, width - kNotesCaptionWidth - 2, 4),
                            row.value(QStringLiteral("OBS")).toString(), notes);
     };
-}
-
-TFCADGER_AGD_I::~TFCADGER_AGD_I()
-{
-    if (FDados)
-        FDados->QAUX.Close();
-}
-
-ReportDocument TFCADGER_AGD_I::MOD_01()
-{
-    QSqlQuery &query = FDados->QAUX.Query();
-    query.seek(QSql::BeforeFirstRow);
-    QueryRowSource rows(query);
-    return Report.MOD_01(rows);
-}
-
-void TFCADGER_AGD_I::Preview(QWidget *parent)
-{
-    ReportPreview::Exec(MOD_01(), parent);
 }
