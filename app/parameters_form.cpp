@@ -4,7 +4,6 @@
 #include "app/image_chooser.h"
 #include "app/picker_launchers.h"
 #include "app/record_lookup.h"
-#include "app/report_config_form.h"
 #include "common/app_state.h"
 #include "common/db.h"
 #include "common/errors.h"
@@ -14,6 +13,7 @@
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
+#include "common/widgets/radio_group.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -53,7 +53,6 @@
 // Database failures are shown in an error box and end the run.
 #include <QDate>
 #include <QDialog>
-#include <QGroupBox>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -62,37 +61,15 @@
 #include <optional>
 
 #include "common/report/spreadsheet_export.h"
+#include "common/widgets/radio_group.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QVBoxLayout;
-
-// A titled frame of radio buttons laid out in columns; its choice is an index.
-class TRadioGroup : public QGroupBox {
-    Q_OBJECT
-public:
-    TRadioGroup(const QString &caption, const QStringList &items, int columns, QWidget *parent = nullptr);
-
-    int ItemIndex() const;
-    // Checks item `index` (-1: none); a change emits Click as a user's choice does.
-    void SetItemIndex(int index);
-    QString ItemText() const;
-    int Count() const { return int(m_buttons.size()); }
-    QRadioButton *Button(int index) const { return m_buttons.value(index); }
-
-signals:
-    void Click();
-
-private:
-    QButtonGroup *m_group = nullptr;
-    QList<QRadioButton *> m_buttons;
-};
 
 // One range of codes: the edits "Edit" + name + "_I" and "Edit" + name + "_F".
 struct ReportRange {

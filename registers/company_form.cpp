@@ -16,6 +16,7 @@
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/postal_code_fill.h"
+#include "common/widgets/radio_group.h"
 #include "common/report/list_report.h"
 #include "common/report/row_source.h"
 #include "registers/company_report.h"

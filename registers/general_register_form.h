@@ -12,40 +12,16 @@
 // registration date that is no date, every refusal row carries operation "1",
 // and the printed list is the register's own.
 #include "app/maintenance_form.h"
-
-#include <QDate>
-#include <QTime>
-#include <QWidget>
+#include "common/widgets/ticked_date_time_edit.h"
 
 class CityBlock;
 class PostalCodeFill;
 class QCheckBox;
-class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QSqlRecord;
 class QToolButton;
-
-// A date or time that may be left out: a tick box beside the editor, whose
-// value counts only while the box is ticked.
-class TickedDateTimeEdit : public QWidget {
-    Q_OBJECT
-public:
-    enum class Kind { Date, Time };
-    TickedDateTimeEdit(Kind kind, const QString &name, const QString &caption, QWidget *parent = nullptr);
-
-    QCheckBox *Check = nullptr;
-    QDateTimeEdit *Edit = nullptr;
-
-    bool Checked() const;
-    void SetChecked(bool checked);
-    QDate Date() const;
-    void SetDate(const QDate &date);
-    // The time as typed, seconds included even though the box shows hh:mm.
-    QTime Time() const;
-    void SetTime(const QTime &time);
-};
 
 // One address of a counterparty. `prefix` is "E_" for the delivery block and
 // "C_" for the billing block; the controls are named after their columns

@@ -9,7 +9,7 @@
 #include "common/text_utils.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
-#include "registers/general_register_form.h"
+#include "common/widgets/ticked_date_time_edit.h"
 #include "registers/service_call_agenda_report.h"
 
 #include <QCheckBox>
