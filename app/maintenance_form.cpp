@@ -12,6 +12,7 @@
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/message_service.h"
+#include "common/widgets/screen_fit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,7 +31,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStatusBar>
@@ -47,6 +47,8 @@ namespace {
 const QString kRegistroEmEdicao = QStringLiteral("Registro em edição! Não é possível fechar janela.");
 const QString kNaoPodeExcluir = QStringLiteral("Não é possível excluir registro!");
 const QString kNaoPodeImprimir = QStringLiteral("Não é Possivel Imprimir!");
+// The smallest a form opens: a short register still shows a useful list.
+constexpr QSize kLeastSize(820, 560);
 
 QDate dateOfValue(const QVariant &v)
 {
@@ -348,6 +350,7 @@ void MaintenanceForm::buildWindow()
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 0);
+    outer->setSpacing(4);
 
     Banner = new QLabel(m_d.caption, this);
     Banner->setObjectName(QStringLiteral("Banner"));
@@ -357,6 +360,7 @@ void MaintenanceForm::buildWindow()
     outer->addWidget(Banner);
 
     auto *middle = new QHBoxLayout;
+    middle->setSpacing(4);
     outer->addLayout(middle, 1);
 
     // Pages.
@@ -389,11 +393,16 @@ void MaintenanceForm::buildWindow()
         const int w = m_d.gridColumns.at(c).width;
         if (w <= 0)
             G_LISTA->setColumnHidden(c, true);
-        else
-            G_LISTA->setColumnWidth(c, w);
+        else // never narrower than its title in the font in use
+            G_LISTA->setColumnWidth(c, qMax(w, G_LISTA->horizontalHeader()->sectionSizeHint(c)));
     }
+    // The form opens wide enough for every column where the screen allows,
+    // and a few rows stay in sight however small the screen.
+    G_LISTA->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
+    G_LISTA->setMinimumHeight(G_LISTA->verticalHeader()->defaultSectionSize() * 5);
     auto *listLayout = new QVBoxLayout(TS_LIS);
     listLayout->setContentsMargins(2, 2, 2, 2);
+    listLayout->setSpacing(2);
     listLayout->addWidget(G_LISTA);
     connect(G_LISTA->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
@@ -402,10 +411,18 @@ void MaintenanceForm::buildWindow()
             });
     connect(G_LISTA, &QTableView::doubleClicked, this, [this] { G_LISTADblClick(); });
 
-    // Edit page: the key strip, then the fields.
-    auto *editOuter = new QVBoxLayout(TS_CAD);
+    // Edit page: the key strip, then the fields, scrolled on a small screen.
+    auto *editPage = new QWidget;
+    editPage->setObjectName(QStringLiteral("TS_CAD_Page"));
+    auto *editScroll = new PageScrollArea(editPage, TS_CAD);
+    editScroll->setObjectName(QStringLiteral("TS_CAD_Scroll"));
+    auto *editLayout = new QVBoxLayout(TS_CAD);
+    editLayout->setContentsMargins(0, 0, 0, 0);
+    editLayout->addWidget(editScroll);
+    auto *editOuter = new QVBoxLayout(editPage);
     editOuter->setContentsMargins(2, 2, 2, 2);
-    P_COD = new QFrame(TS_CAD);
+    editOuter->setSpacing(4);
+    P_COD = new QFrame(editPage);
     P_COD->setObjectName(QStringLiteral("P_COD"));
     P_COD->setStyleSheet(QStringLiteral("QFrame#P_COD { background: black; } QFrame#P_COD QLabel { color: white; font-weight: bold; }"));
     auto *codLayout = new QHBoxLayout(P_COD);
@@ -420,12 +437,14 @@ void MaintenanceForm::buildWindow()
     codLayout->addWidget(EditCOD);
     editOuter->addWidget(P_COD);
 
-    P_CAD = new QFrame(TS_CAD);
+    P_CAD = new QFrame(editPage);
     P_CAD->setObjectName(QStringLiteral("P_CAD"));
     m_editPageLayout = new QVBoxLayout(P_CAD);
-    m_editPageLayout->setContentsMargins(6, 6, 6, 6);
+    m_editPageLayout->setContentsMargins(6, 4, 6, 4);
+    m_editPageLayout->setSpacing(4);
     m_fieldsLayout = new QGridLayout;
     m_fieldsLayout->setHorizontalSpacing(10);
+    m_fieldsLayout->setVerticalSpacing(3);
     m_editPageLayout->addLayout(m_fieldsLayout);
     int nextRow = 0;
     for (const FieldSpec &spec : std::as_const(m_d.fields)) {
@@ -449,6 +468,7 @@ void MaintenanceForm::buildWindow()
 
     // Buttons.
     auto *buttons = new QVBoxLayout;
+    buttons->setSpacing(3);
     middle->addLayout(buttons);
     B_NOVO = makeButton(this, "B_NOVO", QStringLiteral("&Novo"), QStringLiteral("Novo Registro"));
     B_ALTERAR = makeButton(this, "B_ALTERAR", QStringLiteral("&Alterar"), QStringLiteral("Alterar Registro"));
@@ -482,6 +502,8 @@ void MaintenanceForm::buildWindow()
     GB_PESQ = new QGroupBox(QStringLiteral(" Pesquisar "), this);
     GB_PESQ->setObjectName(QStringLiteral("GB_PESQ"));
     auto *search = new QGridLayout(GB_PESQ);
+    search->setContentsMargins(6, 2, 6, 4);
+    search->setVerticalSpacing(2);
     search->addWidget(new QLabel(QStringLiteral("Buscar registro a partir"), GB_PESQ), 0, 0);
     RG_INI = new QRadioButton(QStringLiteral("Inicio"), GB_PESQ);
     RG_INI->setObjectName(QStringLiteral("RG_INI"));
@@ -536,7 +558,9 @@ void MaintenanceForm::buildWindow()
     connect(CB_FIELD, &QComboBox::activated, this, [this] { CB_FIELDChange(); });
     connect(EditPESQ, &QLineEdit::textChanged, this, [this] { EditPESQChange(); });
 
-    resize(820, 560);
+    // Forms built before the screen is known start at this size and are
+    // fitted to their screen when shown.
+    resize(kLeastSize);
 }
 
 QWidget *MaintenanceForm::buildField(const FieldSpec &spec)
@@ -1037,8 +1061,7 @@ void MaintenanceForm::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     m_closing = false;
-    if (QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    FitToScreen(this, kLeastSize);
     FormShow();
 }
 

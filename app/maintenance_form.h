@@ -59,6 +59,10 @@
 // form). Every handler catches database failures itself (Guarded), so none
 // reaches the event loop.
 //
+// The edit page scrolls (PageScrollArea) and the form is fitted to its
+// screen when shown, so a large register stays usable on a small screen with
+// its buttons and search group in reach.
+//
 // Rows are numbered as the grid shows them: row 0 holds the titles, data rows
 // are 1..RowCount()-1, and there is always at least one data row (an empty
 // list is one row of empty cells). An empty CurrentKey() means no row is

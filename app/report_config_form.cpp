@@ -14,6 +14,7 @@
 #include "common/unit_of_work.h"
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/message_service.h"
+#include "common/widgets/screen_fit.h"
 #include "common/report/row_source.h"
 
 #include <QApplication>
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -109,19 +109,27 @@ void ReportConfigForm::buildWindow()
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
-    auto *outer = new QVBoxLayout(this);
+    // Everything but the buttons scrolls on a screen too small for a
+    // report with many ranges.
+    auto *root = new QVBoxLayout(this);
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("P_PAGE"));
+    auto *scroll = new PageScrollArea(page, this);
+    root->addWidget(scroll, 1);
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
 
     auto *groups = new QHBoxLayout;
-    RG_TIP = new TRadioGroup(QStringLiteral(" Tipo de Relatório "), m_d.kinds, m_d.kindColumns, this);
+    RG_TIP = new TRadioGroup(QStringLiteral(" Tipo de Relatório "), m_d.kinds, m_d.kindColumns, page);
     RG_TIP->setObjectName(QStringLiteral("RG_TIP"));
-    RG_ORD = new TRadioGroup(QStringLiteral(" Ordem dos Registros "), m_d.orders, m_d.orderColumns, this);
+    RG_ORD = new TRadioGroup(QStringLiteral(" Ordem dos Registros "), m_d.orders, m_d.orderColumns, page);
     RG_ORD->setObjectName(QStringLiteral("RG_ORD"));
     groups->addWidget(RG_TIP);
     groups->addWidget(RG_ORD);
     outer->addLayout(groups);
 
     for (const ReportRange &spec : std::as_const(m_d.ranges)) {
-        auto *frame = new QGroupBox(spec.title, this);
+        auto *frame = new QGroupBox(spec.title, page);
         frame->setObjectName(QStringLiteral("GB_") + spec.name);
         auto *row = new QHBoxLayout(frame);
         row->setContentsMargins(8, 4, 8, 4);
@@ -148,8 +156,8 @@ void ReportConfigForm::buildWindow()
     if (!m_d.filters.isEmpty()) {
         auto *filters = new QHBoxLayout;
         for (const ReportFilter &f : std::as_const(m_d.filters)) {
-            auto *label = new QLabel(f.label, this);
-            auto *combo = new QComboBox(this);
+            auto *label = new QLabel(f.label, page);
+            auto *combo = new QComboBox(page);
             combo->setObjectName(f.name);
             combo->addItems(f.items);
             combo->setCurrentIndex(qMax(0, int(f.items.indexOf(f.start))));
@@ -163,7 +171,7 @@ void ReportConfigForm::buildWindow()
     }
 
     if (m_d.period) {
-        auto *frame = new QGroupBox(m_d.periodTitle, this);
+        auto *frame = new QGroupBox(m_d.periodTitle, page);
         frame->setObjectName(QStringLiteral("GB_DAT"));
         auto *row = new QHBoxLayout(frame);
         EditDAT_I = new QDateEdit(frame);
@@ -194,7 +202,7 @@ void ReportConfigForm::buildWindow()
     B_CANCELAR = makeButton(this, "B_CANCELAR", QStringLiteral("Cancela&r"));
     bottom->addWidget(B_IMPRIMIR);
     bottom->addWidget(B_CANCELAR);
-    outer->addLayout(bottom);
+    root->addLayout(bottom);
 
     RG_TIP->SetItemIndex(0);
     RG_ORD->SetItemIndex(0);
@@ -601,8 +609,7 @@ void ReportConfigForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    FitToScreen(this);
     FormShow();
 }
 

@@ -182,7 +182,7 @@ void TFCNV_P::buildPriceEditor()
                                                QStringLiteral("Última Alteração")});
     const int widths[] = {41, 95, 63, 58, 118, 119, 132};
     for (int c = 0; c < 7; ++c)
-        G_LISTACNV_TBL->setColumnWidth(c, widths[c]);
+        G_LISTACNV_TBL->setColumnWidth(c, qMax(widths[c], G_LISTACNV_TBL->horizontalHeader()->sectionSizeHint(c)));
     G_LISTACNV_TBL->setSelectionBehavior(QAbstractItemView::SelectRows);
     G_LISTACNV_TBL->setSelectionMode(QAbstractItemView::SingleSelection);
     G_LISTACNV_TBL->setEditTriggers(QAbstractItemView::NoEditTriggers);
