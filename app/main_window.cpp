@@ -308,11 +308,24 @@ void TFPRI::setVisible(bool visible)
 void TFPRI::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    fitDateTimePanel();
     // The first show happens after the login, when the bar has its real width.
     if (!m_exitPlaced) {
         m_exitPlaced = true;
         placeExitButton();
     }
+}
+
+void TFPRI::fitDateTimePanel()
+{
+    // The panel keeps its 130 pixels unless the desktop's font needs more
+    // for the whole date and time; the font is known once the window shows.
+    const QString widest = QStringLiteral("00/00/0000 - 00:00:00");
+    const QMargins margins = DataHora->contentsMargins();
+    const int indent = DataHora->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    const int needed = DataHora->fontMetrics().horizontalAdvance(widest) + margins.left() + margins.right()
+                       + 2 * DataHora->frameWidth() + 2 * indent;
+    DataHora->setFixedWidth(qMax(130, needed));
 }
 
 void TFPRI::FormShow()

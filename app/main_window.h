@@ -72,6 +72,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void fitDateTimePanel();
     void buildMenu();
     void buildToolBar();
     void buildStatusLine();
