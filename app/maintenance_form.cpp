@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStatusBar>
@@ -955,7 +956,7 @@ void MaintenanceForm::SetRow(int row)
         target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_settingRow = false;
     G_LISTA->scrollTo(target);
-    if (before != row)
+    if (before != row && !m_rowLoadHeld)
         G_LISTAClick();
 }
 
@@ -1118,15 +1119,17 @@ void MaintenanceForm::B_PESQClick()
         LimparLista();
         m_listSql.clear();
         FDados->QAUX_P.Close();
-        if (!SearchAllowed()) {
-            G_LISTAClick();
+        if (!SearchAllowed())
             return;
-        }
-        m_listSql = ListQuery();
-        FDados->QAUX_P.Open(m_listSql);
+        const QString sql = ListQuery();
+        FDados->QAUX_P.Open(sql);
+        m_listSql = sql;
+        QScopedValueRollback hold(m_rowLoadHeld, true);
         MontarLista();
-        G_LISTAClick();
     });
+    // The current row once, whether the search listed rows, was refused or
+    // failed: showing it opens a picker for an unknown code.
+    G_LISTAClick();
 }
 
 void MaintenanceForm::CB_FIELDChange()
@@ -1454,14 +1457,17 @@ void MaintenanceForm::B_EXCLUIRClick()
 
 void MaintenanceForm::refillAfterDelete(int row)
 {
-    DataQuery &q = FDados->QAUX_P;
-    q.Close();
-    LimparLista();
-    // The form's own copy of its list query: a picker opened from here may
-    // have used QAUX_P since.
-    q.Open(m_listSql.isEmpty() ? ListQuery() : m_listSql);
-    MontarLista();
-    SetRow(row);
+    {
+        QScopedValueRollback hold(m_rowLoadHeld, true);
+        DataQuery &q = FDados->QAUX_P;
+        q.Close();
+        LimparLista();
+        // The form's own copy of its list query: a picker opened from here may
+        // have used QAUX_P since.
+        q.Open(m_listSql.isEmpty() ? ListQuery() : m_listSql);
+        MontarLista();
+        SetRow(row);
+    }
     G_LISTAClick();
 }
 

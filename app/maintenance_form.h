@@ -37,7 +37,9 @@
 // goes through SqlQuote. The insert, its log row, the new key and the rows of
 // SaveChildRows run in one RunUnitOfWork, so two stations saving at once get
 // distinct keys. The statement of the last search (LastListStatement) is the
-// one a deletion lists again and Imprimir prints.
+// one a deletion lists again and Imprimir prints. A search or a deletion
+// fills the list first and then shows its current row once, so a row whose
+// showing opens a picker (an unknown city code) opens it once.
 //
 // A form that differs more subclasses MaintenanceForm and overrides the
 // virtual handlers it needs (calling the base where the common steps still
@@ -518,6 +520,9 @@ private:
     QString m_listSql;          // the list query of the last search
     bool m_closing = false;
     bool m_settingRow = false;
+    // While the list is being filled, a change of row does not show the
+    // row: the fill's caller shows the current row once, at the end.
+    bool m_rowLoadHeld = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -255,35 +255,6 @@ QString PersonRegisterForm::ListStatement(const SearchItem &item, const QString 
     return MaintenanceForm::ListStatement(item, typedText, anywhere);
 }
 
-void PersonRegisterForm::B_PESQClick()
-{
-    m_refilling = true;
-    m_lastShown.reset();
-    MaintenanceForm::B_PESQClick();
-    m_refilling = false;
-}
-
-void PersonRegisterForm::B_EXCLUIRClick()
-{
-    m_refilling = true;
-    m_lastShown.reset();
-    MaintenanceForm::B_EXCLUIRClick();
-    m_refilling = false;
-}
-
-void PersonRegisterForm::G_LISTAClick()
-{
-    // Filling the list shows its current row, and the search shows it once
-    // more; a second showing would open the city picker again for a firm
-    // whose city is not registered.
-    const QString key = CurrentKey();
-    if (m_refilling && m_lastShown == key)
-        return;
-    if (m_refilling)
-        m_lastShown = key;
-    MaintenanceForm::G_LISTAClick();
-}
-
 void PersonRegisterForm::CB_FIELDChange()
 {
     MaintenanceForm::CB_FIELDChange();

@@ -15,8 +15,6 @@
 #include "app/report_config_form.h"
 #include "common/report/list_report.h"
 
-#include <optional>
-
 class CityBlock;
 class LookupPair;
 class PostalCodeFill;
@@ -58,11 +56,8 @@ public:
     bool EditCNPJExit();
 
 public slots:
-    void B_PESQClick() override;
-    void B_EXCLUIRClick() override;
     void CB_FIELDChange() override;
     void MontarLista() override;
-    void G_LISTAClick() override;
 
 protected:
     // The rows under the template's fields: caption, the reference, an extra widget.
@@ -84,8 +79,6 @@ private:
     PersonSearch m_search;
     QGridLayout *m_refs = nullptr;
     int m_lastSearchLength = 0;
-    bool m_refilling = false;
-    std::optional<QString> m_lastShown;
     bool m_askingDocument = false;
 };
 
