@@ -1442,17 +1442,29 @@ void MaintenanceForm::B_EXCLUIRClick()
             }
         }
         const QString question = Expand(m_d.deleteQuestion) + QStringLiteral("\"[ ") + key + QStringLiteral(" ]\"")
-                                 + QStringLiteral("?");
+                                 + m_d.deleteQuestionEnd;
         if (!AskYesNo(question, kAtencao))
             return;
-        const QString recordId = EditCOD->text();
+        const QString recordId = DeleteRecordId();
         const QString user = AppState().CurrentUserId;
+        const QStringList statements = DeletionStatements(key);
         RunUnitOfWork([&] {
             WriteAccessLog(user, m_d.logKey, recordId, LogOperation::Delete, Expand(m_d.deleteLogText));
-            FDados->QAUX.ExecSQL(DeleteStatement(key));
+            for (const QString &statement : statements)
+                FDados->QAUX.ExecSQL(statement);
         });
         refillAfterDelete(RowAfterDelete(Row(), RowCount()));
     });
+}
+
+QStringList MaintenanceForm::DeletionStatements(const QString &key) const
+{
+    return {DeleteStatement(key)};
+}
+
+QString MaintenanceForm::DeleteRecordId() const
+{
+    return EditCOD->text();
 }
 
 void MaintenanceForm::refillAfterDelete(int row)
@@ -1504,11 +1516,13 @@ void MaintenanceForm::B_IMPRIMIRClick()
 
 void MaintenanceForm::PrintList()
 {
-    // The report lists exactly the rows of the current search, in its order.
-    DataQuery &q = FDados->QAUX;
-    q.Close();
-    q.Open(m_listSql.isEmpty() ? ListQuery() : m_listSql);
+    ListReport report = DescribedListReport();
+    ConfigureReport(report);
+    PreviewListRows(m_d.reportFormName, [&](RowSource &rows) { report.Preview(rows, this); });
+}
 
+ListReport MaintenanceForm::DescribedListReport() const
+{
     if (!FDados->QPAR.Active())
         FDados->OpenParameters();
     ListReport report;
@@ -1519,12 +1533,20 @@ void MaintenanceForm::PrintList()
     if (const std::optional<QImage> logo = ReportLogo())
         report.EditLOGO = *logo;
     report.Columns = m_d.reportColumns;
-    ConfigureReport(report);
+    return report;
+}
 
-    AppState().Tela = m_d.reportFormName;
+void MaintenanceForm::PreviewListRows(const QString &reportFormName,
+                                      const std::function<void(RowSource &rows)> &preview)
+{
+    // The report lists exactly the rows of the current search, in its order.
+    DataQuery &q = FDados->QAUX;
+    q.Close();
+    q.Open(m_listSql.isEmpty() ? ListQuery() : m_listSql);
+    AppState().Tela = reportFormName;
     q.Query().seek(QSql::BeforeFirstRow);
     QueryRowSource rows(q.Query());
-    report.Preview(rows, this);
+    preview(rows);
     q.Close();
     AppState().Tela = m_d.formName;
 }

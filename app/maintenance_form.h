@@ -21,10 +21,11 @@
 //     length or original edit mask, combo items and how the combo is stored,
 //     default for a new row, message when required and empty);
 //   - duplicate checks (columns joined by "and" or "or", messages), delete
-//     guards (dependent tables in order), the deletion question's opening, the
-//     four log texts, the four refusal texts and the operation each refusal
-//     row carries (the refused one unless the register says otherwise), and
-//     the list report (caption, title, columns).
+//     guards (dependent tables in order), the deletion question's opening and
+//     end (what follows the quoted key), the four log texts, the four refusal
+//     texts and the operation each refusal row carries (the refused one unless
+//     the register says otherwise), and the list report (caption, title,
+//     columns).
 // Texts may hold placeholders, expanded when used: {TIP}, {DES_S}, {TIPS} and
 // {DES} (the form's SEG_FRM wording, read once at creation), {FORM} (the form
 // key) and {KEY} (the key of the row found by a duplicate check).
@@ -36,10 +37,11 @@
 // C1='v1', ... Where KEY='k'", "Delete From T Where KEY = 'k'". Every value
 // goes through SqlQuote. The insert, its log row, the new key and the rows of
 // SaveChildRows run in one RunUnitOfWork, so two stations saving at once get
-// distinct keys. The statement of the last search (LastListStatement) is the
-// one a deletion lists again and Imprimir prints. A search or a deletion
-// fills the list first and then shows its current row once, so a row whose
-// showing opens a picker (an unknown city code) opens it once.
+// distinct keys; a deletion's log row and its statements likewise. The
+// statement of the last search (LastListStatement) is the one a deletion
+// lists again and Imprimir prints. A search or a deletion fills the list
+// first and then shows its current row once, so a row whose showing opens a
+// picker (an unknown city code) opens it once.
 //
 // A form that differs more subclasses MaintenanceForm and overrides the
 // virtual handlers it needs (calling the base where the common steps still
@@ -49,17 +51,19 @@
 // NewRowDefaults, Validate (another order of required fields),
 // DuplicateFound, NewKey (a key the row supplies, such as a typed date),
 // InsertStatement/UpdateStatement (a statement spelt differently),
-// SaveChildRows (child rows written with the row), UpdateListRow (cells after
-// an alteration), RefusalRecordId, ReportLogo, ConfigureReport, PrintList (a
-// report of the form's own over LastListStatement), PickedKey and PickAllowed
-// (picker mode), and the published handlers themselves; a handler is
-// overridden only for a step that no hook covers. Its constructor adds extra
-// widgets to EditPageLayout() and gives each FieldKind::Custom field its
-// widget with SetCustomField (the base class cannot call the subclass while
-// it is being built). The behaviour switches at the end of the description
-// cover forms whose keyboard, show and print differ only by a rule (the users
-// form). Every handler catches database failures itself (Guarded), so none
-// reaches the event loop.
+// SaveChildRows (child rows written with the row), DeletionStatements (rows
+// deleted with the row, in the deletion's unit of work), DeleteRecordId and
+// RefusalRecordId (the record id of a log row), UpdateListRow (cells after an
+// alteration), ReportLogo, ConfigureReport, PrintList (a report of the form's
+// own over LastListStatement, built from DescribedListReport and shown
+// through PreviewListRows), PickedKey and PickAllowed (picker mode), and the
+// published handlers themselves; a handler is overridden only for a step that
+// no hook covers. Its constructor adds extra widgets to EditPageLayout() and
+// gives each FieldKind::Custom field its widget with SetCustomField (the base
+// class cannot call the subclass while it is being built). The behaviour
+// switches at the end of the description cover forms whose keyboard, show and
+// print differ only by a rule (the users form). Every handler catches
+// database failures itself (Guarded), so none reaches the event loop.
 //
 // The edit page scrolls (PageScrollArea) and the form is fitted to its
 // screen when shown, so a large register stays usable on a small screen with
@@ -217,6 +221,7 @@ struct RegisterDescription {
     QList<DuplicateCheck> duplicates;
     QList<DeleteGuard> deleteGuards;
     QString deleteQuestion;    // opening: "Deseja realmente excluir a Cidade "
+    QString deleteQuestionEnd = QStringLiteral("?"); // after the quoted key
 
     // Access-log texts (operation "0".."3").
     QString insertLogText = QStringLiteral("Incluido registro");
@@ -449,6 +454,12 @@ protected:
     virtual QString InsertStatement(const QString &key) const;
     virtual QString UpdateStatement(const QString &key) const;
     virtual QString DeleteStatement(const QString &key) const;
+    // The statements of a deletion in the order they run, in one unit of
+    // work with its log row: DeleteStatement, and before or after it those
+    // of the rows that go with the register's row.
+    virtual QStringList DeletionStatements(const QString &key) const;
+    // Record id of the deletion's log row: the row on the edit page.
+    virtual QString DeleteRecordId() const;
     // Rows written with the register's row, inside the same unit of work.
     virtual void SaveChildRows(const QString &key, bool inserting);
     // The current list row after an alteration was saved.
@@ -464,6 +475,12 @@ protected:
     // written: the list report of the last search's rows, previewed with
     // the report form's name in `Tela`.
     virtual void PrintList();
+    // The list report of the description with the parameters row's footer
+    // and the report logo (before ConfigureReport).
+    ListReport DescribedListReport() const;
+    // Opens QAUX on the last search's statement and hands its rows to
+    // `preview`, with `reportFormName` in `Tela` meanwhile; closes QAUX.
+    void PreviewListRows(const QString &reportFormName, const std::function<void(RowSource &rows)> &preview);
     // What picker mode hands back; `byDoubleClick` false for Enter in the search box.
     virtual QString PickedKey(bool byDoubleClick) const;
     // False keeps the picker open (after the form's own message).

@@ -783,40 +783,13 @@ void TFTIP_COB_P::UpdateListRow(const QString &key)
     model->SetValue(QStringLiteral("SIT"), row, QString::number(ComboField(kSit)->currentIndex()));
 }
 
-void TFTIP_COB_P::B_EXCLUIRClick()
+QStringList TFTIP_COB_P::DeletionStatements(const QString &key) const
 {
-    Guarded([this] {
-        if (!Allowed(QStringLiteral("EXC")))
-            return;
-        const QString key = CurrentKey();
-        if (key.isEmpty())
-            return;
-        for (const DeleteGuard &guard : Description().deleteGuards) {
-            if (!IsUnreferenced(guard.column.isEmpty() ? Description().keyColumn : guard.column, key, guard.table)) {
-                ShowWarning(QStringLiteral("Não é possível excluir registro!"));
-                return;
-            }
-        }
-        if (!AskYesNo(Description().deleteQuestion + QStringLiteral("\"[ ") + key + QStringLiteral(" ]\"?"), kAtencao))
-            return;
-        const QString recordId = EditCOD->text();
-        const QString user = AppState().CurrentUserId;
-        // The type, its log row and its logo go together or not at all: a
-        // logo left behind would turn up on the next type given this key.
-        RunUnitOfWork([&] {
-            WriteAccessLog(user, Description().logKey, recordId, LogOperation::Delete, Description().deleteLogText);
-            FDados->QAUX.ExecSQL(DeleteStatement(key));
-            FDados->QAUX3.ExecSQL(QStringLiteral("Delete From IMG Where (TAB = 'TIP_COB') and (ID_TAB = ")
-                                  + SqlQuote(recordId) + QStringLiteral(")"));
-        });
-        const int row = RowAfterDelete(Row(), RowCount());
-        FDados->QAUX_P.Close();
-        LimparLista();
-        FDados->QAUX_P.Open(ListQuery());
-        MontarLista();
-        SetRow(row);
-        G_LISTAClick();
-    });
+    // The type and its logo go together or not at all: a logo left behind
+    // would turn up on the next type given this key.
+    return MaintenanceForm::DeletionStatements(key)
+           << QStringLiteral("Delete From IMG Where (TAB = 'TIP_COB') and (ID_TAB = ") + SqlQuote(DeleteRecordId())
+                  + QStringLiteral(")");
 }
 
 // --- picker mode ----------------------------------------------------------------

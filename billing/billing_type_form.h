@@ -51,9 +51,6 @@ public:
     void LIMPAR_IMAGEMClick();
     void EditSTRETCHClick();
 
-public slots:
-    void B_EXCLUIRClick() override;
-
 protected:
     void LoadRow(const QString &key) override;
     void NewRowDefaults() override;
@@ -61,6 +58,7 @@ protected:
     QString InsertStatement(const QString &key) const override;
     QString UpdateStatement(const QString &key) const override;
     void SaveChildRows(const QString &key, bool inserting) override;
+    QStringList DeletionStatements(const QString &key) const override;
     void UpdateListRow(const QString &key) override;
     bool PickAllowed(const QString &key) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,15 +1,11 @@
 #include "registers/holder_form.h"
 
 #include "app/access_control.h"
-#include "app/data_module.h"
 #include "common/amount.h"
-#include "common/app_state.h"
 #include "common/clock.h"
 #include "common/holder_balance.h"
 #include "common/sql.h"
-#include "common/unit_of_work.h"
 #include "common/widgets/float_edit.h"
-#include "common/widgets/message_service.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -230,37 +226,15 @@ QString TFPOR_P::PrintRecordId() const
     return kBuiltInUser;
 }
 
-void TFPOR_P::B_EXCLUIRClick()
+QString TFPOR_P::DeleteRecordId() const
 {
-    Guarded([this] {
-        if (!Allowed(QStringLiteral("EXC")))
-            return;
-        const QString key = CurrentKey();
-        if (key.isEmpty())
-            return;
-        for (const DeleteGuard &guard : Description().deleteGuards) {
-            if (!IsUnreferenced(Description().keyColumn, key, guard.table)) {
-                ShowWarning(QStringLiteral("Não é possível excluir registro!"));
-                return;
-            }
-        }
-        if (!AskYesNo(Description().deleteQuestion + QStringLiteral("\"[ ") + key + QStringLiteral(" ]\"?")))
-            return;
-        const QString user = AppState().CurrentUserId;
-        // The lock goes with its holder: a new holder that is given the same
-        // key later must not start out locked.
-        RunUnitOfWork([&] {
-            WriteAccessLog(user, Description().logKey, kBuiltInUser, LogOperation::Delete,
-                           Description().deleteLogText);
-            FDados->QAUX.ExecSQL(DeleteStatement(key));
-            FDados->QAUX.ExecSQL(QStringLiteral("Delete From POR_PER Where ID_POR = ") + SqlQuote(key));
-        });
-        const int row = RowAfterDelete(Row(), RowCount());
-        FDados->QAUX_P.Close();
-        LimparLista();
-        FDados->QAUX_P.Open(ListQuery());
-        MontarLista();
-        SetRow(row);
-        G_LISTAClick();
-    });
+    return kBuiltInUser;
+}
+
+QStringList TFPOR_P::DeletionStatements(const QString &key) const
+{
+    // The lock goes with its holder: a new holder that is given the same key
+    // later must not start out locked.
+    return MaintenanceForm::DeletionStatements(key)
+           << QStringLiteral("Delete From POR_PER Where ID_POR = ") + SqlQuote(key);
 }

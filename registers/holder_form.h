@@ -24,10 +24,11 @@ public:
 public slots:
     void FormShow() override;
     void MontarLista() override;
-    void B_EXCLUIRClick() override;
 
 protected:
     void LoadRow(const QString &key) override;
     QString RefusalRecordId(const QString &right) const override;
     QString PrintRecordId() const override;
+    QString DeleteRecordId() const override;
+    QStringList DeletionStatements(const QString &key) const override;
 };
