@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -43,7 +42,6 @@ const QString kInativo = QStringLiteral("Inativo");
 const QString kListSelect =
     QStringLiteral("Select CNV.*, PLC.DES as PLCNOM From CNV, PLC Where (CNV.ID_PLC = PLC.ID_PLC)");
 
-enum SearchColumn { Codigo, Nome, DataCadastro };
 enum ItemColumn { ItemKey, ItemPlan, ItemFirstAge, ItemLastAge, ItemWard, ItemRoom, ItemUpdated };
 
 QPushButton *itemButton(QWidget *parent, const char *name, const QString &caption)
@@ -76,12 +74,12 @@ RegisterDescription TFCNV_P::Describe()
         {QStringLiteral("Data Cadastro"), 75, QStringLiteral("DAT_C"), FieldFormat::date()},
         {QStringLiteral("Situação"), 46, QStringLiteral("SIT")},
     };
-    // The statements are the form's own (AgreementListQuery); the columns
-    // are what each item orders by.
+    // The statements are the form's own (ListStatement); the columns are
+    // what each item orders by.
     d.searchItems = {
         {QStringLiteral("Código"), QStringLiteral("ID_CNV"), QStringLiteral("999;0;_")},
         {QStringLiteral("Nome"), QStringLiteral("DES"), {}, 50},
-        {QStringLiteral("Data Cadastro"), QStringLiteral("DAT_C"), QStringLiteral("!99/99/9999;1;_")},
+        {QStringLiteral("Data Cadastro"), QStringLiteral("DAT_C"), QStringLiteral("!99/99/9999;1;_"), 0, true},
     };
     d.plainSelect = kListSelect;
     d.filteredOpening = kListSelect + QStringLiteral(" and (");
@@ -112,6 +110,9 @@ RegisterDescription TFCNV_P::Describe()
     sit.gridColumn = 4;
     d.fields = {des, dat, sit};
     d.firstField = QStringLiteral("EditNOM");
+
+    d.deleteQuestion = QStringLiteral("Deseja realmente excluir {TIP} {DES_S}");
+    d.deleteQuestionEnd = QStringLiteral(" e todos os itens da tabela?");
 
     d.printLogText = QStringLiteral("Imprimido registro");
     d.reportFormName = QStringLiteral("FCNV_I");
@@ -280,64 +281,40 @@ void TFCNV_P::buildPriceEditor()
 
 // --- list -------------------------------------------------------------------
 
-QString TFCNV_P::AgreementListQuery() const
+QString TFCNV_P::ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const
 {
     QString status;
     if (CB_STATUS->currentIndex() == 0 || CB_STATUS->currentIndex() == 1)
         status = QStringLiteral(" and (CNV.SIT = ") + SqlQuote(CB_STATUS->currentText()) + QStringLiteral(")");
-    const QString column = SearchColumn();
-    const QString typed = SearchText();
-    if (typed.trimmed().isEmpty())
+    const QString column = item.column;
+    if (typedText.trimmed().isEmpty())
         return kListSelect + status + QStringLiteral("\nOrder By ") + column;
-    if (CB_FIELD->currentIndex() == DataCadastro) {
-        const QString day = typed.trimmed();
-        // Half a date searches nothing.
-        if (day.size() != 10)
+    if (item.date) {
+        const QString day = TypedDateAsStored(typedText);
+        if (day.isEmpty())
             return {};
-        const QString iso = day.mid(6, 4) + QLatin1Char('-') + day.mid(3, 2) + QLatin1Char('-') + day.left(2);
-        return kListSelect + QStringLiteral(" and (DAT_C = ") + SqlQuote(iso) + QStringLiteral(")") + status;
+        return kListSelect + QStringLiteral(" and (DAT_C = ") + SqlQuote(day) + QStringLiteral(")") + status;
     }
-    const QString any = RG_QLQ->isChecked() ? QStringLiteral("%") : QString();
-    return kListSelect + QStringLiteral(" and (CNV.") + column + QStringLiteral(" LIKE '") + any + SqlEscape(typed)
-           + QStringLiteral("%')") + status + QStringLiteral("\nOrder By ") + column;
+    return kListSelect + QStringLiteral(" and (CNV.") + column + QStringLiteral(" LIKE ")
+           + SearchPattern(typedText, anywhere) + QStringLiteral(")") + status + QStringLiteral("\nOrder By ")
+           + column;
 }
 
-void TFCNV_P::B_PESQClick()
+bool TFCNV_P::SearchAllowed()
 {
-    if (m_firstSearchGuard <= 0) {
-        m_firstSearchGuard = 1;
-        return;
-    }
-    LimparLista();
-    const QString sql = AgreementListQuery();
-    if (!sql.isEmpty()) {
-        Guarded([&] {
-            m_listSql = sql;
-            FDados->QAUX_P.Open(sql);
-            MontarLista();
-        });
-    }
-    G_LISTAClick();
+    // Half a date searches nothing.
+    return !ListQuery().isEmpty();
+}
+
+QString TFCNV_P::AgreementListQuery() const
+{
+    return ListQuery();
 }
 
 void TFCNV_P::CB_STATUSChange()
 {
     // As a change of column: the search box starts over, the list waits for the next search.
     MaintenanceForm::CB_FIELDChange();
-}
-
-void TFCNV_P::refillList(int row)
-{
-    DataQuery &list = FDados->QAUX_P;
-    list.Close();
-    LimparLista();
-    const QString sql = m_listSql.isEmpty() ? AgreementListQuery() : m_listSql;
-    if (!sql.isEmpty()) {
-        list.Open(sql);
-        MontarLista();
-    }
-    SetRow(row);
-    G_LISTAClick();
 }
 
 // --- the agreement ------------------------------------------------------------
@@ -475,65 +452,28 @@ QStringList TFCNV_P::DeleteStatements(const QString &key)
             QStringLiteral("Delete From CNV Where ID_CNV = ") + SqlQuote(key)};
 }
 
-void TFCNV_P::B_EXCLUIRClick()
+QStringList TFCNV_P::DeletionStatements(const QString &key) const
 {
-    Guarded([this] {
-        if (!Allowed(QStringLiteral("EXC")))
-            return;
-        const QString key = CurrentKey();
-        if (key.isEmpty())
-            return;
-        if (!AskYesNo(QStringLiteral("Deseja realmente excluir ") + TIP + QLatin1Char(' ') + DES_S
-                      + QStringLiteral("\"[ ") + key + QStringLiteral(" ]\" e todos os itens da tabela?")))
-            return;
-        const QString recordId = EditCOD->text();
-        const QString user = AppState().CurrentUserId;
-        RunUnitOfWork([&] {
-            WriteAccessLog(user, kFormKey, recordId, LogOperation::Delete, Description().deleteLogText);
-            for (const QString &statement : DeleteStatements(key))
-                FDados->QAUX.ExecSQL(statement);
-        });
-        refillList(RowAfterDelete(Row(), RowCount()));
-    });
+    return DeleteStatements(key);
 }
 
-void TFCNV_P::B_IMPRIMIRClick()
+void TFCNV_P::PrintList()
 {
-    Guarded([this] {
-        if (!Allowed(QStringLiteral("IMP")))
-            return;
-        if (CurrentKey().isEmpty()) {
-            ShowWarning(QStringLiteral("Não é Possivel Imprimir!"));
-            return;
-        }
-        WriteAccessLog(AppState().CurrentUserId, kFormKey, QString(), LogOperation::Print,
-                       Description().printLogText);
-        DataQuery &q = FDados->QAUX;
-        q.Close();
-        q.Open(m_listSql.isEmpty() ? AgreementListQuery() : m_listSql);
-        if (!FDados->QPAR.Active())
-            FDados->OpenParameters();
-        ReportDecoration d;
-        d.rodape = FDados->QPAR.Text(QStringLiteral("RODAPE"));
-        d.stretch = FDados->QPAR.Text(QStringLiteral("STRETCH")) == QLatin1String("Sim");
-        if (const std::optional<QImage> logo = ReportLogo())
-            d.logo = *logo;
-        q.Query().seek(QSql::BeforeFirstRow);
-        QueryRowSource rows(q.Query());
-        if (CB_ITP->isChecked()) {
-            d.caption = QStringLiteral("Relatório de ") + DES_S + QStringLiteral(" / Tabela de Preços");
-            d.title = QStringLiteral("Listagem de ") + DES_S + QStringLiteral(" / Tabela de Preços");
-            AppState().Tela = QStringLiteral("FCNV_TBL_I");
-            ReportPreview::Exec(TFCNV_TBL_I::MOD_01(rows, d), this);
-        } else {
-            d.caption = QStringLiteral("Relatório de ") + DES_S;
-            d.title = QStringLiteral("Listagem de ") + DES_S;
-            AppState().Tela = QStringLiteral("FCNV_I");
-            TFCNV_I::MOD_01(d).Preview(rows, this);
-        }
-        q.Close();
-        AppState().Tela = kFormName;
-    });
+    if (!CB_ITP->isChecked()) {
+        MaintenanceForm::PrintList();
+        return;
+    }
+    // Each agreement of the list with its price table under it.
+    const ListReport list = DescribedListReport();
+    const QString priceTable = QStringLiteral(" / Tabela de Preços");
+    ReportDecoration d;
+    d.caption = list.Caption + priceTable;
+    d.title = list.TITULO + priceTable;
+    d.rodape = list.RODAPE;
+    d.logo = list.EditLOGO;
+    d.stretch = list.EditLOGOStretch;
+    PreviewListRows(QStringLiteral("FCNV_TBL_I"),
+                    [&](RowSource &rows) { ReportPreview::Exec(TFCNV_TBL_I::MOD_01(rows, d), this); });
 }
 
 // --- the price grid -------------------------------------------------------------

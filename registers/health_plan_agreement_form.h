@@ -82,14 +82,15 @@ public:
     void CB_STATUSChange();
 
 public slots:
-    void B_PESQClick() override;
     void B_NOVOClick() override;
     void B_ALTERARClick() override;
     void B_GRAVARClick() override;
-    void B_EXCLUIRClick() override;
-    void B_IMPRIMIRClick() override;
 
 protected:
+    QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;
+    bool SearchAllowed() override;
+    QStringList DeletionStatements(const QString &key) const override;
+    void PrintList() override;
     void LoadRow(const QString &key) override;
     void NewRowDefaults() override;
     bool Validate() override;
@@ -102,8 +103,6 @@ private:
     void setItemFieldsEnabled(bool enabled);
     void showItemDefaults();
     void showItemOfRow(int row);
-    void refillList(int row);
-    QString m_listSql;
     int m_itemKind = 0;
     QString m_lastItemKey; // the item saved last, selected when the grid is filled
     bool m_fillingItems = false;

@@ -1,6 +1,5 @@
 #include "registers/movement_folder_form.h"
 
-#include "app/access_control.h"
 #include "app/data_module.h"
 #include "app/form_registry.h"
 #include "app/picker_launchers.h"
@@ -9,13 +8,11 @@
 #include "common/cpf_cnpj.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
-#include "common/unit_of_work.h"
 #include "common/widgets/city_block.h"
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/postal_code_fill.h"
-#include "common/report/row_source.h"
 #include "registers/movement_folder_report.h"
 
 #include <QComboBox>
@@ -25,8 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRadioButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,8 +36,6 @@ const QString kCnpjMask = QStringLiteral("!99.999.999/9999-99;0;_");
 const QString kFisica = QStringLiteral("Física");
 const QString kJuridica = QStringLiteral("Jurídica");
 const QString kFormName = QStringLiteral("FPMV_P");
-
-enum SearchColumn { Codigo, Nome, Cadastro, Contato, Telefone };
 
 QString phoneCell(const QVariant &value)
 {
@@ -109,12 +102,12 @@ RegisterDescription TFPMV_P::Describe()
         {QStringLiteral("Celular"), 95, QStringLiteral("CEL"), FieldFormat::with(&phoneCell)},
         {QStringLiteral("Telefone"), 95, QStringLiteral("TEL"), FieldFormat::with(&phoneCell)},
     };
-    // The statements are the form's own (FolderListQuery); the columns are
+    // The statements are the form's own (ListStatement); the columns are
     // what each item searches and orders by.
     d.searchItems = {
         {QStringLiteral("Código"), QStringLiteral("ID_PMV"), QStringLiteral("999;0;_")},
         {QStringLiteral("Nome"), QStringLiteral("NOM"), {}, 50},
-        {QStringLiteral("Cadastro"), QStringLiteral("DAT_C"), QStringLiteral("!99/99/9999;1;_")},
+        {QStringLiteral("Cadastro"), QStringLiteral("DAT_C"), QStringLiteral("!99/99/9999;1;_"), 0, true},
         {QStringLiteral("Contato"), QStringLiteral("CON"), {}, 30},
         {QStringLiteral("Telefone"), QStringLiteral("TEL"), kPhoneMask},
     };
@@ -260,54 +253,29 @@ TFPMV_P::TFPMV_P(QWidget *parent)
 
 // --- list -------------------------------------------------------------------
 
-QString TFPMV_P::FolderListQuery() const
+QString TFPMV_P::ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const
 {
-    const QString column = SearchColumn();
-    const QString typed = SearchText();
-    if (typed.trimmed().isEmpty())
+    const QString column = item.column;
+    if (typedText.trimmed().isEmpty())
         return QStringLiteral("Select * From PMV\nOrder By ") + column;
-    if (CB_FIELD->currentIndex() == Cadastro) {
-        const QString day = typed.trimmed();
+    if (item.date) {
+        const QString day = typedText.trimmed();
         // Only a whole date filters, and then by that day alone; a part of
-        // one lists every folder in date order.
+        // one lists every folder in date order. A date that does not exist
+        // ends the search with its message and an empty list.
         if (day.size() != 10)
             return QStringLiteral("Select * From PMV\nOrder By ") + column;
         const QDate date = DateFromText(day);
         return QStringLiteral("Select * From PMV Where (DAT_C LIKE '") + date.toString(QStringLiteral("yyyy-MM-dd"))
                + QStringLiteral("%')");
     }
-    const QString any = RG_QLQ->isChecked() ? QStringLiteral("%") : QString();
-    return QStringLiteral("Select * FROM PMV Where PMV.") + column + QStringLiteral(" LIKE '") + any + SqlEscape(typed)
-           + QStringLiteral("%'\nOrder By PMV.") + column;
+    return QStringLiteral("Select * FROM PMV Where PMV.") + column + QStringLiteral(" LIKE ")
+           + SearchPattern(typedText, anywhere) + QStringLiteral("\nOrder By PMV.") + column;
 }
 
-void TFPMV_P::B_PESQClick()
+QString TFPMV_P::FolderListQuery() const
 {
-    if (m_firstSearchGuard <= 0) {
-        m_firstSearchGuard = 1;
-        return;
-    }
-    LimparLista();
-    // A date that does not exist ends the search with its message and an empty list.
-    Guarded([this] {
-        const QString sql = FolderListQuery();
-        m_listSql = sql;
-        FDados->QAUX_P.Open(sql);
-        MontarLista();
-    });
-    G_LISTAClick();
-}
-
-void TFPMV_P::refill(int row)
-{
-    DataQuery &list = FDados->QAUX_P;
-    list.Close();
-    LimparLista();
-    // The form's own copy of its statement: a picker opened from here may have used QAUX_P since.
-    list.Open(m_listSql.isEmpty() ? FolderListQuery() : m_listSql);
-    MontarLista();
-    SetRow(row);
-    G_LISTAClick();
+    return ListQuery();
 }
 
 // --- the edit page ------------------------------------------------------------
@@ -450,67 +418,6 @@ QString TFPMV_P::UpdateStatement(const QString &key) const
         set << QString::fromLatin1(column) + QLatin1Char('=') + value;
     return QStringLiteral("Update PMV Set ") + set.join(QStringLiteral(", ")) + QStringLiteral(" Where ID_PMV=")
            + SqlQuote(key);
-}
-
-// --- deleting and printing ----------------------------------------------------
-
-void TFPMV_P::B_EXCLUIRClick()
-{
-    Guarded([this] {
-        if (!Allowed(QStringLiteral("EXC")))
-            return;
-        const QString key = CurrentKey();
-        if (key.isEmpty())
-            return;
-        for (const DeleteGuard &guard : Description().deleteGuards) {
-            if (!IsUnreferenced(QStringLiteral("ID_PMV"), key, guard.table)) {
-                ShowWarning(QStringLiteral("Não é possível excluir registro!"));
-                return;
-            }
-        }
-        if (!AskYesNo(Description().deleteQuestion + QStringLiteral("\"[ ") + key + QStringLiteral(" ]\"?")))
-            return;
-        const QString recordId = EditCOD->text();
-        const QString user = AppState().CurrentUserId;
-        RunUnitOfWork([&] {
-            WriteAccessLog(user, Description().formKey, recordId, LogOperation::Delete, Description().deleteLogText);
-            FDados->QAUX.ExecSQL(DeleteStatement(key));
-        });
-        refill(RowAfterDelete(Row(), RowCount()));
-    });
-}
-
-void TFPMV_P::B_IMPRIMIRClick()
-{
-    Guarded([this] {
-        if (!Allowed(QStringLiteral("IMP")))
-            return;
-        if (CurrentKey().isEmpty()) {
-            ShowWarning(QStringLiteral("Não é Possivel Imprimir!"));
-            return;
-        }
-        WriteAccessLog(AppState().CurrentUserId, Description().formKey, QString(), LogOperation::Print,
-                       Description().printLogText);
-        // The report lists exactly the rows of the current search, in its order.
-        DataQuery &q = FDados->QAUX;
-        q.Close();
-        q.Open(m_listSql.isEmpty() ? FolderListQuery() : m_listSql);
-        if (!FDados->QPAR.Active())
-            FDados->OpenParameters();
-        ReportDecoration d;
-        d.caption = Description().reportCaption;
-        d.title = Description().reportTitle;
-        d.rodape = FDados->QPAR.Text(QStringLiteral("RODAPE"));
-        d.stretch = FDados->QPAR.Text(QStringLiteral("STRETCH")) == QLatin1String("Sim");
-        if (const std::optional<QImage> logo = ReportLogo())
-            d.logo = *logo;
-        AppState().Tela = Description().reportFormName;
-        q.Query().seek(QSql::BeforeFirstRow);
-        QueryRowSource rows(q.Query());
-        TFPMV_I::MOD_01(d).Preview(rows, this);
-        q.Close();
-        AppState().Tela = kFormName;
-    });
 }
 
 // --- events -----------------------------------------------------------------

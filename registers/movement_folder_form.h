@@ -43,12 +43,8 @@ public:
     // Leaving the document: false when the user chose to correct it.
     bool EditCNPJExit();
 
-public slots:
-    void B_PESQClick() override;
-    void B_EXCLUIRClick() override;
-    void B_IMPRIMIRClick() override;
-
 protected:
+    QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;
     void LoadRow(const QString &key) override;
     void NewRowDefaults() override;
     bool Validate() override;
@@ -57,7 +53,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void refill(int row);
-    QString m_listSql;
     bool m_askingDocument = false;
 };
