@@ -36,6 +36,12 @@ inline void WhenModalShown(std::function<void(QWidget *)> action, int timeoutMs 
         if (modal && modal->isVisible()) {
             timer->stop();
             timer->deleteLater();
+            // Keys typed by a test reach the form as a user's would only once
+            // its window is active and the focus is where the form put it; on
+            // a loaded machine activation can lag behind the show.
+            QApplication::setActiveWindow(modal);
+            if (!QTest::qWaitForWindowActive(modal, 5000))
+                qWarning("modal window did not become active");
             action(modal);
             return;
         }
