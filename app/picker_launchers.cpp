@@ -45,6 +45,17 @@ int SavedSearchColumn(const QString &formKey)
     return (prefs.size() >= 2 ? prefs.left(prefs.size() - 1) : prefs).toInt();
 }
 
+QString OpenPostalCodeSearch(QWidget *parent)
+{
+    AppState().PickerResult.clear();
+    if (const FormFactory factory = FindForm(QStringLiteral("TFCEP"))) {
+        std::unique_ptr<QDialog> search(factory(parent));
+        if (search)
+            search->exec();
+    }
+    return AppState().PickerResult;
+}
+
 QString OpenFolderSearch(const QString &SearchText, int Column)
 {
     return OpenPicker(QStringLiteral("TFPMV_P"), SearchText, Column);

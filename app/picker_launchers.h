@@ -6,6 +6,8 @@
 // yet part of the build simply returns an empty text.
 #include <QString>
 
+class QWidget;
+
 // Opens the registered maintenance form `formClass` ("TFCID_P") in picker
 // mode `tag` (2; 3 for the accounts picker): empties PickerResult, presets the
 // search column `column` and, when `searchText` is not empty, the search text
@@ -13,6 +15,8 @@
 // PickerResult after it closed.
 QString OpenPicker(const QString &formClass, const QString &searchText, int column, int tag = 2);
 
+// The postal-code search; the chosen code, or "" when none was chosen.
+QString OpenPostalCodeSearch(QWidget *parent = nullptr);
 QString OpenFolderSearch(const QString &SearchText, int Column);
 QString OpenGeneralRegisterSearch(const QString &SearchText, int Column);
 QString OpenAccountNumberSearch(const QString &SearchText, int Column);

@@ -187,15 +187,7 @@ PersonRegisterForm::PersonRegisterForm(RegisterDescription description, PersonSe
     CepFill = new PostalCodeFill(LineField(QStringLiteral("EditCEP")), CID, LineField(QStringLiteral("EditBAI")),
                                  LineField(QStringLiteral("EditLOGR")), SB_C_CEP, this);
     CepFill->TelaName = formName;
-    CepFill->PostalCodeSearch = [this] {
-        AppState().PickerResult.clear();
-        if (const FormFactory factory = FindForm(QStringLiteral("TFCEP"))) {
-            std::unique_ptr<QDialog> search(factory(this));
-            if (search)
-                search->exec();
-        }
-        return AppState().PickerResult;
-    };
+    CepFill->PostalCodeSearch = [this] { return OpenPostalCodeSearch(this); };
     AddReferenceRow(QStringLiteral("Cidade"), CID, SB_C_CEP);
 
     connect(ComboField(QStringLiteral("EditTIP")), &QComboBox::currentIndexChanged, this, [this] { EditTIPChange(); });

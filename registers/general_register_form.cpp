@@ -390,14 +390,7 @@ void TFCADGER_P::buildAddressBlock(AddressBlock &block, const QString &title)
 
     block.Fill = new PostalCodeFill(block.CEP, block.CID, block.BAI, block.LGR, block.SB_CEP, this);
     block.Fill->TelaName = kFormName;
-    block.Fill->PostalCodeSearch = [this]() -> QString {
-        const FormFactory factory = FindForm(QStringLiteral("TFCEP"));
-        if (!factory)
-            return {};
-        std::unique_ptr<QDialog> search(factory(this));
-        search->exec();
-        return AppState().PickerResult;
-    };
+    block.Fill->PostalCodeSearch = [this] { return OpenPostalCodeSearch(this); };
 
     place(block.CON, QStringLiteral("Pessoa de Contato"), 0, 0, 3);
     place(block.MAIL, QStringLiteral("e-mail"), 0, 3, 3);

@@ -207,15 +207,7 @@ TFPMV_P::TFPMV_P(QWidget *parent)
     CepFill = new PostalCodeFill(LineField(QStringLiteral("EditCEP")), CID, LineField(QStringLiteral("EditBAI")),
                                  LineField(QStringLiteral("EditLGR")), SB_CEP, this);
     CepFill->TelaName = kFormName;
-    CepFill->PostalCodeSearch = [this] {
-        AppState().PickerResult.clear();
-        if (const FormFactory factory = FindForm(QStringLiteral("TFCEP"))) {
-            std::unique_ptr<QDialog> search(factory(this));
-            if (search)
-                search->exec();
-        }
-        return AppState().PickerResult;
-    };
+    CepFill->PostalCodeSearch = [this] { return OpenPostalCodeSearch(this); };
 
     auto *refs = new QGridLayout;
     refs->setHorizontalSpacing(8);
