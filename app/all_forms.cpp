@@ -4,11 +4,23 @@
 
 void RegisterAppForms();
 void RegisterRegistersForms();
+void RegisterMembersForms();
 void RegisterBillingForms();
+void RegisterCompanyBillingForms();
+void RegisterFinanceForms();
+void RegisterFinanceReportsForms();
+void RegisterServicesForms();
+void RegisterDbImportForms();
 
 void RegisterAllForms()
 {
     RegisterAppForms();
     RegisterRegistersForms();
+    RegisterMembersForms();
     RegisterBillingForms();
+    RegisterCompanyBillingForms();
+    RegisterFinanceForms();
+    RegisterFinanceReportsForms();
+    RegisterServicesForms();
+    RegisterDbImportForms();
 }

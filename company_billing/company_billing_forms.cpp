@@ -1,0 +1,7 @@
+// The company billing subsystem's forms, by the class names the menu and the pickers
+// open them by.
+#include "app/form_registry.h"
+
+void RegisterCompanyBillingForms()
+{
+}

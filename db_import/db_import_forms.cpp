@@ -1,0 +1,7 @@
+// The database import subsystem's forms, by the class names the menu and the pickers
+// open them by.
+#include "app/form_registry.h"
+
+void RegisterDbImportForms()
+{
+}

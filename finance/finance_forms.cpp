@@ -1,0 +1,7 @@
+// The finance postings subsystem's forms, by the class names the menu and the pickers
+// open them by.
+#include "app/form_registry.h"
+
+void RegisterFinanceForms()
+{
+}
