@@ -7,7 +7,7 @@
 #include "db_import/engine/import_feed.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -65,14 +65,16 @@ TFAUTASS::TFAUTASS(QWidget *parent)
     MSQL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MSQL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(labelServer);
-    top->addWidget(EditSERVIDOR);
-    top->addSpacing(8);
-    top->addWidget(labelDatabase);
-    top->addWidget(EditDADOS);
-    top->addStretch();
-    top->addWidget(B_ATUBD);
+    // Each label above its edit, so the row keeps the button whole.
+    auto *top = new QGridLayout;
+    top->setHorizontalSpacing(8);
+    top->setVerticalSpacing(2);
+    top->addWidget(labelServer, 0, 0);
+    top->addWidget(EditSERVIDOR, 1, 0);
+    top->addWidget(labelDatabase, 0, 1);
+    top->addWidget(EditDADOS, 1, 1);
+    top->addWidget(B_ATUBD, 1, 2);
+    top->setColumnStretch(3, 1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(top);

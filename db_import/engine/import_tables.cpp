@@ -39,10 +39,10 @@ namespace {
 // with an optional kind suffix (":d" date, ":t" time, ":dt" date-time,
 // ":a" amount, ":x" accent text, ":img" image) and "?" for a column that a
 // source may lack.
-QList<ImportColumn> parseColumns(const char *spec)
+QList<ImportColumn> parseColumns(const char *list)
 {
     QList<ImportColumn> columns;
-    const QStringList words = QString::fromLatin1(spec).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList words = QString::fromLatin1(list).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (QString word : words) {
         ImportColumn c;
         if (word.endsWith(QLatin1Char('?'))) {

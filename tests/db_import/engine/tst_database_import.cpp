@@ -1,6 +1,7 @@
 // The copy engine of the database import, on two real databases of the test
 // server: a source filled with awkward rows and our own database.
 #include "db_import/engine/database_import.h"
+#include "db_import/engine/import_feed.h"
 #include "db_import/engine/import_values.h"
 #include "common/sql.h"
 #include "support/test_database.h"
@@ -22,11 +23,17 @@ public:
         lines.clear();
     }
     void logLine(const QString &line) override { lines << line; }
+    void statementLine(const QString &line) override
+    {
+        if (line.contains(QLatin1String("<imagem")))
+            imageStatements << line;
+    }
     void statementFailed(const QString &statement) override { failed = statement; }
     void statementExecuted(int rows, qint64 bytes) override { executed << qMakePair(rows, bytes); }
 
     QStringList tables;
     QList<QPair<int, qint64>> executed;
+    QStringList imageStatements;
     QStringList lines; // of the current table only, as the run log shows them
     QString failed;
 };
@@ -69,6 +76,7 @@ private slots:
     void failedTableRollsBackAndStopsTheRun();
     void keylessLogIsNotCopiedTwice();
     void sourceConnectionRefused();
+    void feedKeepsTheLatestLines();
 
 private:
     QSqlDatabase src() const { return QSqlDatabase::database(QStringLiteral("SRC")); }
@@ -157,7 +165,8 @@ void TestDatabaseImport::init()
     const QString name = QString::fromLatin1(QTest::currentTestFunction());
     // The pure checks need no databases.
     if (name == QLatin1String("valueKinds") || name == QLatin1String("statementBatchCuts")
-        || name == QLatin1String("tableList") || name == QLatin1String("messageNames"))
+        || name == QLatin1String("tableList") || name == QLatin1String("messageNames")
+        || name == QLatin1String("feedKeepsTheLatestLines"))
         return;
     reset(m_source);
     reset(m_target);
@@ -516,6 +525,8 @@ void TestDatabaseImport::wholeRunMakesTargetEqualToSource()
     QCOMPARE(result.tablesCopied, 58);
     QCOMPARE(result.statements.value(QStringLiteral("LAN")), 3);
     QCOMPARE(result.statements.value(QStringLiteral("IMG")), 3);
+    QCOMPARE(sink.imageStatements.first(),
+             QStringLiteral("REPLACE INTO IMG (TAB,ID_TAB,JPG) VALUES\n('ASS', '00001', <imagem de 37000 bytes>);"));
 
     for (const ImportTable &t : ImportTables()) {
         const QString sourceRows = QStringLiteral("`%1`.%2").arg(m_source, t.table);
@@ -627,6 +638,36 @@ void TestDatabaseImport::sourceConnectionRefused()
     // The run's own connections are gone.
     for (const QString &name : QSqlDatabase::connectionNames())
         QVERIFY2(!name.startsWith(QLatin1String("ORBEX_IMPORT")), qPrintable(name));
+}
+
+void TestDatabaseImport::feedKeepsTheLatestLines()
+{
+    ImportFeed feed(3, 2);
+    const ImportTable &lan = *FindImportTable(QStringLiteral("LAN"));
+    feed.tableStarted(*FindImportTable(QStringLiteral("ABX")));
+    feed.logLine(QStringLiteral("of the first table"));
+    feed.tableStarted(lan);
+    feed.statementLine(QStringLiteral("REPLACE INTO LAN (ID_LAN) VALUES"));
+    for (int i = 1; i <= 5; ++i) {
+        feed.logLine(QString::number(i));
+        feed.statementLine(QStringLiteral("('%1'),").arg(i));
+        feed.rowsRead(i);
+    }
+    ImportFeed::News news = feed.take();
+    QCOMPARE(news.place, 36);
+    QCOMPARE(news.table, QStringLiteral("LAN"));
+    QCOMPARE(news.rows, qint64(5));
+    QVERIFY(news.logCleared);
+    QCOMPARE(news.logLines, (QStringList{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
+    QCOMPARE(news.statement, QStringLiteral("REPLACE INTO LAN (ID_LAN) VALUES\n... (3 linhas anteriores)\n('4'),\n('5'),"));
+    // Nothing new: nothing to show again.
+    news = feed.take();
+    QVERIFY(!news.logCleared);
+    QVERIFY(news.logLines.isEmpty());
+    QVERIFY(!news.statementChanged);
+    // A refused statement is shown whole.
+    feed.statementFailed(QStringLiteral("REPLACE INTO LAN (ID_LAN) VALUES\n('x');"));
+    QCOMPARE(feed.take().statement, QStringLiteral("REPLACE INTO LAN (ID_LAN) VALUES\n('x');"));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseImport)
