@@ -11,7 +11,8 @@
 // empties the 58 tables in both targets, then times
 //   mariadb-dump --no-create-info <58 tables> | mariadb
 // and the import engine, each into its own target, prints both times and their
-// ratio, and checks the engine's copy against the source table by table.
+// ratio, and checks the engine's copy against the source table by table. A
+// second import into the filled copy is timed last (it must add no log row).
 #include "common/db.h"
 #include "db_import/engine/database_import.h"
 #include "db_import/engine/import_feed.h"
@@ -262,5 +263,18 @@ int main(int argc, char **argv)
     }
     std::printf(differing ? "copy check: %d tables differ\n" : "copy check: all 58 tables equal to the source\n",
                 differing);
+
+    // Again into the same target: every key present, every log row already there.
+    clock.restart();
+    const ImportResult again = RunImport(settings, ConnectionSettings{QStringLiteral("127.0.0.1"), kCopy,
+                                                                      QStringLiteral("root"), QString()},
+                                         feed);
+    std::printf("second import into the filled copy: %.1f s (%s)\n", clock.elapsed() / 1000.0,
+                again.completed() ? "completed" : qPrintable(again.detail));
+    const QString logRows = QStringLiteral("SEG_HIS");
+    if (fingerprint(src, kSource, logRows) != fingerprint(src, kCopy, logRows)) {
+        std::printf("  the second run changed SEG_HIS\n");
+        ++differing;
+    }
     return differing ? 1 : 0;
 }
