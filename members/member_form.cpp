@@ -120,11 +120,6 @@ QString CpfCell(const QVariant &value)
            + d.mid(9, 2);
 }
 
-QString PhoneCell(const QVariant &value)
-{
-    return FormatPhone(value.toString().trimmed());
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -147,8 +142,8 @@ RegisterDescription TFASS_P::Describe()
         {QStringLiteral("Nome"), 300, QStringLiteral("NOM")},
         {QStringLiteral("CPF"), 100, QStringLiteral("CNPJ"), FieldFormat::with(&CpfCell)},
         {QStringLiteral("Contato"), 140, QStringLiteral("CON")},
-        {QStringLiteral("Celular"), 95, QStringLiteral("CEL"), FieldFormat::with(&PhoneCell)},
-        {QStringLiteral("Telefone"), 95, QStringLiteral("TEL"), FieldFormat::with(&PhoneCell)},
+        {QStringLiteral("Celular"), 95, QStringLiteral("CEL"), FieldFormat::with(&PersonPhoneCell)},
+        {QStringLiteral("Telefone"), 95, QStringLiteral("TEL"), FieldFormat::with(&PersonPhoneCell)},
     };
     // The date, city and regional columns have statements of their own
     // (PersonSearch); the columns here are what the list is ordered by.

@@ -74,6 +74,19 @@ void FillNew(TFASS_P *form, const QString &name, const QString &cpf)
     combo(form, "EditASS_AUT")->setCurrentText(QStringLiteral("Não"));
 }
 
+// Inserts "JOSE" with kCpf (key 00001) and, when asked, "MARIA" with
+// kOtherCpf (00002), then returns to the list.
+void InsertMembers(TFASS_P *form, bool maria = false)
+{
+    FillNew(form, QStringLiteral("JOSE"), kCpf);
+    form->B_GRAVARClick();
+    if (maria) {
+        FillNew(form, QStringLiteral("MARIA"), kOtherCpf);
+        form->B_GRAVARClick();
+    }
+    form->B_CANCELARClick();
+}
+
 QString Members()
 {
     return TestDatabase::Rows(QStringLiteral("Select ID_ASS, MAT, NOM From ASS Order By ID_ASS")).join(QLatin1Char(';'));
@@ -142,6 +155,10 @@ private slots:
     void consultationOpensTheMember();
     void twoStationsInsertingAtOnce();
     void cancelAfterInsertShowsTheNewMember();
+    void fullRegisterRefusesTheInsert_data();
+    void fullRegisterRefusesTheInsert();
+    void cpfCheck_data();
+    void cpfCheck();
 };
 
 void TestMemberForm::initTestCase()
@@ -306,11 +323,7 @@ void TestMemberForm::duplicates()
     QFETCH(QString, message);
     ScriptedMessages msgs;
     auto form = Open<TFASS_P>();
-    FillNew(form.get(), QStringLiteral("JOSE"), kCpf);
-    form->B_GRAVARClick();
-    FillNew(form.get(), QStringLiteral("MARIA"), kOtherCpf);
-    form->B_GRAVARClick();
-    form->B_CANCELARClick();
+    InsertMembers(form.get(), true);
     QCOMPARE(msgs.texts(), QStringList());
     if (alter) {
         StartEdit(form.get(), QStringLiteral("00002"));
@@ -439,9 +452,7 @@ void TestMemberForm::deletionRefused()
     QFETCH(QString, reference);
     ScriptedMessages msgs;
     auto form = Open<TFASS_P>();
-    FillNew(form.get(), QStringLiteral("JOSE"), kCpf);
-    form->B_GRAVARClick();
-    form->B_CANCELARClick();
+    InsertMembers(form.get());
     QSqlQuery q(MainDb());
     if (!reference.isEmpty())
         QVERIFY2(q.exec(reference), qPrintable(q.lastError().text()));
@@ -524,9 +535,7 @@ void TestMemberForm::civilStatusRoundTrip()
     QFETCH(int, index);
     ScriptedMessages msgs;
     auto form = Open<TFASS_P>();
-    FillNew(form.get(), QStringLiteral("JOSE"), kCpf);
-    form->B_GRAVARClick();
-    form->B_CANCELARClick();
+    InsertMembers(form.get());
     TestDatabase::Exec(QStringLiteral("Update ASS Set ECI = '%1' Where ID_ASS = '00001'").arg(stored));
     Search(form.get(), 0, QString());
     QVERIFY(SelectKey(form.get(), QStringLiteral("00001")));
@@ -625,9 +634,7 @@ void TestMemberForm::unknownCityOpensThePicker()
     StubPicker::opened = 0;
     StubPicker::result = QStringLiteral("00001");
     auto form = Open<TFASS_P>();
-    FillNew(form.get(), QStringLiteral("JOSE"), kCpf);
-    form->B_GRAVARClick();
-    form->B_CANCELARClick();
+    InsertMembers(form.get());
     TestDatabase::Exec(QStringLiteral("Update ASS Set ID_CID = '00099' Where ID_ASS = '00001'"));
     Search(form.get(), 1, QStringLiteral("JOSE"));
     QCOMPARE(StubPicker::opened, 1);
@@ -684,9 +691,7 @@ void TestMemberForm::pickerReturnsTheKey()
     ScriptedMessages msgs;
     {
         auto form = Open<TFASS_P>();
-        FillNew(form.get(), QStringLiteral("JOSE"), kCpf);
-        form->B_GRAVARClick();
-        form->B_CANCELARClick();
+        InsertMembers(form.get());
     }
     auto picker = Open<TFASS_P>(2);
     Search(picker.get(), 1, QStringLiteral("JOSE"));
@@ -709,11 +714,7 @@ void TestMemberForm::consultationOpensTheMember()
     ScriptedMessages msgs;
     {
         auto form = Open<TFASS_P>();
-        FillNew(form.get(), QStringLiteral("JOSE"), kCpf);
-        form->B_GRAVARClick();
-        FillNew(form.get(), QStringLiteral("MARIA"), kOtherCpf);
-        form->B_GRAVARClick();
-        form->B_CANCELARClick();
+        InsertMembers(form.get(), true);
     }
     StubConsultation consultation;
     consultation.member = QStringLiteral("00002");
@@ -792,6 +793,59 @@ void TestMemberForm::cancelAfterInsertShowsTheNewMember()
     QCOMPARE(form->CurrentKey(), QStringLiteral("00002"));
     QCOMPARE(form->LastInsertedKey(), QString());
     QCOMPARE(msgs.texts(), QStringList());
+}
+
+void TestMemberForm::fullRegisterRefusesTheInsert_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("mat");
+    QTest::newRow("key") << "99999" << "00007";
+    QTest::newRow("registration number") << "00007" << "99999";
+}
+
+void TestMemberForm::fullRegisterRefusesTheInsert()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, mat);
+    TestDatabase::Exec(QStringLiteral("Insert Into ASS (ID_ASS, MAT, NOM) Values ('%1', '%2', 'ULTIMO')").arg(key, mat));
+    ScriptedMessages msgs;
+    auto form = Open<TFASS_P>();
+    FillNew(form.get(), QStringLiteral("JOSE"), kCpf);
+    form->B_GRAVARClick();
+    QCOMPARE(msgs.texts(), QStringList{RegisterFullMessage(QStringLiteral("Associados"))});
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From ASS")), QStringLiteral("2"));
+    QCOMPARE(LogRows(), QStringList());
+    // What was typed stays, for the user to see.
+    QVERIFY(form->InEditMode());
+    QCOMPARE(form->FieldValue(QStringLiteral("EditNOM")), QStringLiteral("JOSE"));
+}
+
+void TestMemberForm::cpfCheck_data()
+{
+    QTest::addColumn<QString>("cpf");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("valid") << kCpf << false << false << true;
+    QTest::newRow("invalid, kept") << "52998224700" << true << true << true;
+    QTest::newRow("invalid, corrected") << "52998224700" << false << true << false;
+    QTest::newRow("empty asks too") << "" << true << true << true;
+}
+
+void TestMemberForm::cpfCheck()
+{
+    QFETCH(QString, cpf);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, accepted);
+    ScriptedMessages msgs;
+    msgs.answer(answer);
+    auto form = Open<TFASS_P>();
+    form->B_NOVOClick();
+    SetMaskedText(form->LineField(QStringLiteral("EditCNPJ")), cpf);
+    QCOMPARE(form->EditCNPJExit(), accepted);
+    QCOMPARE(msgs.texts(), asked ? QStringList{QStringLiteral("CPF inválido! Deseja continuar?")} : QStringList());
+    QCOMPARE(form->FieldValue(QStringLiteral("EditCNPJ")), cpf);
 }
 
 QTEST_MAIN(TestMemberForm)
