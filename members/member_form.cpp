@@ -140,7 +140,7 @@ RegisterDescription TFASS_P::Describe()
     d.gridColumns = {
         {QStringLiteral("Código"), 52, QStringLiteral("ID_ASS")},
         {QStringLiteral("Nome"), 300, QStringLiteral("NOM")},
-        {QStringLiteral("CPF"), 100, QStringLiteral("CNPJ"), FieldFormat::with(&CpfCell)},
+        {QStringLiteral("CPF"), 115, QStringLiteral("CNPJ"), FieldFormat::with(&CpfCell)},
         {QStringLiteral("Contato"), 140, QStringLiteral("CON")},
         {QStringLiteral("Celular"), 95, QStringLiteral("CEL"), FieldFormat::with(&PersonPhoneCell)},
         {QStringLiteral("Telefone"), 95, QStringLiteral("TEL"), FieldFormat::with(&PersonPhoneCell)},
@@ -287,7 +287,9 @@ TFASS_P::TFASS_P(QWidget *parent)
     B_ABX->setAutoDefault(false);
     // The withdrawal list opens from here once it is part of the program.
     B_ABX->setEnabled(IsFormRegistered(QStringLiteral("TFABX_L")));
-    if (TS_LIS->layout())
+    if (auto *list = qobject_cast<QBoxLayout *>(TS_LIS->layout()))
+        list->addWidget(B_ABX, 0, Qt::AlignRight);
+    else if (TS_LIS->layout())
         TS_LIS->layout()->addWidget(B_ABX);
     connect(B_ABX, &QPushButton::clicked, this, [this] { B_ABXClick(); });
 }
