@@ -1,3 +1,5 @@
+// Codes are assembled from many short pieces: one allocation per result.
+#define QT_USE_QSTRINGBUILDER
 #include "slip_codes_by_layout.h"
 
 #include "common/errors.h"
@@ -6,7 +8,7 @@
 
 namespace {
 
-bool AllDigits(const QString &text)
+bool AllDigits(QStringView text)
 {
     for (QChar c : text)
         if (c < u'0' || c > u'9')
@@ -16,7 +18,7 @@ bool AllDigits(const QString &text)
 
 // A parameter of exactly `length` characters, all digits: a letter or a blank
 // in an agreement code must never reach a check digit.
-bool Fits(const QString &text, qsizetype length)
+bool Fits(QStringView text, qsizetype length)
 {
     return text.size() == length && AllDigits(text);
 }
@@ -55,7 +57,7 @@ SicobCase SicobCaseOf(const BillingTypeRow &t)
 bool ParametersComplete(int layout, const SlipCodeRequest &r)
 {
     const BillingTypeRow &t = r.type;
-    const QString bank = t.bank.left(3);
+    const QStringView bank = QStringView(t.bank).left(3);
     const bool common = Fits(bank, 3) && Fits(t.currency, 1) && Fits(t.modality, 1);
     if (!common)
         return false;
@@ -170,7 +172,8 @@ SlipCodes BuildSlipCodes(const SlipCodeRequest &request)
     SlipCodes codes;
     try {
         BuildOurNumberAndFreeField(layout, request, codes);
-        codes.barCode = BuildBarCode(t.bank.left(3), t.currency, DueDateFactorText(request.dueDate),
+        // From 03/07/2000 on the factor always has its four digits.
+        codes.barCode = BuildBarCode(t.bank.left(3), t.currency, QString::number(DueDateFactor(request.dueDate)),
                                      BarCodeAmount(request.amount), codes.freeField);
         codes.typeableLine = BarCodeToTypeableLine(codes.barCode);
     } catch (const ConversionError &) {
