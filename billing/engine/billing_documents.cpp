@@ -12,7 +12,64 @@ QString Money(const Amount &a)
     return SqlQuote(a.toSql());
 }
 
+QString Text(const QSqlQuery &q, const char *column)
+{
+    const QVariant v = q.value(QString::fromLatin1(column));
+    return v.isNull() ? QString() : v.toString();
+}
+
+Amount MoneyField(const QSqlQuery &q, const char *column)
+{
+    const QString text = Text(q, column);
+    return text.isEmpty() ? Amount() : Amount::fromSql(text);
+}
+
 } // namespace
+
+BillingDocument BillingDocumentFromQuery(const QSqlQuery &q)
+{
+    BillingDocument d;
+    d.key = Text(q, "ID_COB_CB");
+    d.kind = Text(q, "TIP");
+    d.folderId = Text(q, "ID_PMV");
+    d.payerId = Text(q, "ID_EMPASS");
+    d.accountId = Text(q, "ID_PLC");
+    d.documentTypeId = Text(q, "ID_TIP_DOC");
+    d.documentNumber = Text(q, "DOC");
+    d.issueDate = q.value(QStringLiteral("DAT_E")).toDate();
+    d.dueDate = q.value(QStringLiteral("DAT_V")).toDate();
+    d.value = MoneyField(q, "VLR");
+    d.fine = MoneyField(q, "MUL");
+    d.interest = MoneyField(q, "JUR");
+    d.discount = MoneyField(q, "DES");
+    d.fee = MoneyField(q, "TXC");
+    d.balance = MoneyField(q, "SLD");
+    d.settled = MoneyField(q, "VLR_BX");
+    d.reference = Text(q, "REF");
+    d.lot = Text(q, "LOT");
+    d.billingTypeId = Text(q, "ID_TIP_COB");
+    d.ourNumber = Text(q, "NN");
+    d.typeableLine = Text(q, "CB");
+    d.barCode = Text(q, "BAR");
+    d.bankInstructions = Text(q, "MSG_COB");
+    d.payerMessage = Text(q, "MSG_SAC");
+    d.fineInstruction = Text(q, "MSG_MULTA");
+    d.interestInstruction = Text(q, "MSG_JUROS");
+    d.category = Text(q, "CATEGORIA");
+    d.extra1 = MoneyField(q, "VLR_1");
+    d.extra1Account = Text(q, "ID_PLC_1");
+    d.extra2 = MoneyField(q, "VLR_2");
+    d.extra2Account = Text(q, "ID_PLC_2");
+    return d;
+}
+
+std::optional<BillingDocument> ReadBillingDocument(const QString &key, const QSqlDatabase &db)
+{
+    QSqlQuery q = RunSql(QStringLiteral("Select * From COB_CB Where ID_COB_CB = ") + SqlQuote(key), db);
+    if (!q.next())
+        return std::nullopt;
+    return BillingDocumentFromQuery(q);
+}
 
 QString NextBillingDocumentKey(const QSqlDatabase &db)
 {

@@ -47,6 +47,13 @@ struct BillingDocument {
     QString extra2Account = QStringLiteral("00000"); // ID_PLC_2
 };
 
+// The document in the current row of `q` (a "COB_CB.*" select); amounts
+// read exactly. Throws ConversionError on an amount the server would not
+// return.
+BillingDocument BillingDocumentFromQuery(const QSqlQuery &q);
+// Document `key`, or nothing when there is none. Throws DbError.
+std::optional<BillingDocument> ReadBillingDocument(const QString &key, const QSqlDatabase &db = MainDb());
+
 // The next document key, one sequence for every kind: greatest + 1 in 6
 // digits ("000001" on an empty table). Run it inside the caller's
 // RunUnitOfWork, so a key another station takes first is taken again. After

@@ -62,19 +62,13 @@ int Count(const QString &where = QStringLiteral("1"))
 // The stored codes of `key` rebuilt from its stored key, dates and balance.
 void VerifyStoredCodes(const QString &key, const QSqlDatabase &db = MainDb())
 {
-    QSqlQuery q = RunSql(QStringLiteral("Select * From COB_CB Where ID_COB_CB = '%1'").arg(key), db);
-    QVERIFY(q.next());
-    BillingDocument d;
-    d.key = q.value("ID_COB_CB").toString();
-    d.issueDate = q.value("DAT_E").toDate();
-    d.dueDate = q.value("DAT_V").toDate();
-    d.balance = Amount::fromSql(q.value("SLD").toString());
-    const SlipCodes codes = BuildSlipCodes(SlipCodeRequestFor(d, Context("003")));
-    QCOMPARE(q.value("NN").toString(), codes.ourNumber);
-    QCOMPARE(q.value("BAR").toString(), codes.barCode);
-    QCOMPARE(q.value("CB").toString(), codes.typeableLine);
-    QCOMPARE(ValidateSlipCodes(q.value("BAR").toString(), q.value("CB").toString(), d.dueDate, d.balance),
-             QString());
+    const std::optional<BillingDocument> d = ReadBillingDocument(key, db);
+    QVERIFY(d);
+    const SlipCodes codes = BuildSlipCodes(SlipCodeRequestFor(*d, Context("003")));
+    QCOMPARE(d->ourNumber, codes.ourNumber);
+    QCOMPARE(d->barCode, codes.barCode);
+    QCOMPARE(d->typeableLine, codes.typeableLine);
+    QCOMPARE(ValidateSlipCodes(d->barCode, d->typeableLine, d->dueDate, d->balance), QString());
 }
 
 } // namespace
@@ -236,6 +230,11 @@ void TestBillingDocuments::insertWritesEveryColumn()
                                          "-1|10,00|00000|0,00|00000")
                               .arg(w.codes.ourNumber, w.codes.typeableLine, w.codes.barCode)}));
     QCOMPARE(w.codes.ourNumber.left(17), QStringLiteral("14000201003000001"));
+    // Read back exactly as written, every column.
+    const std::optional<BillingDocument> back = ReadBillingDocument(QStringLiteral("000001"));
+    QVERIFY(back);
+    QCOMPARE(BillingDocumentInsertStatement(*back), BillingDocumentInsertStatement(w.document));
+    QVERIFY(!ReadBillingDocument(QStringLiteral("000099")));
     QCOMPARE(w.codes.barCode.mid(9, 10), QStringLiteral("0000016000"));
     VerifyStoredCodes(QStringLiteral("000001"));
 
