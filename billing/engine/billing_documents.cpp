@@ -12,15 +12,9 @@ QString Money(const Amount &a)
     return SqlQuote(a.toSql());
 }
 
-QString Text(const QSqlQuery &q, const char *column)
-{
-    const QVariant v = q.value(QString::fromLatin1(column));
-    return v.isNull() ? QString() : v.toString();
-}
-
 Amount MoneyField(const QSqlQuery &q, const char *column)
 {
-    const QString text = Text(q, column);
+    const QString text = StoredText(q, column);
     return text.isEmpty() ? Amount() : Amount::fromSql(text);
 }
 
@@ -29,13 +23,13 @@ Amount MoneyField(const QSqlQuery &q, const char *column)
 BillingDocument BillingDocumentFromQuery(const QSqlQuery &q)
 {
     BillingDocument d;
-    d.key = Text(q, "ID_COB_CB");
-    d.kind = Text(q, "TIP");
-    d.folderId = Text(q, "ID_PMV");
-    d.payerId = Text(q, "ID_EMPASS");
-    d.accountId = Text(q, "ID_PLC");
-    d.documentTypeId = Text(q, "ID_TIP_DOC");
-    d.documentNumber = Text(q, "DOC");
+    d.key = StoredText(q, "ID_COB_CB");
+    d.kind = StoredText(q, "TIP");
+    d.folderId = StoredText(q, "ID_PMV");
+    d.payerId = StoredText(q, "ID_EMPASS");
+    d.accountId = StoredText(q, "ID_PLC");
+    d.documentTypeId = StoredText(q, "ID_TIP_DOC");
+    d.documentNumber = StoredText(q, "DOC");
     d.issueDate = q.value(QStringLiteral("DAT_E")).toDate();
     d.dueDate = q.value(QStringLiteral("DAT_V")).toDate();
     d.value = MoneyField(q, "VLR");
@@ -45,21 +39,21 @@ BillingDocument BillingDocumentFromQuery(const QSqlQuery &q)
     d.fee = MoneyField(q, "TXC");
     d.balance = MoneyField(q, "SLD");
     d.settled = MoneyField(q, "VLR_BX");
-    d.reference = Text(q, "REF");
-    d.lot = Text(q, "LOT");
-    d.billingTypeId = Text(q, "ID_TIP_COB");
-    d.ourNumber = Text(q, "NN");
-    d.typeableLine = Text(q, "CB");
-    d.barCode = Text(q, "BAR");
-    d.bankInstructions = Text(q, "MSG_COB");
-    d.payerMessage = Text(q, "MSG_SAC");
-    d.fineInstruction = Text(q, "MSG_MULTA");
-    d.interestInstruction = Text(q, "MSG_JUROS");
-    d.category = Text(q, "CATEGORIA");
+    d.reference = StoredText(q, "REF");
+    d.lot = StoredText(q, "LOT");
+    d.billingTypeId = StoredText(q, "ID_TIP_COB");
+    d.ourNumber = StoredText(q, "NN");
+    d.typeableLine = StoredText(q, "CB");
+    d.barCode = StoredText(q, "BAR");
+    d.bankInstructions = StoredText(q, "MSG_COB");
+    d.payerMessage = StoredText(q, "MSG_SAC");
+    d.fineInstruction = StoredText(q, "MSG_MULTA");
+    d.interestInstruction = StoredText(q, "MSG_JUROS");
+    d.category = StoredText(q, "CATEGORIA");
     d.extra1 = MoneyField(q, "VLR_1");
-    d.extra1Account = Text(q, "ID_PLC_1");
+    d.extra1Account = StoredText(q, "ID_PLC_1");
     d.extra2 = MoneyField(q, "VLR_2");
-    d.extra2Account = Text(q, "ID_PLC_2");
+    d.extra2Account = StoredText(q, "ID_PLC_2");
     return d;
 }
 
@@ -245,30 +239,24 @@ BillingDocumentWrite RunWrite(const BillingDocument &doc, const SlipTypeContext 
         return result;
     }
     // Inside a caller's own unit of work its retry must see the duplicate key,
-    // so database errors go up untouched there.
+    // so nothing is caught there.
     const bool nested = InUnitOfWork();
+    const auto fail = [&](BillingDocumentWrite::Outcome outcome, const QString &message) {
+        if (nested)
+            throw;
+        result.outcome = outcome;
+        result.message = message;
+        result.document = doc;
+        return result;
+    };
     try {
         RunUnitOfWork([&] { result.document = write(); }, db);
     } catch (const KeyRangeFull &) {
-        if (nested)
-            throw;
-        result.outcome = BillingDocumentWrite::Outcome::RegisterFull;
-        result.document = doc;
-        return result;
+        return fail(BillingDocumentWrite::Outcome::RegisterFull, {});
     } catch (const SlipCodesRefused &e) {
-        if (nested)
-            throw;
-        result.outcome = BillingDocumentWrite::Outcome::Refused;
-        result.message = e.message();
-        result.document = doc;
-        return result;
+        return fail(BillingDocumentWrite::Outcome::Refused, e.message());
     } catch (const DbError &e) {
-        if (nested)
-            throw;
-        result.outcome = BillingDocumentWrite::Outcome::DatabaseError;
-        result.message = e.message();
-        result.document = doc;
-        return result;
+        return fail(BillingDocumentWrite::Outcome::DatabaseError, e.message());
     }
     result.codes = BuildSlipCodes(SlipCodeRequestFor(result.document, context));
     result.outcome = BillingDocumentWrite::Outcome::Written;

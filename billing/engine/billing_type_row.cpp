@@ -4,41 +4,35 @@
 
 #include <QSqlRecord>
 
-namespace {
-
-// Texts as stored: FieldText would turn a decimal point into a comma, and the
-// slip rules need the raw column.
-QString Raw(const QSqlQuery &q, const char *column)
+QString StoredText(const QSqlQuery &q, const char *column)
 {
     const QVariant v = q.value(QString::fromLatin1(column));
     return v.isNull() ? QString() : v.toString();
 }
 
-} // namespace
-
 BillingTypeRow BillingTypeFromQuery(const QSqlQuery &q)
 {
     BillingTypeRow row;
-    row.id = Raw(q, "ID_TIP_COB");
-    row.situation = Raw(q, "SIT");
-    row.layout = Raw(q, "TIPO");
-    row.bank = Raw(q, "BAN");
-    row.currency = Raw(q, "ID_COB_MOE");
-    row.modality = Raw(q, "ID_COB_MOD");
-    row.emission = Raw(q, "EMI_BOL");
-    row.ourNumberSize = Raw(q, "TAM_NN");
-    row.agreement = Raw(q, "CODCED");
-    row.agreementDigit = Raw(q, "CODCED_DIG");
-    row.agency = Raw(q, "AGE");
-    row.wallet = Raw(q, "CARTEIRA");
-    row.sicobId = Raw(q, "ID_SICOB");
-    row.sitcsId = Raw(q, "ID_SITCS");
-    row.entityType = Raw(q, "ID_TIPENT");
-    row.folderId = Raw(q, "ID_PMV");
-    row.finePercent = Raw(q, "MULTA");
-    row.interestPercent = Raw(q, "JUROS");
-    row.bankInstructions = Raw(q, "MSG_COB");
-    row.payerMessage = Raw(q, "MSG_SAC");
+    row.id = StoredText(q, "ID_TIP_COB");
+    row.situation = StoredText(q, "SIT");
+    row.layout = StoredText(q, "TIPO");
+    row.bank = StoredText(q, "BAN");
+    row.currency = StoredText(q, "ID_COB_MOE");
+    row.modality = StoredText(q, "ID_COB_MOD");
+    row.emission = StoredText(q, "EMI_BOL");
+    row.ourNumberSize = StoredText(q, "TAM_NN");
+    row.agreement = StoredText(q, "CODCED");
+    row.agreementDigit = StoredText(q, "CODCED_DIG");
+    row.agency = StoredText(q, "AGE");
+    row.wallet = StoredText(q, "CARTEIRA");
+    row.sicobId = StoredText(q, "ID_SICOB");
+    row.sitcsId = StoredText(q, "ID_SITCS");
+    row.entityType = StoredText(q, "ID_TIPENT");
+    row.folderId = StoredText(q, "ID_PMV");
+    row.finePercent = StoredText(q, "MULTA");
+    row.interestPercent = StoredText(q, "JUROS");
+    row.bankInstructions = StoredText(q, "MSG_COB");
+    row.payerMessage = StoredText(q, "MSG_SAC");
     return row;
 }
 
@@ -56,5 +50,5 @@ QString ReadFolderActivityCode(const QString &folderId, const QSqlDatabase &db)
                                         "(PMV.ID_ATI = ATI.ID_ATI) and (PMV.ID_PMV = ")
                              + SqlQuote(folderId) + QStringLiteral(")"),
                          db);
-    return q.next() ? Raw(q, "CNAE") : QString();
+    return q.next() ? StoredText(q, "CNAE") : QString();
 }

@@ -31,6 +31,11 @@ struct BillingTypeRow {
     QString payerMessage;     // MSG_SAC
 };
 
+// Column `column` of the current row of `q` exactly as stored: FieldText
+// would turn a decimal point into a comma, and the slip rules need the raw
+// text. Null reads as empty.
+QString StoredText(const QSqlQuery &q, const char *column);
+
 // The billing-type columns of the current row of `q` (a "TIP_COB.*" select).
 BillingTypeRow BillingTypeFromQuery(const QSqlQuery &q);
 

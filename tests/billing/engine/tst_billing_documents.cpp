@@ -4,6 +4,7 @@
 // stations saving at once.
 #include "billing/engine/billing_documents.h"
 #include "common/unit_of_work.h"
+#include "common/text_utils.h"
 #include "support/slip_code_validator.h"
 #include "support/test_database.h"
 
@@ -12,11 +13,6 @@
 #include <QtTest>
 
 namespace {
-
-QDate Date(const char *ddmmyyyy)
-{
-    return QDate::fromString(QString::fromLatin1(ddmmyyyy), QStringLiteral("dd/MM/yyyy"));
-}
 
 Amount Money(const char *text)
 {
@@ -32,8 +28,8 @@ BillingDocument MemberSlip()
     d.accountId = QStringLiteral("00000");
     d.documentTypeId = QStringLiteral("004");
     d.documentNumber = QStringLiteral("DOC 1");
-    d.issueDate = Date("15/03/2010");
-    d.dueDate = Date("10/04/2010");
+    d.issueDate = DateFromText("15/03/2010");
+    d.dueDate = DateFromText("10/04/2010");
     d.value = Money("150,00");
     d.extra1 = Money("10,00");
     d.extra1Account = QStringLiteral("00000");
@@ -278,8 +274,8 @@ void TestBillingDocuments::alterationRebuildsCodesAndKeepsWhatWasSettled()
     d.documentNumber = QStringLiteral("DOC 2");
     d.settled = Money("160,00");
     d.balance = MemberSlipBalance(d);
-    d.issueDate = Date("01/04/2010");
-    d.dueDate = Date("22/02/2025");
+    d.issueDate = DateFromText("01/04/2010");
+    d.dueDate = DateFromText("22/02/2025");
     d.lot = QStringLiteral("ignored");
     d.category = QStringLiteral("3");
     QVERIFY(BillingDocumentUpdateStatement(d).startsWith(QStringLiteral("Update COB_CB Set TIP='A', ID_PMV='001'")));
@@ -322,7 +318,7 @@ void TestBillingDocuments::refusalsWriteNothing()
     };
     for (const Case &c : cases) {
         BillingDocument d = MemberSlip();
-        d.dueDate = Date(c.due);
+        d.dueDate = DateFromText(QString::fromLatin1(c.due));
         d.balance = Money(c.balance);
         const BillingDocumentWrite w = InsertBillingDocument(d, Context(c.type), LotRule::single(), hooks);
         QCOMPARE(w.outcome, BillingDocumentWrite::Outcome::Refused);

@@ -2,17 +2,13 @@
 // every refusal, checked against worked examples and against the separate
 // validator over a generated table.
 #include "billing/engine/slip_codes_by_layout.h"
+#include "common/text_utils.h"
 #include "support/slip_code_validator.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
-
-QDate Date(const char *ddmmyyyy)
-{
-    return QDate::fromString(QString::fromLatin1(ddmmyyyy), QStringLiteral("dd/MM/yyyy"));
-}
 
 BillingTypeRow TypeForLayout(int layout)
 {
@@ -61,8 +57,8 @@ SlipCodeRequest Request(int layout, const QString &key = QStringLiteral("000042"
     r.type = TypeForLayout(layout);
     r.activityCode = QStringLiteral("9420100");
     r.sequence = key;
-    r.issueDate = Date("15/03/2010");
-    r.dueDate = Date("10/04/2010");
+    r.issueDate = DateFromText("15/03/2010");
+    r.dueDate = DateFromText("10/04/2010");
     r.amount = Amount::fromCents(15000);
     return r;
 }
@@ -149,12 +145,12 @@ void TestSlipCodesByLayout::barCodeCarriesFactorAmountAndFreeField_data()
     QTest::addColumn<qint64>("cents");
     QTest::addColumn<QString>("factor");
     QTest::addColumn<QString>("amountText");
-    QTest::newRow("last day of the first cycle") << Date("21/02/2025") << qint64(123456) << "9999" << "0000123456";
-    QTest::newRow("the count starts over") << Date("22/02/2025") << qint64(15000) << "1000" << "0000015000";
-    QTest::newRow("a week later") << Date("01/03/2025") << qint64(0) << "1007" << "0000000000";
-    QTest::newRow("first date with four digits") << Date("03/07/2000") << qint64(9999999999) << "1000"
+    QTest::newRow("last day of the first cycle") << DateFromText("21/02/2025") << qint64(123456) << "9999" << "0000123456";
+    QTest::newRow("the count starts over") << DateFromText("22/02/2025") << qint64(15000) << "1000" << "0000015000";
+    QTest::newRow("a week later") << DateFromText("01/03/2025") << qint64(0) << "1007" << "0000000000";
+    QTest::newRow("first date with four digits") << DateFromText("03/07/2000") << qint64(9999999999) << "1000"
                                                  << "9999999999";
-    QTest::newRow("second restart") << Date("22/02/2025").addDays(9000) << qint64(1) << "1000" << "0000000001";
+    QTest::newRow("second restart") << DateFromText("22/02/2025").addDays(9000) << qint64(1) << "1000" << "0000000001";
 }
 
 void TestSlipCodesByLayout::barCodeCarriesFactorAmountAndFreeField()
@@ -191,7 +187,7 @@ void TestSlipCodesByLayout::refusalsAndNothingBuilt_data()
         row("inactive") << layout << Edit([](SlipCodeRequest &r) { r.type.situation = "1"; })
                                       << refused << kSlipTypeInactiveMessage;
         row("due 02/07/2000") << layout << Edit([](SlipCodeRequest &r) {
-            r.dueDate = Date("02/07/2000");
+            r.dueDate = DateFromText("02/07/2000");
         }) << refused << kSlipDueDateTooEarlyMessage;
         row("no due date") << layout << Edit([](SlipCodeRequest &r) { r.dueDate = QDate(); })
                                          << refused << kSlipDueDateTooEarlyMessage;
@@ -311,9 +307,9 @@ void TestSlipCodesByLayout::issueMonthChangesTheOurNumber()
     if (!size.isEmpty())
         march.type.ourNumberSize = size;
     SlipCodeRequest sameMonth = march;
-    sameMonth.issueDate = Date("31/03/2010");
+    sameMonth.issueDate = DateFromText("31/03/2010");
     SlipCodeRequest april = march;
-    april.issueDate = Date("01/04/2010");
+    april.issueDate = DateFromText("01/04/2010");
     const SlipCodes a = BuildSlipCodes(march);
     QVERIFY(a.built());
     QCOMPARE(BuildSlipCodes(sameMonth).ourNumber, a.ourNumber);
@@ -365,7 +361,7 @@ void TestSlipCodesByLayout::masks()
 void TestSlipCodesByLayout::validatorCatchesDamage()
 {
     const SlipCodes codes = BuildSlipCodes(Request(3));
-    const QDate due = Date("10/04/2010");
+    const QDate due = DateFromText("10/04/2010");
     const Amount amount = Amount::fromCents(15000);
     QCOMPARE(ValidateSlipCodes(codes.barCode, codes.typeableLine, due, amount), QString());
     // One wrong digit anywhere in the bar code, or in the line, is seen.
@@ -386,10 +382,10 @@ void TestSlipCodesByLayout::validatorCatchesDamage()
     QCOMPARE(ValidateSlipCodes(codes.barCode, codes.typeableLine, due.addDays(9000), amount), QString());
     QVERIFY(!ValidateSlipCodes(codes.barCode, codes.typeableLine, due, Amount::fromCents(15001)).isEmpty());
     // The factor read back on both sides of the restart.
-    QCOMPARE(DecodeDueFactor(9999, Date("22/02/2025")), Date("21/02/2025"));
-    QCOMPARE(DecodeDueFactor(1000, Date("21/02/2025")), Date("22/02/2025"));
-    QCOMPARE(DecodeDueFactor(1007, Date("01/01/2025")), Date("01/03/2025"));
-    QCOMPARE(DecodeDueFactor(1000, Date("01/01/2001")), Date("03/07/2000"));
+    QCOMPARE(DecodeDueFactor(9999, DateFromText("22/02/2025")), DateFromText("21/02/2025"));
+    QCOMPARE(DecodeDueFactor(1000, DateFromText("21/02/2025")), DateFromText("22/02/2025"));
+    QCOMPARE(DecodeDueFactor(1007, DateFromText("01/01/2025")), DateFromText("01/03/2025"));
+    QCOMPARE(DecodeDueFactor(1000, DateFromText("01/01/2001")), DateFromText("03/07/2000"));
 }
 
 void TestSlipCodesByLayout::generatedSlipsPassTheValidator()
@@ -412,7 +408,7 @@ void TestSlipCodesByLayout::generatedSlipsPassTheValidator()
         // restart; issue dates up to a year before them.
         r.dueDate = firstDue.addDays(rng.bounded(27000));
         if (i % 50 == 0)
-            r.dueDate = Date("22/02/2025").addDays(qint64(rng.bounded(5)) - 2 + 9000 * qint64(rng.bounded(2)));
+            r.dueDate = DateFromText("22/02/2025").addDays(qint64(rng.bounded(5)) - 2 + 9000 * qint64(rng.bounded(2)));
         r.issueDate = r.dueDate.addDays(-qint64(rng.bounded(366)));
         const quint64 cents = i % 97 == 0 ? (i % 2 ? 9999999999ULL : 0ULL) : rng.bounded(quint64(10000000000ULL));
         r.amount = Amount::fromCents(qint64(cents));

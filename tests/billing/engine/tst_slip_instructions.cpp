@@ -1,16 +1,10 @@
 // The fine and interest instruction lines of a slip, and what a slip form
 // takes over from its billing type, on a real database.
 #include "billing/engine/slip_instructions.h"
+#include "common/text_utils.h"
 #include "support/test_database.h"
 
 #include <QtTest>
-
-namespace {
-QDate Date(const char *ddmmyyyy)
-{
-    return QDate::fromString(QString::fromLatin1(ddmmyyyy), QStringLiteral("dd/MM/yyyy"));
-}
-} // namespace
 
 class TestSlipInstructions : public QObject {
     Q_OBJECT
@@ -79,7 +73,7 @@ void TestSlipInstructions::instructionLines()
     QFETCH(QString, fineLine);
     QFETCH(QString, interestLine);
     const Amount base = Amount::fromCents(baseCents);
-    QCOMPARE(FineInstruction(base, fine, Date("10/03/2010")), fineLine);
+    QCOMPARE(FineInstruction(base, fine, DateFromText("10/03/2010")), fineLine);
     QCOMPARE(InterestInstruction(base, interest), interestLine);
 }
 
@@ -88,7 +82,7 @@ void TestSlipInstructions::takesOverTheBillingType()
     SlipInstructionInput in;
     in.billingTypeCode = QStringLiteral("001");
     in.baseAmount = Amount::fromCents(10000);
-    in.dueDate = Date("10/03/2010");
+    in.dueDate = DateFromText("10/03/2010");
     const SlipInstructions out = VerCobranca(in);
     QVERIFY(out.typeFound);
     QCOMPARE(out.folderId, QStringLiteral("001"));
@@ -110,7 +104,7 @@ void TestSlipInstructions::memosKeepTheirText()
 {
     SlipInstructionInput in;
     in.billingTypeCode = QStringLiteral("001");
-    in.dueDate = Date("10/03/2010");
+    in.dueDate = DateFromText("10/03/2010");
     SlipInstructions first = VerCobranca(in);
     // Another type with other messages: memos holding text stay.
     in.billingTypeCode = QStringLiteral("002");
@@ -130,7 +124,7 @@ void TestSlipInstructions::emptyAndUnknownCodes()
 {
     SlipInstructionInput in;
     in.baseAmount = Amount::fromCents(10000);
-    in.dueDate = Date("10/03/2010");
+    in.dueDate = DateFromText("10/03/2010");
     in.bankInstructions = QStringLiteral("typed");
     const SlipInstructions empty = VerCobranca(in);
     QVERIFY(empty.codeEmpty);
