@@ -6,9 +6,9 @@
 #include "common/slip_codes.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTextStream>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -31,6 +31,15 @@ BillingTypeRow Type(int layout)
     t.sitcsId = QStringLiteral("45");
     t.entityType = QStringLiteral("3");
     return t;
+}
+
+// Processor time of this thread: on a shared machine the wall clock mostly
+// measures the other programs.
+double CpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
 struct Bare {
@@ -70,25 +79,24 @@ int main(int argc, char **argv)
     }
 
     qint64 checksum = 0;
-    QElapsedTimer timer;
-    timer.start();
+    double start = CpuSeconds();
     for (qint64 i = 0; i < count; ++i) {
         const SlipCodes codes = BuildSlipCodes(requests[size_t(i & (poolSize - 1))]);
         checksum += codes.typeableLine.at(46).unicode() + codes.ourNumber.size();
     }
-    const double engineSeconds = timer.nsecsElapsed() / 1e9;
+    const double engineSeconds = CpuSeconds() - start;
 
-    timer.restart();
+    start = CpuSeconds();
     for (qint64 i = 0; i < count; ++i) {
         const Bare &b = bare[size_t(i & (poolSize - 1))];
         const QString barCode = BuildBarCode(b.bank, b.currency, b.factor, b.amount, b.freeField);
         const QString line = BarCodeToTypeableLine(barCode);
         checksum += line.at(46).unicode();
     }
-    const double bareSeconds = timer.nsecsElapsed() / 1e9;
+    const double bareSeconds = CpuSeconds() - start;
 
     QTextStream out(stdout);
-    out << count << " boletos, quatro leiautes\n";
+    out << count << " boletos, quatro leiautes (tempo de processador)\n";
     out << "  motor (nosso número, campo livre, código, linha): " << QString::number(engineSeconds, 'f', 3) << " s, "
         << QString::number(count / engineSeconds, 'f', 0) << " boletos/s\n";
     out << "  só código de barras e linha digitável:            " << QString::number(bareSeconds, 'f', 3) << " s, "

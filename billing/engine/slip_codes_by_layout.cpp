@@ -83,6 +83,8 @@ bool ParametersComplete(int layout, const SlipCodeRequest &r)
     }
 }
 
+// Pieces are taken as views: only the our number and the free field are new
+// texts, which keeps a batch's codes close to the cost of the bar code itself.
 void BuildOurNumberAndFreeField(int layout, const SlipCodeRequest &r, SlipCodes &codes)
 {
     const BillingTypeRow &t = r.type;
@@ -91,8 +93,8 @@ void BuildOurNumberAndFreeField(int layout, const SlipCodeRequest &r, SlipCodes 
     case 1: {
         const QString nn = OurNumberBase(1, seq, r.issueDate);
         codes.ourNumber = nn;
-        codes.freeField = t.sicobId + t.agreement.mid(6, 5) + r.activityCode.at(0) + t.entityType + t.sitcsId + nn
-                          + r.activityCode.mid(1, 2);
+        codes.freeField = t.sicobId + QStringView(t.agreement).mid(6, 5) + r.activityCode.at(0) + t.entityType + t.sitcsId + nn
+                          + QStringView(r.activityCode).mid(1, 2);
         break;
     }
     case 2: {
@@ -101,14 +103,14 @@ void BuildOurNumberAndFreeField(int layout, const SlipCodeRequest &r, SlipCodes 
             const QString p = t.emission + OurNumberBase(2, seq, r.issueDate);
             const QString nn = p + Mod11Digit(p);
             codes.ourNumber = nn;
-            codes.freeField = t.agreement.mid(6, 5) + t.agency + t.emission + u'7' + nn.mid(1, 14);
+            codes.freeField = QStringView(t.agreement).mid(6, 5) + t.agency + t.emission + u'7' + QStringView(nn).mid(1, 14);
         } else {
             // (a): emission + 8 sequence digits; (b): emission + 9. The free field
             // takes the first ten digits, which leaves out (b)'s check digit.
             const QString p = t.emission + OurNumberBase(c == SicobCase::A ? 4 : 5, seq, r.issueDate);
             const QString nn = p + Mod11Digit(p);
             codes.ourNumber = nn;
-            codes.freeField = nn.left(10) + t.agency + t.agreement;
+            codes.freeField = QStringView(nn).left(10) + t.agency + t.agreement;
         }
         break;
     }
@@ -116,8 +118,8 @@ void BuildOurNumberAndFreeField(int layout, const SlipCodeRequest &r, SlipCodes 
         const QString p = t.modality + t.emission + OurNumberBase(3, seq, r.issueDate);
         const QString nn = p + Mod11Digit(p);
         codes.ourNumber = nn;
-        const QString head = t.agreement + t.agreementDigit + nn.mid(2, 3) + t.modality + nn.mid(5, 3) + t.emission
-                             + nn.mid(8, 9);
+        const QString head = t.agreement + t.agreementDigit + QStringView(nn).mid(2, 3) + t.modality + QStringView(nn).mid(5, 3) + t.emission
+                             + QStringView(nn).mid(8, 9);
         codes.freeField = head + Mod11Digit(head);
         break;
     }
