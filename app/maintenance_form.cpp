@@ -1371,6 +1371,9 @@ void MaintenanceForm::B_GRAVARClick()
 {
     Guarded([this] {
         PC_CAD->setCurrentWidget(TS_CAD);
+        // The amounts are read only as the user saw them accepted.
+        if (!AcceptAmountEntries(this))
+            return;
         if (!Validate())
             return;
         if (m_d.fullRangeTest) {
