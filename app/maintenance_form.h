@@ -525,6 +525,7 @@ private:
     void setNavigationEnabled(bool enabled);
     void moveTo(int row);
     void refillAfterDelete(int row);
+    void showListOfKey(const QString &key);
     QString sqlOf(const FieldSpec &spec) const;
 
     RegisterDescription m_d;

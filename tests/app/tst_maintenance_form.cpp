@@ -236,6 +236,8 @@ private slots:
     void search_data();
     void search();
     void searchPreferencesPerUser();
+    void searchBackslashAndWildcards_data();
+    void searchBackslashAndWildcards();
     void insertWritesLogRowAndRow();
     void alterationUpdatesRowAndList();
     void amountStoredIsTheOneShown_data();
@@ -385,6 +387,41 @@ void TestMaintenanceForm::search()
     Click(form.get(), QStringLiteral("B_PESQ"));
     QCOMPARE(form->ListQuery(), sql);
     QCOMPARE(keys(*form), expected);
+}
+
+void TestMaintenanceForm::searchBackslashAndWildcards_data()
+{
+    QTest::addColumn<bool>("anywhere");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("backslashes") << false << "A\\B\\" << QStringList{"00011"};
+    QTest::newRow("backslash and apostrophe") << false << "X\\'Y" << QStringList{"00012"};
+    QTest::newRow("a backslash anywhere") << true << "\\" << QStringList{"00011", "00012"};
+    QTest::newRow("percent stays a wildcard") << false << "A%B" << QStringList{"00011", "00013", "00014"};
+    QTest::newRow("underscore stays a wildcard") << false << "A_B" << QStringList{"00011", "00013", "00014"};
+}
+
+void TestMaintenanceForm::searchBackslashAndWildcards()
+{
+    QFETCH(bool, anywhere);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    TestDatabase::Exec(QStringLiteral("Delete From TST"));
+    TestDatabase::Exec(QStringLiteral("Insert Into TST (ID_TST, NOM) Values ('00011', ") + SqlQuote(QStringLiteral("A\\B\\"))
+                       + QStringLiteral("), ('00012', ") + SqlQuote(QStringLiteral("X\\'Y"))
+                       + QStringLiteral("), ('00013', 'A%B'), ('00014', 'AXB'), ('00015', 'BA')"));
+    auto form = open(QStringLiteral("001"));
+    form->CB_PESQ->setChecked(false);
+    form->CB_FIELD->setCurrentIndex(1);
+    form->CB_FIELDChange();
+    (anywhere ? form->RG_QLQ : form->RG_INI)->setChecked(true);
+    // Pasted: an apostrophe typed in the search box is discarded.
+    form->EditPESQ->setText(text);
+    form->B_PESQClick();
+    form->B_PESQClick();
+    QStringList found = keys(*form);
+    found.sort();
+    QCOMPARE(found, expected);
 }
 
 void TestMaintenanceForm::searchPreferencesPerUser()
