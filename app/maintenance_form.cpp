@@ -1347,6 +1347,10 @@ void MaintenanceForm::SaveChildRows(const QString &, bool)
 {
 }
 
+void MaintenanceForm::Saved(const QString &, bool)
+{
+}
+
 QString MaintenanceForm::NewKey()
 {
     return NextKey(m_d.table, m_d.keyColumn, m_d.keyWidth);
@@ -1412,6 +1416,7 @@ void MaintenanceForm::B_GRAVARClick()
             }
             EditCOD->setText(key);
             m_rememberedKey = key;
+            Saved(key, true);
             B_NOVOClick();
             return;
         }
@@ -1429,6 +1434,7 @@ void MaintenanceForm::B_GRAVARClick()
             showListOfKey(key);
             return;
         }
+        Saved(key, false);
         AtivarButoes();
         UpdateListRow(key);
     });
