@@ -538,6 +538,7 @@ private:
     void setNavigationEnabled(bool enabled);
     void moveTo(int row);
     void refillAfterDelete(int row);
+    void showListOfKey(const QString &key);
     QString sqlOf(const FieldSpec &spec) const;
 
     RegisterDescription m_d;
