@@ -920,7 +920,11 @@ QString MaintenanceForm::TypedDateAsStored(const QString &ddmmyyyy)
 
 QString MaintenanceForm::SearchPattern(const QString &text, bool anywhere)
 {
-    return QStringLiteral("'") + (anywhere ? QStringLiteral("%") : QString()) + SqlEscape(text)
+    // A backslash is LIKE's own escape: typed, it stands for itself. The
+    // wildcards typed keep their meaning.
+    QString literal = text;
+    literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return QStringLiteral("'") + (anywhere ? QStringLiteral("%") : QString()) + SqlEscape(literal)
            + QStringLiteral("%'");
 }
 

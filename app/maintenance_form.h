@@ -395,7 +395,8 @@ public:
     // A date typed in full as dd/mm/yyyy rearranged as the server writes it
     // ("25/12/2024" -> "2024-12-25"); empty for fewer than ten characters.
     static QString TypedDateAsStored(const QString &ddmmyyyy);
-    // The LIKE pattern of a search, quoted: 'text%', or '%text%' anywhere.
+    // The LIKE pattern of a search, quoted: 'text%', or '%text%' anywhere
+    // (a backslash typed matches itself).
     static QString SearchPattern(const QString &text, bool anywhere);
     // The navigation result of the last press (gridNavigation forms).
     QString NavigationResult() const { return m_navigationResult; }
@@ -500,6 +501,8 @@ protected:
     // Focus to field `name` (or the first field when empty).
     void FocusField(const QString &name = {});
     void PickAndClose(bool byDoubleClick);
+    // Lists the last search again after a deletion and selects `row`.
+    void refillAfterDelete(int row);
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -524,7 +527,6 @@ private:
     void readWording();
     void setNavigationEnabled(bool enabled);
     void moveTo(int row);
-    void refillAfterDelete(int row);
     QString sqlOf(const FieldSpec &spec) const;
 
     RegisterDescription m_d;
