@@ -175,6 +175,10 @@ struct FieldSpec {
     int columnSpan = 1;
 };
 
+// A field of `kind` placed at grid row `row`, column `col` over `span` columns.
+FieldSpec MakeField(const char *name, const char *column, const QString &label, FieldKind kind, int row, int col,
+                    int span = 1);
+
 // Rows with the same value(s) refuse a save.
 struct DuplicateCheck {
     QStringList columns;       // checked columns, each the column of a field

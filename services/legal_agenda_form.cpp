@@ -28,20 +28,6 @@ const QString kFormName = QStringLiteral("FJUR_P");
 const QString kDateText = QStringLiteral("dd/MM/yyyy");
 enum HistoryColumn { HistoryDate, HistoryText };
 
-FieldSpec MakeField(const char *name, const char *column, const QString &label, FieldKind kind, int row, int col,
-                    int span = 1)
-{
-    FieldSpec f;
-    f.name = QString::fromLatin1(name);
-    f.column = QString::fromLatin1(column);
-    f.label = label;
-    f.kind = kind;
-    f.gridRow = row;
-    f.gridColumn = col;
-    f.columnSpan = span;
-    return f;
-}
-
 // The list spells the first status with a capital A, unlike the list box;
 // a row just altered shows the list box's text (UpdateListRow).
 QString ListedStatus(const QVariant &value)

@@ -97,15 +97,7 @@ TFTEL::TFTEL(QWidget *parent)
     grid->addWidget(EditOBS, 3, 3, 3, 1);
     EditMAIL = line("EditMAIL");
     EditMAIL->setMaxLength(100);
-    // Addresses are kept in lower case, as typed otherwise.
-    connect(EditMAIL, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString lower = text.toLower();
-        if (lower != text) {
-            const int at = EditMAIL->cursorPosition();
-            EditMAIL->setText(lower);
-            EditMAIL->setCursorPosition(at);
-        }
-    });
+    SetLowerCase(EditMAIL);
     place(2, 0, QStringLiteral("e-mail"), EditMAIL, 3);
     grid->setColumnStretch(2, 1);
     outer->addWidget(panel);
