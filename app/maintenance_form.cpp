@@ -173,6 +173,20 @@ QString GridNavigation(int button, int row, int rowCount)
     return state + QString::number(target);
 }
 
+FieldSpec MakeField(const char *name, const char *column, const QString &label, FieldKind kind, int row, int col,
+                    int span)
+{
+    FieldSpec f;
+    f.name = QString::fromLatin1(name);
+    f.column = QString::fromLatin1(column);
+    f.label = label;
+    f.kind = kind;
+    f.gridRow = row;
+    f.gridColumn = col;
+    f.columnSpan = span;
+    return f;
+}
+
 QString RegisterFullMessage(const QString &pluralSubject)
 {
     return QStringLiteral("Não é possivel cadastrar mais ") + pluralSubject
