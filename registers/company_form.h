@@ -40,6 +40,9 @@ struct PersonSearch {
     // Showing a row whose city is not registered opens the city picker
     // (otherwise the name stays empty).
     bool unknownCityOpensPicker = false;
+    // Names of the city block's controls: "E_" gives EditE_ID_CID,
+    // EditE_CIDNOM, EditE_CIDEST and SB_E_CID; "" EditID_CID, EditCIDNOM...
+    QString cityPrefix = QStringLiteral("E_");
 };
 
 class PersonRegisterForm : public MaintenanceForm {
@@ -47,7 +50,7 @@ class PersonRegisterForm : public MaintenanceForm {
 public:
     PersonRegisterForm(RegisterDescription description, PersonSearch search, QWidget *parent = nullptr);
 
-    CityBlock *CID = nullptr;    // EditE_ID_CID / EditE_CIDNOM / EditE_CIDEST / SB_E_CID
+    CityBlock *CID = nullptr;    // Edit<prefix>ID_CID / Edit<prefix>CIDNOM / Edit<prefix>CIDEST / SB_<prefix>CID
     PostalCodeFill *CepFill = nullptr;
     QToolButton *SB_C_CEP = nullptr;
 
@@ -67,6 +70,23 @@ protected:
     // Returns the columns read, for the subclass's own controls.
     QHash<QString, QVariant> ReadRow(const QString &key, const QStringList &extraColumns);
     bool IsNaturalPerson() const;
+    // The duplicate test: another row with the same name, or with the same
+    // document when one was typed (rows without a document are told apart by
+    // their names); an alteration looks at the document only when
+    // `documentOnAlteration`. True after the refusal naming the row found.
+    bool DuplicateOfNameOrDocument(bool inserting, const QString &key, bool documentOnAlteration);
+
+    // A register of the person fields alone (the accounting firms, the
+    // clinics): the row read through ReadRow, an empty list showing a new
+    // row's defaults, and the statements of the fields in the table's order
+    // with the city code after the postal code; the registration date is
+    // written by the insert only.
+    void LoadRow(const QString &key) override;
+    void NewRowDefaults() override;
+    // The name, the person kind and the city, in this order.
+    bool Validate() override;
+    QString InsertStatement(const QString &key) const override;
+    QString UpdateStatement(const QString &key) const override;
 
     QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;
     void UpdateListRow(const QString &key) override;

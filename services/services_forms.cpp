@@ -1,7 +1,11 @@
 // The health and labour services subsystem's forms, by the class names the menu and the pickers
 // open them by.
 #include "app/form_registry.h"
+#include "services/clinic_form.h"
+#include "services/clinic_report_config.h"
 
 void RegisterServicesForms()
 {
+    RegisterFormClass<TFCLI_P>("TFCLI_P");
+    RegisterFormClass<TFCLI_C>("TFCLI_C");
 }
