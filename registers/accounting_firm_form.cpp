@@ -1,15 +1,9 @@
 #include "registers/accounting_firm_form.h"
 
-#include "app/data_module.h"
-#include "common/clock.h"
-#include "common/sql.h"
 #include "common/widgets/city_block.h"
-#include "common/widgets/message_service.h"
 #include "registers/accounting_firm_report.h"
 
 #include <QComboBox>
-#include <QLineEdit>
-#include <QTabWidget>
 
 RegisterDescription TFCTB_P::Describe()
 {
@@ -23,37 +17,12 @@ RegisterDescription TFCTB_P::Describe()
     d.keyWidth = 5;
     d.fullRangeTest = true;
 
-    d.gridColumns = {
-        {QStringLiteral("Código"), 55, QStringLiteral("ID_CTB")},
-        {QStringLiteral("Nome"), 330, kPersonNameCell},
-        {QStringLiteral("CNPJ / CPF"), 110, QStringLiteral("CNPJ")},
-        {QStringLiteral("Contato"), 140, QStringLiteral("CON")},
-        {QStringLiteral("Telefone"), 95, QStringLiteral("TEL"), FieldFormat::with(&PersonPhoneCell)},
-        {QStringLiteral("Celular"), 95, QStringLiteral("CEL"), FieldFormat::with(&PersonPhoneCell)},
-    };
-    // Columns without a limit of their own keep the search box's last one.
-    d.searchItems = {
-        {QStringLiteral("Código"), QStringLiteral("ID_CTB"), QStringLiteral("99999;0;_")},
-        {QStringLiteral("Pessoa Física/Jurídica"), QStringLiteral("TIP"), {}, 50},
-        {QStringLiteral("Nome"), QStringLiteral("NOM")},
-        {QStringLiteral("Data de Cadastro"), QStringLiteral("DAT_C"), QStringLiteral("99/99/9999;1;_"), 0, true},
-        {QStringLiteral("CNPJ/CPF"), QStringLiteral("CNPJ")},
-        {QStringLiteral("Telefone"), QStringLiteral("TEL"), {}, 15},
-        {QStringLiteral("Cidade"), QStringLiteral("ID_CID")},
-    };
+    d.gridColumns = PersonGridColumns(QStringLiteral("ID_CTB"), {55, 330, 110, 140, 95, 95});
+    d.searchItems = PersonSearchItems(QStringLiteral("ID_CTB"));
     d.plainSelect = QStringLiteral("Select * From CTB");
     d.filteredOpening = QStringLiteral("Select * From CTB Where (");
 
-    for (const QString &name :
-         {QStringLiteral("EditTIP"), QStringLiteral("EditNOM"), QStringLiteral("EditFAN"), QStringLiteral("EditDAT_C"),
-          QStringLiteral("EditCNPJ"), QStringLiteral("EditIE"), QStringLiteral("EditIM"), QStringLiteral("EditSITE"),
-          QStringLiteral("EditE_MAIL"), QStringLiteral("EditCON"), QStringLiteral("EditMAIL"), QStringLiteral("EditCEL"),
-          QStringLiteral("EditTEL"), QStringLiteral("EditFAX"), QStringLiteral("EditCEP"), QStringLiteral("EditBAI"),
-          QStringLiteral("EditLOGR"), QStringLiteral("EditNUM"), QStringLiteral("EditCMP"), QStringLiteral("EditOBS")})
-        d.fields << PersonField(name);
-    for (FieldSpec &f : d.fields)
-        if (f.name == QLatin1String("EditTIP"))
-            f.defaultValue = QStringLiteral("Física");
+    d.fields = PlainPersonFields(QStringLiteral("Física"));
     d.firstField = QStringLiteral("EditNOM");
 
     d.deleteGuards = {{QStringLiteral("EMP"), QStringLiteral("ID_CTB")}};

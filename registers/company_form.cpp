@@ -151,6 +151,42 @@ QString PersonPhoneCell(const QVariant &value)
     return FormatPhone(value.toString().trimmed());
 }
 
+QList<FieldSpec> PlainPersonFields(const QString &kind)
+{
+    QList<FieldSpec> fields;
+    for (const char *name : {"EditTIP", "EditNOM", "EditFAN", "EditDAT_C", "EditCNPJ", "EditIE", "EditIM", "EditSITE",
+                             "EditE_MAIL", "EditCON", "EditMAIL", "EditCEL", "EditTEL", "EditFAX", "EditCEP", "EditBAI",
+                             "EditLOGR", "EditNUM", "EditCMP", "EditOBS"})
+        fields << PersonField(QString::fromLatin1(name));
+    fields.first().defaultValue = kind;
+    return fields;
+}
+
+QList<GridColumn> PersonGridColumns(const QString &keyColumn, const std::array<int, 6> &widths)
+{
+    return {
+        {QStringLiteral("Código"), widths[0], keyColumn},
+        {QStringLiteral("Nome"), widths[1], kPersonNameCell},
+        {QStringLiteral("CNPJ / CPF"), widths[2], QStringLiteral("CNPJ")},
+        {QStringLiteral("Contato"), widths[3], QStringLiteral("CON")},
+        {QStringLiteral("Telefone"), widths[4], QStringLiteral("TEL"), FieldFormat::with(&PersonPhoneCell)},
+        {QStringLiteral("Celular"), widths[5], QStringLiteral("CEL"), FieldFormat::with(&PersonPhoneCell)},
+    };
+}
+
+QList<SearchItem> PersonSearchItems(const QString &keyColumn)
+{
+    return {
+        {QStringLiteral("Código"), keyColumn, QStringLiteral("99999;0;_")},
+        {QStringLiteral("Pessoa Física/Jurídica"), QStringLiteral("TIP"), {}, 50},
+        {QStringLiteral("Nome"), QStringLiteral("NOM")},
+        {QStringLiteral("Data de Cadastro"), QStringLiteral("DAT_C"), QStringLiteral("99/99/9999;1;_"), 0, true},
+        {QStringLiteral("CNPJ/CPF"), QStringLiteral("CNPJ")},
+        {QStringLiteral("Telefone"), QStringLiteral("TEL"), {}, 15},
+        {QStringLiteral("Cidade"), QStringLiteral("ID_CID")},
+    };
+}
+
 // ---------------------------------------------------------------------------
 // What the company and accounting-firm forms share
 // ---------------------------------------------------------------------------

@@ -15,6 +15,8 @@
 #include "app/report_config_form.h"
 #include "common/report/list_report.h"
 
+#include <array>
+
 class CityBlock;
 class LookupPair;
 class PostalCodeFill;
@@ -29,6 +31,19 @@ FieldSpec PersonField(const QString &name);
 inline const QString kPersonNameCell = QStringLiteral("NOM_FAN");
 // A stored telephone as the list shows it.
 QString PersonPhoneCell(const QVariant &value);
+
+// The edit fields of a register of the person fields alone, in the table's
+// order (the city code, after the postal code, is the city block's); a new
+// row's person kind is `kind`.
+QList<FieldSpec> PlainPersonFields(const QString &kind);
+// The list of a register of the person fields alone (accounting firms,
+// clinics): "Código", "Nome", "CNPJ / CPF", "Contato", "Telefone" and
+// "Celular" with the given pixel widths.
+QList<GridColumn> PersonGridColumns(const QString &keyColumn, const std::array<int, 6> &widths);
+// Its search columns: code, person kind, name, registration date, document,
+// telephone and city. Columns without a limit of their own keep the search
+// box's last one.
+QList<SearchItem> PersonSearchItems(const QString &keyColumn);
 
 // How a person register's search columns are searched.
 struct PersonSearch {

@@ -2,6 +2,8 @@
 
 #include "services/clinic_report.h"
 
+#include <QHash>
+
 RegisterDescription TFCLI_P::Describe()
 {
     RegisterDescription d;
@@ -14,59 +16,24 @@ RegisterDescription TFCLI_P::Describe()
     d.keyWidth = 5;
     d.fullRangeTest = true;
 
-    d.gridColumns = {
-        {QStringLiteral("Código"), 45, QStringLiteral("ID_CLI")},
-        {QStringLiteral("Nome"), 222, kPersonNameCell},
-        {QStringLiteral("CNPJ / CPF"), 94, QStringLiteral("CNPJ")},
-        {QStringLiteral("Contato"), 102, QStringLiteral("CON")},
-        {QStringLiteral("Telefone"), 89, QStringLiteral("TEL"), FieldFormat::with(&PersonPhoneCell)},
-        {QStringLiteral("Celular"), 85, QStringLiteral("CEL"), FieldFormat::with(&PersonPhoneCell)},
-    };
-    // Columns without a limit of their own keep the search box's last one.
-    d.searchItems = {
-        {QStringLiteral("Código"), QStringLiteral("ID_CLI"), QStringLiteral("99999;0;_")},
-        {QStringLiteral("Pessoa Física/Jurídica"), QStringLiteral("TIP"), {}, 50},
-        {QStringLiteral("Nome"), QStringLiteral("NOM")},
-        {QStringLiteral("Data de Cadastro"), QStringLiteral("DAT_C"), QStringLiteral("99/99/9999;1;_"), 0, true},
-        {QStringLiteral("CNPJ/CPF"), QStringLiteral("CNPJ")},
-        {QStringLiteral("Telefone"), QStringLiteral("TEL"), {}, 15},
-        {QStringLiteral("Cidade"), QStringLiteral("ID_CID")},
-    };
+    d.gridColumns = PersonGridColumns(QStringLiteral("ID_CLI"), {45, 222, 94, 102, 89, 85});
+    d.searchItems = PersonSearchItems(QStringLiteral("ID_CLI"));
     d.plainSelect = QStringLiteral("Select * From CLI");
     d.filteredOpening = QStringLiteral("Select * From CLI Where (");
 
     // The person fields, captioned as this form has always captioned them.
-    const QList<QPair<const char *, QString>> fields = {
-        {"EditTIP", QStringLiteral("Tipo")},
-        {"EditNOM", QStringLiteral("Nome")},
-        {"EditFAN", {}},
-        {"EditDAT_C", QStringLiteral("Data de Cadastro")},
-        {"EditCNPJ", {}},
-        {"EditIE", {}},
-        {"EditIM", {}},
-        {"EditSITE", {}},
-        {"EditE_MAIL", QStringLiteral("E-Mail (Geral)")},
-        {"EditCON", QStringLiteral("Pessoa de Contato")},
-        {"EditMAIL", QStringLiteral("E-Mail")},
-        {"EditCEL", {}},
-        {"EditTEL", {}},
-        {"EditFAX", {}},
-        {"EditCEP", {}},
-        {"EditBAI", {}},
-        {"EditLOGR", {}},
-        {"EditNUM", QStringLiteral("Número")},
-        {"EditCMP", {}},
-        {"EditOBS", {}},
+    const QHash<QString, QString> captions = {
+        {QStringLiteral("EditTIP"), QStringLiteral("Tipo")},
+        {QStringLiteral("EditNOM"), QStringLiteral("Nome")},
+        {QStringLiteral("EditDAT_C"), QStringLiteral("Data de Cadastro")},
+        {QStringLiteral("EditE_MAIL"), QStringLiteral("E-Mail (Geral)")},
+        {QStringLiteral("EditCON"), QStringLiteral("Pessoa de Contato")},
+        {QStringLiteral("EditMAIL"), QStringLiteral("E-Mail")},
+        {QStringLiteral("EditNUM"), QStringLiteral("Número")},
     };
-    for (const auto &[name, label] : fields) {
-        FieldSpec f = PersonField(QString::fromLatin1(name));
-        if (!label.isEmpty())
-            f.label = label;
-        d.fields << f;
-    }
+    d.fields = PlainPersonFields(QStringLiteral("Jurídica"));
     for (FieldSpec &f : d.fields)
-        if (f.name == QLatin1String("EditTIP"))
-            f.defaultValue = QStringLiteral("Jurídica");
+        f.label = captions.value(f.name, f.label);
     d.firstField = QStringLiteral("EditNOM");
 
     d.deleteGuards = {{QStringLiteral("CONS"), {}}};
