@@ -3,8 +3,8 @@
 // union-contribution guides. A legal or natural person with its document,
 // establishment, activity, regional, accounting firm, address and status.
 //
-// The accounting firms are the same register reduced to fewer columns, so
-// what both forms share stands in PersonRegisterForm: the person-kind switch
+// The accounting firms and the partner clinics are the same register reduced
+// to fewer columns, so what these forms share stands in PersonRegisterForm: the person-kind switch
 // of labels and document mask, the document check on leaving it, the city
 // block with the postal-code fill, the list whose "Nome" shows "name -
 // fantasy name" (handed back by the picker instead of the code while the

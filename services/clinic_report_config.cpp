@@ -23,7 +23,8 @@ ReportConfigDescription TFCLI_C::Describe()
     d.reportCaption = TFCLI_I::Caption;
     d.logForm = QStringLiteral("FCLI_P");
     d.logText = QStringLiteral("Imprimindo Relatorio de Clinicas");
-    // The spreadsheet's title; the layouts name their kind as well.
+    // The spreadsheet's title. The layouts are titled by kind (KindTitle);
+    // the sheet takes the kind too once the form can title it per run.
     d.listTitle = QStringLiteral("Listagem de Clinicas");
 
     d.kinds = {QStringLiteral("Sintético"), QStringLiteral("Analítico"), QStringLiteral("Etiquetas")};
