@@ -58,6 +58,18 @@ struct PersonSearch {
     // Names of the city block's controls: "E_" gives EditE_ID_CID,
     // EditE_CIDNOM, EditE_CIDEST and SB_E_CID; "" EditID_CID, EditCIDNOM...
     QString cityPrefix = QStringLiteral("E_");
+    // The date is read as a date: a whole date under "Inicio", whatever was
+    // typed under "Qualquer"; a text that is no date abandons the search
+    // (ConversionError) instead of looking for nothing.
+    bool dateRead = false;
+
+    // The list statement of a search in `item` of register `d`, two lines;
+    // empty when the item is searched as the template searches it.
+    QString Statement(const RegisterDescription &d, const SearchItem &item, const QString &typedText,
+                      bool anywhere) const;
+    // The search column was chosen: a date is searched once it is typed
+    // whole, never figure by figure, so automatic search is off for it.
+    void ColumnChosen(MaintenanceForm *form) const;
 };
 
 class PersonRegisterForm : public MaintenanceForm {
@@ -109,8 +121,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool isItem(const SearchItem &item, int index) const;
-
     PersonSearch m_search;
     QGridLayout *m_refs = nullptr;
     int m_lastSearchLength = 0;
