@@ -23,8 +23,6 @@ ReportConfigDescription TFCLI_C::Describe()
     d.reportCaption = TFCLI_I::Caption;
     d.logForm = QStringLiteral("FCLI_P");
     d.logText = QStringLiteral("Imprimindo Relatorio de Clinicas");
-    // The spreadsheet's title. The layouts are titled by kind (KindTitle);
-    // the sheet takes the kind too once the form can title it per run.
     d.listTitle = QStringLiteral("Listagem de Clinicas");
 
     d.kinds = {QStringLiteral("Sintético"), QStringLiteral("Analítico"), QStringLiteral("Etiquetas")};
@@ -64,6 +62,13 @@ QString TFCLI_C::KindTitle() const
     default:
         return Description().listTitle;
     }
+}
+
+QString TFCLI_C::SheetTitle() const
+{
+    // The sheet is titled like the layout of its kind.
+    return KindTitle() + QStringLiteral("  -  De ") + StartBound(QStringLiteral("CLI")) + QStringLiteral(" até ")
+           + EndBound(QStringLiteral("CLI"));
 }
 
 QStringList TFCLI_C::StatementLines() const

@@ -18,5 +18,6 @@ public:
 protected:
     QStringList StatementLines() const override;
     QList<SheetColumn> SheetColumns() const override;
+    QString SheetTitle() const override;
     void PreviewReport() override;
 };

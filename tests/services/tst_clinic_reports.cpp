@@ -408,7 +408,9 @@ void TestClinicReports::spreadsheet()
     QCOMPARE(m_previewed.pageCount(), 0);
     QCOMPARE(m_opened.size(), 1);
     const QMap<QString, QString> cells = sheetCells(m_opened.first());
-    QCOMPARE(cells.value(QStringLiteral("A1")), QStringLiteral("Listagem de Clinicas  -  De 00000 até 99999"));
+    QCOMPARE(cells.value(QStringLiteral("A1")), (kind == 0 ? QStringLiteral("Listagem de Clinicas - Sintético")
+                                                           : QStringLiteral("Listagem de Clinicas - Analítico"))
+                                                    + QStringLiteral("  -  De 00000 até 99999"));
     QStringList shownHeaders, shownFirst;
     for (int c = 0; c < headers.size(); ++c) {
         const QString column = c < 26 ? QString(QChar(u'A' + c)) : QString();
