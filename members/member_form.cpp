@@ -21,6 +21,7 @@
 #include "common/widgets/ticked_date_time_edit.h"
 #include "members/consultation_handover.h"
 #include "members/member_report.h"
+#include "members/withdrawal_list.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -288,8 +289,6 @@ TFASS_P::TFASS_P(QWidget *parent)
     B_ABX->setObjectName(QStringLiteral("B_ABX"));
     B_ABX->setToolTip(QStringLiteral("Baixas"));
     B_ABX->setAutoDefault(false);
-    // The withdrawal list opens from here once it is part of the program.
-    B_ABX->setEnabled(IsFormRegistered(QStringLiteral("TFABX_L")));
     if (auto *list = qobject_cast<QBoxLayout *>(TS_LIS->layout()))
         list->addWidget(B_ABX, 0, Qt::AlignRight);
     else if (TS_LIS->layout())
@@ -867,10 +866,10 @@ void TFASS_P::B_ABXClick()
 {
     if (CurrentKey().isEmpty())
         return;
-    if (const FormFactory factory = FindForm(QStringLiteral("TFABX_L"))) {
-        std::unique_ptr<QDialog> list(factory(this));
-        if (list)
-            list->exec();
+    {
+        TFABX_L list(this);
+        list.SetSubject(QStringLiteral("ASS"), CurrentKey());
+        list.exec();
     }
     AppState().Tela = kFormName;
 }
