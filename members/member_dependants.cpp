@@ -3,6 +3,7 @@
 // answers two pickers: the consultation form picking a dependant as patient,
 // and the card configuration picking a dependant number (Tag 3).
 #include "members/member_form.h"
+#include "members/member_tab_helpers.h"
 
 #include "app/access_control.h"
 #include "app/data_module.h"
@@ -40,24 +41,8 @@ QLineEdit *upperEdit(const char *name, int length, QWidget *parent)
     return e;
 }
 
-QPushButton *button(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
-bool UserMay(const QString &right)
-{
-    return HasFormPermission(AppState().CurrentUserId, kFormKey, right);
-}
 
-QString GridCell(const QTableWidget *grid, int row, int column)
-{
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
 
 } // namespace
 
@@ -89,16 +74,11 @@ void TFASS_P::buildDependantsTab()
     member->addWidget(EditNOM_ID_ASS, 1);
     v->addLayout(member);
 
-    G_LISTA_DEP = new QTableWidget(0, 8, P_DEP);
-    G_LISTA_DEP->setObjectName(QStringLiteral("G_LISTA_DEP"));
-    G_LISTA_DEP->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("CPF"),
-                                            QStringLiteral("Cart. Identidade"), QStringLiteral("Nascimento"),
-                                            QStringLiteral("Parentesco"), QStringLiteral("Outro Doc."),
-                                            QStringLiteral("Status")});
-    G_LISTA_DEP->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    G_LISTA_DEP->setSelectionBehavior(QAbstractItemView::SelectRows);
-    G_LISTA_DEP->setSelectionMode(QAbstractItemView::SingleSelection);
-    G_LISTA_DEP->verticalHeader()->hide();
+    G_LISTA_DEP = MemberTabs::Grid("G_LISTA_DEP",
+                                   {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("CPF"),
+                                    QStringLiteral("Cart. Identidade"), QStringLiteral("Nascimento"),
+                                    QStringLiteral("Parentesco"), QStringLiteral("Outro Doc."), QStringLiteral("Status")},
+                                   P_DEP);
     G_LISTA_DEP->setColumnWidth(0, 50);
     G_LISTA_DEP->setColumnWidth(1, 250);
     v->addWidget(G_LISTA_DEP, 1);
@@ -132,11 +112,11 @@ void TFASS_P::buildDependantsTab()
     v->addWidget(P_CAD_DEP);
 
     auto *buttons = new QHBoxLayout;
-    B_NOVODEP = button("B_NOVODEP", QStringLiteral("&Novo"), P_DEP);
-    B_ALTERARDEP = button("B_ALTERARDEP", QStringLiteral("&Alterar"), P_DEP);
-    B_EXCLUIRDEP = button("B_EXCLUIRDEP", QStringLiteral("&Excluir"), P_DEP);
-    B_GRAVARDEP = button("B_GRAVARDEP", QStringLiteral("&Gravar"), P_DEP);
-    B_CANCELARDEP = button("B_CANCELARDEP", QStringLiteral("&Cancelar"), P_DEP);
+    B_NOVODEP = MemberTabs::Button("B_NOVODEP", QStringLiteral("&Novo"), P_DEP);
+    B_ALTERARDEP = MemberTabs::Button("B_ALTERARDEP", QStringLiteral("&Alterar"), P_DEP);
+    B_EXCLUIRDEP = MemberTabs::Button("B_EXCLUIRDEP", QStringLiteral("&Excluir"), P_DEP);
+    B_GRAVARDEP = MemberTabs::Button("B_GRAVARDEP", QStringLiteral("&Gravar"), P_DEP);
+    B_CANCELARDEP = MemberTabs::Button("B_CANCELARDEP", QStringLiteral("&Cancelar"), P_DEP);
     for (QPushButton *b : {B_NOVODEP, B_ALTERARDEP, B_EXCLUIRDEP, B_GRAVARDEP, B_CANCELARDEP})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -211,13 +191,13 @@ void TFASS_P::ClearDependantFields()
 void TFASS_P::ShowDependantRow()
 {
     const int row = G_LISTA_DEP->currentRow();
-    EditNOMDEP->setText(GridCell(G_LISTA_DEP, row, 1));
-    EditCPFDEP->setText(GridCell(G_LISTA_DEP, row, 2));
-    EditCIDEP->setText(GridCell(G_LISTA_DEP, row, 3));
-    EditDAT_NDEP->setDate(QDate::fromString(GridCell(G_LISTA_DEP, row, 4), QStringLiteral("dd/MM/yyyy")));
-    EditGPARDEP->setText(GridCell(G_LISTA_DEP, row, 5));
-    EditODOC->setText(GridCell(G_LISTA_DEP, row, 6));
-    EditSTATUSDEP->setCurrentIndex(GridCell(G_LISTA_DEP, row, 7) == kAtivo ? 0 : 1);
+    EditNOMDEP->setText(MemberTabs::GridCell(G_LISTA_DEP, row, 1));
+    EditCPFDEP->setText(MemberTabs::GridCell(G_LISTA_DEP, row, 2));
+    EditCIDEP->setText(MemberTabs::GridCell(G_LISTA_DEP, row, 3));
+    EditDAT_NDEP->setDate(QDate::fromString(MemberTabs::GridCell(G_LISTA_DEP, row, 4), QStringLiteral("dd/MM/yyyy")));
+    EditGPARDEP->setText(MemberTabs::GridCell(G_LISTA_DEP, row, 5));
+    EditODOC->setText(MemberTabs::GridCell(G_LISTA_DEP, row, 6));
+    EditSTATUSDEP->setCurrentIndex(MemberTabs::GridCell(G_LISTA_DEP, row, 7) == kAtivo ? 0 : 1);
 }
 
 void TFASS_P::G_LISTA_DEPClick()
@@ -237,17 +217,17 @@ void TFASS_P::G_LISTA_DEPDblClick()
     const int row = G_LISTA_DEP->currentRow();
     if (row < 0)
         return;
-    const QString name = GridCell(G_LISTA_DEP, row, 1);
+    const QString name = MemberTabs::GridCell(G_LISTA_DEP, row, 1);
     Guarded([&] {
-        if (!UserMay(QStringLiteral("ALT")))
+        if (!MemberTabs::UserMay(QStringLiteral("ALT")))
             return;
         if (!name.isEmpty() && Tag == 2) {
             if (ConsultationHandOver *consultation = ShowingConsultation();
                 consultation && consultation->Kind() == QLatin1String("D"))
-                consultation->SetChosenDependant(name + QStringLiteral(" - ") + GridCell(G_LISTA_DEP, row, 3));
+                consultation->SetChosenDependant(name + QStringLiteral(" - ") + MemberTabs::GridCell(G_LISTA_DEP, row, 3));
             PickAndClose(true);
         } else if (!name.isEmpty() && Tag == 3) {
-            AppState().PickerResult = GridCell(G_LISTA_DEP, row, 0);
+            AppState().PickerResult = MemberTabs::GridCell(G_LISTA_DEP, row, 0);
             close();
         } else {
             B_ALTERARDEPClick();
@@ -288,7 +268,7 @@ void TFASS_P::DesativarButoesDEP()
 void TFASS_P::B_NOVODEPClick()
 {
     Guarded([this] {
-        if (!UserMay(QStringLiteral("INS")))
+        if (!MemberTabs::UserMay(QStringLiteral("INS")))
             return;
         DependantEditKind = 0;
         DesativarButoesDEP();
@@ -301,7 +281,7 @@ void TFASS_P::B_NOVODEPClick()
 void TFASS_P::B_ALTERARDEPClick()
 {
     Guarded([this] {
-        if (!UserMay(QStringLiteral("ALT")) || G_LISTA_DEP->rowCount() == 0 || G_LISTA_DEP->currentRow() < 0)
+        if (!MemberTabs::UserMay(QStringLiteral("ALT")) || G_LISTA_DEP->rowCount() == 0 || G_LISTA_DEP->currentRow() < 0)
             return;
         DependantEditKind = 1;
         DesativarButoesDEP();
@@ -317,7 +297,7 @@ void TFASS_P::B_GRAVARDEPClick()
     const QString born = SqlDate(EditDAT_NDEP->date());
     const QString user = AppState().CurrentUserId;
     const bool inserting = DependantEditKind == 0;
-    const QString altered = inserting ? QString() : GridCell(G_LISTA_DEP, G_LISTA_DEP->currentRow(), 0);
+    const QString altered = inserting ? QString() : MemberTabs::GridCell(G_LISTA_DEP, G_LISTA_DEP->currentRow(), 0);
     bool full = false;
     const bool saved = Guarded([&] {
         try {
@@ -381,7 +361,7 @@ void TFASS_P::B_EXCLUIRDEPClick()
     const int row = G_LISTA_DEP->currentRow();
     if (row < 0 || member.isEmpty())
         return;
-    const QString number = GridCell(G_LISTA_DEP, row, 0);
+    const QString number = MemberTabs::GridCell(G_LISTA_DEP, row, 0);
     Guarded([&] {
         if (!CheckFormPermission(kFormKey, QStringLiteral("EXC"), kFormKey, member, LogOperation::Delete,
                                  QStringLiteral("Acesso negado FASS - Excluido Dados - Dependente")))

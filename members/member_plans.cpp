@@ -3,6 +3,7 @@
 // removed through the closing panel, which keeps its history with the reason
 // it closed for.
 #include "members/member_form.h"
+#include "members/member_tab_helpers.h"
 
 #include "app/access_control.h"
 #include "app/data_module.h"
@@ -36,13 +37,6 @@ namespace {
 const QString kFormKey = QStringLiteral("FASS");
 const QString kDuplicatePlan = QStringLiteral("Este associado já possui este plano de contas cadastrado!");
 
-QPushButton *button(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QDateEdit *dateEdit(const char *name, QWidget *parent)
 {
@@ -61,16 +55,7 @@ QLineEdit *readOnly(const char *name, QWidget *parent)
     return e;
 }
 
-QString GridCell(const QTableWidget *grid, int row, int column)
-{
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
 
-bool UserMay(const QString &right)
-{
-    return HasFormPermission(AppState().CurrentUserId, kFormKey, right);
-}
 
 // Whether `member` has a plan on `item`.
 bool HasPlan(const QString &member, const QString &item)
@@ -93,15 +78,10 @@ void TFASS_P::buildPlansTab()
     tab->addWidget(P_FIN, 1);
     auto *v = new QVBoxLayout(P_FIN);
 
-    G_LISTA_PLC = new QTableWidget(0, 5, P_FIN);
-    G_LISTA_PLC->setObjectName(QStringLiteral("G_LISTA_PLC"));
-    G_LISTA_PLC->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Plano de Contas"),
-                                            QStringLiteral("Data"), QStringLiteral("Histórico"),
-                                            QStringLiteral("Valor")});
-    G_LISTA_PLC->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    G_LISTA_PLC->setSelectionBehavior(QAbstractItemView::SelectRows);
-    G_LISTA_PLC->setSelectionMode(QAbstractItemView::SingleSelection);
-    G_LISTA_PLC->verticalHeader()->hide();
+    G_LISTA_PLC = MemberTabs::Grid("G_LISTA_PLC",
+                                   {QStringLiteral("Código"), QStringLiteral("Plano de Contas"), QStringLiteral("Data"),
+                                    QStringLiteral("Histórico"), QStringLiteral("Valor")},
+                                   P_FIN);
     G_LISTA_PLC->setColumnWidth(1, 250);
     G_LISTA_PLC->setColumnWidth(3, 250);
     v->addWidget(G_LISTA_PLC, 1);
@@ -141,11 +121,11 @@ void TFASS_P::buildPlansTab()
     v->addLayout(g);
 
     auto *buttons = new QHBoxLayout;
-    B_NOVOPLC = button("B_NOVOPLC", QStringLiteral("&Novo"), P_FIN);
-    B_ALTERARPLC = button("B_ALTERARPLC", QStringLiteral("&Alterar"), P_FIN);
-    B_EXCLUIRPLC = button("B_EXCLUIRPLC", QStringLiteral("&Excluir"), P_FIN);
-    B_GRAVARPLC = button("B_GRAVARPLC", QStringLiteral("&Gravar"), P_FIN);
-    B_CANCELARPLC = button("B_CANCELARPLC", QStringLiteral("&Cancelar"), P_FIN);
+    B_NOVOPLC = MemberTabs::Button("B_NOVOPLC", QStringLiteral("&Novo"), P_FIN);
+    B_ALTERARPLC = MemberTabs::Button("B_ALTERARPLC", QStringLiteral("&Alterar"), P_FIN);
+    B_EXCLUIRPLC = MemberTabs::Button("B_EXCLUIRPLC", QStringLiteral("&Excluir"), P_FIN);
+    B_GRAVARPLC = MemberTabs::Button("B_GRAVARPLC", QStringLiteral("&Gravar"), P_FIN);
+    B_CANCELARPLC = MemberTabs::Button("B_CANCELARPLC", QStringLiteral("&Cancelar"), P_FIN);
     for (QPushButton *b : {B_NOVOPLC, B_ALTERARPLC, B_EXCLUIRPLC, B_GRAVARPLC, B_CANCELARPLC})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -172,8 +152,8 @@ void TFASS_P::buildPlansTab()
     mtb.telaName = QStringLiteral("FASS_P");
     MTB = new LookupPair(mtb, PASS_MTB);
     EditASSMTB_DAT_F = dateEdit("EditASSMTB_DAT_F", PASS_MTB);
-    B_GRAVARASSMTB = button("B_GRAVARASSMTB", QStringLiteral("&Gravar"), PASS_MTB);
-    B_CANCELARASSMTB = button("B_CANCELARASSMTB", QStringLiteral("Cancela&r"), PASS_MTB);
+    B_GRAVARASSMTB = MemberTabs::Button("B_GRAVARASSMTB", QStringLiteral("&Gravar"), PASS_MTB);
+    B_CANCELARASSMTB = MemberTabs::Button("B_CANCELARASSMTB", QStringLiteral("Cancela&r"), PASS_MTB);
     auto *plan = new QHBoxLayout;
     plan->addWidget(EditASSMTB_ID_PLC);
     plan->addWidget(EditASSMTB_PLC_DES, 1);
@@ -261,11 +241,11 @@ void TFASS_P::MontarListaPLC()
 void TFASS_P::ShowPlanRow()
 {
     const int row = G_LISTA_PLC->currentRow();
-    PLC->SetCodeQuietly(GridCell(G_LISTA_PLC, row, 0));
-    PLC->SetName(GridCell(G_LISTA_PLC, row, 1));
-    EditDAT_PLC_I->setDate(QDate::fromString(GridCell(G_LISTA_PLC, row, 2), QStringLiteral("dd/MM/yyyy")));
-    EditOBS_PLC->setText(GridCell(G_LISTA_PLC, row, 3));
-    EditVLR->setText(GridCell(G_LISTA_PLC, row, 4));
+    PLC->SetCodeQuietly(MemberTabs::GridCell(G_LISTA_PLC, row, 0));
+    PLC->SetName(MemberTabs::GridCell(G_LISTA_PLC, row, 1));
+    EditDAT_PLC_I->setDate(QDate::fromString(MemberTabs::GridCell(G_LISTA_PLC, row, 2), QStringLiteral("dd/MM/yyyy")));
+    EditOBS_PLC->setText(MemberTabs::GridCell(G_LISTA_PLC, row, 3));
+    EditVLR->setText(MemberTabs::GridCell(G_LISTA_PLC, row, 4));
 }
 
 void TFASS_P::G_LISTA_PLCClick()
@@ -313,7 +293,7 @@ void TFASS_P::DesativarButoesPLC()
 void TFASS_P::B_NOVOPLCClick()
 {
     Guarded([this] {
-        if (!UserMay(QStringLiteral("INS")))
+        if (!MemberTabs::UserMay(QStringLiteral("INS")))
             return;
         PlanEditKind = 0;
         m_alteredPlan.clear();
@@ -329,10 +309,10 @@ void TFASS_P::B_NOVOPLCClick()
 void TFASS_P::B_ALTERARPLCClick()
 {
     Guarded([this] {
-        if (!UserMay(QStringLiteral("ALT")) || G_LISTA_PLC->rowCount() == 0 || G_LISTA_PLC->currentRow() < 0)
+        if (!MemberTabs::UserMay(QStringLiteral("ALT")) || G_LISTA_PLC->rowCount() == 0 || G_LISTA_PLC->currentRow() < 0)
             return;
         PlanEditKind = 1;
-        m_alteredPlan = GridCell(G_LISTA_PLC, G_LISTA_PLC->currentRow(), 0);
+        m_alteredPlan = MemberTabs::GridCell(G_LISTA_PLC, G_LISTA_PLC->currentRow(), 0);
         DesativarButoesPLC();
         ShowPlanRow();
         PLC->CodeEdit->setFocus(Qt::OtherFocusReason);
@@ -404,7 +384,7 @@ void TFASS_P::B_GRAVARPLCClick()
         B_CANCELARPLCClick();
         Guarded([this] { MontarListaPLC(); });
         for (int row = 0; row < G_LISTA_PLC->rowCount(); ++row)
-            if (GridCell(G_LISTA_PLC, row, 0) == item)
+            if (MemberTabs::GridCell(G_LISTA_PLC, row, 0) == item)
                 G_LISTA_PLC->setCurrentCell(row, 0);
         G_LISTA_PLCClick();
     }
@@ -425,7 +405,7 @@ void TFASS_P::B_EXCLUIRPLCClick()
     const int row = G_LISTA_PLC->currentRow();
     if (member.isEmpty() || row < 0)
         return;
-    const QString item = GridCell(G_LISTA_PLC, row, 0);
+    const QString item = MemberTabs::GridCell(G_LISTA_PLC, row, 0);
     Guarded([&] {
         if (!CheckFormPermission(kFormKey, QStringLiteral("EXC"), kFormKey, member, LogOperation::Delete,
                                  QStringLiteral("Acesso negado FASS - Excluir Dados - PLC")))
@@ -437,10 +417,10 @@ void TFASS_P::B_EXCLUIRPLCClick()
                       + QStringLiteral(" ]\"?")))
             return;
         EditASSMTB_ID_PLC->setText(item);
-        EditASSMTB_PLC_DES->setText(GridCell(G_LISTA_PLC, row, 1));
-        EditASSMTB_OBS->setText(GridCell(G_LISTA_PLC, row, 3));
-        EditASSMTB_DAT_I->setDate(QDate::fromString(GridCell(G_LISTA_PLC, row, 2), QStringLiteral("dd/MM/yyyy")));
-        EditASSMTB_VLR->setText(GridCell(G_LISTA_PLC, row, 4));
+        EditASSMTB_PLC_DES->setText(MemberTabs::GridCell(G_LISTA_PLC, row, 1));
+        EditASSMTB_OBS->setText(MemberTabs::GridCell(G_LISTA_PLC, row, 3));
+        EditASSMTB_DAT_I->setDate(QDate::fromString(MemberTabs::GridCell(G_LISTA_PLC, row, 2), QStringLiteral("dd/MM/yyyy")));
+        EditASSMTB_VLR->setText(MemberTabs::GridCell(G_LISTA_PLC, row, 4));
         EditASSMTB_DAT_F->setDate(Clock::Today());
         MTB->Clear();
         PASS_MTB->setEnabled(true);
