@@ -3,6 +3,7 @@
 // that silence New and refuse Delete, the two pickers served by a double click
 // and the exclusion of the plan area.
 #include "registers/register_fixture.h"
+#include "members/member_tabs_fixture.h"
 #include "common/clock.h"
 #include "members/consultation_handover.h"
 #include "members/member_form.h"
@@ -32,15 +33,6 @@ QString Numbers(const QString &member)
 {
     return TestDatabase::Rows(QStringLiteral("Select ID_DEP From ASS_DEP Where ID_ASS = '%1' Order By ID_DEP").arg(member))
         .join(QLatin1Char(','));
-}
-
-// The member form on member `key`, its dependants tab open.
-std::unique_ptr<TFASS_P> OpenOn(const QString &key, int tag = 0)
-{
-    auto form = Open<TFASS_P>(tag);
-    Search(form.get(), 0, key);
-    form->PC_CAD->setCurrentWidget(form->TS_DEP);
-    return form;
 }
 
 bool SelectDependant(TFASS_P *form, const QString &number)
@@ -88,8 +80,7 @@ void TestMemberDependants::initTestCase()
         QSKIP("no test database server");
     QVERIFY(TestDatabase::CreateAndOpen());
     RegisterMembersForms();
-    TestDatabase::Exec(QStringLiteral("Insert Into ASS (ID_ASS, MAT, NOM, ASS_SIN, ASS_CLU) Values "
-                                      "('00001', '00001', 'JOSE', 'Sim', 'Sim'), ('00002', '00002', 'MARIA', 'Sim', 'Sim')"));
+    MemberTabsFixture::InsertTwoMembers();
 }
 
 void TestMemberDependants::init()
@@ -103,7 +94,7 @@ void TestMemberDependants::init()
 void TestMemberDependants::insertWritesTheRowAndStaysOpen()
 {
     ScriptedMessages msgs;
-    auto form = OpenOn(QStringLiteral("00001"));
+    auto form = MemberTabsFixture::OpenOn(QStringLiteral("00001"), &TFASS_P::TS_DEP);
     QCOMPARE(form->EditNOM_ID_ASS->text(), QStringLiteral("JOSE"));
     QVERIFY(form->P_DEP->isEnabled());
     form->B_NOVODEPClick();
@@ -148,7 +139,7 @@ void TestMemberDependants::numbers()
     ScriptedMessages msgs;
     AddDependants(QStringLiteral("00001"), existing);
     AddDependants(QStringLiteral("00002"), {QStringLiteral("07")});
-    auto form = OpenOn(QStringLiteral("00001"));
+    auto form = MemberTabsFixture::OpenOn(QStringLiteral("00001"), &TFASS_P::TS_DEP);
     if (!deleted.isEmpty()) {
         QVERIFY(SelectDependant(form.get(), deleted));
         msgs.answer(true);
@@ -171,7 +162,7 @@ void TestMemberDependants::fullAtNinetyNineStillAlters()
 {
     ScriptedMessages msgs;
     AddDependants(QStringLiteral("00001"), {QStringLiteral("01"), QStringLiteral("99")});
-    auto form = OpenOn(QStringLiteral("00001"));
+    auto form = MemberTabsFixture::OpenOn(QStringLiteral("00001"), &TFASS_P::TS_DEP);
     form->B_NOVODEPClick();
     form->EditNOMDEP->setText(QStringLiteral("CEM"));
     form->B_GRAVARDEPClick();
@@ -193,7 +184,7 @@ void TestMemberDependants::alterationAndDeletion()
     ScriptedMessages msgs;
     AddDependants(QStringLiteral("00001"), {QStringLiteral("01"), QStringLiteral("02")});
     AddDependants(QStringLiteral("00002"), {QStringLiteral("02")});
-    auto form = OpenOn(QStringLiteral("00001"));
+    auto form = MemberTabsFixture::OpenOn(QStringLiteral("00001"), &TFASS_P::TS_DEP);
     QVERIFY(SelectDependant(form.get(), QStringLiteral("02")));
     form->G_LISTA_DEPDblClick(); // no picker: alters
     QVERIFY(form->B_GRAVARDEP->isEnabled());
@@ -224,7 +215,7 @@ void TestMemberDependants::rightsRefused()
 {
     ScriptedMessages msgs;
     AddDependants(QStringLiteral("00001"), {QStringLiteral("01")});
-    auto form = OpenOn(QStringLiteral("00001"));
+    auto form = MemberTabsFixture::OpenOn(QStringLiteral("00001"), &TFASS_P::TS_DEP);
     AppState().CurrentUserId = AppState().CurrentUserIdCopy = QStringLiteral("001");
     form->B_NOVODEPClick();
     form->B_ALTERARDEPClick();
@@ -261,7 +252,7 @@ void TestMemberDependants::pickers()
     consultation.kind = kind;
     if (!kind.isEmpty())
         consultation.show();
-    auto form = OpenOn(QStringLiteral("00001"), tag);
+    auto form = MemberTabsFixture::OpenOn(QStringLiteral("00001"), &TFASS_P::TS_DEP, tag);
     AppState().PickerResult.clear();
     QVERIFY(SelectDependant(form.get(), QStringLiteral("02")));
     form->G_LISTA_DEPDblClick();
@@ -273,7 +264,7 @@ void TestMemberDependants::pickers()
 void TestMemberDependants::areasExcludeEachOther()
 {
     ScriptedMessages msgs;
-    auto form = OpenOn(QStringLiteral("00001"));
+    auto form = MemberTabsFixture::OpenOn(QStringLiteral("00001"), &TFASS_P::TS_DEP);
     QVERIFY(!form->P_FIN->isEnabled());
     form->PC_CAD->setCurrentWidget(form->TS_FIN);
     QVERIFY(form->P_FIN->isEnabled());

@@ -3,6 +3,7 @@
 // addresses the plan it loaded, and the closing that keeps the history row
 // and removes the plan together.
 #include "registers/register_fixture.h"
+#include "members/member_tabs_fixture.h"
 #include "common/clock.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
@@ -21,14 +22,6 @@ using namespace RegisterFixture;
 void RegisterMembersForms();
 
 namespace {
-
-std::unique_ptr<TFASS_P> OpenOn(const QString &key)
-{
-    auto form = Open<TFASS_P>();
-    Search(form.get(), 0, key);
-    form->PC_CAD->setCurrentWidget(form->TS_FIN);
-    return form;
-}
 
 void NewPlan(TFASS_P *form, const QString &item, const QString &value, const QDate &start = QDate(2024, 3, 1))
 {
@@ -72,8 +65,7 @@ void TestMemberPlans::initTestCase()
         QSKIP("no test database server");
     QVERIFY(TestDatabase::CreateAndOpen());
     RegisterMembersForms();
-    TestDatabase::Exec(QStringLiteral("Insert Into ASS (ID_ASS, MAT, NOM, ASS_SIN, ASS_CLU) Values "
-                                      "('00001', '00001', 'JOSE', 'Sim', 'Sim'), ('00002', '00002', 'MARIA', 'Sim', 'Sim')"));
+    MemberTabsFixture::InsertTwoMembers();
     TestDatabase::Exec(QStringLiteral("Insert Into PLC (ID_PLC, DES) Values ('00010', 'MENSALIDADE'), ('00020', 'ACADEMIA')"));
     TestDatabase::Exec(QStringLiteral("Insert Into MTB (ID_MTB, NOM) Values ('007', 'DESISTENCIA')"));
 }
@@ -89,7 +81,7 @@ void TestMemberPlans::init()
 void TestMemberPlans::insertAndItsChecks()
 {
     ScriptedMessages msgs;
-    auto form = OpenOn(QStringLiteral("00001"));
+    auto form = MemberTabsFixture::OpenOn(QStringLiteral("00001"), &TFASS_P::TS_FIN);
     form->B_NOVOPLCClick();
     form->B_GRAVARPLCClick();
     QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Nenhum Plano de Contas! Favor verificar.")});
@@ -118,7 +110,7 @@ void TestMemberPlans::insertAndItsChecks()
     NewPlan(form.get(), QStringLiteral("00010"), QStringLiteral("5,00"));
     QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Este associado já possui este plano de contas cadastrado!")});
     form->B_CANCELARPLCClick();
-    auto other = OpenOn(QStringLiteral("00002"));
+    auto other = MemberTabsFixture::OpenOn(QStringLiteral("00002"), &TFASS_P::TS_FIN);
     NewPlan(other.get(), QStringLiteral("00010"), QStringLiteral("5,00"));
     QCOMPARE(Plans(), (QStringList{"00001|00010|01/03/2024|MENSALIDADE|1234,50", "00002|00010|01/03/2024|MENSALIDADE|5,00"}));
 }
@@ -126,7 +118,7 @@ void TestMemberPlans::insertAndItsChecks()
 void TestMemberPlans::alteration()
 {
     ScriptedMessages msgs;
-    auto form = OpenOn(QStringLiteral("00001"));
+    auto form = MemberTabsFixture::OpenOn(QStringLiteral("00001"), &TFASS_P::TS_FIN);
     NewPlan(form.get(), QStringLiteral("00010"), QStringLiteral("10,00"));
     form->PLC->SetCode(QStringLiteral("00020"));
     form->PLC->CodeExit();
@@ -175,7 +167,7 @@ void TestMemberPlans::closing()
     QFETCH(QDate, start);
     QFETCH(QStringList, history);
     ScriptedMessages msgs;
-    auto form = OpenOn(QStringLiteral("00001"));
+    auto form = MemberTabsFixture::OpenOn(QStringLiteral("00001"), &TFASS_P::TS_FIN);
     NewPlan(form.get(), QStringLiteral("00010"), QStringLiteral("1234,56"), start);
     form->B_CANCELARPLCClick();
     TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
@@ -202,7 +194,7 @@ void TestMemberPlans::closing()
 void TestMemberPlans::closingDeclinedOrRefused()
 {
     ScriptedMessages msgs;
-    auto form = OpenOn(QStringLiteral("00001"));
+    auto form = MemberTabsFixture::OpenOn(QStringLiteral("00001"), &TFASS_P::TS_FIN);
     NewPlan(form.get(), QStringLiteral("00010"), QStringLiteral("5,00"));
     form->B_CANCELARPLCClick();
     TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
@@ -230,7 +222,7 @@ void TestMemberPlans::closingDeclinedOrRefused()
 void TestMemberPlans::failingHistoryKeepsThePlan()
 {
     ScriptedMessages msgs;
-    auto form = OpenOn(QStringLiteral("00001"));
+    auto form = MemberTabsFixture::OpenOn(QStringLiteral("00001"), &TFASS_P::TS_FIN);
     NewPlan(form.get(), QStringLiteral("00010"), QStringLiteral("5,00"));
     form->B_CANCELARPLCClick();
     // A history row that cannot be written: the key the closing takes is taken already.
