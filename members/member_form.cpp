@@ -21,6 +21,7 @@
 #include "common/widgets/ticked_date_time_edit.h"
 #include "members/consultation_handover.h"
 #include "members/member_report.h"
+#include "members/withdrawal_list.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +33,7 @@
 #include <QRadioButton>
 #include <QSqlRecord>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -277,16 +279,16 @@ TFASS_P::TFASS_P(QWidget *parent)
     TS_DEP->setObjectName(QStringLiteral("TS_DEP"));
     TS_FIN = new QWidget;
     TS_FIN->setObjectName(QStringLiteral("TS_FIN"));
-    // Filled by the dependants' and the finance tabs when they are part of the program.
-    PC_CAD->setTabEnabled(PC_CAD->addTab(TS_DEP, QStringLiteral("Dependentes")), false);
-    PC_CAD->setTabEnabled(PC_CAD->addTab(TS_FIN, QStringLiteral("Financeiro")), false);
+    PC_CAD->addTab(TS_DEP, QStringLiteral("Dependentes"));
+    PC_CAD->addTab(TS_FIN, QStringLiteral("Financeiro"));
+    buildDependantsTab();
+    buildPlansTab();
+    connect(PC_CAD, &QTabWidget::currentChanged, this, [this] { TabChanged(); });
 
     B_ABX = new QPushButton(QStringLiteral("Historico de Baixa"), TS_LIS);
     B_ABX->setObjectName(QStringLiteral("B_ABX"));
     B_ABX->setToolTip(QStringLiteral("Baixas"));
     B_ABX->setAutoDefault(false);
-    // The withdrawal list opens from here once it is part of the program.
-    B_ABX->setEnabled(IsFormRegistered(QStringLiteral("TFABX_L")));
     if (auto *list = qobject_cast<QBoxLayout *>(TS_LIS->layout()))
         list->addWidget(B_ABX, 0, Qt::AlignRight);
     else if (TS_LIS->layout())
@@ -491,6 +493,12 @@ void TFASS_P::LoadRow(const QString &key)
     if (key.isEmpty()) {
         NewRowDefaults();
         AppState().ImportedImagePath.clear();
+        EditNOM_ID_ASS->clear();
+        LimparListaDEP();
+        LimparListaPLC();
+        G_LISTA_DEPClick();
+        G_LISTA_PLCClick();
+        P_DEP->setEnabled(false);
         return;
     }
     EditCOD->setText(key);
@@ -520,6 +528,53 @@ void TFASS_P::LoadRow(const QString &key)
     // Names follow the codes as on leaving them (an unknown code opens its picker).
     for (const char *name : {"P_E_CID", "P_EMP", "P_PROF", "P_REG", "P_D_CID", "P_CADGER"})
         SetFieldValue(QString::fromLatin1(name), r.value(Spec(QString::fromLatin1(name))->column));
+
+    // The member's dependants and plans follow the row.
+    EditNOM_ID_ASS->setText(r.value(QStringLiteral("NOM")).toString());
+    MontarListaDEP();
+    MontarListaPLC();
+    if (!InEditMode())
+        P_DEP->setEnabled(true);
+}
+
+void TFASS_P::TabChanged()
+{
+    if (InEditMode() || DependantsEditing() || PlansEditing())
+        return;
+    Guarded([this] {
+        if (PC_CAD->currentWidget() == TS_DEP) {
+            AtivarButoesDEP();
+            P_DEP->setEnabled(!MemberKey().isEmpty());
+            MontarListaDEP();
+            G_LISTA_DEPClick();
+        } else if (PC_CAD->currentWidget() == TS_FIN) {
+            AtivarButoesPLC();
+            MontarListaPLC();
+        }
+    });
+}
+
+void TFASS_P::AtivarButoes()
+{
+    MaintenanceForm::AtivarButoes();
+    if (!P_DEP)
+        return;
+    for (QPushButton *b : {B_NOVODEP, B_ALTERARDEP, B_EXCLUIRDEP, B_NOVOPLC, B_ALTERARPLC, B_EXCLUIRPLC})
+        b->setEnabled(true);
+    P_DEP->setEnabled(!MemberKey().isEmpty());
+    G_LISTA_DEP->setEnabled(true);
+    P_FIN->setEnabled(true);
+    G_LISTA_PLC->setEnabled(true);
+}
+
+void TFASS_P::DesativarButoes()
+{
+    MaintenanceForm::DesativarButoes();
+    if (!P_DEP)
+        return;
+    // The dependants and plans belong to a stored member, not to the one being edited.
+    P_DEP->setEnabled(false);
+    P_FIN->setEnabled(false);
 }
 
 void TFASS_P::NewRowDefaults()
@@ -606,7 +661,11 @@ bool TFASS_P::EditCNPJExit()
 bool TFASS_P::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::FocusIn && watched == Field(QStringLiteral("EditMAT"))) {
+    if (type == QEvent::FocusOut && watched == EditOBS_PLC && PlansEditing() && PLC->Code().isEmpty()
+        && !PLC->Name().isEmpty()) {
+        // The history edit completes the account like its description does.
+        PLC->NameExit();
+    } else if (type == QEvent::FocusIn && watched == Field(QStringLiteral("EditMAT"))) {
         Guarded([this] { EditMATEnter(); });
     } else if (type == QEvent::FocusOut && watched == Field(QStringLiteral("EditMAT"))) {
         EditMATExit();
@@ -807,10 +866,10 @@ void TFASS_P::B_ABXClick()
 {
     if (CurrentKey().isEmpty())
         return;
-    if (const FormFactory factory = FindForm(QStringLiteral("TFABX_L"))) {
-        std::unique_ptr<QDialog> list(factory(this));
-        if (list)
-            list->exec();
+    {
+        TFABX_L list(this);
+        list.SetSubject(QStringLiteral("ASS"), CurrentKey());
+        list.exec();
     }
     AppState().Tela = kFormName;
 }

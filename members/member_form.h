@@ -18,6 +18,12 @@
 
 class CityBlock;
 class LookupPair;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QTableWidget;
+class TFloatEdit;
 class PostalCodeFill;
 class QToolButton;
 class RecordImagePanel;
@@ -73,12 +79,85 @@ public:
     bool EditCNPJExit();
     void B_ABXClick();
 
+    // --- "Dependentes" (member_dependants.cpp) ---------------------------
+    QWidget *P_DEP = nullptr;
+    QLineEdit *EditNOM_ID_ASS = nullptr;
+    QTableWidget *G_LISTA_DEP = nullptr;
+    QWidget *P_CAD_DEP = nullptr;
+    QLineEdit *EditNOMDEP = nullptr;
+    QLineEdit *EditCPFDEP = nullptr;
+    QLineEdit *EditCIDEP = nullptr;
+    QDateEdit *EditDAT_NDEP = nullptr;
+    QLineEdit *EditGPARDEP = nullptr;
+    QLineEdit *EditODOC = nullptr;
+    QComboBox *EditSTATUSDEP = nullptr;
+    QPushButton *B_NOVODEP = nullptr;
+    QPushButton *B_ALTERARDEP = nullptr;
+    QPushButton *B_EXCLUIRDEP = nullptr;
+    QPushButton *B_GRAVARDEP = nullptr;
+    QPushButton *B_CANCELARDEP = nullptr;
+    int DependantEditKind = 0; // P_DEP's Tag: 0 insert, 1 alteration
+
+    void LimparListaDEP();
+    void MontarListaDEP();
+    void G_LISTA_DEPClick();
+    void G_LISTA_DEPDblClick();
+    void AtivarButoesDEP();
+    void DesativarButoesDEP();
+    void B_NOVODEPClick();
+    void B_ALTERARDEPClick();
+    void B_GRAVARDEPClick();
+    void B_CANCELARDEPClick();
+    void B_EXCLUIRDEPClick();
+    bool DependantsEditing() const;
+
+    // --- member plans on "Financeiro" (member_plans.cpp) -------------------
+    QWidget *P_FIN = nullptr;
+    QTableWidget *G_LISTA_PLC = nullptr;
+    LookupPair *PLC = nullptr;         // EditID_PLC / EditPLCNOM / SB_PLC
+    QLineEdit *EditOBS_PLC = nullptr;
+    QDateEdit *EditDAT_PLC_I = nullptr;
+    TFloatEdit *EditVLR = nullptr;
+    QPushButton *B_NOVOPLC = nullptr;
+    QPushButton *B_ALTERARPLC = nullptr;
+    QPushButton *B_EXCLUIRPLC = nullptr;
+    QPushButton *B_GRAVARPLC = nullptr;
+    QPushButton *B_CANCELARPLC = nullptr;
+    int PlanEditKind = 0; // P_FIN's Tag: 0 insert, 1 alteration
+    // The closing panel: the plan removed and the reason it closes with.
+    QGroupBox *PASS_MTB = nullptr;
+    QLineEdit *EditASSMTB_ID_PLC = nullptr;
+    QLineEdit *EditASSMTB_PLC_DES = nullptr;
+    QLineEdit *EditASSMTB_OBS = nullptr;
+    QDateEdit *EditASSMTB_DAT_I = nullptr;
+    QLineEdit *EditASSMTB_VLR = nullptr;
+    LookupPair *MTB = nullptr;         // EditASSMTB_ID_MTB / EditASSMTB_MTB_DES / SpeedButton2
+    QDateEdit *EditASSMTB_DAT_F = nullptr;
+    QPushButton *B_GRAVARASSMTB = nullptr;
+    QPushButton *B_CANCELARASSMTB = nullptr;
+
+    void LimparListaPLC();
+    void MontarListaPLC();
+    void G_LISTA_PLCClick();
+    void AtivarButoesPLC();
+    void DesativarButoesPLC();
+    void B_NOVOPLCClick();
+    void B_ALTERARPLCClick();
+    void B_GRAVARPLCClick();
+    void B_CANCELARPLCClick();
+    void B_EXCLUIRPLCClick();
+    void B_GRAVARASSMTBClick();
+    void B_CANCELARASSMTBClick();
+    bool PlansEditing() const;
+
 public slots:
     void FormShow() override;
     void CB_FIELDChange() override;
     void B_ALTERARClick() override;
     void B_EXCLUIRClick() override;
     void B_CANCELARClick() override;
+    void AtivarButoes() override;
+    void DesativarButoes() override;
 
 protected:
     QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;
@@ -100,6 +179,22 @@ protected:
 
 private:
     void buildEditPage();
+    void buildDependantsTab();
+    void buildPlansTab();
+    // The tab the user opened: its area starts browsing unless the other
+    // area is in the middle of an edit.
+    void TabChanged();
+    // The member of the current list row.
+    QString MemberKey() const { return CurrentKey(); }
+    // The buttons both areas switch together.
+    void SetMemberButtonsEnabled(bool enabled);
+    void SetDependantFieldsEnabled(bool enabled);
+    void SetPlanFieldsEnabled(bool enabled);
+    void ShowDependantRow();
+    void ClearDependantFields();
+    void ShowPlanRow();
+    // The plan row loaded by Alterar: the update addresses it.
+    QString m_alteredPlan;
     void setTabOrder();
     TickedDateTimeEdit *tickedDate(const QString &name) const;
     LookupPair *pairOf(const QString &name) const;

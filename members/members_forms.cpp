@@ -1,12 +1,17 @@
 // The members subsystem's forms, by the class names the menu and the pickers
 // open them by.
 #include "app/form_registry.h"
+#include "members/club_export.h"
 #include "members/member_form.h"
 #include "members/withdrawal_dialog.h"
+#include "members/withdrawal_list.h"
 
 void RegisterMembersForms()
 {
     RegisterFormClass<TFASS_P>("TFASS_P");
+    // Opened with the member or company whose withdrawals it lists.
+    RegisterFormClass<TFABX_L>("TFABX_L");
+    RegisterFormClass<TFEXPORT_CLU>("TFEXPORT_CLU");
     // Opened by name it has no withdrawal to record: the member save opens it
     // with the request of the memberships it switched off.
     RegisterForm(QStringLiteral("TFABX"), [](QWidget *parent) -> QDialog * { return new TFABX({}, parent); });

@@ -3,6 +3,7 @@
 #include "app/access_control.h"
 #include "app/data_module.h"
 #include "app/form_registry.h"
+#include "registers/withdrawal_list_subject.h"
 #include "app/picker_launchers.h"
 #include "app/report_config_form.h"
 #include "common/app_state.h"
@@ -607,7 +608,7 @@ TFEMP_P::TFEMP_P(QWidget *parent)
     B_ABX->setObjectName(QStringLiteral("B_ABX"));
     B_ABX->setToolTip(QStringLiteral("Baixas"));
     B_ABX->setAutoDefault(false);
-    B_ABX->setEnabled(false);
+    B_ABX->setEnabled(IsFormRegistered(QStringLiteral("TFABX_L")));
     connect(B_ABX, &QPushButton::clicked, this, [this] { B_ABXClick(); });
     if (auto *buttons = qobject_cast<QBoxLayout *>(LayoutHolding(layout(), B_CANCELAR)))
         buttons->insertWidget(buttons->indexOf(B_CANCELAR) + 1, B_ABX);
@@ -769,8 +770,11 @@ void TFEMP_P::B_ABXClick()
         return;
     if (const FormFactory factory = FindForm(QStringLiteral("TFABX_L"))) {
         std::unique_ptr<QDialog> list(factory(this));
-        if (list)
+        // The list shows the withdrawals of this company's members.
+        if (auto *subject = dynamic_cast<WithdrawalListSubject *>(list.get())) {
+            subject->SetSubject(QStringLiteral("EMP"), CurrentKey());
             list->exec();
+        }
     }
     AppState().Tela = QStringLiteral("FEMP_P");
 }
