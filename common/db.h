@@ -20,6 +20,13 @@ public:
     QString nativeCode() const { return m_nativeCode; }
     QString statement() const { return m_statement; }
     bool isDuplicateKey() const { return m_nativeCode == QLatin1String("1062"); }
+    // Another station's transaction held the rows this one needed (deadlock
+    // or lock wait timeout): the server gave up on this statement, and the
+    // unit of work is worth running again from its start.
+    bool isLockConflict() const
+    {
+        return m_nativeCode == QLatin1String("1213") || m_nativeCode == QLatin1String("1205");
+    }
 
 private:
     QString m_message;

@@ -34,7 +34,7 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
         } catch (const DbError &e) {
             --g_depth;
             db.rollback();
-            if (!e.isDuplicateKey() || attempt >= attempts)
+            if (!(e.isDuplicateKey() || e.isLockConflict()) || attempt >= attempts)
                 throw;
             QThread::msleep(static_cast<unsigned long>(attempt * 5));
         } catch (...) {
@@ -48,9 +48,15 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
 QString NextKey(const QString &table, const QString &column, int width, const QString &where,
                 const QSqlDatabase &db)
 {
-    QString statement = QStringLiteral("Select Max(") + column + QStringLiteral(") From ") + table;
+    QString statement = QStringLiteral("Select Max(") + column + QStringLiteral(") as ") + column
+                        + QStringLiteral(" from ") + table;
     if (!where.isEmpty())
         statement += QStringLiteral(" Where ") + where;
+    // The locking read makes a second station's allocation wait until this
+    // transaction ends, so a number that no unique key guards (a registration
+    // number, an our number, a batch number) is never handed out twice.
+    // Outside a transaction the lock ends with the statement and changes nothing.
+    statement += QStringLiteral(" for update");
     QSqlQuery q = RunSql(statement, db);
     qlonglong greatest = 0;
     if (q.next() && !q.value(0).isNull())

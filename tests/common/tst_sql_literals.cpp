@@ -18,6 +18,8 @@ private slots:
     void datesAndNull();
     void unitOfWorkRollsBackEverything();
     void concurrentInsertsGetDistinctKeys();
+    void concurrentNumbersOutsideTheKeyAreDistinct_data();
+    void concurrentNumbersOutsideTheKeyAreDistinct();
     void fullKeyRangeIsRefused();
 };
 
@@ -134,6 +136,84 @@ void TestSqlLiterals::concurrentInsertsGetDistinctKeys()
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Max(ID) From CONC")), QStringLiteral("00080"));
     // A retried unit left no extra log rows behind.
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select count(*) From LOGT")), QStringLiteral("80"));
+}
+
+namespace {
+// A station saving rows whose registration number (not the table's key, so no
+// duplicate-key error can catch a number handed out twice) comes from NextKey.
+class NumberTaker : public QThread {
+public:
+    NumberTaker(QString connection, QString table, int count)
+        : m_connection(std::move(connection)), m_table(std::move(table)), m_count(count)
+    {
+    }
+    std::atomic<int> failures{0};
+    QString lastError;
+
+protected:
+    void run() override
+    {
+        try {
+            QSqlDatabase db = OpenConnection(m_connection, TestDatabase::Settings(TestDatabase::SuiteName()));
+            for (int i = 0; i < m_count; ++i) {
+                RunUnitOfWork([&] {
+                    // Another write first, as a save writes its access-log row
+                    // before the new number: the order that makes deadlocks possible.
+                    RunSql(QStringLiteral("Insert Into LOGN (WHO) Values (") + SqlQuote(m_connection) + QLatin1Char(')'), db);
+                    const QString number = NextKey(m_table, QStringLiteral("MAT"), 5, {}, db);
+                    QThread::usleep(300);
+                    RunSql(QStringLiteral("Insert Into ") + m_table + QStringLiteral(" (MAT, WHO) Values (") + SqlQuote(number) + QStringLiteral(", ")
+                               + SqlQuote(m_connection) + QLatin1Char(')'), db);
+                }, db, 50);
+            }
+        } catch (const DbError &e) {
+            ++failures;
+            lastError = e.message();
+        }
+        QSqlDatabase::database(m_connection).close();
+    }
+
+private:
+    QString m_connection;
+    QString m_table;
+    int m_count;
+};
+}
+
+void TestSqlLiterals::concurrentNumbersOutsideTheKeyAreDistinct_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("index");
+    // The member's registration number has an index of its own; a number
+    // without one is read by scanning the table.
+    QTest::newRow("indexed number") << QStringLiteral("MATR_I") << QStringLiteral(", KEY MAT_I (MAT)");
+    QTest::newRow("number without index") << QStringLiteral("MATR_S") << QString();
+}
+
+void TestSqlLiterals::concurrentNumbersOutsideTheKeyAreDistinct()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, index);
+    TestDatabase::Exec(QStringLiteral("CREATE TABLE ") + table
+                       + QStringLiteral(" (ID INT NOT NULL AUTO_INCREMENT PRIMARY KEY, MAT CHAR(5) NOT NULL, "
+                                        "WHO VARCHAR(20) NOT NULL") + index + QStringLiteral(") ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS LOGN (ID INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+                                      "WHO VARCHAR(20) NOT NULL) ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("DELETE FROM LOGN"));
+    // A connection belongs to the thread that opened it: new names for every run.
+    NumberTaker a(table + QStringLiteral("_a"), table, 30), b(table + QStringLiteral("_b"), table, 30),
+        c(table + QStringLiteral("_c"), table, 30);
+    a.start();
+    b.start();
+    c.start();
+    QVERIFY(a.wait(120000));
+    QVERIFY(b.wait(120000));
+    QVERIFY(c.wait(120000));
+    QVERIFY2(a.failures == 0 && b.failures == 0 && c.failures == 0, qPrintable(a.lastError + b.lastError + c.lastError));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select count(distinct MAT) From ") + table), QStringLiteral("90"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Max(MAT) From ") + table), QStringLiteral("00090"));
+    // Units that were run again left no extra rows behind.
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select count(*) From LOGN")), QStringLiteral("90"));
 }
 
 void TestSqlLiterals::fullKeyRangeIsRefused()
