@@ -126,6 +126,8 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
             break;
         }
     }
+    if (SummaryExtra)
+        SummaryExtra(summary);
     report.summary(summary);
 
     return report.finish();
