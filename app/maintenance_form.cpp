@@ -208,6 +208,12 @@ QVariant MaintenanceListModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return Cell(index.column(), index.row() + 1);
+    if (role == Qt::ForegroundRole) {
+        if (!m_rowColour || index.row() >= m_rows.size())
+            return {};
+        const QColor colour = m_rowColour(index.row() + 1);
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
     if (role == Qt::TextAlignmentRole) {
         const FieldFormat::Kind k = m_columns.at(index.column()).format.kind;
         if (k == FieldFormat::Kind::Money || k == FieldFormat::Kind::MoneyPlain)
@@ -376,6 +382,7 @@ void MaintenanceForm::buildWindow()
     middle->addWidget(PC_CAD, 1);
 
     m_model = new MaintenanceListModel(m_d.gridColumns, this);
+    m_model->SetRowColour([this](int row) { return ListRowColour(row); });
     G_LISTA = new QTableView(TS_LIS);
     G_LISTA->setObjectName(QStringLiteral("G_LISTA"));
     G_LISTA->setModel(m_model);
@@ -1487,6 +1494,11 @@ void MaintenanceForm::refillAfterDelete(int row)
         SetRow(row);
     }
     G_LISTAClick();
+}
+
+QColor MaintenanceForm::ListRowColour(int) const
+{
+    return {};
 }
 
 std::optional<QImage> MaintenanceForm::ReportLogo() const

@@ -202,6 +202,19 @@ protected:
     QString NewKey() override { return FieldValue(QStringLiteral("EditSIG")); }
 };
 
+// The test register with the rows of "SP" in red and an amount of zero in blue.
+class TFTST_COR_P : public TFTST_P {
+public:
+    QColor ListRowColour(int row) const override
+    {
+        if (ListModel()->Value(QStringLiteral("EST"), row).toString() == QLatin1String("SP"))
+            return QColor(Qt::red);
+        if (ListModel()->Value(QStringLiteral("VLR"), row).toString().toDouble() == 0)
+            return QColor(Qt::blue);
+        return {};
+    }
+};
+
 // Shows `form` for `user` modeless, so the only modal window is the one a test waits for.
 template <class Form>
 std::unique_ptr<Form> shown(const QString &user, std::unique_ptr<Form> form)
@@ -236,6 +249,7 @@ private slots:
     void search_data();
     void search();
     void searchPreferencesPerUser();
+    void listRowColours();
     void insertWritesLogRowAndRow();
     void alterationUpdatesRowAndList();
     void duplicates_data();
@@ -383,6 +397,27 @@ void TestMaintenanceForm::search()
     Click(form.get(), QStringLiteral("B_PESQ"));
     QCOMPARE(form->ListQuery(), sql);
     QCOMPARE(keys(*form), expected);
+}
+
+void TestMaintenanceForm::listRowColours()
+{
+    auto form = shown(QStringLiteral("001"), std::make_unique<TFTST_COR_P>());
+    Click(form.get(), QStringLiteral("B_PESQ"));
+    QCOMPARE(keys(*form), (QStringList{"00001", "00002", "00003", "00004"}));
+    const QAbstractItemModel *model = form->ListModel();
+    QCOMPARE(model->index(0, 1).data(Qt::ForegroundRole), QVariant());
+    for (int column = 0; column < model->columnCount(); ++column)
+        QCOMPARE(model->index(1, column).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    QCOMPARE(model->index(2, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    QCOMPARE(model->index(3, 0).data(Qt::ForegroundRole), QVariant());
+
+    // The template's own forms keep the grid's colour; so does an empty list.
+    auto plain = open(QStringLiteral("001"));
+    Click(plain.get(), QStringLiteral("B_PESQ"));
+    QCOMPARE(plain->ListModel()->index(1, 0).data(Qt::ForegroundRole), QVariant());
+    TestDatabase::Exec(QStringLiteral("Delete From TST"));
+    Click(form.get(), QStringLiteral("B_PESQ"));
+    QCOMPARE(model->index(0, 0).data(Qt::ForegroundRole), QVariant());
 }
 
 void TestMaintenanceForm::searchPreferencesPerUser()
