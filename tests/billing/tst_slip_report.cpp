@@ -231,7 +231,7 @@ void tst_SlipReport::masksByLength_data()
     QTest::addColumn<QString>("documentText");
     QTest::newRow("16 / CPF") << "0123000012345678" << "8000000000000731" << "12345678909"
                               << "0123.000.01234567-8" << "800000000000073-1" << "123.456.789-09";
-    QTest::newRow("11 / CNPJ") << "01231234567" << "24000000000000731" << "12345678000195"
+    QTest::newRow("11 / CNPJ") << "01231234567" << "240000000000000731" << "12345678000195"
                                << "0123 / 123456-7" << "24/000000000000073-1" << "12.345.678/0001-95";
     QTest::newRow("other / other") << "0123456" << "123" << "1234" << "0123456" << "123" << "1234";
 }
@@ -256,7 +256,7 @@ void tst_SlipReport::masksByLength()
         QFETCH(QString, documentText);
         QVERIFY2(doc.find(agency).size() >= 2, qPrintable(agency));
         QVERIFY2(doc.find(ourNumber).size() >= 2, qPrintable(ourNumber));
-        QVERIFY2(doc.find(documentText).size() >= 3, qPrintable(documentText)); // creditor and payer
+        QVERIFY2(doc.find(documentText).size() >= (carnet ? 2 : 4), qPrintable(documentText)); // creditor and payer
     }
 }
 
@@ -362,14 +362,14 @@ void tst_SlipReport::listsAndTheirTotals()
     form.SUB_TITULO = "Cobrança Em Aberto de 01/04/2026 até 30/04/2026";
     QVariantMap second = Slip();
     second["VLR"] = "1150.00";
-    second["SLD"] = "1140.00";
+    second["SLD"] = "1150.00";
     TableRowSource rows = Rows({Slip(), second});
     const ReportDocument list = form.MOD_02(rows);
     QCOMPARE(list.setup().orientation, QPageLayout::Landscape);
     for (const char *t : {"Valor Total", "Total Baixa", "Saldo Total", "310,00", "10,00", "300,00",
                           "Cobrança Em Aberto de 01/04/2026 até 30/04/2026"})
         QVERIFY2(!list.find(t).isEmpty(), t);
-    QVERIFY(list.find("1.300,00").isEmpty()); // the totals come from the totals statement, not the rows
+    QVERIFY(list.find("1.310,00").isEmpty()); // the totals come from the totals statement, not the rows
     const auto caption = Find(list, "Valor Total");
     const auto total = Find(list, "310,00");
     QCOMPARE(caption->rect.left(), total->rect.left());
