@@ -528,7 +528,7 @@ ReportDocument TFBOL_ASS_I::MOD_02(RowSource &rows) const
     list.Page.orientation = QPageLayout::Landscape;
     list.Columns = {
         {QStringLiteral("ID_COB_CB"), QStringLiteral("Código"), 15},
-        {QStringLiteral("TC_DES"), QStringLiteral("Tipo de Cobrança"), 40},
+        {QStringLiteral("TC_DES"), QStringLiteral("Tipo de Cobrança"), 58},
         {QStringLiteral("ASSNOM"), QStringLiteral("Associado / CPF"), 0},
         {QStringLiteral("PLCNOM"), QStringLiteral("Plano de Contas"), 50},
         {QStringLiteral("DAT_V"), QStringLiteral("Vencimento"), 20, FieldFormat::date(), Qt::AlignHCenter},
