@@ -71,7 +71,7 @@ QString Masked(const QString &mask, const QString &value)
 // The texts the print handlers format: masks chosen by the stored lengths.
 struct SlipTexts {
     QString agency, ourNumber, creditorDocument, payerDocument, bank, typeableLine, postalCode;
-    bool balanceShown = false;
+    QString due, issue, balance, coddoc, payerName;
 };
 
 SlipTexts FormatSlip(const RowSource &row, const SlipPageFields &f)
@@ -91,7 +91,12 @@ SlipTexts FormatSlip(const RowSource &row, const SlipPageFields &f)
     t.typeableLine = line.isEmpty() ? QString() : FormatWithMask(kPrintedTypeableLineMask, line);
     const QString cep = Trimmed(row, f.payer.postalCode);
     t.postalCode = cep.isEmpty() ? QString() : FormatWithMask(kPrintedPostalCodeMask, cep);
-    t.balanceShown = Positive(row, QStringLiteral("SLD"));
+    t.due = Text(row, QStringLiteral("DAT_V"));
+    t.issue = Text(row, QStringLiteral("DAT_E"));
+    if (Positive(row, QStringLiteral("SLD")))
+        t.balance = Money(row, QStringLiteral("SLD"));
+    t.coddoc = Trimmed(row, QStringLiteral("CODDOC"));
+    t.payerName = Trimmed(row, f.payer.name);
     return t;
 }
 
@@ -204,11 +209,7 @@ Band TFBOL_ASS_I::SlipBand(const RowSource &row, const SlipPageFields &f)
 {
     const SlipTexts t = FormatSlip(row, f);
     const QImage &logo = bankLogo(row);
-    const QString due = Text(row, QStringLiteral("DAT_V"));
-    const QString issue = Text(row, QStringLiteral("DAT_E"));
-    const QString balance = t.balanceShown ? Money(row, QStringLiteral("SLD")) : QString();
-    const QString coddoc = Trimmed(row, QStringLiteral("CODDOC"));
-    const QString payerName = Trimmed(row, f.payer.name);
+    const QString &due = t.due, &issue = t.issue, &balance = t.balance, &coddoc = t.coddoc, &payerName = t.payerName;
     const QString address = Text(row, f.payer.address);
     const QString city = Text(row, f.payer.cityState);
     const SlipMessageBlock &m = f.message;
@@ -329,11 +330,7 @@ Band TFBOL_ASS_I::CarnetPiece(const RowSource &row, const SlipPageFields &f)
 {
     const SlipTexts t = FormatSlip(row, f);
     const QImage &logo = bankLogo(row);
-    const QString due = Text(row, QStringLiteral("DAT_V"));
-    const QString issue = Text(row, QStringLiteral("DAT_E"));
-    const QString balance = t.balanceShown ? Money(row, QStringLiteral("SLD")) : QString();
-    const QString coddoc = Trimmed(row, QStringLiteral("CODDOC"));
-    const QString payerName = Trimmed(row, f.payer.name);
+    const QString &due = t.due, &issue = t.issue, &balance = t.balance, &coddoc = t.coddoc, &payerName = t.payerName;
     const SlipMessageBlock &m = f.message;
     const double W = kPageWidth;
 
@@ -513,6 +510,11 @@ ReportDocument TFBOL_ASS_I::MOD_01(RowSource &rows) const
         {QStringLiteral("SLD"), QStringLiteral("Saldo"), 22, FieldFormat::money(), Qt::AlignRight},
     };
     list.TotalFields = {QStringLiteral("VLR"), QStringLiteral("SLD")};
+    const QPair<double, double> due = list.columnSpans().value(3);
+    list.SummaryExtra = [due](Band &summary) {
+        summary.text(QRectF(due.first, 3, due.second, 4.5), QStringLiteral("Totais"),
+                     TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop));
+    };
     return list.MOD_01(rows);
 }
 

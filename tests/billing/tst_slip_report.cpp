@@ -386,6 +386,7 @@ void tst_SlipReport::listsAndTheirTotals()
     QCOMPARE(slipList.setup().orientation, QPageLayout::Portrait);
     QVERIFY(!slipList.find("1.310,00").isEmpty()); // VLR total
     QVERIFY(!slipList.find("1.300,00").isEmpty()); // SLD total
+    QCOMPARE(slipList.find("Totais").size(), 1);
     QVERIFY(!slipList.find("Listagem de Boleto de Cobrança - Associados").isEmpty());
 }
 
