@@ -1,9 +1,13 @@
 // The billing subsystem's forms, by the class names the menu and the pickers
 // open them by.
 #include "app/form_registry.h"
+#include "billing/billing_report_config.h"
 #include "billing/billing_type_form.h"
+#include "billing/slip_print_config.h"
 
 void RegisterBillingForms()
 {
     RegisterFormClass<TFTIP_COB_P>("TFTIP_COB_P");
+    RegisterFormClass<TFBOL_ASS_C>("TFBOL_ASS_C");
+    RegisterFormClass<TFBOL_C>("TFBOL_C");
 }

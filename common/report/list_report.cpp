@@ -127,6 +127,8 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
             break;
         }
     }
+    if (SummaryExtra)
+        SummaryExtra(summary);
     report.summary(summary);
 
     return report.finish();

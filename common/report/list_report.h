@@ -45,6 +45,9 @@ public:
     // sum under its own column in that column's format, beside the count.
     // Sums are exact: each value is read as a decimal text, never a double.
     QStringList TotalFields;
+    // Lets a form add to the summary line (totals read elsewhere, say); the
+    // band comes with the count and the totals in, and may be made taller.
+    std::function<void(Band &summary)> SummaryExtra;
 
     // Lays the report out from `rows`, read from their current position to the end.
     ReportDocument MOD_01(RowSource &rows) const;

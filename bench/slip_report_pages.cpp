@@ -1,0 +1,188 @@
+// Speed of the member billing layouts: lays out and writes to PDF the same
+// rows as slips (`RBOL`, one page each), carnet pieces (`RBOL_CARNE`, three
+// to a page) and the billing list (`MOD_02`), and measures the time to the
+// first preview page of each. A slip page should cost no more than three
+// list pages.
+//
+//   QT_QPA_PLATFORM=offscreen bench_slip_report_pages [rows] [folder]
+//   QT_QPA_PLATFORM=offscreen bench_slip_report_pages --samples [folder]
+//     (writes every layout of a few slips as PDF, to look at)
+#include "billing/slip_report.h"
+#include "common/amount.h"
+#include "common/report/report_output.h"
+#include "common/report/report_preview.h"
+#include "common/slip_codes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+namespace {
+
+class SlipRows : public RowSource {
+public:
+    explicit SlipRows(int count) : m_count(count) {}
+    bool next() override { return ++m_row < m_count; }
+    QVariant value(const QString &field) const override
+    {
+        const int n = m_row + 1;
+        const QDate due = QDate(2026, 4, 10).addDays(m_row % 60);
+        const Amount amount = Amount::fromCents(15000 + (m_row % 97) * 100);
+        if (field == QLatin1String("ID_COB_CB"))
+            return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+        if (field == QLatin1String("CODDOC"))
+            return QStringLiteral("%1 - MENS %2").arg(n, 6, 10, QLatin1Char('0')).arg(n);
+        if (field == QLatin1String("DAT_E"))
+            return QDate(2026, 3, 15);
+        if (field == QLatin1String("DAT_V"))
+            return due;
+        if (field == QLatin1String("DAT_B"))
+            return QVariant();
+        if (field == QLatin1String("VLR") || field == QLatin1String("SLD"))
+            return amount.toSql();
+        if (field == QLatin1String("VLR_1"))
+            return m_row % 2 ? QStringLiteral("10.00") : QStringLiteral("0.00");
+        if (field == QLatin1String("VLR_2") || field == QLatin1String("VLR_BX"))
+            return QStringLiteral("0.00");
+        if (field == QLatin1String("BAR") || field == QLatin1String("CB")) {
+            const QString bar = BuildBarCode(QStringLiteral("104"), QStringLiteral("9"), DueDateFactorText(due),
+                                             BarCodeAmount(amount),
+                                             QStringLiteral("1234567890%1").arg(n, 15, 10, QLatin1Char('0')));
+            return field == QLatin1String("BAR") ? bar : BarCodeToTypeableLine(bar);
+        }
+        if (field == QLatin1String("NN"))
+            return QStringLiteral("80000000%1").arg(n, 8, 10, QLatin1Char('0'));
+        static const QHash<QString, QString> fixed = {
+            {"MSG_COB", "NÃO RECEBER APÓS 30 DIAS DO VENCIMENTO.\nAPÓS O VENCIMENTO PAGAR SOMENTE NA CAIXA."},
+            {"MSG_SAC", "Mensalidade sindical. Em caso de dúvida procure a secretaria do sindicato."},
+            {"MSG_MULTA", "MULTA DE R$ 3,00 APÓS O VENCIMENTO"},
+            {"MSG_JUROS", "JUROS DE R$ 0,05 POR DIA DE ATRASO"},
+            {"TC_DES", "CAIXA ECONÔMICA FEDERAL - SIGCB"},
+            {"BAN", "1040"}, {"ESPECIE", "DM"}, {"ACEITE", "Não"}, {"CARTEIRA", "RG"},
+            {"LOCPAG", "PREFERENCIALMENTE NAS CASAS LOTÉRICAS ATÉ O VALOR LIMITE"},
+            {"AGECED", "01231234567"}, {"PMVNOM", "SINDICATO DOS TRABALHADORES - SEDE"},
+            {"CNPJ", "12345678000195"}, {"ASSNOM", "MARIA APARECIDA DA SILVA SANTOS"}, {"CPFCNPJ", "12345678909"},
+            {"ENDER", "RUA DAS FLORES, 123 - APTO 45 - JARDIM PRIMAVERA"}, {"CIDEST", "CAMPINAS / SP"},
+            {"ASSCEP", "13010000"}, {"PLCNOM", "MENSALIDADE SINDICAL"}, {"PLC1NOM", "TAXA DE ADMINISTRAÇÃO"},
+            {"PLC2NOM", "NENHUMA CONTA"}, {"MOENOM", "R$"}};
+        if (field == QLatin1String("ID_TIP_COB"))
+            return m_row < 2 ? QStringLiteral("003") : QStringLiteral("004");
+        return fixed.value(field);
+    }
+    bool hasField(const QString &) const override { return true; }
+
+private:
+    int m_count;
+    int m_row = -1;
+};
+
+QImage Logo(const QColor &colour)
+{
+    QImage logo(300, 100, QImage::Format_RGB32);
+    logo.fill(colour);
+    return logo;
+}
+
+TFBOL_ASS_I Holder()
+{
+    TFBOL_ASS_I form;
+    form.BankLogoLoader = [](const QString &key) { return Logo(key == "003" ? QColor(0, 80, 160) : QColor(200, 120, 0)); };
+    form.SUB_TITULO = QStringLiteral("Cobrança Em Aberto de 01/04/2026 até 30/04/2026");
+    form.RODAPE = QStringLiteral("Sindicato dos Trabalhadores - Rua Exemplo, 100");
+    form.EditLOGO = Logo(QColor(30, 60, 120));
+    form.EditLOGOStretch = true;
+    form.SetTotals({QStringLiteral("465000.00"), QStringLiteral("0.00"), QStringLiteral("465000.00")});
+    return form;
+}
+
+int Samples(const QString &folder)
+{
+    QDir().mkpath(folder);
+    TFBOL_ASS_I form = Holder();
+    form.EditLOGO_ETQ = Logo(QColor(30, 60, 120));
+    form.EditLOGO_ETQStretch = true;
+    form.SenderLines = {QStringLiteral("SINDICATO DOS TRABALHADORES"), QStringLiteral("NAS INDÚSTRIAS DE CAMPINAS"),
+                        QStringLiteral("RUA EXEMPLO, 100 - CENTRO - CAMPINAS / SP"),
+                        QStringLiteral("FONE (19) 3232-0000"), QStringLiteral("sindicato@exemplo.org.br")};
+    form.Receipt.creditor = QStringLiteral("SINDICATO DOS TRABALHADORES - SEDE");
+    form.Receipt.documentLine = QStringLiteral("CNPJ: 12.345.678/0001-95");
+    form.Receipt.title = QStringLiteral("R E C E B I M E N T O     Nº     000001");
+    form.Receipt.payer = QStringLiteral("MARIA APARECIDA DA SILVA SANTOS");
+    form.Receipt.amount = QStringLiteral("150,00 (cento e cinquenta reais)");
+    form.Receipt.placeAndDate = QStringLiteral("Campinas, 10 de abril de 2026");
+    bool ok = true;
+    auto write = [&](const char *name, const ReportDocument &doc) {
+        ok = WritePdf(doc, QDir(folder).filePath(QString::fromLatin1(name) + ".pdf")) && ok;
+    };
+    SlipRows a(3), b(4), c(2), d(31), e(5), f(5), g(1);
+    write("RBOL", form.RBOL(a));
+    write("RBOL_CARNE", form.RBOL_CARNE(b));
+    write("RBOL_ETQ", form.RBOL_ETQ(c));
+    write("MOD_05", form.MOD_05(d));
+    write("MOD_01", form.MOD_01(e));
+    write("MOD_02", form.MOD_02(f));
+    write("MOD_03", form.MOD_03(g));
+    return ok ? 0 : 1;
+}
+
+struct Figures {
+    int pages = 0;
+    qint64 firstPageMs = 0;
+    qint64 layoutMs = 0;
+    qint64 pdfMs = 0;
+};
+
+template <class Layout>
+Figures Measure(int rows, const QString &pdf, Layout layout)
+{
+    Figures f;
+    QElapsedTimer clock;
+    clock.start();
+    SlipRows source(rows);
+    ReportDocument doc = layout(source);
+    f.layoutMs = clock.elapsed();
+    ReportPreview preview(std::move(doc));
+    preview.setZoom(1.0);
+    (void)preview.currentPageImage();
+    f.firstPageMs = clock.elapsed();
+    clock.restart();
+    WritePdf(preview.document(), pdf);
+    f.pdfMs = clock.elapsed();
+    f.pages = preview.document().pageCount();
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (first == QLatin1String("--samples"))
+        return Samples(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::temp().filePath("slip_samples"));
+    const int rows = first.isEmpty() ? 3000 : first.toInt();
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
+    QTextStream out(stdout);
+
+    TFBOL_ASS_I slips = Holder(), carnet = Holder(), list = Holder();
+    const Figures s = Measure(rows, QDir(folder).filePath("bench_RBOL.pdf"), [&](RowSource &r) { return slips.RBOL(r); });
+    const Figures c = Measure(rows, QDir(folder).filePath("bench_RBOL_CARNE.pdf"),
+                              [&](RowSource &r) { return carnet.RBOL_CARNE(r); });
+    const Figures l = Measure(rows, QDir(folder).filePath("bench_MOD_02.pdf"), [&](RowSource &r) { return list.MOD_02(r); });
+
+    auto line = [&](const char *name, const Figures &f) {
+        const qint64 total = std::max<qint64>(1, f.layoutMs + f.pdfMs);
+        out << name << ": " << f.pages << " pages, layout " << f.layoutMs << " ms, PDF " << f.pdfMs << " ms, "
+            << QString::number(f.pages * 1000.0 / total, 'f', 0) << " pages/s, first preview page after "
+            << f.firstPageMs << " ms\n";
+        return double(total) / std::max(1, f.pages);
+    };
+    out << "rows: " << rows << "\n";
+    const double slipPage = line("RBOL", s);
+    const double carnetPage = line("RBOL_CARNE", c);
+    const double listPage = line("MOD_02", l);
+    out << "slip page / list page: " << QString::number(slipPage / listPage, 'f', 2)
+        << "   carnet page / list page: " << QString::number(carnetPage / listPage, 'f', 2) << "\n";
+    return 0;
+}
