@@ -9,6 +9,28 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QStandardPaths>
+
+QString UserOutputFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (base.isEmpty())
+        base = QDir::homePath();
+    const QString folder = QDir(base).filePath(QStringLiteral("ORBEX"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString ProposedPdfPath(const QString &title)
+{
+    QString name = title.trimmed();
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    for (QChar &c : name)
+        if (forbidden.contains(c) || c.unicode() < 32)
+            c = QLatin1Char('_');
+    return QDir(UserOutputFolder()).filePath((name.isEmpty() ? QStringLiteral("Relatório") : name)
+                                             + QStringLiteral(".pdf"));
+}
 
 QString PdfWriteErrorText(const QString &path, const QString &reason)
 {

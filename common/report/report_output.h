@@ -3,8 +3,20 @@
 // print dialog, or a printer the caller has set up.
 #include "report_document.h"
 
+#include <QString>
+
 class QPrinter;
 class QWidget;
+
+// The user's own folder for what the program writes (PDF files,
+// spreadsheets): "ORBEX" in the user's documents folder, or in the home
+// folder when there is none; made when missing. Never the process's working
+// folder, which is wherever the program happened to be started.
+QString UserOutputFolder();
+
+// Where "Salvar PDF" proposes to write a report titled `title`: its title as
+// a file name, in UserOutputFolder().
+QString ProposedPdfPath(const QString &title);
 
 // Writes every page to `path`. On failure (a folder that does not exist, no
 // permission, a full disk) the user is told which file could not be written

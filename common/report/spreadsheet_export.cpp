@@ -1,5 +1,7 @@
 #include "spreadsheet_export.h"
 
+#include "report_output.h"
+
 #include "field_format.h"
 
 #include "common/amount.h"
@@ -183,10 +185,7 @@ SpreadsheetResult WriteSpreadsheet(const QString &path, const QString &title, co
 
 QString SpreadsheetFolder()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (base.isEmpty())
-        base = QDir::homePath();
-    return QDir(base).filePath(QStringLiteral("ORBEX"));
+    return UserOutputFolder();
 }
 
 QString SpreadsheetFileName(const QString &folder, const QString &title)
