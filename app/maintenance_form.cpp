@@ -376,7 +376,8 @@ void MaintenanceForm::buildWindow()
     setModal(true);
 
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 0);
+    // Room below the status line, so its lower edge is not cut by the frame.
+    outer->setContentsMargins(4, 4, 4, 3);
     outer->setSpacing(4);
 
     Banner = new QLabel(m_d.caption, this);
