@@ -1432,6 +1432,10 @@ void MaintenanceForm::SaveChildRows(const QString &, bool)
 {
 }
 
+void MaintenanceForm::Saved(const QString &, bool)
+{
+}
+
 QString MaintenanceForm::NewKey()
 {
     return NextKey(m_d.table, m_d.keyColumn, m_d.keyWidth);
@@ -1491,6 +1495,7 @@ void MaintenanceForm::B_GRAVARClick()
             }
             EditCOD->setText(key);
             m_rememberedKey = key;
+            Saved(key, true);
             B_NOVOClick();
             return;
         }
@@ -1502,6 +1507,7 @@ void MaintenanceForm::B_GRAVARClick()
             FDados->QAUX.ExecSQL(UpdateStatement(key));
             SaveChildRows(key, false);
         });
+        Saved(key, false);
         AtivarButoes();
         UpdateListRow(key);
     });

@@ -51,7 +51,8 @@
 // NewRowDefaults, Validate (another order of required fields),
 // DuplicateFound, NewKey (a key the row supplies, such as a typed date),
 // InsertStatement/UpdateStatement (a statement spelt differently),
-// SaveChildRows (child rows written with the row), DeletionStatements (rows
+// SaveChildRows (child rows written with the row), Saved (what follows a
+// committed save), DeletionStatements (rows
 // deleted with the row, in the deletion's unit of work), DeleteRecordId and
 // RefusalRecordId (the record id of a log row), UpdateListRow (cells after an
 // alteration), ReportLogo, ConfigureReport, PrintList (a report of the form's
@@ -469,6 +470,9 @@ protected:
     virtual QString DeleteRecordId() const;
     // Rows written with the register's row, inside the same unit of work.
     virtual void SaveChildRows(const QString &key, bool inserting);
+    // The save's unit of work has committed, before the form changes state:
+    // what follows a stored row (a dialog that records more about it).
+    virtual void Saved(const QString &key, bool inserting);
     // The current list row after an alteration was saved.
     virtual void UpdateListRow(const QString &key);
     // Record id of a refusal row for `right` ("INS", "ALT", "EXC", "IMP").

@@ -2,7 +2,7 @@
 
 #include "app/access_control.h"
 #include "app/data_module.h"
-#include "app/image_chooser.h"
+#include "app/record_image_panel.h"
 #include "app/picker_launchers.h"
 #include "app/record_lookup.h"
 #include "common/app_state.h"
@@ -280,38 +280,15 @@ TFTIP_COB_P::TFTIP_COB_P(QWidget *parent)
     refs->addStretch(1);
     bottom->addLayout(refs, 1);
 
-    P_FOTO = new QFrame(P_CAD);
-    P_FOTO->setObjectName(QStringLiteral("P_FOTO"));
-    P_FOTO->setFrameShape(QFrame::StyledPanel);
-    auto *photo = new QVBoxLayout(P_FOTO);
-    photo->setContentsMargins(4, 4, 4, 4);
-    photo->addWidget(new QLabel(QStringLiteral("Logo do Banco Cedente"), P_FOTO));
-    EditFOTO = new QLabel(P_FOTO);
-    EditFOTO->setObjectName(QStringLiteral("EditFOTO"));
-    EditFOTO->setFixedSize(160, 60);
-    EditFOTO->setAlignment(Qt::AlignCenter);
-    EditFOTO->setScaledContents(true);
-    photo->addWidget(EditFOTO, 0, Qt::AlignCenter);
-    EditSTRETCH = new QCheckBox(QStringLiteral("Stretch"), P_FOTO);
-    EditSTRETCH->setObjectName(QStringLiteral("EditSTRETCH"));
-    EditSTRETCH->setChecked(true);
-    photo->addWidget(EditSTRETCH);
-    auto *photoButtons = new QHBoxLayout;
-    BUSCAR_IMAGEM = new QPushButton(QStringLiteral("&Buscar Foto"), P_FOTO);
-    BUSCAR_IMAGEM->setObjectName(QStringLiteral("BUSCAR_IMAGEM"));
-    LIMPAR_IMAGEM = new QPushButton(QStringLiteral("&Excluir Foto"), P_FOTO);
-    LIMPAR_IMAGEM->setObjectName(QStringLiteral("LIMPAR_IMAGEM"));
-    for (QPushButton *b : {BUSCAR_IMAGEM, LIMPAR_IMAGEM}) {
-        b->setAutoDefault(false);
-        photoButtons->addWidget(b);
-    }
-    photo->addLayout(photoButtons);
+    auto *panel = new RecordImagePanel(QStringLiteral("Logo do Banco Cedente"), QSize(160, 60), P_CAD);
+    P_FOTO = panel;
+    EditFOTO = panel->EditFOTO;
+    EditSTRETCH = panel->EditSTRETCH;
+    BUSCAR_IMAGEM = panel->BUSCAR_IMAGEM;
+    LIMPAR_IMAGEM = panel->LIMPAR_IMAGEM;
     bottom->addWidget(P_FOTO, 0, Qt::AlignTop);
     EditPageLayout()->insertLayout(EditPageLayout()->count() - 1, bottom);
 
-    connect(BUSCAR_IMAGEM, &QPushButton::clicked, this, [this] { BUSCAR_IMAGEMClick(); });
-    connect(LIMPAR_IMAGEM, &QPushButton::clicked, this, [this] { LIMPAR_IMAGEMClick(); });
-    connect(EditSTRETCH, &QCheckBox::clicked, this, [this] { EditSTRETCHClick(); });
     connect(ComboField(kTipo), &QComboBox::activated, this, [this] { EditTIPOClick(); });
     connect(ComboField(kModalidade), &QComboBox::activated, this, [this] { EditID_COB_MODClick(); });
     connect(ComboField(kTamNN), &QComboBox::activated, this, [this] { EditTAM_NNClick(); });
@@ -538,36 +515,24 @@ bool TFTIP_COB_P::EditCODCEDExit()
     return true;
 }
 
-void TFTIP_COB_P::showLogo(const std::optional<QImage> &image)
+RecordImagePanel *TFTIP_COB_P::photo() const
 {
-    if (image && !image->isNull())
-        EditFOTO->setPixmap(QPixmap::fromImage(*image));
-    else
-        EditFOTO->clear();
+    return static_cast<RecordImagePanel *>(P_FOTO);
 }
 
 void TFTIP_COB_P::BUSCAR_IMAGEMClick()
 {
-    AppState().ImportImageMode = 1;
-    {
-        TFIMPORT chooser(this);
-        chooser.SetTag(0);
-        chooser.exec();
-    }
-    const QString path = AppState().ImportedImagePath;
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        showLogo(QImage(path));
+    photo()->BUSCAR_IMAGEMClick();
 }
 
 void TFTIP_COB_P::LIMPAR_IMAGEMClick()
 {
-    EditFOTO->clear();
-    AppState().ImportedImagePath = kDeleteImage;
+    photo()->LIMPAR_IMAGEMClick();
 }
 
 void TFTIP_COB_P::EditSTRETCHClick()
 {
-    EditFOTO->setScaledContents(EditSTRETCH->isChecked());
+    photo()->EditSTRETCHClick();
 }
 
 // --- rows -----------------------------------------------------------------------
@@ -601,9 +566,8 @@ void TFTIP_COB_P::LoadRow(const QString &key)
     SetMaskedText(LineField(kBanDig), QString());
     SetMaskedText(LineField(kAge), col("AGE"));
     SetMaskedText(LineField(kMoeda), col("ID_COB_MOE"));
-    EditSTRETCH->setChecked(col("STRETCH") == QLatin1String("Sim"));
-    EditSTRETCHClick();
-    showLogo(LoadRecordImage(QStringLiteral("TIP_COB"), key));
+    photo()->SetStretchText(col("STRETCH"));
+    photo()->ShowImage(LoadRecordImage(QStringLiteral("TIP_COB"), key));
     const QString modality = col("ID_COB_MOD").trimmed();
     ComboField(kModalidade)->setCurrentIndex(modality == QLatin1String("1")   ? Registrada
                                              : modality == QLatin1String("2") ? SemRegistro
@@ -744,7 +708,7 @@ QList<QPair<QString, QString>> TFTIP_COB_P::RowValues() const
         {QStringLiteral("ID_SICOB"), masked(kIdSicob)},
         {QStringLiteral("ID_SITCS"), masked(kIdSitcs)},
         {QStringLiteral("ID_TIPENT"), entity < 0 ? QString() : QString::number(entity + 1)},
-        {QStringLiteral("STRETCH"), EditSTRETCH->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Nao")},
+        {QStringLiteral("STRETCH"), photo()->StretchText()},
     };
 }
 

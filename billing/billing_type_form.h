@@ -16,6 +16,7 @@
 #include <QPair>
 
 class LookupPair;
+class RecordImagePanel;
 class QFrame;
 
 class TFTIP_COB_P : public MaintenanceForm {
@@ -71,7 +72,7 @@ private:
     void setEmissionMode();
     void setEmission(const QString &code);
     bool twoDigitEmissionCase() const;
-    void showLogo(const std::optional<QImage> &image);
+    RecordImagePanel *photo() const;
     void focusPair(LookupPair *pair);
 
     int m_storedSize = 0;

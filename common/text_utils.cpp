@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -58,10 +59,13 @@ void CheckPlainNumber(const QString &text, QChar mark)
 QString Pad(int width, const QString &text, QChar pad, bool inFront)
 {
     const QString trimmed = TrimControls(text);
-    if (trimmed.size() >= width)
+    const qsizetype missing = width - trimmed.size();
+    if (missing <= 0)
         return trimmed;
-    const QString padding(width - trimmed.size(), pad);
-    return inFront ? padding + trimmed : trimmed + padding;
+    // One allocation: batches pad keys and bar-code parts by the million.
+    QString out(width, pad);
+    std::copy(trimmed.cbegin(), trimmed.cend(), out.begin() + (inFront ? missing : 0));
+    return out;
 }
 
 const char16_t *const kMonthPieces[] = {

@@ -110,19 +110,6 @@ QList<FieldSpec> allPersonFields()
     };
 }
 
-// E-mail and site fields keep lower case whatever is typed.
-void SetLowerCase(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &typed) {
-        const QString lower = typed.toLower();
-        if (lower == typed)
-            return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(lower);
-        edit->setCursorPosition(cursor);
-    });
-}
-
 // The layout under `root` that holds `widget` itself.
 QLayout *LayoutHolding(QLayout *root, QWidget *widget)
 {
@@ -212,39 +199,57 @@ bool PersonRegisterForm::IsNaturalPerson() const
 
 // --- the list -----------------------------------------------------------------
 
-bool PersonRegisterForm::isItem(const SearchItem &item, int index) const
+namespace {
+bool isItem(const RegisterDescription &d, const SearchItem &item, int index)
 {
-    const QList<SearchItem> &items = Description().searchItems;
-    return index >= 0 && index < items.size() && items.at(index).caption == item.caption;
+    return index >= 0 && index < d.searchItems.size() && d.searchItems.at(index).caption == item.caption;
+}
 }
 
-QString PersonRegisterForm::ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const
+QString PersonSearch::Statement(const RegisterDescription &d, const SearchItem &item, const QString &typedText,
+                                bool anywhere) const
 {
-    const QString table = Description().table;
+    const QString table = d.table;
     const QString plain = QStringLiteral("Select * From ") + table;
     if (typedText.trimmed().isEmpty())
         return plain + QStringLiteral("\nOrder By ") + item.column;
 
-    if (isItem(item, m_search.dateItem)) {
+    if (isItem(d, item, dateItem)) {
         // Only a whole date filters; a part of one lists the whole register.
-        const QString day = TypedDateAsStored(typedText);
+        QString day = MaintenanceForm::TypedDateAsStored(typedText);
+        if (dateRead && (anywhere || typedText.trimmed().size() == 10))
+            day = DateFromText(typedText).toString(QStringLiteral("yyyy-MM-dd"));
         if (day.isEmpty())
             return plain + QStringLiteral("\nOrder By DAT_C");
-        const QString filtered = plain + QStringLiteral(" Where (DAT_C LIKE ") + SearchPattern(day, anywhere)
-                                 + QStringLiteral(")");
-        return anywhere || m_search.dateAlwaysOrdered ? filtered + QStringLiteral("\nOrder By DAT_C") : filtered;
+        const QString filtered = plain + QStringLiteral(" Where (DAT_C LIKE ")
+                                 + MaintenanceForm::SearchPattern(day, anywhere) + QStringLiteral(")");
+        return anywhere || dateAlwaysOrdered ? filtered + QStringLiteral("\nOrder By DAT_C") : filtered;
     }
     const auto byNameOf = [&](const QString &other, const QString &key) {
         return QStringLiteral("Select ") + table + QStringLiteral(".* From ") + table + QStringLiteral(" left join ")
                + other + QStringLiteral(" on ") + table + QLatin1Char('.') + key + QStringLiteral(" = ") + other
                + QLatin1Char('.') + key + QStringLiteral(" Where (") + other + QStringLiteral(".NOM LIKE ")
-               + SearchPattern(typedText, anywhere) + QStringLiteral(")\nOrder By ") + key;
+               + MaintenanceForm::SearchPattern(typedText, anywhere) + QStringLiteral(")\nOrder By ") + key;
     };
-    if (isItem(item, m_search.cityItem))
+    if (isItem(d, item, cityItem))
         return byNameOf(QStringLiteral("CID"), QStringLiteral("ID_CID"));
-    if (isItem(item, m_search.regionalItem))
+    if (isItem(d, item, regionalItem))
         return byNameOf(QStringLiteral("REG"), QStringLiteral("ID_REG"));
-    return MaintenanceForm::ListStatement(item, typedText, anywhere);
+    return {};
+}
+
+void PersonSearch::ColumnChosen(MaintenanceForm *form) const
+{
+    const bool date = form->CB_FIELD->currentIndex() == dateItem;
+    if (date)
+        form->CB_PESQ->setChecked(false);
+    form->CB_PESQ->setEnabled(!date);
+}
+
+QString PersonRegisterForm::ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const
+{
+    const QString statement = m_search.Statement(Description(), item, typedText, anywhere);
+    return statement.isEmpty() ? MaintenanceForm::ListStatement(item, typedText, anywhere) : statement;
 }
 
 void PersonRegisterForm::CB_FIELDChange()
@@ -259,11 +264,7 @@ void PersonRegisterForm::CB_FIELDChange()
         else if (s.editMask.isEmpty() && m_lastSearchLength > 0)
             EditPESQ->setMaxLength(m_lastSearchLength);
     }
-    // A date is searched once it is typed whole, never figure by figure.
-    const bool date = item == m_search.dateItem;
-    if (date)
-        CB_PESQ->setChecked(false);
-    CB_PESQ->setEnabled(!date);
+    m_search.ColumnChosen(this);
 }
 
 void PersonRegisterForm::MontarLista()

@@ -40,6 +40,18 @@ struct PersonSearch {
     // Showing a row whose city is not registered opens the city picker
     // (otherwise the name stays empty).
     bool unknownCityOpensPicker = false;
+    // The date is read as a date: a whole date under "Inicio", whatever was
+    // typed under "Qualquer"; a text that is no date abandons the search
+    // (ConversionError) instead of looking for nothing.
+    bool dateRead = false;
+
+    // The list statement of a search in `item` of register `d`, two lines;
+    // empty when the item is searched as the template searches it.
+    QString Statement(const RegisterDescription &d, const SearchItem &item, const QString &typedText,
+                      bool anywhere) const;
+    // The search column was chosen: a date is searched once it is typed
+    // whole, never figure by figure, so automatic search is off for it.
+    void ColumnChosen(MaintenanceForm *form) const;
 };
 
 class PersonRegisterForm : public MaintenanceForm {
@@ -74,8 +86,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool isItem(const SearchItem &item, int index) const;
-
     PersonSearch m_search;
     QGridLayout *m_refs = nullptr;
     int m_lastSearchLength = 0;

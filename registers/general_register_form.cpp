@@ -51,21 +51,6 @@ const QString kCnpjMask = QStringLiteral("!99.999.999/9999-99;0;_");
 const QString kFisica = QStringLiteral("Física");
 const QString kJuridica = QStringLiteral("Jurídica");
 
-class LowerCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toLower();
-        return Acceptable;
-    }
-};
-
-void SetLowerCase(QLineEdit *edit)
-{
-    edit->setValidator(new LowerCaseValidator(edit));
-}
-
 QString PhoneCell(const QVariant &value)
 {
     return FormatPhone(value.toString().trimmed());

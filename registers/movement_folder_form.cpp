@@ -65,19 +65,6 @@ FieldSpec masked(const char *name, const char *column, const QString &label, con
     return f;
 }
 
-// Sites and e-mail addresses keep lower case whatever is typed.
-void SetLowerCase(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &typed) {
-        const QString lower = typed.toLower();
-        if (lower == typed)
-            return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(lower);
-        edit->setCursorPosition(cursor);
-    });
-}
-
 } // namespace
 
 RegisterDescription TFPMV_P::Describe()

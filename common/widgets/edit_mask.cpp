@@ -70,6 +70,16 @@ public:
     }
 };
 
+class LowerCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toLower();
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 EditMask ParseEditMask(const QString &originalMask)
@@ -255,4 +265,9 @@ void SetMaskedText(QLineEdit *edit, const QString &value)
 void SetUpperCase(QLineEdit *edit)
 {
     edit->setValidator(new UpperCaseValidator(edit));
+}
+
+void SetLowerCase(QLineEdit *edit)
+{
+    edit->setValidator(new LowerCaseValidator(edit));
 }

@@ -52,3 +52,5 @@ void SetMaskedText(QLineEdit *edit, const QString &value);
 
 // Upper-cases whatever is typed into `edit` (the original edits' upper case).
 void SetUpperCase(QLineEdit *edit);
+// Lower-cases whatever is typed into `edit` (e-mail addresses and sites).
+void SetLowerCase(QLineEdit *edit);

@@ -1,0 +1,281 @@
+#include "billing_documents.h"
+
+#include "common/sql.h"
+#include "common/unit_of_work.h"
+
+namespace {
+
+const QString kStandInKey = QStringLiteral("000001");
+
+QString Money(const Amount &a)
+{
+    return SqlQuote(a.toSql());
+}
+
+Amount MoneyField(const QSqlQuery &q, const char *column)
+{
+    const QString text = StoredText(q, column);
+    return text.isEmpty() ? Amount() : Amount::fromSql(text);
+}
+
+} // namespace
+
+BillingDocument BillingDocumentFromQuery(const QSqlQuery &q)
+{
+    BillingDocument d;
+    d.key = StoredText(q, "ID_COB_CB");
+    d.kind = StoredText(q, "TIP");
+    d.folderId = StoredText(q, "ID_PMV");
+    d.payerId = StoredText(q, "ID_EMPASS");
+    d.accountId = StoredText(q, "ID_PLC");
+    d.documentTypeId = StoredText(q, "ID_TIP_DOC");
+    d.documentNumber = StoredText(q, "DOC");
+    d.issueDate = q.value(QStringLiteral("DAT_E")).toDate();
+    d.dueDate = q.value(QStringLiteral("DAT_V")).toDate();
+    d.value = MoneyField(q, "VLR");
+    d.fine = MoneyField(q, "MUL");
+    d.interest = MoneyField(q, "JUR");
+    d.discount = MoneyField(q, "DES");
+    d.fee = MoneyField(q, "TXC");
+    d.balance = MoneyField(q, "SLD");
+    d.settled = MoneyField(q, "VLR_BX");
+    d.reference = StoredText(q, "REF");
+    d.lot = StoredText(q, "LOT");
+    d.billingTypeId = StoredText(q, "ID_TIP_COB");
+    d.ourNumber = StoredText(q, "NN");
+    d.typeableLine = StoredText(q, "CB");
+    d.barCode = StoredText(q, "BAR");
+    d.bankInstructions = StoredText(q, "MSG_COB");
+    d.payerMessage = StoredText(q, "MSG_SAC");
+    d.fineInstruction = StoredText(q, "MSG_MULTA");
+    d.interestInstruction = StoredText(q, "MSG_JUROS");
+    d.category = StoredText(q, "CATEGORIA");
+    d.extra1 = MoneyField(q, "VLR_1");
+    d.extra1Account = StoredText(q, "ID_PLC_1");
+    d.extra2 = MoneyField(q, "VLR_2");
+    d.extra2Account = StoredText(q, "ID_PLC_2");
+    return d;
+}
+
+std::optional<BillingDocument> ReadBillingDocument(const QString &key, const QSqlDatabase &db)
+{
+    QSqlQuery q = RunSql(QStringLiteral("Select * From COB_CB Where ID_COB_CB = ") + SqlQuote(key), db);
+    if (!q.next())
+        return std::nullopt;
+    return BillingDocumentFromQuery(q);
+}
+
+QString NextBillingDocumentKey(const QSqlDatabase &db)
+{
+    return NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6, {}, db);
+}
+
+Amount MemberSlipBalance(const BillingDocument &doc)
+{
+    if (doc.value.isZero())
+        return {};
+    return doc.extra1 + doc.extra2 + doc.value + doc.fine + doc.interest - doc.discount - doc.fee - doc.settled;
+}
+
+QString BillingDocumentStatus(const Amount &balance, const Amount &settled)
+{
+    return balance.isZero() && settled.cents() > 0 ? kStatusSettled : kStatusOpen;
+}
+
+QString SingleLotText(const QString &key)
+{
+    return key + QStringLiteral(" - 1 / 1");
+}
+
+QString BatchLotText(const QString &batchNumber, int index, int count)
+{
+    return batchNumber + QStringLiteral(" - ") + QString::number(index) + QStringLiteral(" / ")
+           + QString::number(count);
+}
+
+QString LotText(const LotRule &rule, const QString &key)
+{
+    const QString number = rule.batchNumber.isEmpty() ? key : rule.batchNumber;
+    switch (rule.kind) {
+    case LotRule::Kind::Single: return SingleLotText(key);
+    case LotRule::Kind::Batch: return BatchLotText(number, rule.index, rule.count);
+    case LotRule::Kind::BatchNumberOnly: return number;
+    }
+    return {};
+}
+
+QString BillingDocumentInsertStatement(const BillingDocument &d)
+{
+    const QString values[] = {
+        SqlQuote(d.key),           SqlQuote(d.kind),           SqlQuote(d.folderId),
+        SqlQuote(d.payerId),       SqlQuote(d.accountId),      SqlQuote(d.documentTypeId),
+        SqlQuote(d.documentNumber), SqlDate(d.issueDate),      SqlDate(d.dueDate),
+        Money(d.value),            Money(d.fine),              Money(d.interest),
+        Money(d.discount),         Money(d.fee),               Money(d.balance),
+        Money(d.settled),          SqlQuote(d.reference),      SqlQuote(d.lot),
+        SqlQuote(d.billingTypeId), SqlQuote(d.ourNumber),      SqlQuote(d.typeableLine),
+        SqlQuote(d.barCode),       SqlQuote(d.bankInstructions), SqlQuote(d.payerMessage),
+        SqlQuote(d.fineInstruction), SqlQuote(d.interestInstruction), SqlQuote(d.category),
+        Money(d.extra1),           SqlQuote(d.extra1Account),  Money(d.extra2),
+        SqlQuote(d.extra2Account),
+    };
+    static_assert(std::size(values) == 31);
+    QString s = QStringLiteral("Insert Into COB_CB Values (");
+    for (qsizetype i = 0; i < qsizetype(std::size(values)); ++i) {
+        if (i > 0)
+            s += QStringLiteral(", ");
+        s += values[i];
+    }
+    return s + QLatin1Char(')');
+}
+
+QString BillingDocumentUpdateStatement(const BillingDocument &d)
+{
+    return QStringLiteral("Update COB_CB Set TIP=") + SqlQuote(d.kind) + QStringLiteral(", ID_PMV=")
+           + SqlQuote(d.folderId) + QStringLiteral(", ID_EMPASS=") + SqlQuote(d.payerId)
+           + QStringLiteral(", ID_PLC=") + SqlQuote(d.accountId) + QStringLiteral(", ID_TIP_DOC=")
+           + SqlQuote(d.documentTypeId) + QStringLiteral(", DOC=") + SqlQuote(d.documentNumber)
+           + QStringLiteral(", DAT_E=") + SqlDate(d.issueDate) + QStringLiteral(", DAT_V=") + SqlDate(d.dueDate)
+           + QStringLiteral(", VLR=") + Money(d.value) + QStringLiteral(", MUL=") + Money(d.fine)
+           + QStringLiteral(", JUR=") + Money(d.interest) + QStringLiteral(", DES=") + Money(d.discount)
+           + QStringLiteral(", TXC=") + Money(d.fee) + QStringLiteral(", SLD=") + Money(d.balance)
+           + QStringLiteral(", VLR_BX=") + Money(d.settled) + QStringLiteral(", REF=") + SqlQuote(d.reference)
+           + QStringLiteral(", ID_TIP_COB=") + SqlQuote(d.billingTypeId) + QStringLiteral(", NN=")
+           + SqlQuote(d.ourNumber) + QStringLiteral(", CB=") + SqlQuote(d.typeableLine)
+           + QStringLiteral(", BAR=") + SqlQuote(d.barCode) + QStringLiteral(", MSG_COB=")
+           + SqlQuote(d.bankInstructions) + QStringLiteral(", MSG_SAC=") + SqlQuote(d.payerMessage)
+           + QStringLiteral(", MSG_MULTA=") + SqlQuote(d.fineInstruction) + QStringLiteral(", MSG_JUROS=")
+           + SqlQuote(d.interestInstruction) + QStringLiteral(", VLR_1=") + Money(d.extra1)
+           + QStringLiteral(", ID_PLC_1=") + SqlQuote(d.extra1Account) + QStringLiteral(", VLR_2=")
+           + Money(d.extra2) + QStringLiteral(", ID_PLC_2=") + SqlQuote(d.extra2Account)
+           + QStringLiteral(" Where ID_COB_CB=") + SqlQuote(d.key);
+}
+
+std::optional<SlipTypeContext> ReadSlipTypeContext(const QString &code, SlipCaller caller, const QSqlDatabase &db)
+{
+    std::optional<BillingTypeRow> type = ReadBillingType(code, db);
+    if (!type)
+        return std::nullopt;
+    SlipTypeContext context;
+    context.caller = caller;
+    if (type->layout == u"1")
+        context.activityCode = ReadFolderActivityCode(type->folderId, db);
+    context.type = std::move(*type);
+    return context;
+}
+
+SlipCodeRequest SlipCodeRequestFor(const BillingDocument &doc, const SlipTypeContext &context)
+{
+    SlipCodeRequest r;
+    r.type = context.type;
+    r.activityCode = context.activityCode;
+    r.caller = context.caller;
+    r.sequence = doc.key;
+    r.issueDate = doc.issueDate;
+    r.dueDate = doc.dueDate;
+    r.amount = doc.balance;
+    return r;
+}
+
+SlipCodes CheckBillingDocumentCodes(const BillingDocument &doc, const SlipTypeContext &context)
+{
+    SlipCodeRequest r = SlipCodeRequestFor(doc, context);
+    if (r.sequence.isEmpty())
+        r.sequence = kStandInKey;
+    return BuildSlipCodes(r);
+}
+
+void ApplySlipCodes(BillingDocument &doc, const SlipCodes &codes)
+{
+    // A document whose type builds nothing carries no codes at all, never the
+    // digits of a type or amount it had before.
+    doc.ourNumber = codes.ourNumber;
+    doc.typeableLine = codes.typeableLine;
+    doc.barCode = codes.barCode;
+}
+
+BillingDocument WriteNewBillingDocument(const BillingDocument &doc, const SlipTypeContext &context,
+                                        const LotRule &lot, const BillingDocumentHooks &hooks,
+                                        const QSqlDatabase &db)
+{
+    BillingDocument d = doc;
+    d.key = NextBillingDocumentKey(db);
+    d.lot = LotText(lot, d.key);
+    // Built from the key actually taken: a retry after another station took
+    // the key builds them again.
+    ApplySlipCodes(d, RequireSlipCodes(SlipCodeRequestFor(d, context)));
+    if (hooks.beforeWrite)
+        hooks.beforeWrite(d);
+    RunSql(BillingDocumentInsertStatement(d), db);
+    if (hooks.afterWrite)
+        hooks.afterWrite(d);
+    return d;
+}
+
+BillingDocument WriteBillingDocumentAlteration(const BillingDocument &doc, const SlipTypeContext &context,
+                                               const BillingDocumentHooks &hooks, const QSqlDatabase &db)
+{
+    BillingDocument d = doc;
+    ApplySlipCodes(d, RequireSlipCodes(SlipCodeRequestFor(d, context)));
+    if (hooks.beforeWrite)
+        hooks.beforeWrite(d);
+    RunSql(BillingDocumentUpdateStatement(d), db);
+    if (hooks.afterWrite)
+        hooks.afterWrite(d);
+    return d;
+}
+
+namespace {
+
+BillingDocumentWrite RunWrite(const BillingDocument &doc, const SlipTypeContext &context,
+                              const std::function<BillingDocument()> &write, const QSqlDatabase &db)
+{
+    BillingDocumentWrite result;
+    result.document = doc;
+    result.codes = CheckBillingDocumentCodes(doc, context);
+    if (result.codes.stopsSave(context.caller)) {
+        result.outcome = BillingDocumentWrite::Outcome::Refused;
+        result.message = result.codes.message;
+        return result;
+    }
+    // Inside a caller's own unit of work its retry must see the duplicate key,
+    // so nothing is caught there.
+    const bool nested = InUnitOfWork();
+    const auto fail = [&](BillingDocumentWrite::Outcome outcome, const QString &message) {
+        if (nested)
+            throw;
+        result.outcome = outcome;
+        result.message = message;
+        result.document = doc;
+        return result;
+    };
+    try {
+        RunUnitOfWork([&] { result.document = write(); }, db);
+    } catch (const KeyRangeFull &) {
+        return fail(BillingDocumentWrite::Outcome::RegisterFull, {});
+    } catch (const SlipCodesRefused &e) {
+        return fail(BillingDocumentWrite::Outcome::Refused, e.message());
+    } catch (const DbError &e) {
+        return fail(BillingDocumentWrite::Outcome::DatabaseError, e.message());
+    }
+    result.codes = BuildSlipCodes(SlipCodeRequestFor(result.document, context));
+    result.outcome = BillingDocumentWrite::Outcome::Written;
+    return result;
+}
+
+} // namespace
+
+BillingDocumentWrite InsertBillingDocument(const BillingDocument &doc, const SlipTypeContext &context,
+                                           const LotRule &lot, const BillingDocumentHooks &hooks,
+                                           const QSqlDatabase &db)
+{
+    return RunWrite(
+        doc, context, [&] { return WriteNewBillingDocument(doc, context, lot, hooks, db); }, db);
+}
+
+BillingDocumentWrite UpdateBillingDocument(const BillingDocument &doc, const SlipTypeContext &context,
+                                           const BillingDocumentHooks &hooks, const QSqlDatabase &db)
+{
+    return RunWrite(
+        doc, context, [&] { return WriteBillingDocumentAlteration(doc, context, hooks, db); }, db);
+}

@@ -1,0 +1,172 @@
+#pragma once
+// Billing documents (COB_CB): member slips "A", company slips "E" and
+// union-contribution guides "G" share one table and one key sequence. This is
+// how a document is keyed, balanced, told open or settled, written and
+// altered, with its bank codes built from the key it is actually written
+// under.
+#include "billing_type_row.h"
+#include "common/amount.h"
+#include "slip_codes_by_layout.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+// One COB_CB row, its 31 columns in their physical order.
+struct BillingDocument {
+    QString key;          // ID_COB_CB, 6 digits
+    QString kind;         // TIP: "A", "E" or "G"
+    QString folderId;     // ID_PMV: the billing type's folder
+    QString payerId;      // ID_EMPASS: member or company
+    QString accountId;    // ID_PLC
+    QString documentTypeId; // ID_TIP_DOC
+    QString documentNumber; // DOC
+    QDate issueDate;      // DAT_E
+    QDate dueDate;        // DAT_V
+    Amount value;         // VLR
+    Amount fine;          // MUL
+    Amount interest;      // JUR
+    Amount discount;      // DES
+    Amount fee;           // TXC
+    Amount balance;       // SLD: what the slip prints as "Valor do Documento"
+    Amount settled;       // VLR_BX: written back as loaded, never recomputed here
+    QString reference;    // REF
+    QString lot;          // LOT
+    QString billingTypeId; // ID_TIP_COB
+    QString ourNumber;    // NN
+    QString typeableLine; // CB
+    QString barCode;      // BAR
+    QString bankInstructions; // MSG_COB
+    QString payerMessage;     // MSG_SAC
+    QString fineInstruction;  // MSG_MULTA
+    QString interestInstruction; // MSG_JUROS
+    QString category = QStringLiteral("-1"); // CATEGORIA: "0".."3" on guides
+    Amount extra1;        // VLR_1
+    QString extra1Account = QStringLiteral("00000"); // ID_PLC_1
+    Amount extra2;        // VLR_2
+    QString extra2Account = QStringLiteral("00000"); // ID_PLC_2
+};
+
+// The document in the current row of `q` (a "COB_CB.*" select); amounts
+// read exactly. Throws ConversionError on an amount the server would not
+// return.
+BillingDocument BillingDocumentFromQuery(const QSqlQuery &q);
+// Document `key`, or nothing when there is none. Throws DbError.
+std::optional<BillingDocument> ReadBillingDocument(const QString &key, const QSqlDatabase &db = MainDb());
+
+// The next document key, one sequence for every kind: greatest + 1 in 6
+// digits ("000001" on an empty table). Run it inside the caller's
+// RunUnitOfWork, so a key another station takes first is taken again. After
+// "999999" throws KeyRangeFull (the caller shows the full-register message).
+QString NextBillingDocumentKey(const QSqlDatabase &db = MainDb());
+
+// Balance of a member slip: 0 when its value is 0, otherwise value + both
+// extra items + fine + interest - discount - fee - settled.
+Amount MemberSlipBalance(const BillingDocument &doc);
+
+// "Baixado" when nothing is open and something was settled, "Em Aberto"
+// otherwise.
+QString BillingDocumentStatus(const Amount &balance, const Amount &settled);
+inline const QString kStatusSettled = QStringLiteral("Baixado");
+inline const QString kStatusOpen = QStringLiteral("Em Aberto");
+
+// Conditions the member slip list appends for its filters "Em Aberto" and
+// "Liquidados" (a partly settled slip is in both).
+inline const QString kOpenDocumentsFilter =
+    QStringLiteral(" and ((COB_CB.SLD > '0') or (COB_CB.VLR_BX = '0'))");
+inline const QString kSettledDocumentsFilter =
+    QStringLiteral(" and (((COB_CB.VLR + COB_CB.VLR_1 + COB_CB.VLR_2)  <> COB_CB.SLD) or "
+                   "(COB_CB.VLR = 0 and COB_CB.SLD = 0 and COB_CB.VLR_BX <> 0))");
+
+// LOT texts: a document saved singly ("000731 - 1 / 1"), the k-th of a
+// payer's `count` documents in a batch ("000731 - 2 / 3").
+QString SingleLotText(const QString &key);
+QString BatchLotText(const QString &batchNumber, int index, int count);
+
+// How a new document's LOT is made from the key it gets. An empty batch
+// number means "this document opens the batch": its own key is the number.
+struct LotRule {
+    enum class Kind { Single, Batch, BatchNumberOnly };
+    Kind kind = Kind::Single;
+    QString batchNumber;
+    int index = 1;
+    int count = 1;
+    static LotRule single() { return {}; }
+    static LotRule batch(const QString &number, int index, int count) { return {Kind::Batch, number, index, count}; }
+    // The billing run: the batch number alone.
+    static LotRule batchNumberOnly(const QString &number) { return {Kind::BatchNumberOnly, number, 1, 1}; }
+};
+QString LotText(const LotRule &rule, const QString &key);
+
+// "Insert Into COB_CB Values ('...', ...)": the 31 values in column order,
+// every one quoted through SqlQuote, amounts through Amount::toSql.
+QString BillingDocumentInsertStatement(const BillingDocument &doc);
+// "Update COB_CB Set TIP='A', ID_PMV=... Where ID_COB_CB='000123'": every
+// column but the key, LOT and CATEGORIA.
+QString BillingDocumentUpdateStatement(const BillingDocument &doc);
+
+// What the codes of a document are built from: its billing type, the folder's
+// activity code (SITCS) and who writes it.
+struct SlipTypeContext {
+    BillingTypeRow type;
+    QString activityCode;
+    SlipCaller caller = SlipCaller::MemberSlipForm;
+};
+// Reads billing type `code` and, for SITCS, its folder's activity code.
+// Nothing when the type does not exist. Throws DbError.
+std::optional<SlipTypeContext> ReadSlipTypeContext(const QString &code, SlipCaller caller,
+                                                   const QSqlDatabase &db = MainDb());
+
+// The codes request for `doc`: its key as sequence, its dates, and its
+// balance as the amount (what it prints as "Valor do Documento").
+SlipCodeRequest SlipCodeRequestFor(const BillingDocument &doc, const SlipTypeContext &context);
+// BuildSlipCodes for `doc`. A document without a key yet is checked with a
+// stand-in key: no refusal depends on the key's digits.
+SlipCodes CheckBillingDocumentCodes(const BillingDocument &doc, const SlipTypeContext &context);
+// NN, CB and BAR of `doc` from built codes; emptied when nothing was built.
+void ApplySlipCodes(BillingDocument &doc, const SlipCodes &codes);
+
+// Steps a writer runs in the same unit of work: `beforeWrite` (the access-log
+// row, which precedes the statement it records) and `afterWrite` (child rows
+// such as a company slip's members). Both see the document as written.
+struct BillingDocumentHooks {
+    std::function<void(const BillingDocument &)> beforeWrite;
+    std::function<void(const BillingDocument &)> afterWrite;
+};
+
+// Inside the caller's RunUnitOfWork: takes the next key, makes LOT, builds the
+// codes from that key and inserts. Returns the document as written. Throws
+// KeyRangeFull, DbError, or SlipCodesRefused (after which nothing may stay
+// written: the unit of work rolls back).
+BillingDocument WriteNewBillingDocument(const BillingDocument &doc, const SlipTypeContext &context,
+                                        const LotRule &lot, const BillingDocumentHooks &hooks = {},
+                                        const QSqlDatabase &db = MainDb());
+// Inside the caller's RunUnitOfWork: rebuilds the codes from the document's
+// key, dates and balance and updates it. Same throws.
+BillingDocument WriteBillingDocumentAlteration(const BillingDocument &doc, const SlipTypeContext &context,
+                                               const BillingDocumentHooks &hooks = {},
+                                               const QSqlDatabase &db = MainDb());
+
+struct BillingDocumentWrite {
+    enum class Outcome {
+        Written,
+        Refused,       // `message`: an engine refusal; nothing written
+        RegisterFull,  // no key after "999999"; nothing written
+        DatabaseError, // `message`: the server's text; nothing written
+    };
+    Outcome outcome = Outcome::Refused;
+    QString message;
+    BillingDocument document; // as written (key, LOT and codes filled)
+    SlipCodes codes;
+    bool written() const { return outcome == Outcome::Written; }
+};
+
+// A whole save in its own unit of work (retried with a new key and new codes
+// when another station took the key): the codes are checked first, so a
+// refusal writes nothing, not even the log row of `hooks`.
+BillingDocumentWrite InsertBillingDocument(const BillingDocument &doc, const SlipTypeContext &context,
+                                           const LotRule &lot, const BillingDocumentHooks &hooks = {},
+                                           const QSqlDatabase &db = MainDb());
+BillingDocumentWrite UpdateBillingDocument(const BillingDocument &doc, const SlipTypeContext &context,
+                                           const BillingDocumentHooks &hooks = {},
+                                           const QSqlDatabase &db = MainDb());
