@@ -79,6 +79,7 @@
 #include "common/report/list_report.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QDialog>
 #include <QHash>
 #include <QImage>
@@ -293,9 +294,13 @@ public:
     // Sets query column `field` of data row `row` (a column the query lacks is added).
     void SetValue(const QString &field, int row, const QVariant &value);
     const QList<GridColumn> &Columns() const { return m_columns; }
+    // The text colour of data row `row` (1-based); an invalid colour keeps
+    // the grid's own. Shown through the foreground role.
+    void SetRowColour(std::function<QColor(int row)> colour) { m_rowColour = std::move(colour); }
 
 private:
     int fieldIndex(const QString &field) const;
+    std::function<QColor(int row)> m_rowColour;
 
     QList<GridColumn> m_columns;
     QList<int> m_columnField;           // grid column -> index in the row values
@@ -479,6 +484,10 @@ protected:
     virtual QString RefusalRecordId(const QString &right) const;
     // Record id of the print row.
     virtual QString PrintRecordId() const { return {}; }
+    // The text colour of list row `row` (1-based data row; read its values
+    // with ListModel()->Value): red for a cancelled document, blue for a settled
+    // one. The invalid colour (the default) keeps the grid's own.
+    virtual QColor ListRowColour(int row) const;
     virtual std::optional<QImage> ReportLogo() const;
     // Last touches on the list report before its preview.
     virtual void ConfigureReport(ListReport &report) const;
@@ -544,6 +553,7 @@ private:
     void sizeListColumns();
     void moveTo(int row);
     void refillAfterDelete(int row);
+    void showListOfKey(const QString &key);
     QString sqlOf(const FieldSpec &spec) const;
 
     RegisterDescription m_d;

@@ -1,5 +1,6 @@
 #include "report_output.h"
 
+#include "common/output_folder.h"
 #include "common/widgets/message_service.h"
 
 #include <QDir>
@@ -9,17 +10,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QStandardPaths>
-
-QString UserOutputFolder()
-{
-    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (base.isEmpty())
-        base = QDir::homePath();
-    const QString folder = QDir(base).filePath(QStringLiteral("ORBEX"));
-    QDir().mkpath(folder);
-    return folder;
-}
 
 QString ProposedPdfPath(const QString &title)
 {
@@ -28,7 +18,8 @@ QString ProposedPdfPath(const QString &title)
     for (QChar &c : name)
         if (forbidden.contains(c) || c.unicode() < 32)
             c = QLatin1Char('_');
-    return QDir(UserOutputFolder()).filePath((name.isEmpty() ? QStringLiteral("Relatório") : name)
+    const QString folder = OutputFolder();
+    return QDir(folder.isEmpty() ? OutputFolderPath() : folder).filePath((name.isEmpty() ? QStringLiteral("Relatório") : name)
                                              + QStringLiteral(".pdf"));
 }
 

@@ -8,14 +8,10 @@
 class QPrinter;
 class QWidget;
 
-// The user's own folder for what the program writes (PDF files,
-// spreadsheets): "ORBEX" in the user's documents folder, or in the home
-// folder when there is none; made when missing. Never the process's working
-// folder, which is wherever the program happened to be started.
-QString UserOutputFolder();
-
 // Where "Salvar PDF" proposes to write a report titled `title`: its title as
-// a file name, in UserOutputFolder().
+// a file name, in the per-user output folder (common/output_folder.h), never
+// in the process's working folder, which is wherever the program happened to
+// be started.
 QString ProposedPdfPath(const QString &title);
 
 // Writes every page to `path`. On failure (a folder that does not exist, no

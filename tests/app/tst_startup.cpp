@@ -7,6 +7,7 @@
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
+#include "common/output_folder.h"
 #include "common/report/report_output.h"
 
 #include <QAbstractButton>
@@ -209,7 +210,7 @@ void TestStartup::qtSpeaksPortuguese()
     QCOMPARE(QLocale().name(), QStringLiteral("pt_BR"));
     QCOMPARE(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1.234,50"));
 
-    QFileDialog dialog(nullptr, QStringLiteral("Salvar como PDF"), UserOutputFolder());
+    QFileDialog dialog(nullptr, QStringLiteral("Salvar como PDF"), OutputFolderPath());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     QStringList buttons;
@@ -226,8 +227,8 @@ void TestStartup::qtSpeaksPortuguese()
     // The PDF dialog starts in the user's output folder, whatever the working folder.
     const QString proposed = ProposedPdfPath(QStringLiteral("Listagem de Cidades"));
     QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("Listagem de Cidades.pdf"));
-    QCOMPARE(QFileInfo(proposed).absolutePath(), QDir(UserOutputFolder()).absolutePath());
-    QVERIFY(QFileInfo(UserOutputFolder()).isDir());
+    QCOMPARE(QFileInfo(proposed).absolutePath(), QDir(OutputFolderPath()).absolutePath());
+    QVERIFY(QFileInfo(OutputFolderPath()).isDir());
     QVERIFY(QFileInfo(proposed).absolutePath() != QDir::currentPath());
 }
 

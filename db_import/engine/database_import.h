@@ -1,0 +1,75 @@
+#pragma once
+// The copy of another database of the system into ours: table by table in the
+// list's order, each table in one transaction on a connection of the copy's
+// own, rows with a present key overwritten and nothing deleted.
+//
+// A run is synchronous and opens and removes its own connections, so it may
+// run on any thread; it tells how it goes through an ImportSink, called on that
+// same thread.
+#include "common/db.h"
+#include "import_tables.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace DbImport {
+
+class ImportSink {
+public:
+    virtual ~ImportSink() = default;
+    // A table begins: the run log and the statement view start empty.
+    virtual void tableStarted(const ImportTable &table) { Q_UNUSED(table); }
+    // A line of the run log.
+    virtual void logLine(const QString &line) { Q_UNUSED(line); }
+    // The statement view: emptied, or given one more line.
+    virtual void statementCleared() {}
+    virtual void statementLine(const QString &line) { Q_UNUSED(line); }
+    // A statement the target took, with its rows and its size as sent.
+    virtual void statementExecuted(int rows, qint64 bytes) { Q_UNUSED(rows); Q_UNUSED(bytes); }
+    // A statement the target refused, whole.
+    virtual void statementFailed(const QString &statement) { Q_UNUSED(statement); }
+    // Rows read so far from the current table.
+    virtual void rowsRead(qint64 rows) { Q_UNUSED(rows); }
+};
+
+struct ImportOptions {
+    int maxRows = 999;
+    // Upper bound of a statement's text in bytes; 0 takes the target's
+    // max_allowed_packet less a margin for the protocol.
+    qint64 maxStatementBytes = 0;
+    // The row-by-row tables go batched too (their log lines are unchanged):
+    // one statement per row would make the copy several times slower.
+    bool batchRowByRowTables = true;
+    // Only these tables (as the statements spell them, any case); empty: all.
+    QStringList onlyTables;
+};
+
+enum class ImportStatus { Completed, SourceConnectionFailed, TargetConnectionFailed, TableFailed };
+
+struct ImportResult {
+    ImportStatus status = ImportStatus::Completed;
+    const ImportTable *failedTable = nullptr;
+    QString detail;        // the server's or driver's message
+    int tablesCopied = 0;  // tables committed
+    qint64 rowsCopied = 0; // rows of those tables
+    // Statements executed per table (as the statement spells it), for the
+    // tables copied.
+    QHash<QString, int> statements;
+
+    bool completed() const { return status == ImportStatus::Completed; }
+};
+
+inline const QString kSourceConnectionMessage = QStringLiteral("Error ao efetuar conexação com banco de dados!");
+
+// The source as the form names it: host and database typed, user "root", no password.
+ConnectionSettings SourceSettings(const QString &host, const QString &database);
+
+// Copies `source` into `target`.
+ImportResult RunImport(const ConnectionSettings &source, const ConnectionSettings &target, ImportSink &sink,
+                       const ImportOptions &options = {});
+
+// Bytes a statement may take for a server whose max_allowed_packet is `packet`.
+qint64 StatementLimit(qint64 packet);
+
+}
