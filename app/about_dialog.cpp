@@ -1,10 +1,12 @@
 #include "about_dialog.h"
 
 #include "app/artwork.h"
+#include "common/widgets/screen_fit.h"
 
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -36,14 +38,18 @@ TFSobre::TFSobre(QWidget *parent)
     B_OK->setAutoDefault(false);
     B_OK->installEventFilter(this);
     connect(B_OK, &QPushButton::clicked, this, &TFSobre::B_OKClick);
-
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
 }
 
 void TFSobre::B_OKClick()
 {
     accept();
+}
+
+void TFSobre::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FitToScreen(this, size());
 }
 
 void TFSobre::keyPressEvent(QKeyEvent *event)

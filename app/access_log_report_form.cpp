@@ -29,6 +29,7 @@
 #include <memory>
 
 #include "common/report/row_source.h"
+#include "common/widgets/screen_fit.h"
 
 namespace {
 
@@ -147,8 +148,10 @@ TFRCA::TFRCA(QWidget *parent)
 void TFRCA::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    FitToScreen(this, size());
+    FormShow();
 }
 
 void TFRCA::FormShow()

@@ -38,27 +38,79 @@ QPixmap PanelPicture(const QSize &size, const QString &title, const QString &sub
     return pixmap;
 }
 
+namespace {
+
+struct ToolPicture {
+    const char *name;
+    const char *label;        // the drawn glyph's label
+    QStringList themeIcons;   // freedesktop names, the first the theme has wins
+};
+
+const QList<ToolPicture> &toolPictures()
+{
+    static const QList<ToolPicture> pictures = {
+        {"SB_CLI", "Cl", {QStringLiteral("contact-new")}},
+        {"SB_FRN", "Fo", {QStringLiteral("package-x-generic")}},
+        {"SB_FUN", "Fu", {QStringLiteral("x-office-address-book")}},
+        {"SB_SRV_FC", "Sv", {QStringLiteral("applications-engineering"), QStringLiteral("system-run")}},
+        {"SB_PON", "Po", {QStringLiteral("appointment-soon"), QStringLiteral("alarm-symbolic")}},
+        {"SB_NF", "NF", {QStringLiteral("x-office-document"), QStringLiteral("text-x-generic")}},
+        {"SB_CFG", "Cf", {QStringLiteral("preferences-system"), QStringLiteral("preferences-other")}},
+        {"SB_BACKUP", "Bk", {QStringLiteral("drive-harddisk"), QStringLiteral("media-floppy")}},
+        {"SB_USR_TIP", "GU", {QStringLiteral("system-users")}},
+        {"SB_USR", "Us", {QStringLiteral("avatar-default"), QStringLiteral("user-info")}},
+        {"SB_USR_TRO", "TU", {QStringLiteral("system-switch-user"), QStringLiteral("system-log-out")}},
+        {"SB_SEN", "Sn", {QStringLiteral("dialog-password")}},
+        {"SB_CEP", "CEP", {QStringLiteral("edit-find"), QStringLiteral("system-search")}},
+        {"SB_AGD", "Ag", {QStringLiteral("x-office-calendar"), QStringLiteral("office-calendar")}},
+        {"SB_TEL", "Tel", {QStringLiteral("call-start"), QStringLiteral("phone")}},
+        {"SB_SOBRE", "?", {QStringLiteral("help-about")}},
+        {"SB_SAI", "X", {QStringLiteral("application-exit"), QStringLiteral("system-shutdown")}},
+    };
+    return pictures;
+}
+
+const ToolPicture *toolPicture(const QString &name)
+{
+    for (const ToolPicture &p : toolPictures())
+        if (name == QLatin1String(p.name))
+            return &p;
+    return nullptr;
+}
+
+} // namespace
+
 QPixmap ToolGlyph(const QString &name)
 {
     QPixmap pixmap(20, 20);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    // A coloured disc with the button's initials: distinct enough to find a
-    // button by sight, and the hint says the rest.
     const size_t hash = qHash(name);
     const QColor colour = QColor::fromHsv(static_cast<int>(hash % 360), 160, 200);
     p.setBrush(colour);
     p.setPen(colour.darker(150));
     p.drawEllipse(QRectF(1, 1, 18, 18));
-    QString label = name.mid(3, 2);
-    if (name == QLatin1String("SB_SAI"))
-        label = QStringLiteral("X");
+    const ToolPicture *picture = toolPicture(name);
+    const QString label = picture ? QString::fromLatin1(picture->label) : name.mid(3, 2);
     QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(9);
+    f.setPixelSize(label.size() > 2 ? 7 : 9);
     f.setBold(true);
     p.setFont(f);
     p.setPen(Qt::white);
     p.drawText(pixmap.rect(), Qt::AlignCenter, label);
     return pixmap;
+}
+
+QIcon ToolIcon(const QString &name)
+{
+    // Without a desktop session the theme is the bare "hicolor", which has
+    // almost nothing: look in the common full theme as well.
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    if (const ToolPicture *picture = toolPicture(name))
+        for (const QString &icon : picture->themeIcons)
+            if (QIcon::hasThemeIcon(icon))
+                return QIcon::fromTheme(icon);
+    return QIcon(ToolGlyph(name));
 }

@@ -5,6 +5,7 @@
 #include "common/db.h"
 #include "common/sql.h"
 #include "common/widgets/message_service.h"
+#include "common/widgets/screen_fit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -194,8 +195,10 @@ TFCEP::TFCEP(QWidget *parent)
 void TFCEP::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    FitToScreen(this, size());
+    FormShow();
 }
 
 void TFCEP::FormShow()

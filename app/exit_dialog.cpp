@@ -2,6 +2,7 @@
 
 #include "app/artwork.h"
 #include "common/app_state.h"
+#include "common/widgets/screen_fit.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -64,16 +65,14 @@ TFSN::TFSN(QWidget *parent)
     BNao->setToolTip(QStringLiteral("Cancela Saída"));
     BNao->setStatusTip(QStringLiteral("Cancela Saída"));
     BNao->setGeometry(184, 150, 80, 28);
+    // Enter presses the button that has the focus, as Space does.
     for (QPushButton *b : {BSim, BNao}) {
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
         b->installEventFilter(this);
     }
     setTabOrder(BSim, BNao);
     connect(BSim, &QPushButton::clicked, this, &TFSN::BSimClick);
     connect(BNao, &QPushButton::clicked, this, &TFSN::BNaoClick);
-
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
 }
 
 void TFSN::BSimClick()
@@ -92,7 +91,11 @@ void TFSN::showEvent(QShowEvent *event)
 {
     AppState().Tela = QStringLiteral("FSN");
     QDialog::showEvent(event);
-    BSim->setFocus();
+    FitToScreen(this, size());
+    // The question is answered from the keyboard: the button in focus shows
+    // its mark from the start, not only after the first Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    BSim->setFocus(Qt::TabFocusReason);
 }
 
 void TFSN::keyPressEvent(QKeyEvent *event)

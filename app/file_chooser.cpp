@@ -1,6 +1,7 @@
 #include "file_chooser.h"
 
 #include "common/app_state.h"
+#include "common/widgets/screen_fit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -304,8 +305,10 @@ void TFPATH::ApplyTag()
 void TFPATH::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    FitToScreen(this, size());
+    FormShow();
 }
 
 void TFPATH::FormShow()

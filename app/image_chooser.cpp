@@ -3,6 +3,7 @@
 #include "app/file_chooser.h"
 #include "common/app_state.h"
 #include "common/widgets/message_service.h"
+#include "common/widgets/screen_fit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -190,8 +191,10 @@ QString *TFIMPORT::TagPath() const
 void TFIMPORT::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    FitToScreen(this, size());
+    FormShow();
 }
 
 void TFIMPORT::FormShow()

@@ -9,6 +9,7 @@
 #include "common/db.h"
 #include "common/sql.h"
 #include "common/widgets/message_service.h"
+#include "common/widgets/screen_fit.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -115,9 +116,6 @@ TLoginFormBase::TLoginFormBase(const QString &title, QWidget *parent)
     // The form sees every key before its controls.
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
-
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
 }
 
 void TLoginFormBase::FormShow()
@@ -141,6 +139,8 @@ void TLoginFormBase::FormShow()
 void TLoginFormBase::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FitToScreen(this, size());
     FormShow();
     EditSEN->setFocus();
 }
@@ -186,6 +186,8 @@ void TLoginFormBase::B_EntrarClick()
         } else if (EncodePassword(EditSEN->text()) != stored) {
             WriteAccessLog(userId, LogForm(), userId, LogOperation::Insert, QStringLiteral("Senha inválida"));
             ShowWarning(QStringLiteral("Senha Inválida!"));
+            // Retyped from scratch: an appended attempt would cost another try.
+            EditSEN->clear();
             EditSEN->setFocus();
         } else {
             UserAccepted(userId, nickname);

@@ -7,6 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    InstallPortuguese(app);
     MessageBoxService messages;
     MessageService::install(&messages);
     RegisterAllForms();

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -120,6 +121,14 @@ TFPRI::TFPRI(QWidget *parent)
     connect(m_panelTimer, &QTimer::timeout, this, &TFPRI::RefreshPanels);
     m_panelTimer->start();
 
+    // Esc asks to leave wherever the focus is in the window (a key press
+    // reaches the window only when no control took it first); an open menu
+    // and the task forms in front keep their own Esc.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("EscapeShortcut"));
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &TFPRI::SB_SAIClick);
+
     UpdateCommandStates();
     RefreshPanels();
 }
@@ -209,7 +218,7 @@ void TFPRI::buildToolBar()
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
-        button->setIcon(QIcon(ToolGlyph(entry.name)));
+        button->setIcon(ToolIcon(entry.name));
         button->setIconSize(QSize(20, 20));
         button->setToolTip(entry.hint);
         button->setStatusTip(entry.hint);

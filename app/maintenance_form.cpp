@@ -11,8 +11,10 @@
 #include "common/unit_of_work.h"
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/float_edit.h"
+#include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/screen_fit.h"
+#include "common/widgets/tab_chain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -51,6 +54,29 @@ const QString kNaoPodeExcluir = QStringLiteral("Não é possível excluir regist
 const QString kNaoPodeImprimir = QStringLiteral("Não é Possivel Imprimir!");
 // The smallest a form opens: a short register still shows a useful list.
 constexpr QSize kLeastSize(820, 560);
+
+// The registers' list widths were measured in the original's screen font,
+// whose digits are 6 pixels wide: scaled by the digits of the grid's own font
+// a column holds as many characters as it did there.
+constexpr double kOriginalDigitWidth = 6.0;
+
+// The widest text a column's format gives (a zero-padded code, a date), or
+// empty when its width depends on the data alone.
+QString formatSample(const GridColumn &column, bool keyColumn, int keyWidth)
+{
+    switch (column.format.kind) {
+    case FieldFormat::Kind::Date:
+        return QStringLiteral("00/00/0000");
+    case FieldFormat::Kind::DateTime:
+        return QStringLiteral("00/00/0000 00:00:00");
+    case FieldFormat::Kind::Time:
+        return QStringLiteral("00:00");
+    case FieldFormat::Kind::Code:
+        return QString(column.format.width, QLatin1Char('0'));
+    default:
+        return keyColumn ? QString(keyWidth, QLatin1Char('0')) : QString();
+    }
+}
 
 QDate dateOfValue(const QVariant &v)
 {
@@ -371,7 +397,8 @@ void MaintenanceForm::buildWindow()
     setModal(true);
 
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 0);
+    // Room below the status line, so its lower edge is not cut by the frame.
+    outer->setContentsMargins(4, 4, 4, 3);
     outer->setSpacing(4);
 
     Banner = new QLabel(m_d.caption, this);
@@ -411,14 +438,11 @@ void MaintenanceForm::buildWindow()
     G_LISTA->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     G_LISTA->verticalHeader()->setDefaultSectionSize(G_LISTA->fontMetrics().height() + 6);
     G_LISTA->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    G_LISTA->horizontalHeader()->setStretchLastSection(false);
-    for (int c = 0; c < m_d.gridColumns.size(); ++c) {
-        const int w = m_d.gridColumns.at(c).width;
-        if (w <= 0)
-            G_LISTA->setColumnHidden(c, true);
-        else // never narrower than its title in the font in use
-            G_LISTA->setColumnWidth(c, qMax(w, G_LISTA->horizontalHeader()->sectionSizeHint(c)));
-    }
+    // The width left over goes to the last column rather than staying empty.
+    G_LISTA->horizontalHeader()->setStretchLastSection(true);
+    // A selected row would draw every title in bold: the titles keep one weight.
+    G_LISTA->horizontalHeader()->setHighlightSections(false);
+    sizeListColumns();
     // The form opens wide enough for every column where the screen allows,
     // and a few rows stay in sight however small the screen.
     G_LISTA->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
@@ -439,6 +463,7 @@ void MaintenanceForm::buildWindow()
     editPage->setObjectName(QStringLiteral("TS_CAD_Page"));
     auto *editScroll = new PageScrollArea(editPage, TS_CAD);
     editScroll->setObjectName(QStringLiteral("TS_CAD_Scroll"));
+    EditScroll = editScroll;
     auto *editLayout = new QVBoxLayout(TS_CAD);
     editLayout->setContentsMargins(0, 0, 0, 0);
     editLayout->addWidget(editScroll);
@@ -600,7 +625,15 @@ QWidget *MaintenanceForm::buildField(const FieldSpec &spec)
         if (spec.upperCase)
             SetUpperCase(e);
         const int chars = spec.kind == FieldKind::Masked ? int(QtInputMask(spec.editMask).size()) : spec.maxLength;
-        e->setMinimumWidth(spec.width > 0 ? spec.width : qBound(60, chars * 8 + 12, 520));
+        const int least = spec.width > 0 ? spec.width : qBound(60, chars * 8 + 12, 520);
+        e->setMinimumWidth(least);
+        // A short code box stays as wide as its characters, not the width a
+        // line edit asks for by default.
+        if (spec.width <= 0 && chars > 0) {
+            const int enough = qMax(least, e->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('W'))) + 12);
+            if (enough < e->sizeHint().width())
+                e->setMaximumWidth(enough);
+        }
         w = e;
         break;
     }
@@ -1045,6 +1078,41 @@ bool MaintenanceForm::Allowed(const QString &right)
 
 // --- states ---------------------------------------------------------------
 
+void MaintenanceForm::sizeListColumns()
+{
+    QHeaderView *header = G_LISTA->horizontalHeader();
+    const QFontMetrics cells(G_LISTA->font());
+    const double ratio = qMax(1.0, cells.horizontalAdvance(QLatin1Char('0')) / kOriginalDigitWidth);
+    // The cell's text margins and grid line.
+    const int margin = 2 * (G_LISTA->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, G_LISTA) + 1) + 2;
+    for (int c = 0; c < m_d.gridColumns.size(); ++c) {
+        const GridColumn &column = m_d.gridColumns.at(c);
+        if (column.width <= 0) {
+            G_LISTA->setColumnHidden(c, true);
+            continue;
+        }
+        int width = qMax(qRound(column.width * ratio), header->sectionSizeHint(c));
+        const bool key = column.field.compare(m_d.keyColumn, Qt::CaseInsensitive) == 0;
+        const QString sample = formatSample(column, key, m_d.keyWidth);
+        if (!sample.isEmpty())
+            width = qMax(width, cells.horizontalAdvance(sample) + margin);
+        G_LISTA->setColumnWidth(c, width);
+    }
+}
+
+void MaintenanceForm::ShowPageTop()
+{
+    if (!EditScroll)
+        return;
+    EditScroll->verticalScrollBar()->setValue(0);
+    EditScroll->horizontalScrollBar()->setValue(0);
+}
+
+void MaintenanceForm::OrderTabsByPage()
+{
+    ChainTabsByPage(P_CAD);
+}
+
 void MaintenanceForm::setNavigationEnabled(bool enabled)
 {
     for (QPushButton *b : {B_PRIMEIRO, B_ANTERIOR, B_PROXIMO, B_ULTIMO})
@@ -1053,6 +1121,8 @@ void MaintenanceForm::setNavigationEnabled(bool enabled)
 
 void MaintenanceForm::AtivarButoes()
 {
+    // Disabling the page takes the focus out of its fields.
+    PairExitsHeld hold(this);
     for (QPushButton *b : {B_NOVO, B_ALTERAR, B_EXCLUIR, B_IMPRIMIR})
         b->setEnabled(true);
     setNavigationEnabled(true);
@@ -1061,10 +1131,12 @@ void MaintenanceForm::AtivarButoes()
     GB_PESQ->setEnabled(true);
     G_LISTA->setEnabled(true);
     P_CAD->setEnabled(false);
+    ShowPageTop();
 }
 
 void MaintenanceForm::DesativarButoes()
 {
+    PairExitsHeld hold(this);
     for (QPushButton *b : {B_NOVO, B_ALTERAR, B_EXCLUIR, B_IMPRIMIR})
         b->setEnabled(false);
     setNavigationEnabled(false);
@@ -1075,6 +1147,7 @@ void MaintenanceForm::DesativarButoes()
     P_CAD->setEnabled(true);
     PC_CAD->setCurrentWidget(TS_CAD);
     G_LISTAClick();
+    ShowPageTop();
 }
 
 // --- showing and searching ------------------------------------------------
@@ -1085,6 +1158,13 @@ void MaintenanceForm::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     m_closing = false;
+    if (!m_tabsOrdered) {
+        // Subclasses add their widgets in their constructors: the page is
+        // complete by the first show.
+        m_tabsOrdered = true;
+        if (m_d.tabOrderFollowsPage)
+            OrderTabsByPage();
+    }
     FitToScreen(this, kLeastSize);
     FormShow();
 }
@@ -1178,7 +1258,9 @@ void MaintenanceForm::EditPESQChange()
 
 void MaintenanceForm::G_LISTAClick()
 {
+    PairExitsHeld hold(this);
     Guarded([this] { LoadRow(CurrentKey()); });
+    ShowPageTop();
 }
 
 void MaintenanceForm::LoadRow(const QString &key)
@@ -1246,6 +1328,8 @@ void MaintenanceForm::NewRowDefaults()
 
 void MaintenanceForm::B_NOVOClick()
 {
+    // The page is cleared: the focus leaving an emptied pair is no exit.
+    PairExitsHeld hold(this);
     Guarded([this] {
         if (!Allowed(QStringLiteral("INS")))
             return;
@@ -1256,12 +1340,14 @@ void MaintenanceForm::B_NOVOClick()
         DesativarButoes();
         m_editKind = 0;
         NewRowDefaults();
+        ShowPageTop();
         FocusField();
     });
 }
 
 void MaintenanceForm::B_ALTERARClick()
 {
+    PairExitsHeld hold(this);
     Guarded([this] {
         if (!Allowed(QStringLiteral("ALT")))
             return;
@@ -1271,6 +1357,7 @@ void MaintenanceForm::B_ALTERARClick()
         m_rememberedKey = key;
         DesativarButoes(); // shows the row on the edit page
         m_editKind = 1;
+        ShowPageTop();
         FocusField();
     });
 }
@@ -1396,6 +1483,7 @@ void MaintenanceForm::UpdateListRow(const QString &key)
 
 void MaintenanceForm::B_GRAVARClick()
 {
+    PairExitsHeld hold(this);
     Guarded([this] {
         PC_CAD->setCurrentWidget(TS_CAD);
         // The amounts are read only as the user saw them accepted.
@@ -1463,6 +1551,7 @@ void MaintenanceForm::B_GRAVARClick()
 
 void MaintenanceForm::B_CANCELARClick()
 {
+    PairExitsHeld hold(this);
     G_LISTAClick();
     B_PESQClick();
     AtivarButoes();

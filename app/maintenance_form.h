@@ -101,6 +101,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSqlQuery;
 class QStatusBar;
 class QTabWidget;
@@ -258,6 +259,10 @@ struct RegisterDescription {
     bool showClearsPickerResult = true; // FormShow empties PickerResult
     bool printNeedsRow = true;          // Imprimir refuses an empty list ("Não é Possivel Imprimir!")
     bool logoFromFile = false;          // report logo from ReportLogoPath instead of IMG ("PAR", "000")
+    // Tab and Enter walk the edit page as it reads: the grids of its layouts
+    // row by row, left to right, boxes of fields as one block each. A form
+    // whose fields are walked in another order sets its own and turns this off.
+    bool tabOrderFollowsPage = true;
 };
 
 // ---------------------------------------------------------------------------
@@ -352,6 +357,8 @@ public:
     QPushButton *B_FECHAR = nullptr;
     QStatusBar *Status = nullptr;
     QLabel *Banner = nullptr;
+    // The scrolled area holding the edit page.
+    QScrollArea *EditScroll = nullptr;
 
     // The edit widget of field `name` ("EditNOM"), or null.
     QWidget *Field(const QString &name) const;
@@ -517,6 +524,13 @@ protected:
     bool Allowed(const QString &right);
     // Focus to field `name` (or the first field when empty).
     void FocusField(const QString &name = {});
+    // Scrolls the edit page back to its top (the key strip and the first
+    // fields in sight); every change of state does, so no new row or
+    // alteration starts on a page left scrolled by the previous one.
+    void ShowPageTop();
+    // Chains the edit page's fields for Tab and Enter in the order the page
+    // reads (see tabOrderFollowsPage); the template runs it on the first show.
+    void OrderTabsByPage();
     void PickAndClose(bool byDoubleClick);
     // Lists the last search again after a deletion and selects `row`.
     void refillAfterDelete(int row);
@@ -543,6 +557,7 @@ private:
     QWidget *buildField(const FieldSpec &spec);
     void readWording();
     void setNavigationEnabled(bool enabled);
+    void sizeListColumns();
     void moveTo(int row);
     void showListOfKey(const QString &key);
     QString sqlOf(const FieldSpec &spec) const;
@@ -557,6 +572,7 @@ private:
     QString m_listSql;          // the list query of the last search
     bool m_closing = false;
     bool m_settingRow = false;
+    bool m_tabsOrdered = false;
     // While the list is being filled, a change of row does not show the
     // row: the fill's caller shows the current row once, at the end.
     bool m_rowLoadHeld = false;

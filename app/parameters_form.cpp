@@ -14,6 +14,7 @@
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/radio_group.h"
+#include "common/widgets/screen_fit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -452,8 +453,7 @@ void TFPAR::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    FitToScreen(this, size());
     FormShow();
 }
 

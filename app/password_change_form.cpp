@@ -7,6 +7,7 @@
 #include "common/db.h"
 #include "common/sql.h"
 #include "common/widgets/message_service.h"
+#include "common/widgets/screen_fit.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -115,8 +116,6 @@ TFSEN::TFSEN(QWidget *parent)
         w->installEventFilter(this);
 
     adjustSize();
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
 }
 
 bool TFSEN::FormShow()
@@ -142,6 +141,8 @@ bool TFSEN::FormShow()
 void TFSEN::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FitToScreen(this, size());
     bool ready = false;
     try {
         ready = FormShow();

@@ -12,7 +12,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 const QString kPhoneMask = QStringLiteral("!(99)99999-9999;0;_");
@@ -31,6 +34,20 @@ void OpenCepConnection(const ConnectionSettings &main)
     cep.database = QStringLiteral("PRAVIA-CEP");
     OpenConnection(kCepConnection, cep);
 }
+}
+
+bool InstallPortuguese(QApplication &app)
+{
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brazil);
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(brazil, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    app.installTranslator(translator);
+    return true;
 }
 
 StartupOutcome StartProgram(const StartupOptions &options)

@@ -15,6 +15,12 @@ struct StartupOutcome {
     QWidget *mainWindow = nullptr; // the main window, created but not shown
 };
 
+// Brazilian Portuguese for what Qt itself writes (file dialogs, the edit
+// boxes' context menus, standard buttons) and for dates and numbers shown
+// through the locale. Runs before any window is made; true when Qt's
+// translation was found (the Debian package of Qt 6 translations).
+bool InstallPortuguese(QApplication &app);
+
 // Steps up to the message loop: settings file, wait window, title, data
 // module, main connection, telephone masks, postal-code connection, main
 // window. A failure shows its own text in an error box and gives a non-zero

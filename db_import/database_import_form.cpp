@@ -4,6 +4,7 @@
 #include "common/app_state.h"
 #include "common/db.h"
 #include "common/widgets/message_service.h"
+#include "common/widgets/screen_fit.h"
 #include "db_import/engine/import_feed.h"
 
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -183,6 +185,13 @@ void TFAUTASS::finishRun()
     }
     B_ATUBD->setEnabled(true);
     emit runFinished();
+}
+
+void TFAUTASS::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FitToScreen(this, size());
 }
 
 void TFAUTASS::closeEvent(QCloseEvent *event)

@@ -131,6 +131,9 @@ QString CpfCell(const QVariant &value)
 RegisterDescription TFASS_P::Describe()
 {
     RegisterDescription d;
+    // The member page is walked in the order the membership card is filled
+    // in (setTabOrder), not as it reads.
+    d.tabOrderFollowsPage = false;
     d.formName = kFormName;
     d.formKey = QStringLiteral("FASS");
     d.caption = QStringLiteral("Manutenção de Associados");

@@ -9,6 +9,7 @@
 #include "common/sql.h"
 #include "common/unit_of_work.h"
 #include "common/widgets/lookup_pair.h"
+#include "common/widgets/screen_fit.h"
 #include "common/widgets/message_service.h"
 
 #include <QApplication>
@@ -102,8 +103,10 @@ QGroupBox *TFABX::buildGroup(const QString &title, const QString &suffix, Lookup
 void TFABX::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    FitToScreen(this, size());
+    FormShow();
 }
 
 void TFABX::FormShow()

@@ -227,7 +227,6 @@ TFCADGER_P::TFCADGER_P(QWidget *parent)
     : MaintenanceForm(Describe(), parent)
 {
     buildEditPage();
-    setTabOrder();
 
     QComboBox *tip = ComboField(QStringLiteral("EditTIP"));
     connect(tip, &QComboBox::currentIndexChanged, this, [this] { EditTIPClick(); });
@@ -376,22 +375,6 @@ void TFCADGER_P::buildAddressBlock(AddressBlock &block, const QString &title)
     place(block.CMP, QStringLiteral("Complemento"), 4, 2, 2);
     place(block.BAI, QStringLiteral("Bairro"), 4, 4, 2);
     place(block.CID, QStringLiteral("Dados da Cidade (Código / Nome)"), 5, 0, 6);
-}
-
-void TFCADGER_P::setTabOrder()
-{
-    QList<QWidget *> order = {
-        Field(QStringLiteral("EditDAT")), Field(QStringLiteral("EditTIP")), Field(QStringLiteral("EditNOM")),
-        Field(QStringLiteral("EditFAN")), Field(QStringLiteral("EditCNPJ")), Field(QStringLiteral("EditIE")),
-        Field(QStringLiteral("EditIM")), CB_CLI, CB_FRN, CB_PAR, CB_FUN, CB_OUT,
-        Field(QStringLiteral("EditISS")), Field(QStringLiteral("EditISS_R")), EditDAT_N->Check, EditDAT_N->Edit,
-        Field(QStringLiteral("EditOBS")), Field(QStringLiteral("EditSITE")),
-    };
-    for (const AddressBlock *b : {&E, &C})
-        order << b->CON << b->CEL << b->TEL << b->TEL_R << b->FAX << b->FAX_R << b->MAIL << b->CEP << b->LGR
-              << b->NUM << b->CMP << b->BAI << b->CID->CodeEdit << b->CID->NameEdit << b->CID->StateCombo;
-    for (int i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void TFCADGER_P::Focus(QWidget *w)

@@ -117,7 +117,6 @@ protected:
 private:
     void buildEditPage();
     void buildAddressBlock(AddressBlock &block, const QString &title);
-    void setTabOrder();
     // A new row's values, without moving the focus.
     void ShowNewRowValues();
     // The values of the row's columns in table order, as SQL literals.

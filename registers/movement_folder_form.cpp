@@ -211,21 +211,6 @@ TFPMV_P::TFPMV_P(QWidget *parent)
     refs->setColumnStretch(1, 1);
     EditPageLayout()->insertLayout(EditPageLayout()->count() - 1, refs);
 
-    // Enter walks the edit page in the order the paper forms are filled in.
-    const QList<QWidget *> order = {
-        Field(QStringLiteral("EditDAT")),    Field(QStringLiteral("EditTIP")),   Field(QStringLiteral("EditNOM")),
-        Field(QStringLiteral("EditCODSIN")), Field(QStringLiteral("EditFAN")),   Field(QStringLiteral("EditCNPJ")),
-        Field(QStringLiteral("EditIE")),     Field(QStringLiteral("EditIM")),    ATI->CodeEdit,
-        ATI->NameEdit,                       Field(QStringLiteral("EditOBS")),   Field(QStringLiteral("EditCON")),
-        Field(QStringLiteral("EditMAIL")),   Field(QStringLiteral("EditCEL")),   Field(QStringLiteral("EditTEL")),
-        Field(QStringLiteral("EditFAX")),    Field(QStringLiteral("EditEMAIL")), Field(QStringLiteral("EditSITE")),
-        Field(QStringLiteral("EditCEP")),    Field(QStringLiteral("EditLGR")),   Field(QStringLiteral("EditNUM")),
-        Field(QStringLiteral("EditCMP")),    Field(QStringLiteral("EditBAI")),   CID->CodeEdit,
-        CID->NameEdit,                       CID->StateCombo,
-    };
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
-
     connect(ComboField(QStringLiteral("EditTIP")), &QComboBox::currentIndexChanged, this, [this] { EditTIPClick(); });
     EditTIPClick();
 }

@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages ORBEX builds and runs with, when missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config qt6-base-dev libqt6sql6-mysql qt6-charts-dev libgl-dev
-          libxlsxwriter-dev mariadb-server mariadb-client xdg-utils unzip fonts-liberation)
+          libxlsxwriter-dev mariadb-server mariadb-client xdg-utils unzip fonts-liberation
+          qt6-translations-l10n adwaita-icon-theme)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

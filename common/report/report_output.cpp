@@ -1,5 +1,6 @@
 #include "report_output.h"
 
+#include "common/output_folder.h"
 #include "common/widgets/message_service.h"
 
 #include <QDir>
@@ -9,6 +10,18 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+
+QString ProposedPdfPath(const QString &title)
+{
+    QString name = title.trimmed();
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    for (QChar &c : name)
+        if (forbidden.contains(c) || c.unicode() < 32)
+            c = QLatin1Char('_');
+    const QString folder = OutputFolder();
+    return QDir(folder.isEmpty() ? OutputFolderPath() : folder).filePath((name.isEmpty() ? QStringLiteral("Relatório") : name)
+                                             + QStringLiteral(".pdf"));
+}
 
 QString PdfWriteErrorText(const QString &path, const QString &reason)
 {

@@ -3,8 +3,16 @@
 // print dialog, or a printer the caller has set up.
 #include "report_document.h"
 
+#include <QString>
+
 class QPrinter;
 class QWidget;
+
+// Where "Salvar PDF" proposes to write a report titled `title`: its title as
+// a file name, in the per-user output folder (common/output_folder.h), never
+// in the process's working folder, which is wherever the program happened to
+// be started.
+QString ProposedPdfPath(const QString &title);
 
 // Writes every page to `path`. On failure (a folder that does not exist, no
 // permission, a full disk) the user is told which file could not be written

@@ -27,16 +27,6 @@ constexpr double kMinZoom = 0.1;
 constexpr double kMaxZoom = 4.0;
 const QList<int> kZoomSteps = {25, 50, 75, 100, 125, 150, 200, 300, 400};
 
-QString pdfFileName(const QString &title)
-{
-    QString name = title.trimmed();
-    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
-    for (QChar &c : name)
-        if (forbidden.contains(c) || c.unicode() < 32)
-            c = QLatin1Char('_');
-    return (name.isEmpty() ? QStringLiteral("Relatório") : name) + QStringLiteral(".pdf");
-}
-
 }
 
 ReportPreview::Interceptor ReportPreview::SetInterceptor(Interceptor hook)
@@ -236,9 +226,7 @@ void ReportPreview::print()
 
 void ReportPreview::savePdf()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"),
-                                                QDir(folder).filePath(pdfFileName(m_doc.title())),
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"), ProposedPdfPath(m_doc.title()),
                                                 QStringLiteral("Arquivos PDF (*.pdf)"));
     if (path.isEmpty())
         return;

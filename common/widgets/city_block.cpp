@@ -118,7 +118,8 @@ bool CityBlock::eventFilter(QObject *watched, QEvent *event)
                 StateEnter();
         } else if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && isVisible())
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && isVisible()
+                && !PairExitsHeld::Held(this))
                 StateExit();
         }
         return false;

@@ -1,11 +1,16 @@
 #include "edit_mask.h"
 
+#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QValidator>
 
 namespace {
 
 const char *const kMaskProperty = "orbexEditMask";
+const char *const kCaretKeptProperty = "orbexMaskCaretKept";
 
 // Characters that Qt reads as mask commands; a literal among them needs "\".
 bool isQtMaskCharacter(QChar c)
@@ -21,6 +26,47 @@ public:
     {
         input = input.toUpper();
         return Acceptable;
+    }
+};
+
+// The first position of a masked edit that waits for a character: the
+// first empty input position, or the end when every one is filled.
+int firstFreePosition(const QLineEdit *edit, const QString &originalMask)
+{
+    const EditMask m = ParseEditMask(originalMask);
+    const QString shown = edit->displayText();
+    for (int i = 0; i < m.positions.size() && i < shown.size(); ++i)
+        if (m.positions.at(i) == QLatin1Char('x') && shown.at(i) == m.blank)
+            return i;
+    return int(shown.size());
+}
+
+// A caret left after the mask's last filled position (a click in the empty
+// right half of the box, the focus put back by a save check) makes the next
+// digits fall past the free positions and be dropped. Whenever a masked edit
+// gets the focus the caret goes to its first free position; a selection the
+// user made with the mouse is left alone.
+class MaskCaretKeeper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (!edit || edit->inputMask().isEmpty())
+            return false;
+        // A click places the caret after the focus arrives: move it once the
+        // click is done.
+        QPointer<QLineEdit> guarded(edit);
+        QTimer::singleShot(0, edit, [guarded] {
+            if (!guarded || !guarded->hasFocus() || guarded->inputMask().isEmpty() || guarded->hasSelectedText())
+                return;
+            const QString mask = EditMaskOf(guarded);
+            if (!mask.isEmpty())
+                guarded->setCursorPosition(firstFreePosition(guarded, mask));
+        });
+        return false;
     }
 };
 
@@ -184,6 +230,16 @@ void ApplyEditMask(QLineEdit *edit, const QString &originalMask)
     }
     edit->setInputMask(QtInputMask(originalMask));
     edit->setProperty(kMaskProperty, originalMask);
+    if (!edit->property(kCaretKeptProperty).toBool()) {
+        edit->setProperty(kCaretKeptProperty, true);
+        edit->installEventFilter(new MaskCaretKeeper(edit));
+    }
+}
+
+int FirstFreeMaskPosition(const QLineEdit *edit)
+{
+    const QString mask = EditMaskOf(edit);
+    return mask.isEmpty() || edit->inputMask().isEmpty() ? int(edit->text().size()) : firstFreePosition(edit, mask);
 }
 
 QString EditMaskOf(const QLineEdit *edit)

@@ -39,6 +39,10 @@ QString FormatWithMask(const QString &originalMask, const QString &value);
 // Gives `edit` the mask (an empty mask removes it), remembering the original
 // so MaskedText and SetMaskedText can read and write stored values.
 void ApplyEditMask(QLineEdit *edit, const QString &originalMask);
+// Whenever an edit given a mask gets the focus, its caret goes to
+// FirstFreeMaskPosition, so typed digits never fall past the mask.
+// The first empty input position of a masked edit (its end when all are filled).
+int FirstFreeMaskPosition(const QLineEdit *edit);
 // The original mask given to `edit`, or empty.
 QString EditMaskOf(const QLineEdit *edit);
 // The stored value of a masked edit (its plain text when it has no mask).

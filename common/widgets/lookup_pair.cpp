@@ -26,6 +26,28 @@ bool leavesTheForm(const QEvent *event)
 }
 }
 
+namespace {
+const char *const kExitsHeldProperty = "orbexPairExitsHeld";
+}
+
+PairExitsHeld::PairExitsHeld(QWidget *widget)
+    : m_window(widget ? widget->window() : nullptr)
+{
+    if (m_window)
+        m_window->setProperty(kExitsHeldProperty, m_window->property(kExitsHeldProperty).toInt() + 1);
+}
+
+PairExitsHeld::~PairExitsHeld()
+{
+    if (m_window)
+        m_window->setProperty(kExitsHeldProperty, qMax(0, m_window->property(kExitsHeldProperty).toInt() - 1));
+}
+
+bool PairExitsHeld::Held(const QWidget *widget)
+{
+    return widget && widget->window()->property(kExitsHeldProperty).toInt() > 0;
+}
+
 LookupPair::LookupPair(LookupPairSettings settings, QWidget *parent)
     : QWidget(parent)
     , m_s(std::move(settings))
@@ -265,7 +287,7 @@ bool LookupPair::eventFilter(QObject *watched, QEvent *event)
             NameEnter();
         return false;
     }
-    if (leavesTheForm(event) || !isVisible())
+    if (leavesTheForm(event) || !isVisible() || PairExitsHeld::Held(this))
         return false;
     if (watched == CodeEdit)
         CodeExit();

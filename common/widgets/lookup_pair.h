@@ -63,6 +63,24 @@ struct LookupPairSettings {
     QString telaName;
 };
 
+// While a form clears, fills or saves its page the focus leaves fields as a
+// side effect (a field emptied, the page disabled, the first field focused);
+// the pairs on that window must not take it for the user leaving them, or an
+// emptied pair would open its picker by itself. Held for the scope's life,
+// on the window of `widget`; scopes nest.
+class PairExitsHeld {
+public:
+    explicit PairExitsHeld(QWidget *widget);
+    ~PairExitsHeld();
+    PairExitsHeld(const PairExitsHeld &) = delete;
+    PairExitsHeld &operator=(const PairExitsHeld &) = delete;
+    // True while a scope holds the exits of `widget`'s window.
+    static bool Held(const QWidget *widget);
+
+private:
+    QWidget *m_window;
+};
+
 class LookupPair : public QWidget {
     Q_OBJECT
 public:

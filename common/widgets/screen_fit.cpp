@@ -3,20 +3,65 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QPointer>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 
-// Before the window manager has framed a window its frame is unknown; a
-// title bar and thin borders are a fair guess.
-QSize frameAllowance(const QWidget *window)
+// The window manager's frame around `window`: known once it has framed the
+// window, guessed before (a created but unmapped window has no frame yet).
+// The guess errs on the large side, so the first placement keeps the title
+// bar on the screen; the placement is checked again once the frame is known.
+QMargins frameAround(const QWidget *window)
 {
-    const QSize known = window->frameGeometry().size() - window->geometry().size();
-    if (known.width() > 0 || known.height() > 0)
-        return known;
-    const int border = window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
-    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    return {2 * border, title + 2 * border};
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    if (frame != client)
+        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                frame.bottom() - client.bottom()};
+    const int border = qMax(4, window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window));
+    const int title = qMax(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window),
+                           2 * window->fontMetrics().height());
+    return {border, title + border, border, border};
+}
+
+QSize marginsSize(const QMargins &m)
+{
+    return {m.left() + m.right(), m.top() + m.bottom()};
+}
+
+// Puts the frame of `window` (client size `size`) centred in `area`, never
+// beyond its top or left edge.
+void placeFrame(QWidget *window, const QRect &area, const QMargins &frame)
+{
+    QRect outer(QPoint(0, 0), window->size() + marginsSize(frame));
+    outer.moveCenter(area.center());
+    outer.moveLeft(qMax(area.left(), qMin(outer.left(), area.right() + 1 - outer.width())));
+    outer.moveTop(qMax(area.top(), qMin(outer.top(), area.bottom() + 1 - outer.height())));
+    // The client's own position: before the window is framed Qt cannot turn
+    // a frame position into it.
+    window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
+}
+
+// Once the window manager has framed the window, its real frame may be
+// larger than the guess: shrink and move it so that it lies inside.
+void keepFrameInside(QWidget *window, const QRect &area)
+{
+    if (!window->isVisible() || window->isMaximized() || window->isFullScreen())
+        return;
+    const QRect frame = window->frameGeometry();
+    if (frame == window->geometry() || area.contains(frame))
+        return;
+    const QMargins margins = frameAround(window);
+    const QSize room = (area.size() - marginsSize(margins)).expandedTo(QSize(1, 1));
+    if (window->width() > room.width() || window->height() > room.height()) {
+        window->setMinimumSize(window->minimumSize().boundedTo(room));
+        window->resize(window->size().boundedTo(room));
+    }
+    placeFrame(window, area, margins);
 }
 
 } // namespace
@@ -64,13 +109,20 @@ void FitToScreen(QWidget *window, QSize least)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const QSize frame = frameAllowance(window);
-    const QSize room = (area.size() - frame).expandedTo(QSize(1, 1));
+    const QMargins frame = frameAround(window);
+    const QSize room = (area.size() - marginsSize(frame)).expandedTo(QSize(1, 1));
+    // A form whose least size is larger than the screen's room still fits:
+    // its page scrolls.
+    if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
+        window->setMinimumSize(window->minimumSize().boundedTo(room));
     const QSize size = window->sizeHint().expandedTo(least).boundedTo(room);
-    window->resize(size.expandedTo(window->minimumSize()).boundedTo(window->maximumSize()));
-    QRect placed(QPoint(0, 0), window->size() + frame);
-    placed.moveCenter(area.center());
-    // A window larger than the area keeps its top left corner (title bar and
-    // first fields) on the screen.
-    window->move(qMax(area.left(), placed.left()), qMax(area.top(), placed.top()));
+    window->resize(size.expandedTo(window->minimumSize()).boundedTo(window->maximumSize()).boundedTo(room));
+    placeFrame(window, area, frame);
+    // The window manager frames the window after it is shown.
+    QPointer<QWidget> guarded(window);
+    for (int delay : {0, 150, 600})
+        QTimer::singleShot(delay, window, [guarded, area] {
+            if (guarded)
+                keepFrameInside(guarded, area);
+        });
 }

@@ -24,6 +24,7 @@ public:
 };
 
 // Resizes top-level `window` to its preferred size, no smaller than `least`,
-// within the available area of its screen less the window frame, and centres
-// it on that area.
+// so that its whole frame (title bar included) lies within the available area
+// of its screen, and centres the frame on that area. The frame is checked
+// again once the window manager has drawn it.
 void FitToScreen(QWidget *window, QSize least = {});

@@ -17,6 +17,8 @@ private slots:
     void storedValueGoesBackIntoTheEdit();
     void removingTheMaskLeavesPlainText();
     void upperCase();
+    void caretGoesToTheFirstFreePositionOnFocus_data();
+    void caretGoesToTheFirstFreePositionOnFocus();
 };
 
 void TestEditMask::translation_data()
@@ -127,6 +129,50 @@ void TestEditMask::upperCase()
     QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QStringLiteral("ã"), Qt::NoModifier);
     QTest::keyClicks(&edit, QStringLiteral("o"));
     QCOMPARE(edit.text(), QStringLiteral("JOÃO"));
+}
+
+void TestEditMask::caretGoesToTheFirstFreePositionOnFocus_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty code, focus from the program") << "99999;0;_" << "" << int(Qt::OtherFocusReason) << 0
+                                                       << "12345" << "12345";
+    QTest::newRow("empty code, a click") << "99999;0;_" << "" << int(Qt::MouseFocusReason) << 0 << "123" << "123";
+    QTest::newRow("half a code") << "99999;0;_" << "12" << int(Qt::OtherFocusReason) << 2 << "345" << "12345";
+    QTest::newRow("past a literal") << "!99999-999;0;_" << "301104" << int(Qt::MouseFocusReason) << 7 << "00"
+                                    << "30110400";
+    QTest::newRow("full") << "999;0;_" << "123" << int(Qt::OtherFocusReason) << 3 << "4" << "123";
+}
+
+void TestEditMask::caretGoesToTheFirstFreePositionOnFocus()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, stored);
+    QFETCH(int, reason);
+    QFETCH(int, caret);
+    QFETCH(QString, typed);
+    QWidget window;
+    auto *other = new QLineEdit(&window);
+    auto *edit = new QLineEdit(&window);
+    edit->move(0, 40);
+    ApplyEditMask(edit, mask);
+    SetMaskedText(edit, stored);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    // The caret left at the end of the box, as a click in its empty right
+    // half puts it.
+    edit->setCursorPosition(edit->displayText().size());
+    edit->setFocus(Qt::FocusReason(reason));
+    QTRY_COMPARE(edit->cursorPosition(), caret);
+    QCOMPARE(FirstFreeMaskPosition(edit), caret);
+    QTest::keyClicks(edit, typed);
+    QTEST(MaskedText(edit), "expected");
 }
 
 QTEST_MAIN(TestEditMask)

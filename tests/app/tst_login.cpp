@@ -11,6 +11,7 @@
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -59,6 +60,7 @@ private slots:
 
     void masterPasswordWithEmptyUserTable();
     void wrongWrongWrongRight();
+    void wrongPasswordIsEmptiedForTheNextTry();
     void fourWrongTriesEndTheProgram();
     void cancelEndsTheProgramWithoutTheExitQuestion();
     void successfulLoginShowsTheMainWindow();
@@ -170,6 +172,26 @@ void TestLogin::wrongWrongWrongRight()
                                      QStringLiteral("001|FEntrada|001|0|Senha inválida"),
                                      QStringLiteral("001|FEntrada|001|0|Senha inválida"),
                                      QStringLiteral("001|FEntrada|001|0|Autorização de acesso consedida")}));
+}
+
+void TestLogin::wrongPasswordIsEmptiedForTheNextTry()
+{
+    ScriptedMessages msgs;
+    addUser(QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("SEGREDO"));
+    TFEntrada form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClicks(form.EditSEN, QStringLiteral("SEGREDX"));
+    Click(&form, QStringLiteral("B_Entrar"));
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Senha Inválida!")});
+    QCOMPARE(form.EditSEN->text(), QString());
+    QTRY_VERIFY(form.EditSEN->hasFocus());
+    // Retyped without clearing first: one more try, and it enters.
+    QTest::keyClicks(form.EditSEN, QStringLiteral("SEGREDO"));
+    Click(&form, QStringLiteral("B_Entrar"));
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(form.Tries(), 2);
 }
 
 void TestLogin::fourWrongTriesEndTheProgram()

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -656,6 +657,27 @@ void TestMenuCommands::exitQuestion()
     });
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
     QVERIFY(m_window->isVisible());
+
+    // Esc asks wherever the focus is in the window, and Enter answers the
+    // question with the button in focus ("Sim" first, with its focus mark).
+    m_window->activateWindow();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->MainMenu1->setFocus(Qt::OtherFocusReason);
+    bool marked = false;
+    WhenModalShown([&marked](QWidget *modal) {
+        auto *sim = modal->findChild<QPushButton *>(QStringLiteral("BSim"));
+        QVERIFY(sim);
+        QTRY_VERIFY(sim->hasFocus());
+        marked = modal->testAttribute(Qt::WA_KeyboardFocusChange) && sim->autoDefault();
+        QTest::keyClick(sim, Qt::Key_Tab);
+        QTRY_VERIFY(modal->findChild<QPushButton *>(QStringLiteral("BNao"))->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get(), Qt::Key_Escape);
+    QVERIFY(marked);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!AppState().ExitConfirmed);
     m_window->RefreshPanels();
     QCOMPARE(m_window->Tela->text(), QStringLiteral("FSN"));
 

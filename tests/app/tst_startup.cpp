@@ -7,8 +7,16 @@
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
+#include "common/output_folder.h"
+#include "common/report/report_output.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +33,7 @@ private slots:
     void postalCodeConnectionFollowsTheServer();
     void connectionFailureShowsServerMessage_data();
     void connectionFailureShowsServerMessage();
+    void qtSpeaksPortuguese();
 
 private:
     QString writeSettings(const QByteArray &bytes);
@@ -191,6 +200,36 @@ void TestStartup::connectionFailureShowsServerMessage()
     QCOMPARE(messages.shown().first().icon, MessageIcon::Error);
     QVERIFY2(messages.lastText().contains(message), qPrintable(messages.lastText()));
     QVERIFY(!MainDb().isOpen());
+}
+
+void TestStartup::qtSpeaksPortuguese()
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    QVERIFY(app);
+    QVERIFY2(InstallPortuguese(*app), "Qt's Brazilian Portuguese translation (qt6-translations-l10n) is installed");
+    QCOMPARE(QLocale().name(), QStringLiteral("pt_BR"));
+    QCOMPARE(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1.234,50"));
+
+    QFileDialog dialog(nullptr, QStringLiteral("Salvar como PDF"), OutputFolderPath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList buttons;
+    for (QAbstractButton *b : dialog.findChild<QDialogButtonBox *>()->buttons())
+        buttons << b->text().remove(QLatin1Char('&'));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{QStringLiteral("Cancelar"), QStringLiteral("Salvar")}));
+    QStringList labels;
+    for (QLabel *l : dialog.findChildren<QLabel *>())
+        labels << l->text().remove(QLatin1Char('&'));
+    QVERIFY2(labels.contains(QStringLiteral("Procurar em:")), qPrintable(labels.join('|')));
+    QVERIFY(!labels.contains(QStringLiteral("Look in:")));
+
+    // The PDF dialog starts in the user's output folder, whatever the working folder.
+    const QString proposed = ProposedPdfPath(QStringLiteral("Listagem de Cidades"));
+    QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("Listagem de Cidades.pdf"));
+    QCOMPARE(QFileInfo(proposed).absolutePath(), QDir(OutputFolderPath()).absolutePath());
+    QVERIFY(QFileInfo(OutputFolderPath()).isDir());
+    QVERIFY(QFileInfo(proposed).absolutePath() != QDir::currentPath());
 }
 
 QTEST_MAIN(TestStartup)

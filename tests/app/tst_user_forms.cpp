@@ -142,10 +142,16 @@ void TestUserForms::newUserGetsDefaultRightsOnEveryForm()
 
     QTest::keyClicks(form->LineField(QStringLiteral("EditNOM")), QStringLiteral("jose da silva"));
     form->LineField(QStringLiteral("EditAPE"))->setText(QStringLiteral("JOSE"));
-    // Enter goes from the date to the password, the field after it.
-    form->Field(QStringLiteral("EditDAT"))->setFocus();
+    // Enter walks the page as it reads: the nickname, the password beside it,
+    // the date beside that, then the group on the next row.
+    form->LineField(QStringLiteral("EditAPE"))->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(form->LineField(QStringLiteral("EditSEN"))->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(form->Field(QStringLiteral("EditDAT"))->isAncestorOf(QApplication::focusWidget())
+            || form->Field(QStringLiteral("EditDAT"))->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(form->LineField(QStringLiteral("EditID_USR_GRU"))->hasFocus());
     form->LineField(QStringLiteral("EditSEN"))->setText(QStringLiteral("abc"));
     form->LineField(QStringLiteral("EditID_USR_GRU"))->setText(QStringLiteral("01"));
     Click(form.get(), QStringLiteral("B_GRAVAR"));

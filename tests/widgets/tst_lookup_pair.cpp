@@ -56,6 +56,7 @@ private slots:
     void nameReadOnlyWhileCoded();
     void stepBeforeEveryLookup();
     void leavingTheCodeByFocus();
+    void exitsAreInertWhileTheFormClearsOrSaves();
 
 private:
     FakePicker m_picker;
@@ -283,6 +284,36 @@ void TestLookupPair::leavingTheCodeByFocus()
     other->setFocus(Qt::TabFocusReason);
     QCOMPARE(pair->Code(), QStringLiteral("00012"));
     QCOMPARE(pair->Name(), QStringLiteral("INDÚSTRIA TÊXTIL"));
+}
+
+void TestLookupPair::exitsAreInertWhileTheFormClearsOrSaves()
+{
+    LookupPair *pair = new LookupPair(activitySettings(m_picker), m_window.get());
+    auto *other = new QLineEdit(m_window.get());
+    m_window->layout()->addWidget(pair);
+    m_window->layout()->addWidget(other);
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    // An emptied pair left by the focus the form moves while it saves or
+    // clears opens no picker; the user's own leaving still does.
+    pair->NameEdit->setFocus(Qt::TabFocusReason);
+    {
+        PairExitsHeld hold(other);
+        {
+            PairExitsHeld nested(pair);
+            QVERIFY(PairExitsHeld::Held(pair->NameEdit));
+        }
+        QVERIFY(PairExitsHeld::Held(pair));
+        other->setFocus(Qt::OtherFocusReason);
+        pair->CodeEdit->setFocus(Qt::OtherFocusReason);
+        other->setFocus(Qt::OtherFocusReason);
+    }
+    QVERIFY(!PairExitsHeld::Held(pair));
+    QCOMPARE(m_picker.calls, QStringList());
+    pair->NameEdit->setFocus(Qt::TabFocusReason);
+    other->setFocus(Qt::TabFocusReason);
+    QCOMPARE(m_picker.calls, QStringList{QStringLiteral("|1")});
 }
 
 QTEST_MAIN(TestLookupPair)

@@ -1,0 +1,326 @@
+// Forms as a clerk meets them on a notebook screen: every form's whole
+// window (title bar included) on a 1366x768 and a 1024x768 screen, the edit
+// page back at its top at every change of state, list columns wide enough
+// for their data, and Tab walking the page as it reads.
+#include "app/form_registry.h"
+#include "app/maintenance_form.h"
+#include "common/app_state.h"
+#include "common/widgets/tab_chain.h"
+#include "support/gui_helpers.h"
+#include "support/scripted_messages.h"
+#include "support/test_database.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The offscreen platform with two screens: a common notebook screen and a
+// smaller one to its right.
+const char *const kScreens = R"({
+  "screens": [
+    {"name": "notebook", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96},
+    {"name": "small", "x": 1366, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}
+  ]
+})";
+
+QScreen *screenNamed(const QString &name)
+{
+    for (QScreen *s : QGuiApplication::screens())
+        if (s->name() == name)
+            return s;
+    return nullptr;
+}
+
+void useBuiltInUser()
+{
+    AppState().CurrentUserId = QStringLiteral("QJX");
+    AppState().CurrentUserIdCopy = QStringLiteral("QJX");
+}
+
+// Opens registered form `formClass` on `screen`.
+MaintenanceForm *openRegister(const QString &formClass, QScreen *screen)
+{
+    FormFactory factory = FindForm(formClass);
+    if (!factory)
+        return nullptr;
+    auto *form = qobject_cast<MaintenanceForm *>(factory(nullptr));
+    if (!form)
+        return nullptr;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setScreen(screen);
+    form->move(screen->geometry().topLeft());
+    form->show();
+    return form;
+}
+
+// Lists the whole register, column 0 empty, and selects the row of `key`.
+bool listAndSelect(MaintenanceForm *form, const QString &key)
+{
+    form->CB_PESQ->setChecked(false);
+    form->CB_FIELD->setCurrentIndex(0);
+    form->CB_FIELDChange();
+    form->B_PESQClick();
+    for (int r = 1; r < form->RowCount(); ++r)
+        if (form->Cell(0, r) == key) {
+            form->SetRow(r);
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+class TestFormFit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyFormFitsTheScreen_data();
+    void everyFormFitsTheScreen();
+    void pageBackAtTopAfterEveryChangeOfState();
+    void listColumnsShowTheirWholeText_data();
+    void listColumnsShowTheirWholeText();
+    void tabWalksThePageAsItReads();
+
+private:
+    QPointer<QWidget> m_form;
+};
+
+void TestFormFit::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    QVERIFY(screenNamed(QStringLiteral("small")));
+    if (!TestDatabase::Available())
+        QSKIP("no test database server");
+    QVERIFY(TestDatabase::CreateAndOpen());
+    QApplication::setQuitOnLastWindowClosed(false);
+    RegisterAllForms();
+    TestDatabase::Exec(QStringLiteral("Insert Into USR_GRU (ID_USR_GRU, DES) Values ('01', 'ADMINISTRAÇÃO')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into USR (ID_USR, NOM, APE, DAT, SEN, SIT, ID_USR_GRU) Values "
+                                      "('001', 'MARIA DAS GRAÇAS', 'MARIA', '2026-12-12', '', 'A', '01')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into EMP (ID_EMP, NOM, CNPJ, CON, TEL, CEL, DAT_C) Values "
+                                      "('00001', 'METALURGICA BOA VISTA LTDA', '11444777000161', 'JOSE', "
+                                      "'3133335555', '3199998888', '2026-12-12')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into CADGER (ID_CADGER, NOM, DAT, REF, E_CON, E_TEL, E_CEL) Values "
+                                      "('000001', 'PAPELARIA CENTRAL', '2026-12-12', '1', 'ANA', "
+                                      "'3133335555', '3199998888')"));
+}
+
+void TestFormFit::init()
+{
+    useBuiltInUser();
+}
+
+void TestFormFit::cleanup()
+{
+    if (m_form) {
+        m_form->hide();
+        delete m_form;
+    }
+}
+
+void TestFormFit::everyFormFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("formClass");
+    QTest::addColumn<QString>("screen");
+    for (const QString &formClass : RegisteredForms())
+        for (const char *screen : {"notebook", "small"})
+            QTest::addRow("%s on %s", qPrintable(formClass), screen) << formClass << QString::fromLatin1(screen);
+}
+
+void TestFormFit::everyFormFitsTheScreen()
+{
+    QFETCH(QString, formClass);
+    QFETCH(QString, screen);
+    ScriptedMessages messages;
+    // The password change is for a user of the table, not the built-in one.
+    if (formClass == QLatin1String("TFSEN"))
+        AppState().CurrentUserId = QStringLiteral("001");
+    QScreen *target = screenNamed(screen);
+    QDialog *form = FindForm(formClass)(nullptr);
+    QVERIFY(form);
+    m_form = form;
+    // A window belongs to the screen its place lies on.
+    form->setScreen(target);
+    form->move(target->geometry().topLeft());
+    form->show();
+    QTest::qWait(20);
+    if (!form->isVisible())
+        QSKIP("the form closed itself on opening (it needs data this database lacks)");
+    const QRect area = target->availableGeometry();
+    const QRect frame = form->frameGeometry();
+    if (!(form->windowFlags() & Qt::FramelessWindowHint))
+        QVERIFY2(frame != form->geometry(), "the platform gives windows a frame");
+    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4 outside %5,%6 %7x%8")
+                                                  .arg(frame.x()).arg(frame.y()).arg(frame.width())
+                                                  .arg(frame.height()).arg(area.x()).arg(area.y())
+                                                  .arg(area.width()).arg(area.height())));
+    // Centred where it is smaller than the screen.
+    if (frame.width() < area.width())
+        QVERIFY(qAbs(frame.center().x() - area.center().x()) <= 1);
+    if (frame.height() < area.height())
+        QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
+}
+
+void TestFormFit::pageBackAtTopAfterEveryChangeOfState()
+{
+    ScriptedMessages messages;
+    // The general register's page is taller than the small screen: it scrolls.
+    MaintenanceForm *form = openRegister(QStringLiteral("TFCADGER_P"), screenNamed(QStringLiteral("small")));
+    QVERIFY(form);
+    m_form = form;
+    QScrollBar *bar = form->EditScroll->verticalScrollBar();
+    QVERIFY(listAndSelect(form, QStringLiteral("000001")));
+
+    form->B_ALTERARClick();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    form->B_GRAVARClick();
+    QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.texts().join('\n')));
+    QCOMPARE(bar->value(), 0);
+
+    bar->setValue(bar->maximum());
+    form->B_NOVOClick();
+    QCOMPARE(bar->value(), 0);
+    QTRY_VERIFY(form->Field(form->Description().firstField)->hasFocus());
+
+    // A new row saved from the bottom of the page: the next new row starts at the top.
+    form->LineField(QStringLiteral("EditNOM"))->setText(QStringLiteral("OFICINA DO ZE"));
+    bar->setValue(bar->maximum());
+    form->B_GRAVARClick();
+    QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.texts().join('\n')));
+    QVERIFY(form->InEditMode());
+    QCOMPARE(bar->value(), 0);
+    QTRY_VERIFY(form->Field(form->Description().firstField)->hasFocus());
+
+    bar->setValue(bar->maximum());
+    form->B_CANCELARClick();
+    QCOMPARE(bar->value(), 0);
+
+    // A field below the fold is scrolled into sight when it gets the focus.
+    QVERIFY(listAndSelect(form, QStringLiteral("000001")));
+    form->B_ALTERARClick();
+    QVERIFY(form->InEditMode());
+    QApplication::setActiveWindow(form);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QWidget *last = form->findChild<QWidget *>(QStringLiteral("EditC_CIDEST"));
+    QVERIFY(last);
+    const QRect shown = form->EditScroll->viewport()->rect();
+    auto placed = [&] { return QRect(last->mapTo(form->EditScroll->viewport(), QPoint(0, 0)), last->size()); };
+    QVERIFY(!shown.contains(placed()));
+    last->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(bar->value() > 0);
+    QVERIFY(shown.contains(placed()));
+    form->B_CANCELARClick();
+}
+
+void TestFormFit::listColumnsShowTheirWholeText_data()
+{
+    QTest::addColumn<QString>("formClass");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("columns"); // titles of the columns that must show their whole text
+    QTest::newRow("companies") << "TFEMP_P" << "00001"
+                               << QStringList{"Código", "CNPJ/CPF", "Telefone", "Celular"};
+    QTest::newRow("general register") << "TFCADGER_P" << "000001"
+                                      << QStringList{"Código", "Cadastro", "Celular", "Telefone"};
+    QTest::newRow("users") << "TFUSR_P" << "001" << QStringList{"Código", "Data", "Apelido"};
+}
+
+void TestFormFit::listColumnsShowTheirWholeText()
+{
+    QFETCH(QString, formClass);
+    QFETCH(QString, key);
+    QFETCH(QStringList, columns);
+    ScriptedMessages messages;
+    MaintenanceForm *form = openRegister(formClass, screenNamed(QStringLiteral("notebook")));
+    QVERIFY(form);
+    m_form = form;
+    QVERIFY(listAndSelect(form, key));
+    QTableView *grid = form->G_LISTA;
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    const QFontMetrics metrics(grid->font());
+    const QList<GridColumn> &grid_columns = form->Description().gridColumns;
+    int checked = 0;
+    for (int c = 0; c < grid_columns.size(); ++c) {
+        if (!columns.contains(grid_columns.at(c).title))
+            continue;
+        const QString text = form->Cell(c, form->Row());
+        QVERIFY2(!text.isEmpty(), qPrintable(grid_columns.at(c).title));
+        QVERIFY2(grid->columnWidth(c) >= metrics.horizontalAdvance(text) + margin,
+                 qPrintable(QStringLiteral("%1: \"%2\" in %3 px").arg(grid_columns.at(c).title, text)
+                                .arg(grid->columnWidth(c))));
+        ++checked;
+    }
+    QCOMPARE(checked, columns.size());
+    // No empty band right of the last column.
+    QVERIFY(grid->horizontalHeader()->length() >= grid->viewport()->width());
+}
+
+void TestFormFit::tabWalksThePageAsItReads()
+{
+    ScriptedMessages messages;
+    MaintenanceForm *form = openRegister(QStringLiteral("TFCADGER_P"), screenNamed(QStringLiteral("notebook")));
+    QVERIFY(form);
+    m_form = form;
+    // The chain of the page's stops, from the first field on.
+    QList<QWidget *> chain;
+    QWidget *first = form->Field(QStringLiteral("EditDAT"));
+    QWidget *w = first;
+    do {
+        // A date box's inner edit is the box itself for Tab.
+        const bool inner = qobject_cast<QAbstractSpinBox *>(w->parentWidget()) != nullptr;
+        if (form->P_CAD->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !inner)
+            chain << w;
+        w = w->nextInFocusChain();
+    } while (w && w != first && chain.size() < 200);
+    QStringList names;
+    for (QWidget *stop : std::as_const(chain))
+        names << stop->objectName();
+    const QStringList expected = {"EditDAT", "EditTIP", "EditNOM", "EditFAN", "EditCNPJ", "EditIE", "EditIM",
+                                  "EditISS", "EditISS_R", "EditOBS", "EditSITE", "CB_CLI", "CB_FRN", "CB_PAR",
+                                  "CB_FUN", "CB_OUT"};
+    QCOMPARE(names.mid(0, expected.size()), expected);
+    // The delivery block before the billing block, each ending in its city.
+    const qsizetype delivery = names.indexOf(QStringLiteral("EditE_CON"));
+    const qsizetype billing = names.indexOf(QStringLiteral("EditC_CON"));
+    QVERIFY(delivery > expected.size() && billing > delivery);
+    QCOMPARE(names.mid(delivery, 2), (QStringList{"EditE_CON", "EditE_MAIL"}));
+    QCOMPARE(names.mid(billing - 3, 3), (QStringList{"EditE_ID_CID", "EditE_CIDNOM", "EditE_CIDEST"}));
+    // The chain is the page's reading order.
+    QCOMPARE(chain, PageReadingOrder(form->P_CAD));
+}
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly) || file.write(kScreens) < 0)
+        return 2;
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=") + QFile::encodeName(config));
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestFormFit test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_form_fit.moc"
