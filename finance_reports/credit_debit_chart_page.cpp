@@ -179,9 +179,12 @@ QStringList TFGRA_I::CategoryTexts(const QList<ChartPeriod> &periods)
 {
     QStringList texts;
     for (const ChartPeriod &p : periods) {
+        // A repeated label is told apart by an HTML comment, which the axis
+        // renders as the bare label.
         QString text = p.label;
-        while (texts.contains(text))
-            text += QChar(0x200B);
+        for (int n = 1; texts.contains(text); ++n)
+            text = QStringLiteral("<span>") + p.label + QStringLiteral("</span><!--") + QString::number(n)
+                   + QStringLiteral("-->");
         texts.append(text);
     }
     return texts;

@@ -74,8 +74,8 @@ public:
     qint64 AxisMaximum = 0;
 
     // Category texts of the bottom axis: the labels, made distinct where a
-    // label comes round again (the same month of another year) by trailing
-    // zero-width spaces, since an axis holds each category once.
+    // label comes round again (the same month of another year), since an
+    // axis holds each category once.
     static QStringList CategoryTexts(const QList<ChartPeriod> &periods);
 
 private:

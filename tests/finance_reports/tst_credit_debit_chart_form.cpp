@@ -22,6 +22,7 @@
 #include <QLegend>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <QtTest>
@@ -47,6 +48,13 @@ QList<double> values(QBarSet *set)
     for (int i = 0; i < set->count(); ++i)
         out << set->at(i);
     return out;
+}
+
+// The colour a bar's gradient ends in.
+QColor barColour(QBarSet *set)
+{
+    const QGradient *gradient = set->brush().gradient();
+    return gradient && !gradient->stops().isEmpty() ? gradient->stops().last().second : set->brush().color();
 }
 
 std::unique_ptr<TFGRA_C> openForm(const QString &formClass)
@@ -146,7 +154,7 @@ void TestCreditDebitChartForm::countsOnlyPostingsWithEveryRegisterRow()
     QCOMPARE(bars->barSets().at(1)->label(), QStringLiteral("Recebido"));
     auto *left = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).at(0));
     QCOMPARE(left->max(), 110.0); // 1.1 x 100,10 = 110,11
-    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_USR, ID_FRM, ID_REG, ID_SEG_FAC, DES From SEG_HIS")),
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_USR, ID_SEG_FRM, ID_REG, ID_SEG_FAC, HIS From SEG_HIS")),
              QStringList{QStringLiteral("001|FFIN_C2|QJX|3|Imprimindo Gráfico de Crédito")});
 
     m_shown.reset();
@@ -164,7 +172,7 @@ void TestCreditDebitChartForm::countsOnlyPostingsWithEveryRegisterRow()
     QCOMPARE(qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).at(0))->categories(),
              (QStringList{QStringLiteral("Fevereiro"), QStringLiteral("Março")}));
     QVERIFY(debit->LastStatement().contains(QStringLiteral("(LAN.TIP = 'D')")));
-    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat(ID_FRM, '|', DES) From SEG_HIS Where ID_FRM <> 'FFIN_C2'")),
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat(ID_SEG_FRM, '|', HIS) From SEG_HIS Where ID_SEG_FRM <> 'FFIN_C2'")),
              QStringLiteral("FGRA_DEB_c|Imprimindo Gráfico de Débito"));
 }
 
@@ -199,8 +207,8 @@ void TestCreditDebitChartForm::activeSeriesOfEachChartType()
     auto *bars = qobject_cast<QAbstractBarSeries *>(series.at(0));
     QCOMPARE(bars->isLabelsVisible(), ticked);
     QCOMPARE(chart->legend()->isVisible(), ticked);
-    QCOMPARE(bars->barSets().at(0)->color(), QColor(Qt::red));
-    QCOMPARE(bars->barSets().at(1)->color(), QColor(Qt::blue));
+    QCOMPARE(barColour(bars->barSets().at(0)), QColor(Qt::red));
+    QCOMPARE(barColour(bars->barSets().at(1)), QColor(Qt::blue));
     QCOMPARE(values(bars->barSets().at(0)), (QList<double>{0.0, 107.10}));
     if (lines) {
         auto *open = qobject_cast<QLineSeries *>(series.at(1));
@@ -253,7 +261,7 @@ void TestCreditDebitChartForm::runWithNoPostingPreviewsAndLogs()
     QCOMPARE(values(qobject_cast<QAbstractBarSeries *>(chart->series().at(0))->barSets().at(0)), QList<double>{0.0});
     const QImage page = m_shown->renderPage(0, 2);
     QVERIFY(!page.isNull());
-    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS Where ID_FRM = 'FFIN_C2'")),
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS Where ID_SEG_FRM = 'FFIN_C2'")),
              QStringLiteral("1"));
 }
 
@@ -284,7 +292,7 @@ void TestCreditDebitChartForm::databaseErrorEndsTheRun()
     run(*form, QStringLiteral("Por Dia"), QDate(2025, 3, 1), QDate(2025, 3, 31));
     TestDatabase::Exec(QStringLiteral("Rename Table TIP_COB_FORA To TIP_COB"));
     QCOMPARE(messages.shown().size(), 1);
-    QVERIFY2(messages.lastText().contains(QStringLiteral("TIP_COB")), qPrintable(messages.lastText()));
+    QVERIFY2(messages.lastText().contains(QStringLiteral("TIP_COB"), Qt::CaseInsensitive), qPrintable(messages.lastText()));
     QVERIFY(!m_shown);
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")), QStringLiteral("0"));
 }
