@@ -176,6 +176,10 @@ struct FieldSpec {
     int columnSpan = 1;
 };
 
+// A field of `kind` placed at grid row `row`, column `col` over `span` columns.
+FieldSpec MakeField(const char *name, const char *column, const QString &label, FieldKind kind, int row, int col,
+                    int span = 1);
+
 // Rows with the same value(s) refuse a save.
 struct DuplicateCheck {
     QStringList columns;       // checked columns, each the column of a field
@@ -401,7 +405,8 @@ public:
     // A date typed in full as dd/mm/yyyy rearranged as the server writes it
     // ("25/12/2024" -> "2024-12-25"); empty for fewer than ten characters.
     static QString TypedDateAsStored(const QString &ddmmyyyy);
-    // The LIKE pattern of a search, quoted: 'text%', or '%text%' anywhere.
+    // The LIKE pattern of a search, quoted: 'text%', or '%text%' anywhere
+    // (a backslash typed matches itself).
     static QString SearchPattern(const QString &text, bool anywhere);
     // The navigation result of the last press (gridNavigation forms).
     QString NavigationResult() const { return m_navigationResult; }
@@ -513,6 +518,8 @@ protected:
     // Focus to field `name` (or the first field when empty).
     void FocusField(const QString &name = {});
     void PickAndClose(bool byDoubleClick);
+    // Lists the last search again after a deletion and selects `row`.
+    void refillAfterDelete(int row);
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -537,7 +544,7 @@ private:
     void readWording();
     void setNavigationEnabled(bool enabled);
     void moveTo(int row);
-    void refillAfterDelete(int row);
+    void showListOfKey(const QString &key);
     QString sqlOf(const FieldSpec &spec) const;
 
     RegisterDescription m_d;

@@ -97,6 +97,7 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
             const ListColumn &c = Columns[i];
             TextStyle s = cell;
             s.alignment = c.alignment | Qt::AlignTop;
+            s.font.setBold(c.bold);
             const QRectF box(spans[i].first + kCellPadding, 0.3, spans[i].second - 2 * kCellPadding, 4);
             const QString text = c.format.apply(rows.value(c.field));
             if (c.wrap)

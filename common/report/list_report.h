@@ -25,6 +25,7 @@ struct ListColumn {
     FieldFormat format = {};
     Qt::Alignment alignment = Qt::AlignLeft;
     bool wrap = false; // long texts continue on further lines
+    bool bold = false;
 };
 
 class ListReport {
