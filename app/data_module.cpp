@@ -35,17 +35,9 @@ void DataQuery::AddSql(const QString &piece)
 void DataQuery::run(bool rows)
 {
     Close();
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.isOpen())
-        throw DbError(QStringLiteral("Conexão com o banco de dados não está aberta."), {}, m_sql);
-    m_query = QSqlQuery(db);
-    m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!m_query.exec(m_sql)) {
-        const QSqlError e = m_query.lastError();
-        const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-        m_query = QSqlQuery();
-        throw DbError(text, e.nativeErrorCode(), m_sql);
-    }
+    // A connection that went away is reopened and the statement run again,
+    // unless it belongs to a unit of work (ExecOnConnection).
+    m_query = ExecOnConnection(m_connection, [this](QSqlQuery &q) { return q.exec(m_sql); }, m_sql);
     if (rows && m_query.isSelect()) {
         m_active = true;
         m_eof = !m_query.next();

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStatusBar>
@@ -172,6 +173,20 @@ QString GridNavigation(int button, int row, int rowCount)
     return state + QString::number(target);
 }
 
+FieldSpec MakeField(const char *name, const char *column, const QString &label, FieldKind kind, int row, int col,
+                    int span)
+{
+    FieldSpec f;
+    f.name = QString::fromLatin1(name);
+    f.column = QString::fromLatin1(column);
+    f.label = label;
+    f.kind = kind;
+    f.gridRow = row;
+    f.gridColumn = col;
+    f.columnSpan = span;
+    return f;
+}
+
 QString RegisterFullMessage(const QString &pluralSubject)
 {
     return QStringLiteral("Não é possivel cadastrar mais ") + pluralSubject
@@ -208,6 +223,12 @@ QVariant MaintenanceListModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return Cell(index.column(), index.row() + 1);
+    if (role == Qt::ForegroundRole) {
+        if (!m_rowColour || index.row() >= m_rows.size())
+            return {};
+        const QColor colour = m_rowColour(index.row() + 1);
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
     if (role == Qt::TextAlignmentRole) {
         const FieldFormat::Kind k = m_columns.at(index.column()).format.kind;
         if (k == FieldFormat::Kind::Money || k == FieldFormat::Kind::MoneyPlain)
@@ -376,6 +397,7 @@ void MaintenanceForm::buildWindow()
     middle->addWidget(PC_CAD, 1);
 
     m_model = new MaintenanceListModel(m_d.gridColumns, this);
+    m_model->SetRowColour([this](int row) { return ListRowColour(row); });
     G_LISTA = new QTableView(TS_LIS);
     G_LISTA->setObjectName(QStringLiteral("G_LISTA"));
     G_LISTA->setModel(m_model);
@@ -920,7 +942,8 @@ QString MaintenanceForm::TypedDateAsStored(const QString &ddmmyyyy)
 
 QString MaintenanceForm::SearchPattern(const QString &text, bool anywhere)
 {
-    return QStringLiteral("'") + (anywhere ? QStringLiteral("%") : QString()) + SqlEscape(text)
+    // A backslash typed stands for itself; "%" and "_" stay wildcards.
+    return QStringLiteral("'") + (anywhere ? QStringLiteral("%") : QString()) + SqlEscape(SqlLikeSearch(text))
            + QStringLiteral("%'");
 }
 
@@ -1375,6 +1398,9 @@ void MaintenanceForm::B_GRAVARClick()
 {
     Guarded([this] {
         PC_CAD->setCurrentWidget(TS_CAD);
+        // The amounts are read only as the user saw them accepted.
+        if (!AcceptAmountEntries(this))
+            return;
         if (!Validate())
             return;
         if (m_d.fullRangeTest) {
@@ -1404,6 +1430,10 @@ void MaintenanceForm::B_GRAVARClick()
                 // Never a key wider than the column: the register is full.
                 ShowWarning(RegisterFullMessage(DES));
                 return;
+            } catch (const SaveUnconfirmed &e) {
+                ShowError(e.message());
+                showListOfKey(key);
+                return;
             }
             EditCOD->setText(key);
             m_rememberedKey = key;
@@ -1414,11 +1444,17 @@ void MaintenanceForm::B_GRAVARClick()
         const QString key = EditCOD->text();
         if (DuplicateFound(false, key))
             return;
-        RunUnitOfWork([&] {
-            WriteAccessLog(user, m_d.logKey, key, LogOperation::Alter, Expand(m_d.alterLogText));
-            FDados->QAUX.ExecSQL(UpdateStatement(key));
-            SaveChildRows(key, false);
-        });
+        try {
+            RunUnitOfWork([&] {
+                WriteAccessLog(user, m_d.logKey, key, LogOperation::Alter, Expand(m_d.alterLogText));
+                FDados->QAUX.ExecSQL(UpdateStatement(key));
+                SaveChildRows(key, false);
+            });
+        } catch (const SaveUnconfirmed &e) {
+            ShowError(e.message());
+            showListOfKey(key);
+            return;
+        }
         Saved(key, false);
         AtivarButoes();
         UpdateListRow(key);
@@ -1454,13 +1490,58 @@ void MaintenanceForm::B_EXCLUIRClick()
         const QString recordId = DeleteRecordId();
         const QString user = AppState().CurrentUserId;
         const QStringList statements = DeletionStatements(key);
-        RunUnitOfWork([&] {
-            WriteAccessLog(user, m_d.logKey, recordId, LogOperation::Delete, Expand(m_d.deleteLogText));
-            for (const QString &statement : statements)
-                FDados->QAUX.ExecSQL(statement);
-        });
+        try {
+            RunUnitOfWork([&] {
+                WriteAccessLog(user, m_d.logKey, recordId, LogOperation::Delete, Expand(m_d.deleteLogText));
+                for (const QString &statement : statements)
+                    FDados->QAUX.ExecSQL(statement);
+            });
+        } catch (const SaveUnconfirmed &e) {
+            ShowError(e.message());
+            showListOfKey(key);
+            G_LISTAClick();
+            return;
+        }
         refillAfterDelete(RowAfterDelete(Row(), RowCount()));
     });
+}
+
+void MaintenanceForm::showListOfKey(const QString &key)
+{
+    // After a save whose outcome could not be told: the list searched on the
+    // key, for the user to see whether the row is there. An edit under way
+    // keeps what was typed, ready to be saved again.
+    int index = -1;
+    for (int i = 0; i < m_d.searchItems.size(); ++i)
+        if (m_d.searchItems.at(i).column.compare(m_d.keyColumn, Qt::CaseInsensitive) == 0)
+            index = i;
+    SearchItem item;
+    item.column = m_d.keyColumn;
+    if (index >= 0) {
+        item = m_d.searchItems.at(index);
+        const QSignalBlocker blocker(CB_FIELD);
+        CB_FIELD->setCurrentIndex(index);
+        CB_FIELDChange();
+    }
+    {
+        const QSignalBlocker blocker(EditPESQ);
+        SetMaskedText(EditPESQ, key);
+    }
+    RG_INI->setChecked(true);
+    m_firstSearchGuard = 1;
+    m_rememberedKey = key;
+    Guarded([&] {
+        QScopedValueRollback hold(m_rowLoadHeld, true);
+        LimparLista();
+        m_listSql.clear();
+        DataQuery &q = FDados->QAUX_P;
+        q.Close();
+        const QString sql = ListStatement(item, key, false);
+        q.Open(sql);
+        m_listSql = sql;
+        MontarLista();
+    });
+    PC_CAD->setCurrentWidget(TS_LIS);
 }
 
 QStringList MaintenanceForm::DeletionStatements(const QString &key) const
@@ -1487,6 +1568,11 @@ void MaintenanceForm::refillAfterDelete(int row)
         SetRow(row);
     }
     G_LISTAClick();
+}
+
+QColor MaintenanceForm::ListRowColour(int) const
+{
+    return {};
 }
 
 std::optional<QImage> MaintenanceForm::ReportLogo() const

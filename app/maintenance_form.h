@@ -79,6 +79,7 @@
 #include "common/report/list_report.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QDialog>
 #include <QHash>
 #include <QImage>
@@ -174,6 +175,10 @@ struct FieldSpec {
     int gridColumn = 0;
     int columnSpan = 1;
 };
+
+// A field of `kind` placed at grid row `row`, column `col` over `span` columns.
+FieldSpec MakeField(const char *name, const char *column, const QString &label, FieldKind kind, int row, int col,
+                    int span = 1);
 
 // Rows with the same value(s) refuse a save.
 struct DuplicateCheck {
@@ -288,9 +293,13 @@ public:
     // Sets query column `field` of data row `row` (a column the query lacks is added).
     void SetValue(const QString &field, int row, const QVariant &value);
     const QList<GridColumn> &Columns() const { return m_columns; }
+    // The text colour of data row `row` (1-based); an invalid colour keeps
+    // the grid's own. Shown through the foreground role.
+    void SetRowColour(std::function<QColor(int row)> colour) { m_rowColour = std::move(colour); }
 
 private:
     int fieldIndex(const QString &field) const;
+    std::function<QColor(int row)> m_rowColour;
 
     QList<GridColumn> m_columns;
     QList<int> m_columnField;           // grid column -> index in the row values
@@ -396,7 +405,8 @@ public:
     // A date typed in full as dd/mm/yyyy rearranged as the server writes it
     // ("25/12/2024" -> "2024-12-25"); empty for fewer than ten characters.
     static QString TypedDateAsStored(const QString &ddmmyyyy);
-    // The LIKE pattern of a search, quoted: 'text%', or '%text%' anywhere.
+    // The LIKE pattern of a search, quoted: 'text%', or '%text%' anywhere
+    // (a backslash typed matches itself).
     static QString SearchPattern(const QString &text, bool anywhere);
     // The navigation result of the last press (gridNavigation forms).
     QString NavigationResult() const { return m_navigationResult; }
@@ -472,6 +482,10 @@ protected:
     virtual QString RefusalRecordId(const QString &right) const;
     // Record id of the print row.
     virtual QString PrintRecordId() const { return {}; }
+    // The text colour of list row `row` (1-based data row; read its values
+    // with ListModel()->Value): red for a cancelled document, blue for a settled
+    // one. The invalid colour (the default) keeps the grid's own.
+    virtual QColor ListRowColour(int row) const;
     virtual std::optional<QImage> ReportLogo() const;
     // Last touches on the list report before its preview.
     virtual void ConfigureReport(ListReport &report) const;
@@ -504,6 +518,8 @@ protected:
     // Focus to field `name` (or the first field when empty).
     void FocusField(const QString &name = {});
     void PickAndClose(bool byDoubleClick);
+    // Lists the last search again after a deletion and selects `row`.
+    void refillAfterDelete(int row);
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -528,7 +544,7 @@ private:
     void readWording();
     void setNavigationEnabled(bool enabled);
     void moveTo(int row);
-    void refillAfterDelete(int row);
+    void showListOfKey(const QString &key);
     QString sqlOf(const FieldSpec &spec) const;
 
     RegisterDescription m_d;

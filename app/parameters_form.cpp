@@ -647,6 +647,8 @@ QString TFPAR::UpdateStatement() const
 
 void TFPAR::B_SALVARClick()
 {
+    if (!AcceptAmountEntries(this))
+        return;
     if (PMV->Code().isEmpty()) {
         ShowWarning(QStringLiteral("Nenhuma Pasta de Movimentação (Padrão) informada! Favor verificar."));
         PC_PAR->setCurrentWidget(TS_GER);

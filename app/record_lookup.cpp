@@ -59,15 +59,17 @@ void SaveRecordImage(const QString &table, const QString &recordId, const QStrin
         const QString statement = QStringLiteral(
             "Insert Into IMG (TAB, ID_TAB, JPG) Values (:TAB, :ID_TAB, :JPG) On Duplicate Key Update JPG = Values(JPG)");
         q.AddSql(statement);
-        QSqlQuery insert(MainDb());
-        insert.prepare(statement);
-        insert.bindValue(QStringLiteral(":TAB"), table);
-        insert.bindValue(QStringLiteral(":ID_TAB"), recordId);
-        insert.bindValue(QStringLiteral(":JPG"), bytes);
-        if (!insert.exec()) {
-            const QSqlError e = insert.lastError();
-            throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode(), statement);
-        }
+        ExecOnConnection(
+            kMainConnection,
+            [&](QSqlQuery &insert) {
+                if (!insert.prepare(statement))
+                    return false;
+                insert.bindValue(QStringLiteral(":TAB"), table);
+                insert.bindValue(QStringLiteral(":ID_TAB"), recordId);
+                insert.bindValue(QStringLiteral(":JPG"), bytes);
+                return insert.exec();
+            },
+            statement);
         return;
     }
     if (fileName == kDeleteImage)

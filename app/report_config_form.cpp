@@ -289,7 +289,7 @@ void ReportConfigForm::applyRangeMode(const RangeEdits &r, bool names)
             e->setMaxLength(m_d.nameRange->maxLength);
         } else {
             e->setMaxLength(32767);
-            ApplyEditMask(e, codeMask(r.spec.width));
+            ApplyEditMask(e, r.spec.mask.isEmpty() ? codeMask(r.spec.width) : r.spec.mask);
         }
     }
     if (followsOrder(r))
@@ -326,16 +326,16 @@ void ReportConfigForm::RG_ORDClick()
     applyRangeMode(m_ranges.first(), NameOrder());
 }
 
-QString ReportConfigForm::OpenRangePicker(const QString &formClass)
+QString ReportConfigForm::OpenRangePicker(const QString &formClass, int tag)
 {
     AppState().PickerResult.clear();
     const FormFactory factory = FindForm(formClass);
     if (factory) {
         std::unique_ptr<QDialog> picker(factory(this));
         if (picker) {
-            picker->setProperty("Tag", 2);
+            picker->setProperty("Tag", tag);
             if (auto *form = qobject_cast<MaintenanceForm *>(picker.get()))
-                form->Tag = 2;
+                form->Tag = tag;
             picker->exec();
         }
     }
@@ -356,17 +356,17 @@ void ReportConfigForm::RangeExit(QLineEdit *edit)
     Guarded([&] {
         const QString text = MaskedText(edit).trimmed();
         if (text.isEmpty()) {
-            const QString picked = OpenRangePicker(r->spec.pickerForm);
+            const QString picked = OpenRangePicker(r->spec.pickerForm, r->spec.pickerTag);
             if (!picked.isEmpty()) {
                 // A picked name is shown whole, however long the register's list text is.
                 if (edit->inputMask().isEmpty() && picked.size() > edit->maxLength())
                     edit->setMaxLength(int(picked.size()));
                 SetMaskedText(edit, picked);
-            } else if (codes) {
+            } else if (codes && !r->spec.keepEmptyAfterCancel) {
                 SetMaskedText(edit, defaultBound(*r, isStart));
             }
         } else if (codes) {
-            SetMaskedText(edit, PadZeros(r->spec.width, text));
+            SetMaskedText(edit, r->spec.padRight ? PadZerosRight(r->spec.width, text) : PadZeros(r->spec.width, text));
         }
     });
     m_inExit = false;
@@ -478,6 +478,11 @@ QList<SheetColumn> ReportConfigForm::SheetColumns() const
     return {};
 }
 
+SheetShape ReportConfigForm::SpreadsheetShape(RowSource *rows) const
+{
+    return DefaultSheetShape(SheetTitle(), SheetColumns(), rows);
+}
+
 // --- a run ----------------------------------------------------------------
 
 void ReportConfigForm::Refuse(const QString &text, QWidget *focus)
@@ -518,7 +523,7 @@ bool ReportConfigForm::exportSpreadsheet()
         q.Query().seek(QSql::BeforeFirstRow);
         rows.emplace(q.Query());
     }
-    const SpreadsheetResult result = ExportSpreadsheet(SheetTitle(), columns, rows ? &*rows : nullptr, sheetFolder());
+    const SpreadsheetResult result = ExportSpreadsheet(SpreadsheetShape(rows ? &*rows : nullptr), sheetFolder());
     rows.reset();
     q.Close();
     // A sheet that could not be written was already explained to the user.
@@ -564,7 +569,7 @@ void ReportConfigForm::B_IMPRIMIRClick()
         AppState().Tela = m_d.formName;
         if (!done)
             return;
-        WriteAccessLog(AppState().CurrentUserId, m_d.logForm, kBuiltInUser, LogOperation::Print, m_d.logText);
+        WriteAccessLog(AppState().CurrentUserId, m_d.logForm, m_d.logRecord, LogOperation::Print, m_d.logText);
     });
 }
 
@@ -592,6 +597,15 @@ bool ReportConfigForm::Guarded(const std::function<void()> &work)
 
 // --- window events ----------------------------------------------------------
 
+FolderList *ReportConfigForm::AddFolderList(const FolderListSpec &spec)
+{
+    auto *list = new FolderList(spec, this);
+    list->SetPicker([this, list] { return OpenRangePicker(list->Spec().pickerForm, list->Spec().pickerTag); });
+    m_extraLayout->addWidget(list);
+    m_folderLists.append(list);
+    return list;
+}
+
 void ReportConfigForm::FormShow()
 {
     while (QApplication::overrideCursor())
@@ -602,6 +616,9 @@ void ReportConfigForm::FormShow()
         EditDAT_I->setDate(QDate(today.year(), today.month(), 1));
         EditDAT_F->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
     }
+    for (FolderList *list : std::as_const(m_folderLists))
+        if (list->Spec().defaultFolder && list->Codes().isEmpty())
+            Guarded([list] { list->LoadDefaultFolder(); });
 }
 
 void ReportConfigForm::showEvent(QShowEvent *event)
@@ -642,7 +659,7 @@ bool ReportConfigForm::eventFilter(QObject *watched, QEvent *event)
         focusNextPrevChild(true);
         return true;
     }
-    if (key->key() == Qt::Key_I && mods == Qt::ControlModifier) {
+    if (key->key() == Qt::Key_I && mods == Qt::ControlModifier && m_d.printShortcut) {
         B_IMPRIMIRClick();
         return true;
     }

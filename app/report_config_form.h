@@ -61,6 +61,7 @@
 #include <optional>
 
 #include "common/report/spreadsheet_export.h"
+#include "common/widgets/folder_list.h"
 #include "common/widgets/radio_group.h"
 
 class QCheckBox;
@@ -79,6 +80,19 @@ struct ReportRange {
     int width = 5;       // digits of the referenced key: mask "99999;0;_", bounds "00000"/"99999"
     QString pickerForm;  // maintenance form opened in picker mode when an edit is left empty ("TFEMP_P")
     QString column;      // code column of RangeCondition ("EMP.ID_EMP")
+    // Account numbers and the like are padded with zeros on the right
+    // ("0102" gives "01020000000"); codes on the left.
+    bool padRight = false;
+    // The edits' mask when it is not `width` nines ("99.99.99.99.999;0;_"
+    // shows an account number with its dots; the bound stays the digits).
+    QString mask;
+    // The `Tag` the picker opens with: 2 returns the register's key; some
+    // registers answer other tags with another column (the chart of
+    // accounts: 2 the account number `CNT`, 3 `ID_PLC`).
+    int pickerTag = 2;
+    // A bound left empty whose pick was cancelled stays empty instead of
+    // taking its default back.
+    bool keepEmptyAfterCancel = false;
 };
 
 // How the order turns the main range into a range of names.
@@ -110,6 +124,8 @@ struct ReportConfigDescription {
     QString logForm;         // access-log form column of every run ("FEMP_P")
     QString logText;         // "Imprimindo Relatorio de Empresas"
     QString listTitle;       // start of the spreadsheet title ("Listagem de Empresas")
+    QString logRecord = QStringLiteral("QJX"); // record column of the run's access-log row
+    bool printShortcut = true;              // Ctrl+I runs Imprimir
 
     QStringList kinds;       // `RG_TIP` " Tipo de Relatório "
     int kindColumns = 1;
@@ -174,7 +190,7 @@ public:
     // Subtitle of a decorated layout: De "start" até "end" of the main range.
     QString Subtitle() const;
     // The spreadsheet's title: listTitle, "  -  De ", start, " até ", end.
-    QString SheetTitle() const;
+    virtual QString SheetTitle() const;
     // Title, subtitle, footer and logo for a layout titled `title`.
     ReportDecoration Decoration(const QString &title) const;
 
@@ -201,17 +217,29 @@ protected:
     virtual QStringList StatementLines() const = 0;
     // The spreadsheet columns of the chosen kind; none: the title row only.
     virtual QList<SheetColumn> SheetColumns() const;
+    // The whole sheet: by default SheetTitle() in 16 pt on row 1, the
+    // SheetColumns() titles on row 2 and `rows` (QAUX) from row 3. A form
+    // with another shape (title size, subtitle, totals rows, more tables)
+    // returns it here; `rows` may be null when SheetColumns() is empty.
+    virtual SheetShape SpreadsheetShape(RowSource *rows) const;
     // Previews the chosen layout from FDados->QAUX (open, on its first row).
     virtual void PreviewReport() = 0;
 
     // --- hooks ----------------------------------------------------------
     // The range and period checks; false after the message.
     virtual bool CheckRanges();
-    // Opens maintenance form `formClass` in picker mode and returns PickerResult.
-    virtual QString OpenRangePicker(const QString &formClass);
+    // Opens maintenance form `formClass` in picker mode (`Tag` = `tag`) and
+    // returns PickerResult.
+    virtual QString OpenRangePicker(const QString &formClass, int tag = 2);
 
     // Extra widgets go here, under the ranges.
     QVBoxLayout *ExtraLayout() const { return m_extraLayout; }
+    // Adds the folder list (`G_SEL`) or the account list (`G_PLC`) to
+    // ExtraLayout(): "&Buscar" opens the list's picker through the form
+    // registry, and when the form is shown an empty list takes the parameters
+    // row's default folder (FolderListSpec::defaultFolder). Its condition:
+    // list->Folders("LAN") or list->Condition(column).
+    FolderList *AddFolderList(const FolderListSpec &spec = FolderListSpec::Folders());
 
     // Runs `work`, showing a failure in an error box; false when it failed.
     bool Guarded(const std::function<void()> &work);
@@ -242,6 +270,7 @@ private:
     ReportConfigDescription m_d;
     QList<RangeEdits> m_ranges;
     QList<QComboBox *> m_filters;
+    QList<FolderList *> m_folderLists;
     QVBoxLayout *m_extraLayout = nullptr;
     QString m_lastStatement;
     bool m_inExit = false;

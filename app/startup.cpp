@@ -24,8 +24,7 @@ void OpenCepConnection(const ConnectionSettings &main)
     FDados->QPES.ClearSql();
     FDados->QPES.Open(QStringLiteral("Show Databases Like 'PRAVIA-CEP'"));
     if (FDados->QPES.IsEmpty()) {
-        if (QSqlDatabase::contains(kCepConnection))
-            CepDb().close();
+        CloseConnection(kCepConnection);
         return;
     }
     ConnectionSettings cep = main;

@@ -1,20 +1,175 @@
 #include "db.h"
 
+#include "unit_of_work.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QMetaType>
-#include <QSqlError>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTime>
+#include <optional>
 
-DbError::DbError(const QString &message, const QString &nativeCode, const QString &statement)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
+namespace {
+
+QString sentenceOf(DbFailure failure)
+{
+    switch (failure) {
+    case DbFailure::ConnectionLost:
+        return QStringLiteral("A conexão com o servidor de banco de dados foi perdida. "
+                              "Verifique o servidor e tente novamente.");
+    case DbFailure::CannotConnect:
+        return QStringLiteral("Não foi possível conectar ao servidor de banco de dados. "
+                              "Verifique se o servidor está ligado e acessível e tente novamente.");
+    case DbFailure::AccessDenied:
+        return QStringLiteral("O servidor de banco de dados recusou o acesso. "
+                              "Verifique o usuário e a senha da conexão.");
+    case DbFailure::UnknownDatabase:
+        return QStringLiteral("O banco de dados configurado não existe no servidor. Verifique a configuração.");
+    case DbFailure::DuplicateKey:
+        return QStringLiteral("Já existe um registro com a mesma chave. Verifique os dados e tente novamente.");
+    case DbFailure::Busy:
+        return QStringLiteral("Outra estação está gravando os mesmos dados. "
+                              "Aguarde um instante e tente novamente.");
+    case DbFailure::Referenced:
+        return QStringLiteral("O registro é usado por outros registros e não pode ser excluído ou alterado.");
+    case DbFailure::MissingReference:
+        return QStringLiteral("O registro se refere a um código que não está cadastrado. Verifique os dados.");
+    case DbFailure::BadValue:
+        return QStringLiteral("O servidor de banco de dados recusou um dos valores informados. "
+                              "Verifique os dados e tente novamente.");
+    case DbFailure::NotSaved:
+        return QStringLiteral("A conexão com o servidor de banco de dados foi perdida durante a gravação, "
+                              "e nada foi gravado. Verifique o servidor e grave novamente.");
+    case DbFailure::SaveUnconfirmed:
+        return QStringLiteral("A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, "
+                              "e não foi possível saber se ela foi concluída. "
+                              "Confira o registro antes de gravar novamente.");
+    case DbFailure::SimultaneousSave:
+        return QStringLiteral("Outra estação gravou ao mesmo tempo. Pressione \"Gravar\" novamente.");
+    case DbFailure::Refused:
+        break;
+    }
+    return QStringLiteral("O servidor de banco de dados recusou a operação. "
+                          "Se o problema continuar, informe ao suporte o texto abaixo.");
+}
+
+// The server's own text; the driver's when the server said nothing.
+QString errorText(const QSqlError &e)
+{
+    const QString db = e.databaseText().trimmed();
+    return db.isEmpty() ? e.text().trimmed() : db;
+}
+
+// What the program keeps of each connection it opened.
+struct ConnectionRecord {
+    ConnectionSettings settings;
+    QStringList lines;
+    qint64 sessionId = 0;
+    bool lost = false; // went away, not reopened yet
+};
+
+QMutex &recordsMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QHash<QString, ConnectionRecord> &records()
+{
+    static QHash<QString, ConnectionRecord> map;
+    return map;
+}
+
+std::optional<ConnectionRecord> recordOf(const QString &name)
+{
+    QMutexLocker lock(&recordsMutex());
+    const auto it = records().constFind(name);
+    if (it == records().constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void setLost(const QString &name, bool lost)
+{
+    QMutexLocker lock(&recordsMutex());
+    const auto it = records().find(name);
+    if (it != records().end()) {
+        it->lost = lost;
+        if (lost)
+            it->sessionId = 0;
+    }
+}
+
+} // namespace
+
+DbError::DbError(const QString &serverText, const QString &nativeCode, const QString &statement)
+    : DbError(FailureOf(nativeCode), serverText, nativeCode, statement)
+{
+}
+
+DbError::DbError(DbFailure failure, const QString &serverText, const QString &nativeCode, const QString &statement)
+    : std::runtime_error((sentenceOf(failure) + QLatin1Char(' ') + serverText).toStdString())
+    , m_failure(failure)
+    , m_serverText(serverText.trimmed())
     , m_nativeCode(nativeCode)
     , m_statement(statement)
 {
+}
+
+DbError DbError::From(const QSqlError &error, const QString &statement)
+{
+    return DbError(errorText(error), error.nativeErrorCode().trimmed(), statement);
+}
+
+QString DbError::sentence() const
+{
+    return sentenceOf(m_failure);
+}
+
+QString DbError::message() const
+{
+    if (m_serverText.isEmpty())
+        return sentence();
+    return sentence() + QStringLiteral("\n\n") + m_serverText;
+}
+
+DbFailure DbError::FailureOf(const QString &nativeCode)
+{
+    bool ok = false;
+    const int code = nativeCode.trimmed().toInt(&ok);
+    if (!ok)
+        return DbFailure::Refused;
+    switch (code) {
+    case 2006: // server has gone away
+    case 2013: // lost connection during query
+    case 2055: // lost connection, system error
+    case 1927: // the session was killed
+    case 1053: // the server is shutting down
+    case 4031: // disconnected for inactivity
+        return DbFailure::ConnectionLost;
+    case 2002: case 2003: case 2005: case 1040: case 1129: case 2026:
+        return DbFailure::CannotConnect;
+    case 1044: case 1045: case 1130: case 1142: case 1143: case 1227: case 1698:
+        return DbFailure::AccessDenied;
+    case 1049:
+        return DbFailure::UnknownDatabase;
+    case 1062: case 1586:
+        return DbFailure::DuplicateKey;
+    case 1205: case 1213:
+        return DbFailure::Busy;
+    case 1451:
+        return DbFailure::Referenced;
+    case 1452:
+        return DbFailure::MissingReference;
+    case 1048: case 1101: case 1264: case 1265: case 1292: case 1364: case 1366: case 1406: case 1690:
+        return DbFailure::BadValue;
+    default:
+        return DbFailure::Refused;
+    }
 }
 
 QSqlDatabase MainDb()
@@ -29,7 +184,9 @@ QSqlDatabase CepDb()
 
 bool CepAvailable()
 {
-    return QSqlDatabase::contains(kCepConnection) && CepDb().isOpen();
+    // A postal-code connection that went away is still there to be reopened
+    // by its next search.
+    return QSqlDatabase::contains(kCepConnection) && (CepDb().isOpen() || ConnectionLost(kCepConnection));
 }
 
 QStringList ConnectionParameterLines(const ConnectionSettings &s)
@@ -46,20 +203,6 @@ QStringList ConnectionParameterLines(const ConnectionSettings &s)
     };
 }
 
-namespace {
-QHash<QString, QStringList> &parameterLists()
-{
-    static QHash<QString, QStringList> lists;
-    return lists;
-}
-
-QString errorText(const QSqlError &e)
-{
-    const QString db = e.databaseText().trimmed();
-    return db.isEmpty() ? e.text().trimmed() : db;
-}
-}
-
 QString SessionSqlMode()
 {
     // Strict, so the server never silently truncates or converts a value; no
@@ -73,37 +216,119 @@ QSqlDatabase OpenConnection(const QString &name, const ConnectionSettings &s)
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
     if (!db.isValid())
-        throw DbError(QStringLiteral("Driver MySQL não disponível (libqt6sql6-mysql)."));
+        throw DbError(DbFailure::CannotConnect, QStringLiteral("Driver MySQL não disponível (libqt6sql6-mysql)."));
     if (db.isOpen())
         db.close();
-    const QStringList lines = ConnectionParameterLines(s);
-    parameterLists().insert(name, lines);
+    {
+        QMutexLocker lock(&recordsMutex());
+        ConnectionRecord &record = records()[name];
+        record.settings = s;
+        record.lines = ConnectionParameterLines(s);
+        record.sessionId = 0;
+        record.lost = false;
+    }
     db.setDatabaseName(s.database);
     db.setHostName(s.host);
     db.setPassword(s.password);
     db.setUserName(s.user);
+    db.setPort(s.port > 0 ? s.port : -1);
+    // A server that does not answer is reported within seconds, not minutes.
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!db.open())
-        throw DbError(errorText(db.lastError()), db.lastError().nativeErrorCode());
+        throw DbError::From(db.lastError());
+    // The session settings: applied on every opening, the reopening after a
+    // lost connection included.
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SET SESSION sql_mode = '") + SessionSqlMode() + QLatin1Char('\'')))
-        throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+        throw DbError::From(q.lastError());
     q.exec(QStringLiteral("SET NAMES utf8mb4"));
+    if (q.exec(QStringLiteral("SELECT CONNECTION_ID()")) && q.next()) {
+        QMutexLocker lock(&recordsMutex());
+        records()[name].sessionId = q.value(0).toLongLong();
+    }
     return db;
+}
+
+void CloseConnection(const QString &name)
+{
+    {
+        QMutexLocker lock(&recordsMutex());
+        records().remove(name);
+    }
+    if (QSqlDatabase::contains(name))
+        QSqlDatabase::database(name, false).close();
+}
+
+void ReopenConnection(const QString &name)
+{
+    const std::optional<ConnectionRecord> record = recordOf(name);
+    if (!record)
+        throw DbError(DbFailure::CannotConnect, QStringLiteral("Conexão com o banco de dados não está aberta."));
+    try {
+        OpenConnection(name, record->settings);
+    } catch (const DbError &e) {
+        QSqlDatabase::database(name, false).close();
+        setLost(name, true);
+        throw DbError(DbFailure::ConnectionLost, e.serverText(), e.nativeCode());
+    }
+}
+
+bool ConnectionLost(const QString &name)
+{
+    const std::optional<ConnectionRecord> record = recordOf(name);
+    return record && record->lost;
+}
+
+qint64 ServerSessionId(const QString &name)
+{
+    const std::optional<ConnectionRecord> record = recordOf(name);
+    return record ? record->sessionId : 0;
 }
 
 QStringList ConnectionParameters(const QString &name)
 {
-    return parameterLists().value(name);
+    const std::optional<ConnectionRecord> record = recordOf(name);
+    return record ? record->lines : QStringList();
+}
+
+QSqlQuery ExecOnConnection(const QString &name, const std::function<bool(QSqlQuery &)> &exec,
+                           const QString &statement)
+{
+    for (int attempt = 0;; ++attempt) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (!db.isOpen()) {
+            // Closed by a reopening that failed: the server may be back.
+            if (attempt > 0 || !ConnectionLost(name))
+                throw DbError(DbFailure::CannotConnect, QStringLiteral("Conexão com o banco de dados não está aberta."),
+                              {}, statement);
+            if (InUnitOfWork(name))
+                throw DbError(DbFailure::ConnectionLost, QString(), {}, statement);
+            ReopenConnection(name);
+            continue;
+        }
+        QSqlQuery q(db);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (exec(q))
+            return q;
+        const DbError e = DbError::From(q.lastError(), statement);
+        // Within a unit of work the statements before this one went with the
+        // old session: running this one alone on a new session would write
+        // half a unit. The unit undoes itself instead.
+        if (!e.isConnectionLost() || attempt > 0 || InUnitOfWork(name) || !recordOf(name))
+            throw e;
+        try {
+            ReopenConnection(name);
+        } catch (const DbError &reopening) {
+            throw DbError(DbFailure::ConnectionLost,
+                          e.serverText() + QLatin1Char('\n') + reopening.serverText(), e.nativeCode(), statement);
+        }
+    }
 }
 
 QSqlQuery RunSql(const QString &statement, const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(statement))
-        throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode(), statement);
-    return q;
+    return ExecOnConnection(db.connectionName(), [&](QSqlQuery &q) { return q.exec(statement); }, statement);
 }
 
 QString DisplayText(const QVariant &value, bool isDecimal)

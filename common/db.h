@@ -3,40 +3,95 @@
 // fields as the text the forms show, and raise the server's own message on a
 // refused statement.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 
 inline const QString kMainConnection = QStringLiteral("ORBEX");
 inline const QString kCepConnection = QStringLiteral("PRAVIACEP");
 
+// What went wrong with the database, as far as the program tells it apart.
+enum class DbFailure {
+    Refused,          // any other refusal of the server
+    ConnectionLost,   // the server went away (restart, network, a killed session)
+    CannotConnect,    // no server answers at the address
+    AccessDenied,     // user, password or rights
+    UnknownDatabase,  // the configured database does not exist
+    DuplicateKey,     // a row with the same key exists
+    Busy,             // a deadlock or a lock waited for too long: another station is writing
+    Referenced,       // other rows depend on the row
+    MissingReference, // the row names a code that is not registered
+    BadValue,         // a value the column cannot hold
+    NotSaved,         // a unit of work lost its connection and was undone as a whole
+    SaveUnconfirmed,  // the answer to a commit was lost and whether it landed cannot be told
+    SimultaneousSave, // another station kept taking the same new key
+};
+
 // A statement the server refused, or a connection that could not be opened.
+// What the user reads (message()) is a short Portuguese sentence saying what
+// happened and what to do, with the server's own text below it for the
+// technician.
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString &message, const QString &nativeCode = {}, const QString &statement = {});
-    QString message() const { return m_message; }
+    // The server's (or the driver's) text and error number; the failure
+    // follows from the number.
+    DbError(const QString &serverText, const QString &nativeCode = {}, const QString &statement = {});
+    // A failure the program names itself, with the server's text (if any).
+    DbError(DbFailure failure, const QString &serverText, const QString &nativeCode = {},
+            const QString &statement = {});
+    // The error of a failed driver call.
+    static DbError From(const QSqlError &error, const QString &statement = {});
+
+    QString message() const;
+    // The Portuguese sentence alone.
+    QString sentence() const;
+    QString serverText() const { return m_serverText; }
     QString nativeCode() const { return m_nativeCode; }
     QString statement() const { return m_statement; }
-    bool isDuplicateKey() const { return m_nativeCode == QLatin1String("1062"); }
+    DbFailure failure() const { return m_failure; }
+    bool isDuplicateKey() const { return m_failure == DbFailure::DuplicateKey; }
+    bool isConnectionLost() const { return m_failure == DbFailure::ConnectionLost; }
+    // Another station's transaction held the rows this one needed (deadlock
+    // or lock wait timeout): the server gave up on this statement, and the
+    // unit of work is worth running again from its start.
+    bool isLockConflict() const
+    {
+        return m_nativeCode == QLatin1String("1213") || m_nativeCode == QLatin1String("1205");
+    }
+
+    // The failure an error number of the server or of the client library means.
+    static DbFailure FailureOf(const QString &nativeCode);
 
 private:
-    QString m_message;
+    DbFailure m_failure;
+    QString m_serverText;
     QString m_nativeCode;
     QString m_statement;
+};
+
+// The answer to a unit of work's commit was lost and it could not be told
+// whether the work landed: the user must look before saving again.
+class SaveUnconfirmed : public DbError {
+public:
+    using DbError::DbError;
 };
 
 QSqlDatabase MainDb();
 QSqlDatabase CepDb();
 bool CepAvailable();
 
-// Settings that reach the server: host, database, user and password.
+// Settings that reach the server: host, database, user and password (and a
+// port other than the client library's default, when one is set).
 struct ConnectionSettings {
     QString host;
     QString database;
     QString user;
     QString password;
+    int port = 0;
 };
 
 // The eight parameter lines of a connection, in their fixed order.
@@ -46,14 +101,39 @@ QStringList ConnectionParameterLines(const ConnectionSettings &s);
 // sql_mode, utf8mb4. Throws DbError with the server's text on failure.
 QSqlDatabase OpenConnection(const QString &name, const ConnectionSettings &s);
 
+// Closes connection `name` on purpose: no statement reopens it.
+void CloseConnection(const QString &name);
+
+// Reopens connection `name` after the server went away, with the settings and
+// the session settings it was opened with. Throws DbError (ConnectionLost,
+// with the server's text) when the server still does not answer; the
+// connection then stays closed but marked lost, so the next statement tries
+// again.
+void ReopenConnection(const QString &name);
+
+// True when connection `name` went away and could not be reopened yet.
+bool ConnectionLost(const QString &name);
+
+// The server's id of the session of connection `name` (CONNECTION_ID()), 0
+// when it is not open.
+qint64 ServerSessionId(const QString &name);
+
+// Runs `exec` on a new query of connection `name` (exact decimals). When the
+// connection turns out to be gone, it is reopened once and, unless a unit of
+// work is open on it, `exec` runs again on the new session; a unit of work is
+// never resumed half-way (the lost connection is raised to it). Returns the
+// executed query; throws DbError (`statement` names it) on failure.
+QSqlQuery ExecOnConnection(const QString &name, const std::function<bool(QSqlQuery &)> &exec,
+                           const QString &statement);
+
 // The parameter lines the connection was last opened with (empty when never).
 QStringList ConnectionParameters(const QString &name);
 
 // The session settings every connection runs with.
 QString SessionSqlMode();
 
-// Runs `statement` on `db`; throws DbError on failure. Returns the positioned-
-// before-first query.
+// Runs `statement` on `db`, through ExecOnConnection; throws DbError on
+// failure. Returns the positioned-before-first query.
 QSqlQuery RunSql(const QString &statement, const QSqlDatabase &db = MainDb());
 
 // A value as forms show it: dates dd/MM/yyyy, times hh:mm:ss, date-times

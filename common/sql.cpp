@@ -37,6 +37,13 @@ QString SqlDateFromText(const QString &ddmmyyyy)
     return SqlDate(QDate::fromString(ddmmyyyy.trimmed(), QStringLiteral("dd/MM/yyyy")));
 }
 
+QString SqlLikeSearch(const QString &value)
+{
+    QString out = value;
+    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return out;
+}
+
 QString SqlLikeLiteral(const QString &value)
 {
     QString out;

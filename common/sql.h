@@ -20,6 +20,11 @@ QString SqlDate(const QDate &date);
 // valid date (an empty optional date).
 QString SqlDateFromText(const QString &ddmmyyyy);
 
+// Typed search text for a LIKE pattern: the backslash, LIKE's escape
+// character, stands for itself ("A\B" becomes the pattern "A\\B"), while
+// "%" and "_" stay wildcards. The result still needs SqlEscape/SqlQuote.
+QString SqlLikeSearch(const QString &value);
+
 // Escapes the LIKE wildcards of typed text, so a bound such as "50%" matches
 // itself only. The result still needs SqlEscape/SqlQuote.
 QString SqlLikeLiteral(const QString &value);

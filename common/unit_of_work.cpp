@@ -1,15 +1,114 @@
 #include "unit_of_work.h"
 
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QThread>
 
 namespace {
 thread_local int g_depth = 0;
+thread_local QString g_connection;
+thread_local QString g_witness;
+
+enum class Landed { Yes, No, Unknown };
+
+// A random wait before the next attempt, growing with the attempts: two
+// stations that collided do not come back at the same instant.
+void waitBeforeRetry(int attempt)
+{
+    const int ceiling = qMin(5 << qMin(attempt, 6), 320); // ms
+    QThread::msleep(1 + QRandomGenerator::global()->bounded(ceiling));
 }
+
+// Begins the unit's transaction. Nothing of the unit has run yet, so a
+// connection that went away meanwhile is reopened and the unit begins on the
+// new session.
+void begin(const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (db.isOpen() && db.transaction())
+        return;
+    const DbError failure = db.isOpen() ? DbError::From(db.lastError())
+                                        : DbError(DbFailure::CannotConnect,
+                                                  QStringLiteral("Conexão com o banco de dados não está aberta."));
+    if (!(failure.isConnectionLost() || ConnectionLost(name)))
+        throw failure;
+    ReopenConnection(name);
+    db = QSqlDatabase::database(name, false);
+    if (!db.transaction())
+        throw DbError::From(db.lastError());
+}
+
+void rollbackQuietly(const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (db.isOpen())
+        db.rollback();
+}
+
+// After a lost answer to a commit: did the unit land? The old session is
+// waited for first, so a commit still under way on the server is not taken
+// for one that failed.
+Landed landedAfterLostCommit(const QString &name, qint64 oldSession, const QString &witness)
+{
+    try {
+        ReopenConnection(name);
+    } catch (const DbError &) {
+        return Landed::Unknown;
+    }
+    if (witness.isEmpty())
+        return Landed::Unknown;
+    try {
+        const QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (oldSession > 0) {
+            QElapsedTimer waited;
+            waited.start();
+            for (;;) {
+                QSqlQuery q = RunSql(QStringLiteral("Select Count(*) From information_schema.PROCESSLIST Where ID = ")
+                                         + QString::number(oldSession),
+                                     db);
+                if (q.next() && q.value(0).toInt() == 0)
+                    break;
+                if (waited.elapsed() > 5000)
+                    return Landed::Unknown;
+                QThread::msleep(50);
+            }
+        }
+        QSqlQuery q = RunSql(witness, db);
+        return q.next() ? Landed::Yes : Landed::No;
+    } catch (const DbError &) {
+        return Landed::Unknown;
+    }
+}
+
+// The unit's transaction is no more: a lost session's is undone by the
+// server. The connection is reopened for whatever the user does next; the
+// unit itself is reported as not saved.
+[[noreturn]] void lostWhileWorking(const QString &name, const DbError &lost)
+{
+    try {
+        ReopenConnection(name);
+    } catch (const DbError &) {
+        // Still away: the next statement tries again.
+    }
+    throw DbError(DbFailure::NotSaved, lost.serverText(), lost.nativeCode(), lost.statement());
+}
+} // namespace
 
 bool InUnitOfWork()
 {
     return g_depth > 0;
+}
+
+bool InUnitOfWork(const QString &connection)
+{
+    return g_depth > 0 && g_connection == connection;
+}
+
+void NoteUnitOfWorkWitness(const QString &select)
+{
+    if (g_depth > 0 && g_witness.isEmpty())
+        g_witness = select;
 }
 
 void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attempts)
@@ -19,28 +118,49 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
         work();
         return;
     }
+    const QString name = db.connectionName();
     for (int attempt = 1;; ++attempt) {
-        if (!db.transaction())
-            throw DbError(db.lastError().databaseText().isEmpty() ? db.lastError().text()
-                                                                  : db.lastError().databaseText(),
-                          db.lastError().nativeErrorCode());
+        begin(name);
+        const qint64 session = ServerSessionId(name);
+        g_connection = name;
+        g_witness.clear();
         ++g_depth;
         try {
             work();
-            --g_depth;
-            if (!db.commit())
-                throw DbError(db.lastError().text(), db.lastError().nativeErrorCode());
-            return;
         } catch (const DbError &e) {
             --g_depth;
-            db.rollback();
-            if (!e.isDuplicateKey() || attempt >= attempts)
-                throw;
-            QThread::msleep(static_cast<unsigned long>(attempt * 5));
+            if (e.isConnectionLost())
+                lostWhileWorking(name, e);
+            rollbackQuietly(name);
+            if ((e.isDuplicateKey() || e.isLockConflict()) && attempt < attempts) {
+                waitBeforeRetry(attempt);
+                continue;
+            }
+            if (e.isDuplicateKey())
+                throw DbError(DbFailure::SimultaneousSave, e.serverText(), e.nativeCode(), e.statement());
+            throw;
         } catch (...) {
             --g_depth;
-            db.rollback();
+            rollbackQuietly(name);
             throw;
+        }
+        --g_depth;
+        const QString witness = g_witness;
+        QSqlDatabase current = QSqlDatabase::database(name, false);
+        if (current.commit())
+            return;
+        const DbError failure = DbError::From(current.lastError());
+        if (!failure.isConnectionLost()) {
+            rollbackQuietly(name);
+            throw failure;
+        }
+        switch (landedAfterLostCommit(name, session, witness)) {
+        case Landed::Yes:
+            return;
+        case Landed::No:
+            throw DbError(DbFailure::NotSaved, failure.serverText(), failure.nativeCode());
+        case Landed::Unknown:
+            throw SaveUnconfirmed(DbFailure::SaveUnconfirmed, failure.serverText(), failure.nativeCode());
         }
     }
 }
@@ -48,9 +168,15 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
 QString NextKey(const QString &table, const QString &column, int width, const QString &where,
                 const QSqlDatabase &db)
 {
-    QString statement = QStringLiteral("Select Max(") + column + QStringLiteral(") From ") + table;
+    QString statement = QStringLiteral("Select Max(") + column + QStringLiteral(") as ") + column
+                        + QStringLiteral(" from ") + table;
     if (!where.isEmpty())
         statement += QStringLiteral(" Where ") + where;
+    // The locking read makes a second station's allocation wait until this
+    // transaction ends, so a number that no unique key guards (a registration
+    // number, an our number, a batch number) is never handed out twice.
+    // Outside a transaction the lock ends with the statement and changes nothing.
+    statement += QStringLiteral(" for update");
     QSqlQuery q = RunSql(statement, db);
     qlonglong greatest = 0;
     if (q.next() && !q.value(0).isNull())

@@ -11,19 +11,42 @@ public:
     KeyRangeFull() : std::runtime_error("key range full") {}
 };
 
-// Runs `work` in one transaction on `db`. When the server refuses a statement
-// with a duplicate key (another station took the same new key), everything is
-// rolled back and `work` runs again from the start in a new transaction: under
-// repeatable read a retry inside the same transaction would see the same
-// greatest key. Any other error rolls back and propagates.
-void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db = MainDb(), int attempts = 8);
+// Runs `work` in one transaction on `db`.
+//  - A duplicate key (another station took the same new key) or a lock held
+//    by another station (deadlock, lock wait timeout) rolls everything back, waits a short random while (so two stations do
+//    not collide again in step) and runs `work` again from the start in a new
+//    transaction: under repeatable read a retry inside the same transaction
+//    would see the same greatest key. A duplicate key that outlasts the
+//    attempts raises DbFailure::SimultaneousSave.
+//  - A connection lost before anything ran (a server restarted while the
+//    program sat idle) is reopened and the unit begins on the new session. A
+//    connection lost while `work` runs is never resumed half-way: the unit is
+//    undone as a whole, the connection reopened for what comes next, and
+//    DbFailure::NotSaved raised.
+//  - When the answer to the commit is lost, the connection is reopened and
+//    the unit's witness (see NoteUnitOfWorkWitness) tells whether it landed:
+//    found, the unit returns as an ordinary success; not found, NotSaved;
+//    without a witness, or when the server cannot be asked, SaveUnconfirmed.
+//  - Any other error rolls back and propagates.
+void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db = MainDb(), int attempts = 10);
+
+// Inside a unit of work: `select` finds a row exactly when the unit's writes
+// landed (its log row, as a rule, written with all of them or none). The
+// first witness noted in the unit counts; outside a unit nothing happens.
+void NoteUnitOfWorkWitness(const QString &select);
 
 // The greatest `column` of `table` plus one, zero-padded to `width`
-// ("00001" for the first row). `where` optionally narrows the rows (a plain
+// ("00001" for the first row). The greatest value is read with a locking read
+// ("... for update"): inside RunUnitOfWork a second station asking for the
+// same number waits until the first one's unit ends, so numbers that are not
+// a primary key are never handed out twice; primary keys keep the
+// duplicate-key retry as well. `where` optionally narrows the rows (a plain
 // SQL condition without "Where"). Throws KeyRangeFull when the greatest key is
 // all nines and DbError on a refused statement.
 QString NextKey(const QString &table, const QString &column, int width,
                 const QString &where = {}, const QSqlDatabase &db = MainDb());
 
-// True while RunUnitOfWork is running `work` on this connection.
+// True while RunUnitOfWork is running `work` on this thread.
 bool InUnitOfWork();
+// True while RunUnitOfWork is running `work` on connection `connection` on this thread.
+bool InUnitOfWork(const QString &connection);

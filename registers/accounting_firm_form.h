@@ -13,11 +13,7 @@ public:
 
 protected:
     void LoadRow(const QString &key) override;
-    void NewRowDefaults() override;
-    bool Validate() override;
     bool DuplicateFound(bool inserting, const QString &key) override;
-    QString InsertStatement(const QString &key) const override;
-    QString UpdateStatement(const QString &key) const override;
     QString RefusalRecordId(const QString &right) const override;
     void ConfigureReport(ListReport &report) const override;
 };

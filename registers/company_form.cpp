@@ -138,6 +138,42 @@ QString PersonPhoneCell(const QVariant &value)
     return FormatPhone(value.toString().trimmed());
 }
 
+QList<FieldSpec> PlainPersonFields(const QString &kind)
+{
+    QList<FieldSpec> fields;
+    for (const char *name : {"EditTIP", "EditNOM", "EditFAN", "EditDAT_C", "EditCNPJ", "EditIE", "EditIM", "EditSITE",
+                             "EditE_MAIL", "EditCON", "EditMAIL", "EditCEL", "EditTEL", "EditFAX", "EditCEP", "EditBAI",
+                             "EditLOGR", "EditNUM", "EditCMP", "EditOBS"})
+        fields << PersonField(QString::fromLatin1(name));
+    fields.first().defaultValue = kind;
+    return fields;
+}
+
+QList<GridColumn> PersonGridColumns(const QString &keyColumn, const std::array<int, 6> &widths)
+{
+    return {
+        {QStringLiteral("Código"), widths[0], keyColumn},
+        {QStringLiteral("Nome"), widths[1], kPersonNameCell},
+        {QStringLiteral("CNPJ / CPF"), widths[2], QStringLiteral("CNPJ")},
+        {QStringLiteral("Contato"), widths[3], QStringLiteral("CON")},
+        {QStringLiteral("Telefone"), widths[4], QStringLiteral("TEL"), FieldFormat::with(&PersonPhoneCell)},
+        {QStringLiteral("Celular"), widths[5], QStringLiteral("CEL"), FieldFormat::with(&PersonPhoneCell)},
+    };
+}
+
+QList<SearchItem> PersonSearchItems(const QString &keyColumn)
+{
+    return {
+        {QStringLiteral("Código"), keyColumn, QStringLiteral("99999;0;_")},
+        {QStringLiteral("Pessoa Física/Jurídica"), QStringLiteral("TIP"), {}, 50},
+        {QStringLiteral("Nome"), QStringLiteral("NOM")},
+        {QStringLiteral("Data de Cadastro"), QStringLiteral("DAT_C"), QStringLiteral("99/99/9999;1;_"), 0, true},
+        {QStringLiteral("CNPJ/CPF"), QStringLiteral("CNPJ")},
+        {QStringLiteral("Telefone"), QStringLiteral("TEL"), {}, 15},
+        {QStringLiteral("Cidade"), QStringLiteral("ID_CID")},
+    };
+}
+
 // ---------------------------------------------------------------------------
 // What the company and accounting-firm forms share
 // ---------------------------------------------------------------------------
@@ -159,7 +195,7 @@ PersonRegisterForm::PersonRegisterForm(RegisterDescription description, PersonSe
     EditPageLayout()->insertLayout(EditPageLayout()->count() - 1, m_refs);
 
     const QString formName = Description().formName;
-    CityBlockSettings city = CityBlockSettings::Named(QStringLiteral("E_"));
+    CityBlockSettings city = CityBlockSettings::Named(m_search.cityPrefix);
     city.launcher = &OpenCitySearch;
     city.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FCID")); };
     city.telaName = formName;
@@ -195,6 +231,34 @@ void PersonRegisterForm::AddReferenceRow(const QString &caption, QWidget *widget
 bool PersonRegisterForm::IsNaturalPerson() const
 {
     return ComboField(QStringLiteral("EditTIP"))->currentText() == QStringLiteral("Física");
+}
+
+bool PersonRegisterForm::DuplicateOfNameOrDocument(bool inserting, const QString &key, bool documentOnAlteration)
+{
+    const RegisterDescription &d = Description();
+    const QString document = FieldValue(QStringLiteral("EditCNPJ")).trimmed();
+    QString sql = QStringLiteral("Select * From ") + d.table
+                  + (inserting ? QStringLiteral(" Where (NOM = ") : QStringLiteral(" where (NOM = "))
+                  + SqlQuote(FieldValue(QStringLiteral("EditNOM")));
+    if (!document.isEmpty() && (inserting || documentOnAlteration))
+        sql += QStringLiteral(" OR CNPJ=") + SqlQuote(document);
+    sql += QStringLiteral(")");
+    if (!inserting)
+        sql += QStringLiteral(" and (") + d.keyColumn + QStringLiteral(" <> ") + SqlQuote(key) + QStringLiteral(")");
+    DataQuery &q = FDados->QAUX;
+    q.Open(sql);
+    if (q.Eof()) {
+        q.Close();
+        return false;
+    }
+    const QString found = q.Text(d.keyColumn);
+    q.Close();
+    ShowWarning(inserting ? DES_S + QStringLiteral(" já cadastrad") + TIP + QStringLiteral(" com o Código [ '") + found
+                                + QStringLiteral("' ]! Favor verificar.")
+                          : DES_S + QStringLiteral(" já cadastrada com o Código [ '") + found
+                                + QStringLiteral("' ]! Favor verificar."));
+    FocusField(QStringLiteral("EditNOM"));
+    return true;
 }
 
 // --- the list -----------------------------------------------------------------
@@ -354,6 +418,66 @@ QHash<QString, QVariant> PersonRegisterForm::ReadRow(const QString &key, const Q
             SetFieldValue(spec.name, row.value(spec.column));
     CID->ShowCode(row.value(QStringLiteral("ID_CID")).toString());
     return row;
+}
+
+void PersonRegisterForm::LoadRow(const QString &key)
+{
+    if (key.isEmpty())
+        NewRowDefaults();
+    else
+        ReadRow(key, {});
+}
+
+void PersonRegisterForm::NewRowDefaults()
+{
+    MaintenanceForm::NewRowDefaults();
+    CID->Clear();
+    EditTIPChange();
+}
+
+bool PersonRegisterForm::Validate()
+{
+    const auto refuse = [this](const QString &message, QWidget *focus) {
+        ShowWarning(message);
+        PC_CAD->setCurrentWidget(TS_CAD);
+        focus->setFocus(Qt::OtherFocusReason);
+        return false;
+    };
+    if (FieldValue(QStringLiteral("EditNOM")).trimmed().isEmpty())
+        return refuse(QStringLiteral("Nenhum") + TIP + QLatin1Char(' ') + DES_S + QStringLiteral("! Favor verificar."),
+                      Field(QStringLiteral("EditNOM")));
+    if (ComboField(QStringLiteral("EditTIP"))->currentIndex() < 0)
+        return refuse(QStringLiteral("Campo \"Tipo(Física/Juridica)\" em branco! Favor verificar."),
+                      Field(QStringLiteral("EditTIP")));
+    if (CID->Code().isEmpty())
+        return refuse(QStringLiteral("Nenhuma CIDADE informada! Favor verificar."), CID->CodeEdit);
+    return true;
+}
+
+QString PersonRegisterForm::InsertStatement(const QString &key) const
+{
+    QStringList values = {SqlQuote(key)};
+    for (const FieldSpec &spec : Description().fields) {
+        values << FieldSql(spec.name);
+        if (spec.column == QLatin1String("CEP"))
+            values << SqlQuote(CID->Code());
+    }
+    return QStringLiteral("Insert Into ") + Description().table + QStringLiteral(" Values (")
+           + values.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+QString PersonRegisterForm::UpdateStatement(const QString &key) const
+{
+    const RegisterDescription &d = Description();
+    QString sql = QStringLiteral("Update ") + d.table + QStringLiteral(" Set NOM=") + FieldSql(QStringLiteral("EditNOM"));
+    for (const FieldSpec &spec : d.fields) {
+        if (spec.column == QLatin1String("NOM") || spec.column == QLatin1String("DAT_C"))
+            continue;
+        sql += QStringLiteral(", ") + spec.column + QLatin1Char('=') + FieldSql(spec.name);
+        if (spec.column == QLatin1String("CEP"))
+            sql += QStringLiteral(", ID_CID=") + SqlQuote(CID->Code());
+    }
+    return sql + QStringLiteral(" Where ") + d.keyColumn + QLatin1Char('=') + SqlQuote(key);
 }
 
 bool PersonRegisterForm::eventFilter(QObject *watched, QEvent *event)

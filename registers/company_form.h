@@ -3,8 +3,8 @@
 // union-contribution guides. A legal or natural person with its document,
 // establishment, activity, regional, accounting firm, address and status.
 //
-// The accounting firms are the same register reduced to fewer columns, so
-// what both forms share stands in PersonRegisterForm: the person-kind switch
+// The accounting firms and the partner clinics are the same register reduced
+// to fewer columns, so what these forms share stands in PersonRegisterForm: the person-kind switch
 // of labels and document mask, the document check on leaving it, the city
 // block with the postal-code fill, the list whose "Nome" shows "name -
 // fantasy name" (handed back by the picker instead of the code while the
@@ -14,6 +14,8 @@
 #include "app/maintenance_form.h"
 #include "app/report_config_form.h"
 #include "common/report/list_report.h"
+
+#include <array>
 
 class CityBlock;
 class LookupPair;
@@ -30,6 +32,19 @@ inline const QString kPersonNameCell = QStringLiteral("NOM_FAN");
 // A stored telephone as the list shows it.
 QString PersonPhoneCell(const QVariant &value);
 
+// The edit fields of a register of the person fields alone, in the table's
+// order (the city code, after the postal code, is the city block's); a new
+// row's person kind is `kind`.
+QList<FieldSpec> PlainPersonFields(const QString &kind);
+// The list of a register of the person fields alone (accounting firms,
+// clinics): "Código", "Nome", "CNPJ / CPF", "Contato", "Telefone" and
+// "Celular" with the given pixel widths.
+QList<GridColumn> PersonGridColumns(const QString &keyColumn, const std::array<int, 6> &widths);
+// Its search columns: code, person kind, name, registration date, document,
+// telephone and city. Columns without a limit of their own keep the search
+// box's last one.
+QList<SearchItem> PersonSearchItems(const QString &keyColumn);
+
 // How a person register's search columns are searched.
 struct PersonSearch {
     QString reportConfigForm;      // "FEMP_C": open in its name order, pickers return names
@@ -40,6 +55,9 @@ struct PersonSearch {
     // Showing a row whose city is not registered opens the city picker
     // (otherwise the name stays empty).
     bool unknownCityOpensPicker = false;
+    // Names of the city block's controls: "E_" gives EditE_ID_CID,
+    // EditE_CIDNOM, EditE_CIDEST and SB_E_CID; "" EditID_CID, EditCIDNOM...
+    QString cityPrefix = QStringLiteral("E_");
     // The date is read as a date: a whole date under "Inicio", whatever was
     // typed under "Qualquer"; a text that is no date abandons the search
     // (ConversionError) instead of looking for nothing.
@@ -59,7 +77,7 @@ class PersonRegisterForm : public MaintenanceForm {
 public:
     PersonRegisterForm(RegisterDescription description, PersonSearch search, QWidget *parent = nullptr);
 
-    CityBlock *CID = nullptr;    // EditE_ID_CID / EditE_CIDNOM / EditE_CIDEST / SB_E_CID
+    CityBlock *CID = nullptr;    // Edit<prefix>ID_CID / Edit<prefix>CIDNOM / Edit<prefix>CIDEST / SB_<prefix>CID
     PostalCodeFill *CepFill = nullptr;
     QToolButton *SB_C_CEP = nullptr;
 
@@ -79,6 +97,23 @@ protected:
     // Returns the columns read, for the subclass's own controls.
     QHash<QString, QVariant> ReadRow(const QString &key, const QStringList &extraColumns);
     bool IsNaturalPerson() const;
+    // The duplicate test: another row with the same name, or with the same
+    // document when one was typed (rows without a document are told apart by
+    // their names); an alteration looks at the document only when
+    // `documentOnAlteration`. True after the refusal naming the row found.
+    bool DuplicateOfNameOrDocument(bool inserting, const QString &key, bool documentOnAlteration);
+
+    // A register of the person fields alone (the accounting firms, the
+    // clinics): the row read through ReadRow, an empty list showing a new
+    // row's defaults, and the statements of the fields in the table's order
+    // with the city code after the postal code; the registration date is
+    // written by the insert only.
+    void LoadRow(const QString &key) override;
+    void NewRowDefaults() override;
+    // The name, the person kind and the city, in this order.
+    bool Validate() override;
+    QString InsertStatement(const QString &key) const override;
+    QString UpdateStatement(const QString &key) const override;
 
     QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;
     void UpdateListRow(const QString &key) override;

@@ -80,20 +80,6 @@ QDate RecordDate(const QSqlRecord &r, const QString &column)
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
-FieldSpec MakeField(const char *name, const char *column, const QString &label, FieldKind kind, int row, int col,
-                int span = 1)
-{
-    FieldSpec f;
-    f.name = QString::fromLatin1(name);
-    f.column = QString::fromLatin1(column);
-    f.label = label;
-    f.kind = kind;
-    f.gridRow = row;
-    f.gridColumn = col;
-    f.columnSpan = span;
-    return f;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------

@@ -671,6 +671,8 @@ void TFCNV_P::B_CANCELARCNV_TBLClick()
 void TFCNV_P::B_GRAVARCNV_TBLClick()
 {
     Guarded([this] {
+        if (!AcceptAmountEntries(P_CNV_TBL))
+            return;
         const QString agreement = EditCOD->text();
         const bool altering = m_itemKind == 1;
         const QString itemKey = altering ? EditCODCNV_TBL->text() : QString();

@@ -61,14 +61,15 @@ Band recordBlock(const QList<BlockLine> &lines, const RowSource &rows, double wi
     for (const BlockLine &line : lines) {
         const QList<double> widths = itemWidths(line.items, width);
         double x = 0;
-        double lineHeight = line.captionsAbove ? 8 : 4.5;
+        double lineHeight = line.height > 0 ? line.height : line.captionsAbove ? 8 : 4.5;
+        const double valueTop = line.height > 0 ? std::min(3.5, line.height - 4) : 3.5;
         for (qsizetype i = 0; i < line.items.size(); ++i) {
             const BlockItem &item = line.items.at(i);
             const double w = widths.at(i);
             const QString value = valueText(item, rows);
             if (line.captionsAbove) {
                 block.text(QRectF(x, y, w - 1, 3.5), item.caption, captionStyle());
-                block.text(QRectF(x, y + 3.5, w - 1, 4), value, valueStyle());
+                block.text(QRectF(x, y + valueTop, w - 1, 4), value, valueStyle());
             } else {
                 const double cw = Band::TextWidth(item.caption, captionStyle()) + 1;
                 block.text(QRectF(x, y + 0.3, cw, 4), item.caption, captionStyle());
@@ -247,21 +248,28 @@ LabelGrid AddressLabelGrid()
     return grid;
 }
 
-ReportDocument AddressLabels(RowSource &rows, const QString &caption)
+ReportDocument AddressLabels(RowSource &rows, const QString &caption, const AddressLabelPlaces &places)
 {
     const LabelGrid grid = AddressLabelGrid();
     LabelSheet sheet(AddressLabelPage(), grid, caption);
     const TextStyle name = TextStyle::Make(7, true);
     const TextStyle text = TextStyle::Make(7);
-    const double inner = grid.width - 4;
+    // Texts end 2 mm inside the label's right edge.
+    const auto box = [&grid](double left, double top, double right = 0) {
+        return QRectF(left, top, (right > 0 ? right : grid.width - 2) - left, 4);
+    };
+    const double cityLeft = places.cityLeft > 0 ? places.cityLeft : places.district.x() + (grid.width - 4) * 0.5;
+    const QPointF &cep = places.postalCaption;
     while (rows.next()) {
         Band label(grid.height);
-        label.text(QRectF(2, 2, inner, 4), rows.value(QStringLiteral("NOM")).toString(), name);
-        label.text(QRectF(2, 6.5, inner, 4), rows.value(QStringLiteral("ENDER")).toString(), text);
-        label.text(QRectF(2, 11, inner * 0.5 - 1, 4), rows.value(QStringLiteral("BAI")).toString(), text);
-        label.text(QRectF(2 + inner * 0.5, 11, inner * 0.5, 4), rows.value(QStringLiteral("CIDEST")).toString(), text);
-        label.text(QRectF(2, 15.5, 8, 4), QStringLiteral("CEP"), name);
-        label.text(QRectF(10, 15.5, inner - 8, 4), ReportPostalCodeText(rows.value(QStringLiteral("CEP"))), text);
+        label.text(box(places.name.x(), places.name.y()), rows.value(QStringLiteral("NOM")).toString(), name);
+        label.text(box(places.address.x(), places.address.y()), rows.value(QStringLiteral("ENDER")).toString(), text);
+        label.text(box(places.district.x(), places.district.y(), cityLeft - 1),
+                   rows.value(QStringLiteral("BAI")).toString(), text);
+        label.text(box(cityLeft, places.district.y()), rows.value(QStringLiteral("CIDEST")).toString(), text);
+        label.text(QRectF(cep.x(), cep.y(), places.postalCodeLeft - cep.x(), 4), QStringLiteral("CEP"), name);
+        label.text(box(places.postalCodeLeft, cep.y()), ReportPostalCodeText(rows.value(QStringLiteral("CEP"))),
+                   places.boldPostalCode ? name : text);
         sheet.add(label);
     }
     return sheet.finish();

@@ -16,6 +16,7 @@
 #include "common/report/spreadsheet_export.h"
 
 #include <QList>
+#include <QPointF>
 #include <QString>
 
 // Display masks of the report fields.
@@ -54,6 +55,10 @@ struct BlockItem {
 struct BlockLine {
     bool captionsAbove = false;
     QList<BlockItem> items;
+    // mm from this line's top to the next one's; 0: 8 with the captions
+    // above (the value 3.5 under its caption), 4.5 beside. A shorter line
+    // above its captions brings the value up to 4 mm from the next line.
+    double height = 0;
 };
 
 // A decorated layout of one block per row: page header with logo, title,
@@ -90,7 +95,17 @@ BlockLine NotesBlockLine();
 // in bold 7 pt, `ENDER`, `BAI` and `CIDEST`, "CEP" and the postal code.
 PageSetup AddressLabelPage();
 LabelGrid AddressLabelGrid();
-ReportDocument AddressLabels(RowSource &rows, const QString &caption);
+// Where a label's texts stand, in mm from its top-left corner.
+struct AddressLabelPlaces {
+    QPointF name{2, 2};
+    QPointF address{2, 6.5};
+    QPointF district{2, 11};
+    double cityLeft = 0;          // on the district's line; 0: the label's middle
+    QPointF postalCaption{2, 15.5};
+    double postalCodeLeft = 10;   // on the caption's line
+    bool boldPostalCode = false;
+};
+ReportDocument AddressLabels(RowSource &rows, const QString &caption, const AddressLabelPlaces &places = {});
 
 // --- the spreadsheet ------------------------------------------------------
 

@@ -38,20 +38,6 @@ const QStringList kStatus = {QStringLiteral("Aguardando"), QStringLiteral("Em An
                              QStringLiteral("Solucionado"), QStringLiteral("Sem Solução")};
 const QString kTimeText = QStringLiteral("HH:mm:ss");
 
-FieldSpec MakeField(const char *name, const char *column, const QString &label, FieldKind kind, int row, int col,
-                    int span = 1)
-{
-    FieldSpec f;
-    f.name = QString::fromLatin1(name);
-    f.column = QString::fromLatin1(column);
-    f.label = label;
-    f.kind = kind;
-    f.gridRow = row;
-    f.gridColumn = col;
-    f.columnSpan = span;
-    return f;
-}
-
 QString RecordText(const QSqlRecord &r, const QString &column)
 {
     const QVariant v = r.value(column);

@@ -63,32 +63,40 @@ stop() {
 }
 
 shopt -s nullglob
-sql_files() { # the files that build a new database, in order (globs sort by name)
-  local f
-  for f in "$here"/db/schema/*.sql "$here"/db/seed/*.sql "$here"/db/migrations/*.sql; do echo "$f"; done
-}
+export LC_ALL=C   # globs sort by byte order: migrations apply strictly in name order
+# Schema changes after the first release come as numbered files
+# db/migrations/NNNN_what.sql (four digits, next free number). Each database
+# records the ones it has had in ORBEX_MIGRACOES; ORBEX_MIGRATIONS_DIR points
+# elsewhere only for the tests of this script.
+migrations_dir() { echo "${ORBEX_MIGRATIONS_DIR:-$here/db/migrations}"; }
 
 load() {
-  local port=$1 db=$2
+  local port=$1 db=$2 f
   client "$port" -e "CREATE DATABASE \`$db\` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
-  sql_files | while read -r f; do
+  for f in "$here"/db/schema/*.sql "$here"/db/seed/*.sql; do
     client "$port" "$db" <"$f" || { echo "failed loading $f" >&2; exit 1; }
   done
-  client "$port" "$db" -e "CREATE TABLE IF NOT EXISTS ORBEX_MIGRACOES (ARQ VARCHAR(200) NOT NULL PRIMARY KEY) ENGINE=InnoDB"
-  for f in "$here"/db/migrations/*.sql; do
-    client "$port" "$db" -e "INSERT INTO ORBEX_MIGRACOES VALUES ('$(basename "$f")')"
-  done
+  migrate "$port" "$db"
 }
 
+# Applies, in name order, every migration that DBNAME has not recorded. A
+# migration that fails stops here with the server's message and is not
+# recorded, so fixing it and running migrate again applies it then.
 migrate() {
-  local port=$1 db=$2
+  local port=$1 db=$2 f name
   client "$port" "$db" -e "CREATE TABLE IF NOT EXISTS ORBEX_MIGRACOES (ARQ VARCHAR(200) NOT NULL PRIMARY KEY) ENGINE=InnoDB"
-  for f in "$here"/db/migrations/*.sql; do
-    local name; name=$(basename "$f")
+  for f in "$(migrations_dir)"/*.sql; do
+    name=$(basename "$f")
+    if ! [[ $name =~ ^[0-9]{4}_[A-Za-z0-9_]+\.sql$ ]]; then
+      echo "migration $name: the name must be NNNN_what.sql" >&2; exit 1
+    fi
     if [ -z "$(client "$port" "$db" -N -e "SELECT ARQ FROM ORBEX_MIGRACOES WHERE ARQ='$name'")" ]; then
       echo "applying migration $name"
-      client "$port" "$db" <"$f"
-      client "$port" "$db" -e "INSERT INTO ORBEX_MIGRACOES VALUES ('$name')"
+      if ! client "$port" "$db" <"$f"; then
+        echo "migration $name failed; it was not recorded and the later ones were not applied" >&2
+        exit 1
+      fi
+      client "$port" "$db" -e "INSERT INTO ORBEX_MIGRACOES (ARQ) VALUES ('$name')"
     fi
   done
 }
@@ -96,7 +104,7 @@ migrate() {
 case "${1:-}" in
   start) start "$2" "$3" "$4" ;;
   stop) stop "$2" ;;
-  load) load "$2" "$3" ;;
+  load) load "$2" "$3" >/dev/null ;;
   migrate) migrate "$2" "$3" ;;
   client) shift; client "$@" ;;
   scratch)

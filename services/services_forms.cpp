@@ -1,9 +1,17 @@
 // The health and labour services subsystem's forms, by the class names the menu and the pickers
 // open them by.
 #include "app/form_registry.h"
+#include "services/clinic_form.h"
+#include "services/clinic_report_config.h"
+#include "services/legal_agenda_form.h"
+#include "services/phone_book_browser.h"
 #include "services/work_accident_form.h"
 
 void RegisterServicesForms()
 {
+    RegisterFormClass<TFCLI_P>("TFCLI_P");
+    RegisterFormClass<TFCLI_C>("TFCLI_C");
+    RegisterFormClass<TFJUR_P>("TFJUR_P");
+    RegisterFormClass<TFTEL_P>("TFTEL_P");
     RegisterFormClass<TFCAT_P>("TFCAT_P");
 }

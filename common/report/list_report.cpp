@@ -2,6 +2,7 @@
 
 #include "report_preview.h"
 
+#include "common/amount.h"
 #include "common/clock.h"
 #include "common/text_utils.h"
 
@@ -81,12 +82,22 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
               DateToText(now.date()) + QLatin1Char(' ') + now.time().toString(QStringLiteral("hh:mm:ss")), stamp);
     report.setPageFooter(foot);
 
+    QList<Amount> totals(TotalFields.size());
     while (rows.next()) {
+        for (qsizetype t = 0; t < TotalFields.size(); ++t) {
+            const QString text = rows.value(TotalFields[t]).toString().trimmed();
+            std::optional<Amount> a = Amount::tryFromSql(text);
+            if (!a)
+                a = Amount::tryFromText(text);
+            if (a)
+                totals[t] += *a;
+        }
         Band line(kDetailHeight);
         for (qsizetype i = 0; i < Columns.size(); ++i) {
             const ListColumn &c = Columns[i];
             TextStyle s = cell;
             s.alignment = c.alignment | Qt::AlignTop;
+            s.font.setBold(c.bold);
             const QRectF box(spans[i].first + kCellPadding, 0.3, spans[i].second - 2 * kCellPadding, 4);
             const QString text = c.format.apply(rows.value(c.field));
             if (c.wrap)
@@ -105,6 +116,17 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
     const double captionWidth = Band::TextWidth(caption, heading) + 2;
     summary.text(QRectF(0, 3, captionWidth, 4.5), caption, heading);
     summary.text(QRectF(captionWidth, 3, 30, 4.5), QString::number(report.detailCount()), heading);
+    for (qsizetype t = 0; t < TotalFields.size(); ++t) {
+        for (qsizetype i = 0; i < Columns.size(); ++i) {
+            if (Columns[i].field.compare(TotalFields[t], Qt::CaseInsensitive) != 0)
+                continue;
+            TextStyle s = heading;
+            s.alignment = Columns[i].alignment | Qt::AlignTop;
+            summary.text(QRectF(spans[i].first + kCellPadding, 3, spans[i].second - 2 * kCellPadding, 4.5),
+                         Columns[i].format.apply(QVariant(totals[t].toSql())), s);
+            break;
+        }
+    }
     report.summary(summary);
 
     return report.finish();

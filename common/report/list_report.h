@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,6 +25,7 @@ struct ListColumn {
     FieldFormat format = {};
     Qt::Alignment alignment = Qt::AlignLeft;
     bool wrap = false; // long texts continue on further lines
+    bool bold = false;
 };
 
 class ListReport {
@@ -39,6 +41,10 @@ public:
     // Lets a form add to a row's line (a second line of notes, say); the
     // band comes with the columns filled in.
     std::function<void(Band &detail, const RowSource &row)> DetailExtra;
+    // Amount columns (query fields of `Columns`) summed in the summary, each
+    // sum under its own column in that column's format, beside the count.
+    // Sums are exact: each value is read as a decimal text, never a double.
+    QStringList TotalFields;
 
     // Lays the report out from `rows`, read from their current position to the end.
     ReportDocument MOD_01(RowSource &rows) const;

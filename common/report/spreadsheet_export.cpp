@@ -4,6 +4,7 @@
 
 #include "common/amount.h"
 #include "common/clock.h"
+#include "common/output_folder.h"
 #include "common/widgets/message_service.h"
 
 #include <QDate>
@@ -11,11 +12,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <xlsxwriter.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -34,7 +38,7 @@ FileOpener &opener()
 
 class Workbook {
 public:
-    explicit Workbook(const QString &path)
+    explicit Workbook(const QString &path, const QString &amountFormat)
     {
         const QByteArray name = QFile::encodeName(path);
         lxw_workbook_options options{};
@@ -43,13 +47,9 @@ public:
         if (!m_book)
             return;
         m_sheet = workbook_add_worksheet(m_book, "Plan1");
-        m_title = workbook_add_format(m_book);
-        format_set_bold(m_title);
-        format_set_font_size(m_title, 16);
         m_bold = workbook_add_format(m_book);
         format_set_bold(m_bold);
-        m_amount = workbook_add_format(m_book);
-        format_set_num_format(m_amount, "#,##0.00");
+        m_amountFormat = amountFormat;
         m_date = workbook_add_format(m_book);
         format_set_num_format(m_date, "dd/mm/yyyy");
     }
@@ -73,6 +73,12 @@ public:
     {
         worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), value, format);
     }
+    void amount(int row, int col, Amount value, const QString &numberFormat, bool bold = false)
+    {
+        // The sheet keeps numbers as binary fractions; the nearest one to
+        // the exact amount is what it shows with two decimals.
+        number(row, col, double(value.cents()) / 100.0, amountFormat(numberFormat, bold));
+    }
     void date(int row, int col, const QDate &d)
     {
         lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
@@ -88,24 +94,46 @@ public:
         return e == LXW_NO_ERROR ? QString() : QString::fromUtf8(lxw_strerror(e));
     }
 
-    lxw_format *titleFormat() const { return m_title; }
+    lxw_format *titleFormat(int points)
+    {
+        lxw_format *&f = m_titles[points];
+        if (!f) {
+            f = workbook_add_format(m_book);
+            format_set_bold(f);
+            format_set_font_size(f, points);
+        }
+        return f;
+    }
     lxw_format *boldFormat() const { return m_bold; }
-    lxw_format *amountFormat() const { return m_amount; }
+    lxw_format *amountFormat(const QString &numberFormat, bool bold = false)
+    {
+        const QString code = numberFormat.isEmpty() ? m_amountFormat : numberFormat;
+        lxw_format *&f = m_amounts[code + (bold ? QStringLiteral("|b") : QString())];
+        if (!f) {
+            f = workbook_add_format(m_book);
+            format_set_num_format(f, code.toUtf8().constData());
+            if (bold)
+                format_set_bold(f);
+        }
+        return f;
+    }
 
 private:
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
-    lxw_format *m_title = nullptr;
     lxw_format *m_bold = nullptr;
-    lxw_format *m_amount = nullptr;
     lxw_format *m_date = nullptr;
+    QString m_amountFormat;
+    QMap<int, lxw_format *> m_titles;
+    QMap<QString, lxw_format *> m_amounts;
 };
 
-void writeCell(Workbook &book, int row, int col, const SheetColumn &c, const RowSource &rows)
+// Writes one cell; returns the amount written when it was an Amount cell.
+std::optional<Amount> writeCell(Workbook &book, int row, int col, const SheetColumn &c, const RowSource &rows)
 {
     const QVariant value = c.compose ? QVariant(c.compose(rows)) : rows.value(c.field);
     if (value.isNull())
-        return;
+        return std::nullopt;
     switch (c.kind) {
     case SheetColumn::Kind::Text:
         break;
@@ -115,10 +143,8 @@ void writeCell(Workbook &book, int row, int col, const SheetColumn &c, const Row
         if (!amount)
             amount = Amount::tryFromText(text);
         if (amount) {
-            // The sheet keeps numbers as binary fractions; the nearest one to
-            // the exact amount is what it shows with two decimals.
-            book.number(row, col, double(amount->cents()) / 100.0, book.amountFormat());
-            return;
+            book.amount(row, col, *amount, c.numberFormat);
+            return amount;
         }
         break;
     }
@@ -127,7 +153,7 @@ void writeCell(Workbook &book, int row, int col, const SheetColumn &c, const Row
         const qlonglong n = value.toString().trimmed().toLongLong(&ok);
         if (ok) {
             book.number(row, col, double(n));
-            return;
+            return std::nullopt;
         }
         break;
     }
@@ -136,19 +162,82 @@ void writeCell(Workbook &book, int row, int col, const SheetColumn &c, const Row
         const QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
         if (d.isValid() && d.year() >= 1900) {
             book.date(row, col, d);
-            return;
+            return std::nullopt;
         }
         break;
     }
     }
     // Text cells, and values that are not what their column expects, go in as shown.
     book.text(row, col, c.compose ? value.toString() : FieldFormat::asStored().apply(value));
+    return std::nullopt;
 }
 
+// Writes one table from sheet row `row` (0-based); returns the row after it
+// and adds its data rows to `written`.
+int writeTable(Workbook &book, int row, const SheetTable &table, int *written)
+{
+    const QList<SheetColumn> &columns = table.columns;
+    if (table.header) {
+        for (qsizetype c = 0; c < columns.size(); ++c)
+            book.text(row, int(c), columns[c].title, book.boldFormat());
+        ++row;
+    }
+    QMap<int, Amount> sums;
+    int count = 0;
+    if (table.rows) {
+        while (table.rows->next()) {
+            for (qsizetype c = 0; c < columns.size(); ++c)
+                if (const std::optional<Amount> a = writeCell(book, row, int(c), columns[c], *table.rows))
+                    sums[int(c)] += *a;
+            ++row;
+            ++count;
+        }
+    }
+    for (const SheetTotalRow &total : table.totals) {
+        lxw_format *textFormat = total.bold ? book.boldFormat() : nullptr;
+        for (const SheetTotalCell &cell : total.cells) {
+            const QString numberFormat = cell.column < columns.size() ? columns[cell.column].numberFormat : QString();
+            switch (cell.kind) {
+            case SheetTotalCell::Kind::Text:
+                book.text(row, cell.column, cell.text, textFormat);
+                break;
+            case SheetTotalCell::Kind::Amount:
+                book.amount(row, cell.column, cell.amount, numberFormat, total.bold);
+                break;
+            case SheetTotalCell::Kind::Sum:
+                book.amount(row, cell.column, sums.value(cell.column), numberFormat, total.bold);
+                break;
+            case SheetTotalCell::Kind::Count:
+                book.number(row, cell.column, double(count), textFormat);
+                break;
+            }
+        }
+        ++row;
+    }
+    *written += count;
+    return row;
+}
+
+}
+
+SheetShape DefaultSheetShape(const QString &title, const QList<SheetColumn> &columns, RowSource *rows)
+{
+    SheetShape shape;
+    shape.title = title;
+    SheetTable table;
+    table.columns = columns;
+    table.rows = rows;
+    shape.tables.append(table);
+    return shape;
 }
 
 SpreadsheetResult WriteSpreadsheet(const QString &path, const QString &title, const QList<SheetColumn> &columns,
                                    RowSource *rows)
+{
+    return WriteSpreadsheet(path, DefaultSheetShape(title, columns, rows));
+}
+
+SpreadsheetResult WriteSpreadsheet(const QString &path, const SheetShape &shape)
 {
     SpreadsheetResult result;
     result.path = path;
@@ -157,36 +246,57 @@ SpreadsheetResult WriteSpreadsheet(const QString &path, const QString &title, co
         result.error = QStringLiteral("A pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(info.absolutePath()));
         return result;
     }
-    Workbook book(path);
-    if (!book.isOpen()) {
-        result.error = QStringLiteral("Não foi possível criar a planilha.");
-        return result;
-    }
-    book.text(0, 0, title, book.titleFormat());
-    for (qsizetype c = 0; c < columns.size(); ++c) {
-        book.width(int(c), std::max<qsizetype>(12, columns[c].title.size() + 4));
-        book.text(1, int(c), columns[c].title, book.boldFormat());
-    }
-    if (rows) {
-        int row = 2;
-        while (rows->next()) {
-            for (qsizetype c = 0; c < columns.size(); ++c)
-                writeCell(book, row, int(c), columns[c], *rows);
-            ++row;
-            ++result.rows;
+    // The workbook is assembled under a temporary name beside the file and
+    // renamed only once complete, so a failed write leaves no half sheet.
+    const QString partial = info.absoluteDir().filePath(QStringLiteral(".%1.part").arg(info.fileName()));
+    {
+        Workbook book(partial, shape.amountFormat);
+        if (!book.isOpen()) {
+            QFile::remove(partial);
+            result.error = QStringLiteral("Não foi possível criar a planilha.");
+            return result;
         }
+        QMap<int, double> widths;
+        for (const SheetTable &table : shape.tables) {
+            for (qsizetype c = 0; c < table.columns.size(); ++c) {
+                const SheetColumn &col = table.columns[c];
+                const double w = col.width > 0 ? col.width : std::max<double>(12, col.title.size() + 4);
+                widths[int(c)] = std::max(widths.value(int(c)), w);
+            }
+        }
+        for (auto it = widths.cbegin(); it != widths.cend(); ++it)
+            book.width(it.key(), it.value());
+
+        int row = 0;
+        book.text(row++, 0, shape.title, book.titleFormat(std::clamp(shape.titleSize, 10, 20)));
+        if (!shape.subtitle.isEmpty())
+            book.text(row++, 0, shape.subtitle, book.titleFormat(std::clamp(shape.subtitleSize, 8, 20)));
+        for (qsizetype t = 0; t < shape.tables.size(); ++t) {
+            const SheetTable &table = shape.tables[t];
+            if (t > 0)
+                row += std::max(0, shape.gapRows);
+            // Rows go out one at a time: a start above what is written already
+            // cannot be honoured, and the table follows on instead.
+            if (table.startRow > 0)
+                row = std::max(row, table.startRow - 1);
+            row = writeTable(book, row, table, &result.rows);
+        }
+        result.error = book.close();
     }
-    result.error = book.close();
+    if (result.error.isEmpty()) {
+        QFile::remove(path);
+        if (!QFile::rename(partial, path))
+            result.error = QStringLiteral("Não foi possível gravar o arquivo.");
+    }
+    if (!result.error.isEmpty())
+        QFile::remove(partial);
     result.ok = result.error.isEmpty();
     return result;
 }
 
 QString SpreadsheetFolder()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (base.isEmpty())
-        base = QDir::homePath();
-    return QDir(base).filePath(QStringLiteral("ORBEX"));
+    return OutputFolderPath();
 }
 
 QString SpreadsheetFileName(const QString &folder, const QString &title)
@@ -223,6 +333,12 @@ FileOpener SetFileOpener(FileOpener o)
 SpreadsheetResult ExportSpreadsheet(const QString &title, const QList<SheetColumn> &columns, RowSource *rows,
                                     const QString &folder)
 {
+    return ExportSpreadsheet(DefaultSheetShape(title, columns, rows), folder);
+}
+
+SpreadsheetResult ExportSpreadsheet(const SheetShape &shape, const QString &folder)
+{
+    const QString &title = shape.title;
     const QString dir = folder.isEmpty() ? SpreadsheetFolder() : folder;
     if (!QDir().mkpath(dir)) {
         SpreadsheetResult failed;
@@ -230,7 +346,7 @@ SpreadsheetResult ExportSpreadsheet(const QString &title, const QList<SheetColum
         ShowError(QStringLiteral("Não foi possível gravar a planilha.\n%1").arg(failed.error));
         return failed;
     }
-    SpreadsheetResult result = WriteSpreadsheet(SpreadsheetFileName(dir, title), title, columns, rows);
+    SpreadsheetResult result = WriteSpreadsheet(SpreadsheetFileName(dir, title), shape);
     if (!result.ok) {
         ShowError(QStringLiteral("Não foi possível gravar a planilha \"%1\".\n%2")
                       .arg(QDir::toNativeSeparators(result.path), result.error));

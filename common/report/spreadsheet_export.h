@@ -1,11 +1,17 @@
 #pragma once
-// Report rows written to an .xlsx file instead of a printed page: row 1 the
-// title in 16 pt bold, row 2 the column titles in bold, the data from row 3.
+// Report rows written to an .xlsx file instead of a printed page. The usual
+// sheet: row 1 the title in 16 pt bold, row 2 the column titles in bold, the
+// data from row 3. A form that needs another shape describes it in a
+// SheetShape: title size, a subtitle row, where the data starts, column widths
+// and number formats, rows of totals under the data, and several tables one
+// under the other.
 // Codes, CPF/CNPJ and telephone numbers go in as text, so their leading
 // zeros stay; amounts go in as numbers. The file is written one row at a time
 // (the library's constant-memory mode), saved in the user's folder and opened
 // with the desktop's program for spreadsheets.
 #include "row_source.h"
+
+#include "common/amount.h"
 
 #include <QList>
 #include <QString>
@@ -26,7 +32,57 @@ struct SheetColumn {
     // Builds the cell's text from the row (an address put together from
     // several columns); used instead of `field` when set.
     std::function<QString(const RowSource &)> compose;
+    // Width in characters; 0: from the title (at least 12).
+    double width = 0;
+    // Number format of Amount cells; empty: the sheet's (SheetShape::amountFormat).
+    QString numberFormat = {};
 };
+
+// One cell of a totals row.
+struct SheetTotalCell {
+    enum class Kind {
+        Text,   // `text`
+        Amount, // `amount`, a number cell in the column's amount format
+        Sum,    // the exact sum of the table's Amount cells in `column`
+        Count,  // the number of data rows of the table
+    };
+    int column = 0; // 0-based
+    Kind kind = Kind::Text;
+    QString text = {};
+    Amount amount = {};
+};
+
+// A row under a table's data: labels and values in given columns.
+struct SheetTotalRow {
+    QList<SheetTotalCell> cells;
+    bool bold = true;
+};
+
+// One table of a sheet: its header row of column titles (optional), the data
+// and the totals rows under it.
+struct SheetTable {
+    QList<SheetColumn> columns;
+    RowSource *rows = nullptr;    // null: no data rows
+    bool header = true;           // a bold row of the column titles
+    // 1-based sheet row the table starts on (its header, or its first data
+    // row without a header); 0: the row after what is above it (the title
+    // rows, or the previous table and `SheetShape::gapRows` blank rows).
+    int startRow = 0;
+    QList<SheetTotalRow> totals;
+};
+
+struct SheetShape {
+    QString title;
+    int titleSize = 16;           // points, 10 to 20
+    QString subtitle;             // a bold row under the title when not empty
+    int subtitleSize = 12;
+    QList<SheetTable> tables;
+    QString amountFormat = QStringLiteral("#,##0.00");
+    int gapRows = 1;              // blank rows between two tables
+};
+
+// The usual shape: title 16 pt on row 1, column titles on row 2, data from row 3.
+SheetShape DefaultSheetShape(const QString &title, const QList<SheetColumn> &columns, RowSource *rows);
 
 struct SpreadsheetResult {
     bool ok = false;
@@ -39,9 +95,12 @@ struct SpreadsheetResult {
 // column titles are written then.
 SpreadsheetResult WriteSpreadsheet(const QString &path, const QString &title,
                                    const QList<SheetColumn> &columns, RowSource *rows);
+// Writes a sheet of any shape to `path`. The file appears whole or not at all:
+// it is written under a temporary name and renamed once complete.
+SpreadsheetResult WriteSpreadsheet(const QString &path, const SheetShape &shape);
 
-// The folder spreadsheets are saved in: "ORBEX" in the user's documents
-// folder (the home folder when the system names no documents folder).
+// The folder spreadsheets are saved in: the per-user output folder
+// (common/output_folder.h), "ORBEX" in the user's documents folder.
 QString SpreadsheetFolder();
 // A file name for `title` in `folder`, stamped with the date and time, that
 // does not exist yet.
@@ -52,6 +111,7 @@ QString SpreadsheetFileName(const QString &folder, const QString &title);
 // user is told where the file was saved; when the file cannot be written, why.
 SpreadsheetResult ExportSpreadsheet(const QString &title, const QList<SheetColumn> &columns, RowSource *rows,
                                     const QString &folder = {});
+SpreadsheetResult ExportSpreadsheet(const SheetShape &shape, const QString &folder = {});
 
 // What opens a written file; returns false when nothing could be started.
 // Tests install one that records the path instead of starting a program.

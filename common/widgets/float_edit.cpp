@@ -2,9 +2,19 @@
 
 #include "common/widgets/message_service.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QValidator>
+#include <functional>
 
 namespace {
 
@@ -14,6 +24,12 @@ const QChar kDecimal = QLatin1Char(',');
 void plainMessage(const QString &text)
 {
     ShowMessage({QGuiApplication::applicationDisplayName(), MessageIcon::Information, text, false, false});
+}
+
+bool emptyNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() || t == QLatin1String("-") || t == QString(kDecimal);
 }
 
 // The number of a text typed in the edit; nothing when it is not one. A
@@ -28,6 +44,27 @@ std::optional<Amount> readNumber(QString text)
     return Amount::tryFromText(text);
 }
 
+// Decimals typed after the comma (0 without one).
+int decimalsOf(const QString &text)
+{
+    const qsizetype comma = text.indexOf(kDecimal);
+    return comma < 0 ? 0 : int(text.size() - comma - 1);
+}
+
+// An amount holds centavos: decimals beyond the second must be zeros, or the
+// number would be rounded on its way in.
+bool exactInCents(const QString &text)
+{
+    const qsizetype comma = text.indexOf(kDecimal);
+    if (comma < 0)
+        return true;
+    const QString beyond = text.mid(comma + 3).trimmed();
+    for (const QChar c : beyond)
+        if (c != QLatin1Char('0'))
+            return false;
+    return true;
+}
+
 // `cents` rounded half away from zero to a multiple of `step`.
 qint64 roundTo(qint64 cents, qint64 step)
 {
@@ -38,6 +75,46 @@ qint64 roundTo(qint64 cents, qint64 step)
     return cents < 0 ? -rounded : rounded;
 }
 
+// Whatever reaches the text by a way the key filter does not see (an undo,
+// text dragged inside the edit) is held to the same form.
+class FilterValidator : public QValidator {
+public:
+    explicit FilterValidator(std::function<bool(const QString &)> wellFormed, QObject *parent)
+        : QValidator(parent), m_wellFormed(std::move(wellFormed)) {}
+    State validate(QString &input, int &) const override
+    {
+        return m_wellFormed(input) ? Acceptable : Invalid;
+    }
+
+private:
+    std::function<bool(const QString &)> m_wellFormed;
+};
+
+// Eats the mouse press on its way to `target` (the button whose click left a
+// refused entry), and whatever else of that click arrives before the event
+// loop turns again.
+class ClickSwallower : public QObject {
+public:
+    explicit ClickSwallower(QWidget *target) : QObject(target)
+    {
+        target->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 } // namespace
 
 TFloatEdit::TFloatEdit(QWidget *parent)
@@ -47,6 +124,9 @@ TFloatEdit::TFloatEdit(QWidget *parent)
     , m_errorMessage(QString::fromLatin1(NoText))
 {
     SetValue(Amount());
+    setValidator(new FilterValidator([this](const QString &text) { return wellFormed(text); }, this));
+    // Dropped text would skip the filter; pasting goes through it instead.
+    setAcceptDrops(false);
 }
 
 void TFloatEdit::SetDigits(int digits)
@@ -54,7 +134,7 @@ void TFloatEdit::SetDigits(int digits)
     if (digits == m_digits)
         return;
     m_digits = qBound(0, digits, 18);
-    SetValue(Value());
+    SetValue(boundedValue());
 }
 
 QString TFloatEdit::format(Amount value) const
@@ -83,31 +163,92 @@ Amount TFloatEdit::bounded(Amount value) const
     return value;
 }
 
-Amount TFloatEdit::Value() const
+bool TFloatEdit::wellFormed(const QString &text) const
 {
-    const QString t = text().trimmed();
-    if (t.isEmpty() || t == QLatin1String("-") || t == QString(kDecimal))
-        return bounded(Amount());
-    const std::optional<Amount> number = readNumber(t);
-    if (!number)
-        return m_min;
-    return bounded(*number);
+    static const QRegularExpression signedNumber(QStringLiteral("^-?[0-9]*(,[0-9]*)?$"));
+    if (!signedNumber.match(text).hasMatch())
+        return false;
+    if (text.startsWith(QLatin1Char('-')) && m_min >= Amount())
+        return false;
+    if (text.contains(kDecimal) && m_digits == 0)
+        return false;
+    return decimalsOf(text) <= m_digits;
 }
 
-void TFloatEdit::showError() const
+std::optional<Amount> TFloatEdit::accepted(const QString &text) const
+{
+    std::optional<Amount> number;
+    if (emptyNumber(text)) {
+        number = Amount();
+    } else {
+        const QString t = text.trimmed();
+        if (decimalsOf(t) > qMax(m_digits, 0) || !exactInCents(t))
+            return std::nullopt;
+        number = readNumber(t);
+    }
+    if (!number || *number < m_min || *number > m_max)
+        return std::nullopt;
+    return number;
+}
+
+std::optional<Amount> TFloatEdit::TryValue() const
+{
+    return accepted(text());
+}
+
+Amount TFloatEdit::Value() const
+{
+    const std::optional<Amount> number = TryValue();
+    if (!number)
+        throw ConversionError(RefusalMessage());
+    return *number;
+}
+
+Amount TFloatEdit::boundedValue() const
+{
+    if (emptyNumber(text()))
+        return bounded(Amount());
+    const std::optional<Amount> number = readNumber(text());
+    return number ? bounded(*number) : m_min;
+}
+
+QString TFloatEdit::RefusalMessage() const
 {
     if (m_errorMessage != QLatin1String(NoText))
-        plainMessage(m_errorMessage);
+        return m_errorMessage;
+    return QStringLiteral("Valor deve estar entre ") + format(m_min) + QStringLiteral(" e ") + format(m_max)
+           + QStringLiteral("!");
+}
+
+void TFloatEdit::showRefusal() const
+{
+    plainMessage(RefusalMessage());
+}
+
+void TFloatEdit::showDecimalsRefusal() const
+{
+    if (m_digits == 0)
+        plainMessage(QStringLiteral("Valor deve ser um número inteiro, sem casas decimais!"));
+    else if (m_digits == 1)
+        plainMessage(QStringLiteral("Valor deve ter no máximo 1 casa decimal!"));
+    else
+        plainMessage(QStringLiteral("Valor deve ter no máximo ") + QString::number(m_digits)
+                     + QStringLiteral(" casas decimais!"));
 }
 
 void TFloatEdit::SetValue(Amount value)
 {
+    // A value the program writes (a computed amount, a stored row) is kept
+    // within the bounds, with the form's own message when it set one.
+    const bool message = m_errorMessage != QLatin1String(NoText);
     if (value > m_max) {
-        showError();
+        if (message)
+            plainMessage(m_errorMessage);
         value = m_max;
     }
     if (value < m_min) {
-        showError();
+        if (message)
+            plainMessage(m_errorMessage);
         value = m_min;
     }
     setText(format(value));
@@ -122,7 +263,7 @@ void TFloatEdit::SetMin(Amount min)
         min = m_max;
     }
     m_min = min;
-    SetValue(Value());
+    SetValue(boundedValue());
 }
 
 void TFloatEdit::SetMax(Amount max)
@@ -134,12 +275,13 @@ void TFloatEdit::SetMax(Amount max)
         max = m_min;
     }
     m_max = max;
-    SetValue(Value());
+    SetValue(boundedValue());
 }
 
 void TFloatEdit::focusInEvent(QFocusEvent *event)
 {
-    m_valueOnEntry = Value();
+    m_valueOnEntry = TryValue().value_or(boundedValue());
+    m_textOnEntry = text();
     QLineEdit::focusInEvent(event);
 }
 
@@ -149,18 +291,27 @@ void TFloatEdit::focusOutEvent(QFocusEvent *event)
     // Another window coming to the front is not leaving the edit.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
-    DoExit();
+    // The widget the focus went to; for a click, the one about to be clicked.
+    QPointer<QWidget> taker = QApplication::focusWidget();
+    if (!DoExit() && event->reason() == Qt::MouseFocusReason && taker && taker != this)
+        new ClickSwallower(taker); // the click that left a refused entry starts nothing
 }
 
-void TFloatEdit::DoExit()
+bool TFloatEdit::DoExit()
 {
     if (m_checkingExit)
-        return;
+        return true;
     m_checkingExit = true;
     emit Exit();
-    const std::optional<Amount> number = readNumber(text());
-    if (!number || *number < m_min || *number > m_max) {
-        showError();
+    std::optional<Amount> number = readNumber(text());
+    // An edit left empty, as it was when entered, holds zero: nothing was typed.
+    if (!number && emptyNumber(text()) && emptyNumber(m_textOnEntry))
+        number = Amount();
+    const QString typed = text().trimmed();
+    const bool refused = !number || *number < m_min || *number > m_max || decimalsOf(typed) > m_digits
+                         || !exactInCents(typed);
+    if (refused) {
+        showRefusal();
         SetValue(m_valueOnEntry);
         selectAll();
         setFocus(Qt::OtherFocusReason);
@@ -170,14 +321,124 @@ void TFloatEdit::DoExit()
         emit Exit();
     }
     m_checkingExit = false;
+    return !refused;
+}
+
+bool TFloatEdit::AcceptEntry()
+{
+    if (window()->focusWidget() == this && isEnabled())
+        return DoExit();
+    if (TryValue())
+        return true;
+    showRefusal();
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    return false;
+}
+
+bool AcceptAmountEntries(QWidget *root)
+{
+    if (!root)
+        return true;
+    QList<TFloatEdit *> edits = root->findChildren<TFloatEdit *>();
+    // The entry being typed first: it is the one a save by shortcut left unchecked.
+    if (auto *focused = qobject_cast<TFloatEdit *>(root->window()->focusWidget());
+        focused && edits.removeOne(focused))
+        edits.prepend(focused);
+    for (TFloatEdit *edit : std::as_const(edits)) {
+        if (edit->isEnabled() && !edit->AcceptEntry())
+            return false;
+    }
+    return true;
+}
+
+bool TFloatEdit::PasteText(const QString &pasted)
+{
+    if (isReadOnly())
+        return false;
+    QString piece = pasted.trimmed();
+    if (piece.isEmpty())
+        return false;
+    // Thousands grouped with dots, as amounts are written here ("1.234,56"):
+    // the dots go, as they would when typed. Any other dot is no number.
+    static const QRegularExpression grouped(QStringLiteral("^-?[0-9]{1,3}(\\.[0-9]{3})+(,[0-9]*)?$"));
+    if (grouped.match(piece).hasMatch())
+        piece.remove(QLatin1Char('.'));
+    const QString current = text();
+    int selStart = selectionStart();
+    int selLength = int(selectedText().size());
+    if (selStart < 0) {
+        selStart = cursorPosition();
+        selLength = 0;
+    }
+    const QString next = current.left(selStart) + piece + current.mid(selStart + selLength);
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]*(,[0-9]*)?$"));
+    const bool digitsMissing = !next.contains(QRegularExpression(QStringLiteral("[0-9]")));
+    if (!number.match(next).hasMatch() || digitsMissing
+        || (next.startsWith(QLatin1Char('-')) && m_min >= Amount())) {
+        showRefusal();
+        return false;
+    }
+    if (!wellFormed(next)) {
+        showDecimalsRefusal();
+        return false;
+    }
+    insert(piece);
+    return true;
 }
 
 void TFloatEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        PasteText(QGuiApplication::clipboard()->text());
+        event->accept();
+        return;
+    }
     if (KeyPress(event))
         QLineEdit::keyPressEvent(event);
     else
         event->accept();
+}
+
+void TFloatEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    // The standard menu's paste, known by its (translated) caption before the shortcut.
+    const QString pasteCaption = QLineEdit::tr("&Paste");
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")
+            || action->text().section(QLatin1Char('\t'), 0, 0) == pasteCaption) {
+            action->setObjectName(QStringLiteral("edit-paste"));
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this,
+                    [this] { PasteText(QGuiApplication::clipboard()->text()); });
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TFloatEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the selection of the windowing system.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        PasteText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TFloatEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Text committed by an input method arrives as a whole, like a paste.
+    if (!event->commitString().isEmpty() && event->preeditString().isEmpty() && event->replacementLength() == 0) {
+        PasteText(event->commitString());
+        event->accept();
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
 }
 
 bool TFloatEdit::KeyPress(QKeyEvent *event)
@@ -217,13 +478,19 @@ bool TFloatEdit::KeyPress(QKeyEvent *event)
         return false;
     if (key == QLatin1Char('-') && (rest.contains(QLatin1Char('-')) || m_min >= Amount()))
         return false;
-    if (key == kDecimal && m_digits == 0)
+    if (key == kDecimal && m_digits == 0) {
+        // Said, not swallowed: "1,5" must not quietly become 15.
+        showDecimalsRefusal();
         return false;
+    }
 
     const QString next = before + key + after;
     const int comma = int(next.indexOf(kDecimal));
-    if (comma >= 0 && next.size() - comma - 1 > m_digits)
+    if (comma >= 0 && next.size() - comma - 1 > m_digits) {
+        // Said, not swallowed: "1,234.56" must not quietly become 1,23.
+        showDecimalsRefusal();
         return false;
+    }
     if (key == QLatin1Char('-') && !next.startsWith(QLatin1Char('-')))
         return false;
     if (next == QLatin1String("-")) {

@@ -20,8 +20,8 @@ MessageAnswer MessageBoxService::show(const ShownMessage &m)
         box.exec();
         return MessageAnswer::Ok;
     }
-    QPushButton *yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+    QPushButton *yes = box.addButton(m.okCancel ? QStringLiteral("OK") : QStringLiteral("&Sim"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(m.okCancel ? QStringLiteral("Cancelar") : QStringLiteral("&Não"), QMessageBox::NoRole);
     box.setDefaultButton(m.defaultNo ? no : yes);
     box.setEscapeButton(no);
     box.exec();

@@ -15,6 +15,7 @@ struct ShownMessage {
     QString text;
     bool question = false;       // Yes/No buttons
     bool defaultNo = false;      // question whose default button is "No"
+    bool okCancel = false;       // the question's buttons are OK and Cancel (OK answers Yes)
 };
 
 class MessageService {
@@ -69,4 +70,10 @@ inline bool AskYesNo(const QString &text, const QString &caption = kAtencao, boo
                      MessageIcon icon = MessageIcon::Question)
 {
     return ShowMessage({caption, icon, text, true, defaultNo}) == MessageAnswer::Yes;
+}
+
+// OK/Cancel question; true when answered OK.
+inline bool AskOkCancel(const QString &text, MessageIcon icon, const QString &caption = kAtencao)
+{
+    return ShowMessage({caption, icon, text, true, false, true}) == MessageAnswer::Yes;
 }

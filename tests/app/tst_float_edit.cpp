@@ -3,7 +3,11 @@
 #include "support/scripted_messages.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -24,6 +28,14 @@ private slots:
     void writtenValueIsBounded();
     void boundsRefuseEachOther();
     void digitsStopAtEighteen();
+    void typedDecimalsAreRefusedAloud_data();
+    void typedDecimalsAreRefusedAloud();
+    void pasteGoesThroughTheFilter_data();
+    void pasteGoesThroughTheFilter();
+    void contextMenuPasteGoesThroughTheFilter();
+    void saveChecksTheEntryBeingTyped();
+    void clickLeavingARefusedEntryDoesNotClick();
+    void emptyEditLeftEmptyIsZero();
 
 private:
     struct Window {
@@ -126,13 +138,16 @@ void TestFloatEdit::leaving_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
     QTest::addColumn<bool>("keepsFocus");
-    QTest::newRow("empty restores") << 2 << "0" << "999,99" << "" << "3,00" << true;
-    QTest::newRow("minus alone restores") << 2 << "-10" << "999,99" << "-\b" << "3,00" << true;
-    QTest::newRow("reformatted") << 2 << "0" << "999,99" << "5,5" << "5,50" << false;
-    QTest::newRow("trailing comma") << 2 << "0" << "999,99" << "12," << "12,00" << false;
-    QTest::newRow("below the minimum") << 0 << "1" << "99" << "0" << "3" << true;
-    QTest::newRow("above the maximum") << 0 << "1" << "99" << "150" << "3" << true;
-    QTest::newRow("within the bounds") << 0 << "1" << "99" << "7" << "7" << false;
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty restores") << 2 << "0" << "999,99" << "" << "3,00" << true
+                                    << "Valor deve estar entre 0,00 e 999,99!";
+    QTest::newRow("minus alone restores") << 2 << "-10" << "999,99" << "-\b" << "3,00" << true
+                                          << "Valor deve estar entre -10,00 e 999,99!";
+    QTest::newRow("reformatted") << 2 << "0" << "999,99" << "5,5" << "5,50" << false << "";
+    QTest::newRow("trailing comma") << 2 << "0" << "999,99" << "12," << "12,00" << false << "";
+    QTest::newRow("below the minimum") << 0 << "1" << "99" << "0" << "3" << true << "Valor deve estar entre 1 e 99!";
+    QTest::newRow("above the maximum") << 0 << "1" << "99" << "150" << "3" << true << "Valor deve estar entre 1 e 99!";
+    QTest::newRow("within the bounds") << 0 << "1" << "99" << "7" << "7" << false << "";
 }
 
 void TestFloatEdit::leaving()
@@ -143,6 +158,7 @@ void TestFloatEdit::leaving()
     QFETCH(QString, typed);
     QFETCH(QString, after);
     QFETCH(bool, keepsFocus);
+    QFETCH(QString, message);
     ScriptedMessages messages;
     Window w;
     w.edit->SetDigits(digits);
@@ -155,8 +171,11 @@ void TestFloatEdit::leaving()
     w.other->setFocus();
     QCOMPARE(w.edit->text(), after);
     QCOMPARE(w.edit->hasFocus(), keepsFocus);
-    // Every edit of the program is silent ("[No Text]").
-    QVERIFY(messages.shown().isEmpty());
+    // A refusal is never silent: without a message of the form's own it
+    // names the bounds.
+    QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (keepsFocus)
+        QCOMPARE(w.edit->selectedText(), after);
 }
 
 void TestFloatEdit::acceptedExitRunsTheExitEventTwice()
@@ -182,13 +201,18 @@ void TestFloatEdit::valueReading_data()
 {
     QTest::addColumn<QString>("minimum");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("value"); // empty: refused
     QTest::newRow("comma alone") << "0" << "," << "0,00";
     QTest::newRow("minus alone") << "-5" << "-" << "0,00";
-    QTest::newRow("comma alone under a minimum") << "1" << "," << "1,00";
-    QTest::newRow("not a number") << "2" << "1-2" << "2,00";
-    QTest::newRow("above the maximum") << "0" << "5000" << "1000,00";
+    QTest::newRow("empty") << "0" << "" << "0,00";
     QTest::newRow("plain") << "0" << "12,34" << "12,34";
+    QTest::newRow("at the maximum") << "0" << "1000" << "1000,00";
+    // Never the minimum, the maximum or a rounding in place of what is shown.
+    QTest::newRow("zero under a minimum") << "1" << "," << "";
+    QTest::newRow("not a number") << "2" << "1-2" << "";
+    QTest::newRow("above the maximum") << "0" << "5000" << "";
+    QTest::newRow("below the minimum") << "-5" << "-5,01" << "";
+    QTest::newRow("too many decimals") << "0" << "1,234" << "";
 }
 
 void TestFloatEdit::valueReading()
@@ -202,7 +226,19 @@ void TestFloatEdit::valueReading()
     e.SetMax(amount("1000"));
     e.SetMin(Amount::fromText(minimum));
     e.setText(text);
-    QCOMPARE(e.Value().toText(), value);
+    if (value.isEmpty()) {
+        QVERIFY(!e.TryValue());
+        try {
+            (void)e.Value();
+            QFAIL("the value of a refused text was read");
+        } catch (const ConversionError &error) {
+            QCOMPARE(error.message(), e.RefusalMessage());
+        }
+        QVERIFY_THROWS_EXCEPTION(ConversionError, e.SqlText());
+    } else {
+        QCOMPARE(e.Value().toText(), value);
+        QCOMPARE(e.TryValue(), std::optional<Amount>(e.Value()));
+    }
 }
 
 void TestFloatEdit::valueIsExact()
@@ -252,6 +288,180 @@ void TestFloatEdit::digitsStopAtEighteen()
     e.SetDigits(0);
     e.SetValue(amount("2,5"));
     QCOMPARE(e.text(), QStringLiteral("3"));
+}
+
+void TestFloatEdit::typedDecimalsAreRefusedAloud_data()
+{
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a third decimal") << 2 << "1,234" << "1,23" << "Valor deve ter no máximo 2 casas decimais!";
+    QTest::newRow("a comma in a count") << 0 << "1," << "1" << "Valor deve ser um número inteiro, sem casas decimais!";
+    QTest::newRow("a second decimal of one") << 1 << "0,55" << "0,5" << "Valor deve ter no máximo 1 casa decimal!";
+}
+
+void TestFloatEdit::typedDecimalsAreRefusedAloud()
+{
+    QFETCH(int, digits);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    ScriptedMessages messages;
+    Window w;
+    w.edit->SetDigits(digits);
+    w.edit->setFocus();
+    w.edit->clear();
+    QTest::keyClicks(w.edit, typed);
+    QCOMPARE(w.edit->text(), text);
+    QCOMPARE(messages.texts(), QStringList{message});
+}
+
+void TestFloatEdit::pasteGoesThroughTheFilter_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString bounds = QStringLiteral("Valor deve estar entre 0,00 e 100,00!");
+    const QString decimals = QStringLiteral("Valor deve ter no máximo 2 casas decimais!");
+    QTest::newRow("letters") << "abc" << true << "7,25" << bounds;
+    QTest::newRow("thousands with commas") << "1,234.56" << true << "7,25" << bounds;
+    QTest::newRow("a decimal point") << "12.50" << true << "7,25" << bounds;
+    QTest::newRow("negative under a zero minimum") << "-0,005" << true << "7,25" << bounds;
+    QTest::newRow("a third decimal") << "12,505" << true << "7,25" << decimals;
+    QTest::newRow("a minus inside") << "-1" << false << "7,25" << bounds;
+    QTest::newRow("blanks around") << " 12,50\n" << true << "12,50" << "";
+    QTest::newRow("thousands with dots") << "1.234,56" << true << "1234,56" << "";
+    QTest::newRow("a third decimal at the caret") << "1" << false << "7,25" << decimals;
+    QTest::newRow("into the selection") << "99" << true << "99" << "";
+}
+
+void TestFloatEdit::pasteGoesThroughTheFilter()
+{
+    QFETCH(QString, pasted);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    ScriptedMessages messages;
+    Window w;
+    w.edit->SetDigits(2);
+    w.edit->SetMax(amount("100"));
+    w.edit->SetValue(amount("7,25"));
+    w.edit->setFocus();
+    if (selectAll)
+        w.edit->selectAll();
+    else
+        w.edit->end(false);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(w.edit, QKeySequence::Paste);
+    QCOMPARE(w.edit->text(), text);
+    QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void TestFloatEdit::contextMenuPasteGoesThroughTheFilter()
+{
+    ScriptedMessages messages;
+    Window w;
+    w.edit->SetDigits(2);
+    w.edit->SetValue(amount("7,25"));
+    w.edit->setFocus();
+    w.edit->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w.edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w.edit, &event);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr);
+    QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+    QVERIFY(paste);
+    paste->trigger();
+    menu->close();
+    QCOMPARE(w.edit->text(), QStringLiteral("7,25"));
+    QCOMPARE(messages.texts().size(), 1);
+}
+
+void TestFloatEdit::saveChecksTheEntryBeingTyped()
+{
+    ScriptedMessages messages;
+    Window w;
+    w.edit->SetDigits(2);
+    w.edit->SetMax(amount("100"));
+    w.edit->SetValue(amount("7,25"));
+    QStringList exits;
+    connect(w.edit, &TFloatEdit::Exit, w.edit, [&] { exits << w.edit->text(); });
+    w.edit->setFocus();
+    w.edit->selectAll();
+    QTest::keyClicks(w.edit, QStringLiteral("1234,56"));
+    // A save by shortcut: the focus never left the edit.
+    QVERIFY(!AcceptAmountEntries(&w.window));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Valor deve estar entre 0,00 e 100,00!")});
+    QCOMPARE(w.edit->text(), QStringLiteral("7,25"));
+    QCOMPARE(w.edit->selectedText(), QStringLiteral("7,25"));
+    QVERIFY(w.edit->hasFocus());
+    // What the edit now shows is what a second save stores.
+    QVERIFY(AcceptAmountEntries(&w.window));
+    QCOMPARE(w.edit->Value(), amount("7,25"));
+
+    // An accepted entry is formatted, and its exit event runs, before the save reads it.
+    exits.clear();
+    w.edit->selectAll();
+    QTest::keyClicks(w.edit, QStringLiteral("50,5"));
+    QVERIFY(AcceptAmountEntries(&w.window));
+    QCOMPARE(w.edit->text(), QStringLiteral("50,50"));
+    QCOMPARE(exits, (QStringList{QStringLiteral("50,5"), QStringLiteral("50,50")}));
+
+    // A text the program put out of the bounds is refused too, with the focus on it.
+    auto *second = new TFloatEdit(&w.window);
+    w.window.layout()->addWidget(second);
+    second->show();
+    second->SetDigits(2);
+    second->setText(QStringLiteral("abc"));
+    messages.clear();
+    QVERIFY(!AcceptAmountEntries(&w.window));
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY(second->hasFocus());
+    second->setEnabled(false);
+    w.edit->setFocus();
+    QVERIFY(AcceptAmountEntries(&w.window)); // a disabled edit takes no entry
+}
+
+void TestFloatEdit::clickLeavingARefusedEntryDoesNotClick()
+{
+    ScriptedMessages messages;
+    Window w;
+    auto *button = new QPushButton(QStringLiteral("Gravar"), &w.window);
+    w.window.layout()->addWidget(button);
+    button->show();
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, button, [&] { ++clicks; });
+    w.edit->SetDigits(2);
+    w.edit->SetMax(amount("100"));
+    w.edit->SetValue(amount("7,25"));
+    w.edit->setFocus();
+    w.edit->selectAll();
+    QTest::keyClicks(w.edit, QStringLiteral("1234,56"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicks, 0);
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Valor deve estar entre 0,00 e 100,00!")});
+    QCOMPARE(w.edit->text(), QStringLiteral("7,25"));
+    QVERIFY(w.edit->hasFocus());
+    // The next click is the user's own: it goes through.
+    QTest::qWait(0);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+    QCOMPARE(messages.texts().size(), 1);
+}
+
+void TestFloatEdit::emptyEditLeftEmptyIsZero()
+{
+    ScriptedMessages messages;
+    Window w;
+    w.edit->SetDigits(2);
+    w.edit->clear();
+    w.edit->setFocus();
+    w.other->setFocus();
+    QCOMPARE(w.edit->text(), QStringLiteral("0,00"));
+    QVERIFY(messages.shown().isEmpty());
 }
 
 QTEST_MAIN(TestFloatEdit)

@@ -202,6 +202,19 @@ protected:
     QString NewKey() override { return FieldValue(QStringLiteral("EditSIG")); }
 };
 
+// The test register with the rows of "SP" in red and an amount of zero in blue.
+class TFTST_COR_P : public TFTST_P {
+public:
+    QColor ListRowColour(int row) const override
+    {
+        if (ListModel()->Value(QStringLiteral("EST"), row).toString() == QLatin1String("SP"))
+            return QColor(Qt::red);
+        if (ListModel()->Value(QStringLiteral("VLR"), row).toString().toDouble() == 0)
+            return QColor(Qt::blue);
+        return {};
+    }
+};
+
 // Shows `form` for `user` modeless, so the only modal window is the one a test waits for.
 template <class Form>
 std::unique_ptr<Form> shown(const QString &user, std::unique_ptr<Form> form)
@@ -236,8 +249,13 @@ private slots:
     void search_data();
     void search();
     void searchPreferencesPerUser();
+    void listRowColours();
+    void searchBackslashAndWildcards_data();
+    void searchBackslashAndWildcards();
     void insertWritesLogRowAndRow();
     void alterationUpdatesRowAndList();
+    void amountStoredIsTheOneShown_data();
+    void amountStoredIsTheOneShown();
     void duplicates_data();
     void duplicates();
     void requiredField();
@@ -385,6 +403,62 @@ void TestMaintenanceForm::search()
     QCOMPARE(keys(*form), expected);
 }
 
+void TestMaintenanceForm::listRowColours()
+{
+    auto form = shown(QStringLiteral("001"), std::make_unique<TFTST_COR_P>());
+    Click(form.get(), QStringLiteral("B_PESQ"));
+    QCOMPARE(keys(*form), (QStringList{"00001", "00002", "00003", "00004"}));
+    const QAbstractItemModel *model = form->ListModel();
+    QCOMPARE(model->index(0, 1).data(Qt::ForegroundRole), QVariant());
+    for (int column = 0; column < model->columnCount(); ++column)
+        QCOMPARE(model->index(1, column).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    QCOMPARE(model->index(2, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    QCOMPARE(model->index(3, 0).data(Qt::ForegroundRole), QVariant());
+
+    // The template's own forms keep the grid's colour; so does an empty list.
+    auto plain = open(QStringLiteral("001"));
+    Click(plain.get(), QStringLiteral("B_PESQ"));
+    QCOMPARE(plain->ListModel()->index(1, 0).data(Qt::ForegroundRole), QVariant());
+    TestDatabase::Exec(QStringLiteral("Delete From TST"));
+    Click(form.get(), QStringLiteral("B_PESQ"));
+    QCOMPARE(model->index(0, 0).data(Qt::ForegroundRole), QVariant());
+}
+
+void TestMaintenanceForm::searchBackslashAndWildcards_data()
+{
+    QTest::addColumn<bool>("anywhere");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("backslashes") << false << "A\\B\\" << QStringList{"00011"};
+    QTest::newRow("backslash and apostrophe") << false << "X\\'Y" << QStringList{"00012"};
+    QTest::newRow("a backslash anywhere") << true << "\\" << QStringList{"00011", "00012"};
+    QTest::newRow("percent stays a wildcard") << false << "A%B" << QStringList{"00011", "00013", "00014"};
+    QTest::newRow("underscore stays a wildcard") << false << "A_B" << QStringList{"00011", "00013", "00014"};
+}
+
+void TestMaintenanceForm::searchBackslashAndWildcards()
+{
+    QFETCH(bool, anywhere);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    TestDatabase::Exec(QStringLiteral("Delete From TST"));
+    TestDatabase::Exec(QStringLiteral("Insert Into TST (ID_TST, NOM) Values ('00011', ") + SqlQuote(QStringLiteral("A\\B\\"))
+                       + QStringLiteral("), ('00012', ") + SqlQuote(QStringLiteral("X\\'Y"))
+                       + QStringLiteral("), ('00013', 'A%B'), ('00014', 'AXB'), ('00015', 'BA')"));
+    auto form = open(QStringLiteral("001"));
+    form->CB_PESQ->setChecked(false);
+    form->CB_FIELD->setCurrentIndex(1);
+    form->CB_FIELDChange();
+    (anywhere ? form->RG_QLQ : form->RG_INI)->setChecked(true);
+    // Pasted: an apostrophe typed in the search box is discarded.
+    form->EditPESQ->setText(text);
+    form->B_PESQClick();
+    form->B_PESQClick();
+    QStringList found = keys(*form);
+    found.sort();
+    QCOMPARE(found, expected);
+}
+
 void TestMaintenanceForm::searchPreferencesPerUser()
 {
     {
@@ -463,6 +537,77 @@ void TestMaintenanceForm::alterationUpdatesRowAndList()
     QCOMPARE(form->Cell(1, 2), QStringLiteral("MARIA"));
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select NOM From TST Where ID_TST = '00002'")), QStringLiteral("MARIA"));
     QCOMPARE(log(), QStringList{QStringLiteral("001|FTST|00002|1|Alterado registro|03/02/2010|09:05:07")});
+}
+
+void TestMaintenanceForm::amountStoredIsTheOneShown_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<bool>("byShortcut");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("stored"); // empty: nothing saved, the form still editing
+    const QString bounds = QStringLiteral("Valor deve estar entre 0,00 e 100,00!");
+    const QString decimals = QStringLiteral("Valor deve ter no máximo 2 casas decimais!");
+    for (const bool shortcut : {false, true}) {
+        const char *how = shortcut ? "Ctrl+G" : "Gravar";
+        auto row = [&](const char *name, const char *entry, bool pasted, const QString &message, const char *stored) {
+            QTest::addRow("%s, %s", name, how) << entry << pasted << shortcut << message << stored;
+        };
+        row("typed within the bounds", "55,5", false, QString(), "55,50");
+        row("typed above the maximum", "1234,56", false, bounds, "");
+        row("typed far above", "99999999999999,99", false, bounds, "");
+        row("typed a third decimal", "12,345", false, decimals, "12,34");
+        row("pasted within the bounds", "42,10", true, QString(), "42,10");
+        row("pasted above the maximum", "1234,56", true, bounds, "");
+        row("pasted letters", "abc", true, bounds, "10,00");
+        row("pasted with a decimal point", "1,234.56", true, bounds, "10,00");
+        row("pasted negative", "-0,005", true, bounds, "10,00");
+        row("pasted a third decimal", "12,345", true, decimals, "10,00");
+    }
+}
+
+void TestMaintenanceForm::amountStoredIsTheOneShown()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, pasted);
+    QFETCH(bool, byShortcut);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    ScriptedMessages messages;
+    auto form = open(QStringLiteral("001"));
+    searchAll(*form);
+    form->SetRow(1);
+    Click(form.get(), QStringLiteral("B_ALTERAR"));
+    TFloatEdit *vlr = form->AmountField(QStringLiteral("EditVLR"));
+    vlr->SetMax(Amount::fromCents(10000)); // a rate of 0 to 100, as "% de ISS"
+    vlr->setFocus();
+    QVERIFY(vlr->hasFocus());
+    vlr->selectAll();
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(entry);
+        QTest::keySequence(vlr, QKeySequence::Paste);
+    } else {
+        QTest::keyClicks(vlr, entry);
+    }
+    if (byShortcut)
+        QTest::keyClick(vlr, Qt::Key_G, Qt::ControlModifier);
+    else
+        QTest::mouseClick(form->B_GRAVAR, Qt::LeftButton);
+
+    QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    const QString inTable = TestDatabase::Scalar(QStringLiteral("Select VLR From TST Where ID_TST = '00001'"));
+    if (stored.isEmpty()) {
+        // Refused: the value on entry back, the focus on the edit, nothing written.
+        QVERIFY(form->InEditMode());
+        QCOMPARE(vlr->text(), QStringLiteral("10,00"));
+        QVERIFY(vlr->hasFocus());
+        QCOMPARE(inTable, QStringLiteral("10,00"));
+        QVERIFY(log().isEmpty());
+    } else {
+        QVERIFY(!form->InEditMode());
+        QCOMPARE(inTable, stored);
+        QCOMPARE(form->Cell(3, 1), stored);
+    }
 }
 
 void TestMaintenanceForm::duplicates_data()

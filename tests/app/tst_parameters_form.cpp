@@ -288,7 +288,9 @@ void TestParametersForm::failedImageWriteLeavesTheRowAsItWas()
     chooseImage(form.get(), 2, QStringLiteral("foto2.jpg"));
     Click(form.get(), QStringLiteral("B_SALVAR"));
     TestDatabase::Exec(QStringLiteral("Drop Trigger IMG_REFUSED"));
-    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Imagem recusada")});
+    // The server's text below the sentence that says what happened.
+    QCOMPARE(msgs.texts(), QStringList{DbError(QStringLiteral("Imagem recusada"), QStringLiteral("1644")).message()});
+    QVERIFY(msgs.texts().constFirst().endsWith(QStringLiteral("\n\nImagem recusada")));
     QVERIFY(form->isVisible());
     QCOMPARE(parametersRow(), before);
     QCOMPARE(storedImages(), QStringList());

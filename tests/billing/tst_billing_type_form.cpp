@@ -566,7 +566,9 @@ void TestBillingTypeForm::deletionIsOneTransaction()
     auto form = Open<TFTIP_COB_P>();
     DeleteRow(form.get(), QStringLiteral("001"));
     TestDatabase::Exec(QStringLiteral("Drop Trigger IMG_KEPT"));
-    QCOMPARE(msgs.lastText(), QStringLiteral("Logo em uso"));
+    // The server's text below the sentence that says what happened.
+    QCOMPARE(msgs.lastText(), DbError(QStringLiteral("Logo em uso"), QStringLiteral("1644")).message());
+    QVERIFY(msgs.lastText().endsWith(QStringLiteral("\n\nLogo em uso")));
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select DES From TIP_COB Where ID_TIP_COB = '001'")),
              QStringLiteral("PRIMEIRO"));
     QVERIFY(LogRows().isEmpty());

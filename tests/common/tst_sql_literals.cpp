@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QtTest>
 #include <atomic>
+#include <functional>
 
 class TestSqlLiterals : public QObject {
     Q_OBJECT
@@ -18,6 +19,8 @@ private slots:
     void datesAndNull();
     void unitOfWorkRollsBackEverything();
     void concurrentInsertsGetDistinctKeys();
+    void concurrentNumbersOutsideTheKeyAreDistinct_data();
+    void concurrentNumbersOutsideTheKeyAreDistinct();
     void fullKeyRangeIsRefused();
 };
 
@@ -86,9 +89,14 @@ void TestSqlLiterals::unitOfWorkRollsBackEverything()
 }
 
 namespace {
-class Inserter : public QThread {
+// A station running `count` units of work on a connection of its own.
+class Station : public QThread {
 public:
-    Inserter(QString connection, int count) : m_connection(std::move(connection)), m_count(count) {}
+    using Unit = std::function<void(const QSqlDatabase &db, const QString &who)>;
+    Station(QString connection, int count, Unit unit)
+        : m_connection(std::move(connection)), m_count(count), m_unit(std::move(unit))
+    {
+    }
     std::atomic<int> failures{0};
     QString lastError;
 
@@ -97,16 +105,8 @@ protected:
     {
         try {
             QSqlDatabase db = OpenConnection(m_connection, TestDatabase::Settings(TestDatabase::SuiteName()));
-            for (int i = 0; i < m_count; ++i) {
-                RunUnitOfWork([&] {
-                    const QString key = NextKey(QStringLiteral("CONC"), QStringLiteral("ID"), 5, {}, db);
-                    RunSql(QStringLiteral("Insert Into LOGT Values (") + SqlQuote(m_connection) + QLatin1Char(')'), db);
-                    // Widen the window between reading the greatest key and writing the new one.
-                    QThread::usleep(300);
-                    RunSql(QStringLiteral("Insert Into CONC Values (") + SqlQuote(key) + QStringLiteral(", ")
-                               + SqlQuote(m_connection) + QLatin1Char(')'), db);
-                }, db, 50);
-            }
+            for (int i = 0; i < m_count; ++i)
+                RunUnitOfWork([&] { m_unit(db, m_connection); }, db, 50);
         } catch (const DbError &e) {
             ++failures;
             lastError = e.message();
@@ -117,14 +117,26 @@ protected:
 private:
     QString m_connection;
     int m_count;
+    Unit m_unit;
 };
+
+void insertWithNewKey(const QSqlDatabase &db, const QString &who)
+{
+    const QString key = NextKey(QStringLiteral("CONC"), QStringLiteral("ID"), 5, {}, db);
+    RunSql(QStringLiteral("Insert Into LOGT Values (") + SqlQuote(who) + QLatin1Char(')'), db);
+    // Widen the window between reading the greatest key and writing the new one.
+    QThread::usleep(300);
+    RunSql(QStringLiteral("Insert Into CONC Values (") + SqlQuote(key) + QStringLiteral(", ") + SqlQuote(who)
+               + QLatin1Char(')'),
+           db);
+}
 }
 
 void TestSqlLiterals::concurrentInsertsGetDistinctKeys()
 {
     TestDatabase::Exec(QStringLiteral("DELETE FROM LOGT"));
     TestDatabase::Exec(QStringLiteral("CREATE TABLE CONC (ID CHAR(5) NOT NULL PRIMARY KEY, WHO VARCHAR(20) NOT NULL) ENGINE=InnoDB"));
-    Inserter a(QStringLiteral("station_a"), 40), b(QStringLiteral("station_b"), 40);
+    Station a(QStringLiteral("station_a"), 40, insertWithNewKey), b(QStringLiteral("station_b"), 40, insertWithNewKey);
     a.start();
     b.start();
     QVERIFY(a.wait(120000));
@@ -134,6 +146,54 @@ void TestSqlLiterals::concurrentInsertsGetDistinctKeys()
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Max(ID) From CONC")), QStringLiteral("00080"));
     // A retried unit left no extra log rows behind.
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select count(*) From LOGT")), QStringLiteral("80"));
+}
+
+void TestSqlLiterals::concurrentNumbersOutsideTheKeyAreDistinct_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("index");
+    // The member's registration number has an index of its own; a number
+    // without one is read by scanning the table.
+    QTest::newRow("indexed number") << QStringLiteral("MATR_I") << QStringLiteral(", KEY MAT_I (MAT)");
+    QTest::newRow("number without index") << QStringLiteral("MATR_S") << QString();
+}
+
+void TestSqlLiterals::concurrentNumbersOutsideTheKeyAreDistinct()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, index);
+    TestDatabase::Exec(QStringLiteral("CREATE TABLE ") + table
+                       + QStringLiteral(" (ID INT NOT NULL AUTO_INCREMENT PRIMARY KEY, MAT CHAR(5) NOT NULL, "
+                                        "WHO VARCHAR(20) NOT NULL") + index + QStringLiteral(") ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS LOGN (ID INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+                                      "WHO VARCHAR(20) NOT NULL) ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("DELETE FROM LOGN"));
+    // A registration number (not the table's key, so no duplicate-key error
+    // could catch a number handed out twice) taken by three stations at once.
+    const Station::Unit save = [table](const QSqlDatabase &db, const QString &who) {
+        // Another write first, as a save writes its access-log row before the
+        // new number: the order that makes deadlocks possible.
+        RunSql(QStringLiteral("Insert Into LOGN (WHO) Values (") + SqlQuote(who) + QLatin1Char(')'), db);
+        const QString number = NextKey(table, QStringLiteral("MAT"), 5, {}, db);
+        QThread::usleep(300);
+        RunSql(QStringLiteral("Insert Into ") + table + QStringLiteral(" (MAT, WHO) Values (") + SqlQuote(number)
+                   + QStringLiteral(", ") + SqlQuote(who) + QLatin1Char(')'),
+               db);
+    };
+    // A connection belongs to the thread that opened it: new names for every run.
+    Station a(table + QStringLiteral("_a"), 30, save), b(table + QStringLiteral("_b"), 30, save),
+        c(table + QStringLiteral("_c"), 30, save);
+    a.start();
+    b.start();
+    c.start();
+    QVERIFY(a.wait(120000));
+    QVERIFY(b.wait(120000));
+    QVERIFY(c.wait(120000));
+    QVERIFY2(a.failures == 0 && b.failures == 0 && c.failures == 0, qPrintable(a.lastError + b.lastError + c.lastError));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select count(distinct MAT) From ") + table), QStringLiteral("90"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Max(MAT) From ") + table), QStringLiteral("00090"));
+    // Units that were run again left no extra rows behind.
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select count(*) From LOGN")), QStringLiteral("90"));
 }
 
 void TestSqlLiterals::fullKeyRangeIsRefused()

@@ -12,16 +12,15 @@
 #include "registers/movement_folder_form.h"
 #include "registers/movement_folder_report_config.h"
 #include "support/scripted_messages.h"
+#include "support/xlsx_reader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace RegisterFixture;
@@ -64,31 +63,6 @@ ReportDocument Run(ReportConfigForm *form)
     form->B_IMPRIMIRClick();
     ReportPreview::SetInterceptor(previous);
     return printed;
-}
-
-QByteArray unzipMember(const QString &zip, const QString &member)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
-    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
-        return {};
-    return unzip.readAllStandardOutput();
-}
-
-// The sheet's cells by reference ("A1"), as text.
-QMap<QString, QString> readCells(const QString &xlsx)
-{
-    QMap<QString, QString> cells;
-    QXmlStreamReader xml(unzipMember(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
-    QString ref;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("c"))
-            ref = xml.attributes().value(QLatin1String("r")).toString();
-        else if (xml.isStartElement() && (xml.name() == QLatin1String("v") || xml.name() == QLatin1String("t")))
-            cells[ref] += xml.readElementText();
-    }
-    return cells;
 }
 
 } // namespace
@@ -626,12 +600,12 @@ void TestMovementFolders::spreadsheetReadBack()
     QCOMPARE(doc.pageCount(), 0);
     QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Registros exportados com sucesso.")});
     QVERIFY(!opened.isEmpty());
-    const QMap<QString, QString> cells = readCells(opened);
-    QCOMPARE(cells.value(QStringLiteral("A1")), QStringLiteral("Listagem de Pastas de Movimentação  -  De 007 até 008"));
+    const QMap<QString, Cell> cells = readCells(opened);
+    QCOMPARE(cells.value(QStringLiteral("A1")).value, QStringLiteral("Listagem de Pastas de Movimentação  -  De 007 até 008"));
     for (int c = 0; c < headers.size(); ++c) {
         const QString column(QChar(u'A' + c));
-        QCOMPARE(cells.value(column + QStringLiteral("2")), headers.at(c));
-        QCOMPARE(cells.value(column + QStringLiteral("3")), firstRow.at(c));
+        QCOMPARE(cells.value(column + QStringLiteral("2")).value, headers.at(c));
+        QCOMPARE(cells.value(column + QStringLiteral("3")).value, firstRow.at(c));
     }
     // One folder in the range: nothing under it.
     QVERIFY(!cells.contains(QStringLiteral("A4")));

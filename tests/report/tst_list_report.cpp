@@ -65,6 +65,7 @@ private slots:
     void wrappedColumnGrowsTheLine();
     void previewReceivesTheLaidOutReport();
     void rowsFromAQuery();
+    void amountColumnsTotalledInTheSummary();
 };
 
 void tst_ListReport::init()
@@ -235,6 +236,36 @@ void tst_ListReport::rowsFromAQuery()
     QCOMPARE(besides(doc, QStringLiteral("1.234,50")), QStringLiteral("05/03/2024"));
     QCOMPARE(besides(doc, QStringLiteral("CAMPINAS")), QStringLiteral("-0,50"));
     QCOMPARE(besides(doc, kCount), QStringLiteral("2"));
+}
+
+void tst_ListReport::amountColumnsTotalledInTheSummary()
+{
+    ListReport report = cityReport();
+    report.Columns.append({QStringLiteral("SLD"), QStringLiteral("Saldo"), 25, FieldFormat::moneyPlain(), Qt::AlignRight, false});
+    report.TotalFields = {QStringLiteral("VLR"), QStringLiteral("sld")};
+    // Ten cents three times: summed through a double this is 0.30000000000000004.
+    TableRowSource rows({QStringLiteral("ID_CID"), QStringLiteral("NOM"), QStringLiteral("VLR"), QStringLiteral("DAT"),
+                         QStringLiteral("SLD")},
+                        {{QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("0.10"), QVariant(), QStringLiteral("-5.25")},
+                         {QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("0.10"), QVariant(), QVariant()},
+                         {QStringLiteral("3"), QStringLiteral("C"), QStringLiteral("1234567.10"), QVariant(), QStringLiteral("2.00")}});
+    const ReportDocument doc = report.MOD_01(rows);
+
+    QCOMPARE(besides(doc, kCount), QStringLiteral("3"));
+    const QList<PageText> valor = doc.find(QStringLiteral("1.234.567,30"));
+    QCOMPARE(valor.size(), 1);
+    const QList<PageText> saldo = doc.find(QStringLiteral("-3,25"));
+    QCOMPARE(saldo.size(), 1);
+    // On the summary line, each under its own column.
+    QCOMPARE(valor[0].rect.top(), doc.find(kCount)[0].rect.top());
+    QCOMPARE(saldo[0].rect.top(), doc.find(kCount)[0].rect.top());
+    QCOMPARE(valor[0].rect.right(), doc.find(QStringLiteral("Valor"))[0].rect.right());
+    QCOMPARE(saldo[0].rect.right(), doc.find(QStringLiteral("Saldo"))[0].rect.right());
+
+    // No rows: the sums print as zero.
+    TableRowSource none({QStringLiteral("VLR"), QStringLiteral("SLD")}, {});
+    const ReportDocument empty = report.MOD_01(none);
+    QCOMPARE(empty.find(QStringLiteral("0,00")).size(), 2);
 }
 
 QTEST_MAIN(tst_ListReport)

@@ -5,95 +5,12 @@
 
 #include "common/clock.h"
 #include "support/scripted_messages.h"
+#include "support/xlsx_reader.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
-
-struct Cell {
-    QString type;  // "inlineStr", "s", "n" (or empty: number)...
-    int style = 0;
-    QString value; // the text of <v> or of the inline string
-};
-
-struct Font {
-    bool bold = false;
-    double size = 0;
-};
-
-QByteArray unzipMember(const QString &zip, const QString &member)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
-    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
-        return {};
-    return unzip.readAllStandardOutput();
-}
-
-QMap<QString, Cell> readCells(const QString &xlsx)
-{
-    QMap<QString, Cell> cells;
-    QXmlStreamReader xml(unzipMember(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
-    QString ref;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("c")) {
-            ref = xml.attributes().value(QLatin1String("r")).toString();
-            cells[ref].type = xml.attributes().value(QLatin1String("t")).toString();
-            cells[ref].style = xml.attributes().value(QLatin1String("s")).toInt();
-        } else if (xml.isStartElement() && (xml.name() == QLatin1String("v") || xml.name() == QLatin1String("t"))) {
-            cells[ref].value += xml.readElementText();
-        }
-    }
-    return cells;
-}
-
-// Font and number format of each cell style.
-struct Styles {
-    QList<Font> fonts;
-    QList<QPair<int, int>> xfs; // fontId, numFmtId
-    QMap<int, QString> formats;
-
-    Font fontOf(int style) const { return fonts.value(xfs.value(style).first); }
-    QString formatOf(int style) const { return formats.value(xfs.value(style).second); }
-};
-
-Styles readStyles(const QString &xlsx)
-{
-    Styles s;
-    QXmlStreamReader xml(unzipMember(xlsx, QStringLiteral("xl/styles.xml")));
-    bool inFonts = false, inCellXfs = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        const auto name = xml.name();
-        if (xml.isStartElement()) {
-            const auto a = xml.attributes();
-            if (name == QLatin1String("fonts"))
-                inFonts = true;
-            else if (name == QLatin1String("cellXfs"))
-                inCellXfs = true;
-            else if (name == QLatin1String("numFmt"))
-                s.formats[a.value(QLatin1String("numFmtId")).toInt()] = a.value(QLatin1String("formatCode")).toString();
-            else if (inFonts && name == QLatin1String("font"))
-                s.fonts.append(Font());
-            else if (inFonts && name == QLatin1String("b"))
-                s.fonts.last().bold = true;
-            else if (inFonts && name == QLatin1String("sz"))
-                s.fonts.last().size = a.value(QLatin1String("val")).toDouble();
-            else if (inCellXfs && name == QLatin1String("xf"))
-                s.xfs.append({a.value(QLatin1String("fontId")).toInt(), a.value(QLatin1String("numFmtId")).toInt()});
-        } else if (xml.isEndElement()) {
-            if (name == QLatin1String("fonts"))
-                inFonts = false;
-            else if (name == QLatin1String("cellXfs"))
-                inCellXfs = false;
-        }
-    }
-    return s;
-}
 
 const QString kTitle = QStringLiteral("Listagem de Empresas  -  De 00000 até 99999");
 
@@ -134,6 +51,9 @@ private slots:
     void savedFileIsOpenedOrItsPlaceTold_data();
     void savedFileIsOpenedOrItsPlaceTold();
     void unwritableFolderIsReported();
+    void shapeWithSubtitleAndTotals();
+    void tablesOneUnderTheOther();
+    void failedWriteLeavesNoFile();
 };
 
 void tst_SpreadsheetExport::cellsReadBack()
@@ -257,6 +177,108 @@ void tst_SpreadsheetExport::unwritableFolderIsReported()
     QCOMPARE(messages.shown().size(), 1);
     QCOMPARE(messages.shown()[0].icon, MessageIcon::Error);
     QVERIFY(messages.lastText().startsWith(QStringLiteral("Não foi possível gravar a planilha")));
+}
+
+void tst_SpreadsheetExport::shapeWithSubtitleAndTotals()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cobrancas.xlsx"));
+    TableRowSource rows({QStringLiteral("ID"), QStringLiteral("VLR"), QStringLiteral("SLD")},
+                        {{QStringLiteral("000001"), QStringLiteral("0.10"), QStringLiteral("1.00")},
+                         {QStringLiteral("000002"), QStringLiteral("0.20"), QVariant()},
+                         {QStringLiteral("000003"), QStringLiteral("1234567.05"), QStringLiteral("-0.50")}});
+    SheetShape shape;
+    shape.title = QStringLiteral("Listagem de Boleto de Cobrança - Associados");
+    shape.titleSize = 20;
+    shape.subtitle = QStringLiteral("Cobrança Recebida de 01/05/2024 até 31/05/2024");
+    shape.subtitleSize = 16;
+    SheetTable table;
+    table.columns = {
+        {QStringLiteral("Código"), QStringLiteral("ID"), SheetColumn::Kind::Text, {}, 9},
+        {QStringLiteral("Valor"), QStringLiteral("VLR"), SheetColumn::Kind::Amount, {}, 0, QStringLiteral("0.00")},
+        {QStringLiteral("Saldo"), QStringLiteral("SLD"), SheetColumn::Kind::Amount, {}},
+    };
+    table.rows = &rows;
+    table.totals = {
+        {{{0, SheetTotalCell::Kind::Text, QStringLiteral("Total")}, {1, SheetTotalCell::Kind::Sum},
+          {2, SheetTotalCell::Kind::Count}}, true},
+        {{{1, SheetTotalCell::Kind::Amount, {}, Amount::fromCents(-1234)}}, false},
+    };
+    shape.tables = {table};
+    const SpreadsheetResult result = WriteSpreadsheet(path, shape);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.rows, 3);
+
+    const QMap<QString, Cell> cells = readCells(path);
+    const Styles styles = readStyles(path);
+    QCOMPARE(cells.value(QStringLiteral("A1")).value, shape.title);
+    QCOMPARE(styles.fontOf(cells.value(QStringLiteral("A1")).style).size, 20.0);
+    QCOMPARE(cells.value(QStringLiteral("A2")).value, shape.subtitle);
+    QCOMPARE(styles.fontOf(cells.value(QStringLiteral("A2")).style).size, 16.0);
+    QVERIFY(styles.fontOf(cells.value(QStringLiteral("A2")).style).bold);
+    QCOMPARE(cells.value(QStringLiteral("B3")).value, QStringLiteral("Valor"));
+    QCOMPARE(cells.value(QStringLiteral("A4")).value, QStringLiteral("000001"));
+    QCOMPARE(styles.formatOf(cells.value(QStringLiteral("B4")).style), QStringLiteral("0.00"));
+    QCOMPARE(styles.formatOf(cells.value(QStringLiteral("C4")).style), QStringLiteral("#,##0.00"));
+    QCOMPARE(cells.value(QStringLiteral("A6")).value, QStringLiteral("000003"));
+
+    // The totals row: the label, the exact sum (never 1234567.3500000001), the count.
+    const Cell label = cells.value(QStringLiteral("A7"));
+    QCOMPARE(label.value, QStringLiteral("Total"));
+    QVERIFY(styles.fontOf(label.style).bold);
+    const Cell sum = cells.value(QStringLiteral("B7"));
+    QCOMPARE(sum.value, QStringLiteral("1234567.35"));
+    QVERIFY(styles.fontOf(sum.style).bold);
+    QCOMPARE(styles.formatOf(sum.style), QStringLiteral("0.00"));
+    QCOMPARE(cells.value(QStringLiteral("C7")).value, QStringLiteral("3"));
+    // A given amount on a plain row under it.
+    const Cell given = cells.value(QStringLiteral("B8"));
+    QCOMPARE(given.value, QStringLiteral("-12.34"));
+    QVERIFY(!styles.fontOf(given.style).bold);
+    QVERIFY(!cells.contains(QStringLiteral("A9")));
+    // The column width asked for.
+    QVERIFY(QString::fromUtf8(unzipMember(path, QStringLiteral("xl/worksheets/sheet1.xml")))
+                .contains(QStringLiteral("width=\"9.")));
+}
+
+void tst_SpreadsheetExport::tablesOneUnderTheOther()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("duas.xlsx"));
+    TableRowSource first({QStringLiteral("A")}, {{QStringLiteral("x")}, {QStringLiteral("y")}});
+    TableRowSource second({QStringLiteral("B")}, {{QStringLiteral("1.00")}});
+    SheetShape shape;
+    shape.title = QStringLiteral("Duas tabelas");
+    shape.tables = {
+        {{{QStringLiteral("Primeira"), QStringLiteral("A")}}, &first, true, 0, {}},
+        {{{QStringLiteral("Segunda"), QStringLiteral("B"), SheetColumn::Kind::Amount}}, &second, true, 0,
+         {{{{0, SheetTotalCell::Kind::Sum}}, true}}},
+        // Starting on a given row, below the rest.
+        {{{QStringLiteral("Terceira"), QStringLiteral("C")}}, nullptr, true, 12, {}},
+    };
+    const SpreadsheetResult result = WriteSpreadsheet(path, shape);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    const QMap<QString, Cell> cells = readCells(path);
+    QCOMPARE(cells.value(QStringLiteral("A2")).value, QStringLiteral("Primeira"));
+    QCOMPARE(cells.value(QStringLiteral("A4")).value, QStringLiteral("y"));
+    QVERIFY(!cells.contains(QStringLiteral("A5")));
+    QCOMPARE(cells.value(QStringLiteral("A6")).value, QStringLiteral("Segunda"));
+    QCOMPARE(cells.value(QStringLiteral("A7")).value, QStringLiteral("1"));
+    QCOMPARE(cells.value(QStringLiteral("A8")).value, QStringLiteral("1"));
+    QCOMPARE(cells.value(QStringLiteral("A12")).value, QStringLiteral("Terceira"));
+}
+
+void tst_SpreadsheetExport::failedWriteLeavesNoFile()
+{
+    QTemporaryDir dir;
+    // A folder where the file should be: the rename cannot replace it.
+    const QString path = dir.filePath(QStringLiteral("ocupado.xlsx"));
+    QVERIFY(QDir().mkpath(path + QStringLiteral("/dentro")));
+    TableRowSource rows = companyRows();
+    const SpreadsheetResult result = WriteSpreadsheet(path, kTitle, companyColumns(), &rows);
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(tst_SpreadsheetExport)

@@ -1,0 +1,654 @@
+// The data module across a lost connection: a statement outside a unit of
+// work runs again on a reopened session with the session settings applied
+// anew; a unit of work that lost its connection is undone as a whole; a
+// commit whose answer was lost is looked up instead of reported as failed;
+// a restart of the server between two saves of an open form; and the
+// Portuguese texts of database errors.
+#include "app/access_control.h"
+#include "app/data_module.h"
+#include "app/maintenance_form.h"
+#include "common/app_state.h"
+#include "common/db.h"
+#include "common/sql.h"
+#include "common/unit_of_work.h"
+#include "support/gui_helpers.h"
+#include "support/scripted_messages.h"
+#include "support/test_database.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const QString kKiller = QStringLiteral("KILLER");
+
+// A relay between the program and the test server that can lose a COMMIT on
+// its way: before the server sees it (the server undoes the transaction), or
+// its answer after the server committed.
+class CommitRelay {
+public:
+    // LoseCommitAnswerRefuseOnce also turns the next connection away, as a
+    // server that is not back yet when the program looks.
+    enum class Mode { Pass, LoseCommit, LoseCommitAnswer, LoseCommitAnswerRefuseOnce };
+
+    explicit CommitRelay(int serverPort) : m_serverPort(serverPort)
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = 0;
+        ::bind(m_listen, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        ::listen(m_listen, 8);
+        socklen_t length = sizeof a;
+        ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &length);
+        m_port = ntohs(a.sin_port);
+        m_thread = std::thread([this] { loop(); });
+    }
+    ~CommitRelay()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listen);
+    }
+    int port() const { return m_port; }
+    void setMode(Mode mode) { m_mode = mode; }
+
+private:
+    struct Link {
+        int client = -1;
+        int server = -1;
+        QByteArray fromClient;
+        bool losingAnswer = false;
+        bool closed = false;
+    };
+
+    static void writeAll(int fd, const char *data, qsizetype size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
+            if (n <= 0)
+                return;
+            data += n;
+            size -= n;
+        }
+    }
+    static void shut(Link &link)
+    {
+        ::close(link.client);
+        ::close(link.server);
+        link.closed = true;
+    }
+    int connectServer() const
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(quint16(m_serverPort));
+        ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        return fd;
+    }
+    // Passes the client's whole packets on, watching for a COMMIT.
+    void fromClient(Link &link)
+    {
+        while (link.fromClient.size() >= 4) {
+            const auto *b = reinterpret_cast<const uchar *>(link.fromClient.constData());
+            const qsizetype length = b[0] | (b[1] << 8) | (b[2] << 16);
+            if (link.fromClient.size() < 4 + length)
+                return;
+            const QByteArray packet = link.fromClient.left(4 + length);
+            link.fromClient.remove(0, 4 + length);
+            const bool commit = length > 1 && uchar(packet.at(4)) == 0x03
+                                && packet.mid(5).trimmed().toUpper() == QByteArrayLiteral("COMMIT");
+            if (commit && m_mode == Mode::LoseCommit) {
+                m_mode = Mode::Pass;
+                shut(link);
+                return;
+            }
+            if (commit && (m_mode == Mode::LoseCommitAnswer || m_mode == Mode::LoseCommitAnswerRefuseOnce)) {
+                if (m_mode == Mode::LoseCommitAnswerRefuseOnce)
+                    m_refuse = 1;
+                m_mode = Mode::Pass;
+                link.losingAnswer = true;
+            }
+            writeAll(link.server, packet.constData(), packet.size());
+        }
+    }
+    void loop()
+    {
+        std::vector<Link> links;
+        char buffer[65536];
+        while (!m_stop) {
+            std::vector<pollfd> fds{{m_listen, POLLIN, 0}};
+            for (const Link &l : links) {
+                fds.push_back({l.client, POLLIN, 0});
+                fds.push_back({l.server, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), 50) <= 0)
+                continue;
+            if (fds[0].revents & POLLIN) {
+                Link link;
+                link.client = ::accept(m_listen, nullptr, nullptr);
+                if (m_refuse > 0) {
+                    --m_refuse;
+                    ::close(link.client);
+                } else {
+                    link.server = connectServer();
+                    links.push_back(link);
+                }
+            }
+            for (size_t i = 0; i + 1 < fds.size(); i += 2) {
+                Link &link = links[i / 2];
+                if (link.closed)
+                    continue;
+                if (fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) {
+                    const ssize_t n = ::recv(link.client, buffer, sizeof buffer, 0);
+                    if (n <= 0) {
+                        shut(link);
+                        continue;
+                    }
+                    link.fromClient.append(buffer, n);
+                    fromClient(link);
+                    if (link.closed)
+                        continue;
+                }
+                if (fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)) {
+                    const ssize_t n = ::recv(link.server, buffer, sizeof buffer, 0);
+                    if (n <= 0 || link.losingAnswer) {
+                        shut(link);
+                        continue;
+                    }
+                    writeAll(link.client, buffer, n);
+                }
+            }
+            std::erase_if(links, [](const Link &l) { return l.closed; });
+        }
+        for (Link &l : links)
+            shut(l);
+    }
+
+    int m_serverPort;
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<Mode> m_mode{Mode::Pass};
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_refuse{0};
+    std::thread m_thread;
+};
+
+// A register of one name column on table REC, logged under "FREC".
+class TFREC_P : public MaintenanceForm {
+public:
+    TFREC_P() : MaintenanceForm(Describe()) {}
+
+    static RegisterDescription Describe()
+    {
+        RegisterDescription d;
+        d.formName = QStringLiteral("FREC_P");
+        d.formKey = QStringLiteral("FREC");
+        d.caption = QStringLiteral("Manutenção de Registros");
+        d.table = QStringLiteral("REC");
+        d.keyColumn = QStringLiteral("ID_REC");
+        d.keyWidth = 5;
+        d.gridColumns = {{QStringLiteral("Código"), 60, QStringLiteral("ID_REC")},
+                         {QStringLiteral("Nome"), 200, QStringLiteral("NOM")}};
+        d.searchItems = {{QStringLiteral("Código"), QStringLiteral("ID_REC"), QStringLiteral("99999;0;_")},
+                         {QStringLiteral("Nome"), QStringLiteral("NOM"), QString(), 50}};
+        d.plainSelect = QStringLiteral("Select * From REC");
+        d.filteredOpening = QStringLiteral("Select * From REC Where (");
+        FieldSpec nom;
+        nom.name = QStringLiteral("EditNOM");
+        nom.column = QStringLiteral("NOM");
+        nom.label = QStringLiteral("Nome");
+        nom.maxLength = 40;
+        d.fields = {nom};
+        d.deleteQuestion = QStringLiteral("Deseja realmente excluir o registro ");
+        return d;
+    }
+};
+
+const char *kRecTable = "Create Table REC (ID_REC CHAR(5) NOT NULL PRIMARY KEY, NOM VARCHAR(40) NOT NULL DEFAULT '') "
+                        "ENGINE=InnoDB";
+
+std::unique_ptr<TFREC_P> openForm()
+{
+    AppState().CurrentUserId = kBuiltInUser;
+    AppState().CurrentUserIdCopy = kBuiltInUser;
+    auto form = std::make_unique<TFREC_P>();
+    form->setWindowModality(Qt::NonModal);
+    form->show();
+    form->activateWindow();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(form.get())); }();
+    return form;
+}
+
+void saveNew(MaintenanceForm &form, const QString &name)
+{
+    if (!form.InEditMode())
+        form.B_NOVOClick();
+    form.LineField(QStringLiteral("EditNOM"))->setText(name);
+    form.B_GRAVARClick();
+}
+
+QString serverBinary()
+{
+    for (const QString &name : {QStringLiteral("mariadbd"), QStringLiteral("mysqld")}) {
+        QString path = QStandardPaths::findExecutable(name);
+        if (path.isEmpty())
+            path = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin")});
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
+}
+
+bool script(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("bash"), QStringList{QStringLiteral(ORBEX_SOURCE_DIR "/scripts/db.sh")} + args);
+    if (!p.waitForFinished(180000) || p.exitCode() != 0) {
+        qWarning("db.sh %s: %s", qPrintable(args.join(QLatin1Char(' '))), p.readAll().constData());
+        return false;
+    }
+    return true;
+}
+
+int freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    socklen_t length = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &length);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+} // namespace
+
+class TestDataModule : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void statementRunsAgainOnAReopenedSession();
+    void serverStillAwayIsToldAndTriedAgain();
+    void unitOfWorkLosingItsConnectionIsUndone();
+    void lostCommit_data();
+    void lostCommit();
+    void formSaveWithALostCommitAnswer_data();
+    void formSaveWithALostCommitAnswer();
+    void formSaveThatCannotBeToldShowsTheListOfItsKey();
+    void restartBetweenTwoSaves();
+    void errorTexts_data();
+    void errorTexts();
+    void refusedStatementText();
+    void duplicateKeyOutlastingTheRetries();
+
+private:
+    void kill(const QString &connection)
+    {
+        const qint64 id = ServerSessionId(connection);
+        QVERIFY(id > 0);
+        RunSql(QStringLiteral("KILL CONNECTION ") + QString::number(id), QSqlDatabase::database(kKiller));
+    }
+    // The main connection through the relay (or straight to the server again).
+    void openMain(CommitRelay *relay)
+    {
+        ConnectionSettings s = TestDatabase::Settings(m_db);
+        if (relay)
+            s.port = relay->port();
+        OpenConnection(kMainConnection, s);
+    }
+    QString m_db;
+};
+
+void TestDataModule::initTestCase()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server");
+    m_db = TestDatabase::SuiteName();
+    QVERIFY(TestDatabase::CreateAndOpen(m_db));
+    OpenConnection(kKiller, TestDatabase::Settings(m_db));
+    TestDatabase::Exec(QString::fromLatin1(kRecTable));
+    TestDatabase::Exec(QStringLiteral(
+        "Insert Into SEG_FRM (ID_SEG_FRM, ID_SEG_MDL, DES, DES_S, TIP, TIPS) Values ('FREC', '01', 'Registros', "
+        "'Registro', 'o', 'os')"));
+}
+
+void TestDataModule::init()
+{
+    openMain(nullptr);
+    for (const char *table : {"REC", "SEG_HIS", "PESQ"})
+        TestDatabase::Exec(QStringLiteral("Delete From %1").arg(QLatin1String(table)));
+}
+
+void TestDataModule::statementRunsAgainOnAReopenedSession()
+{
+    FDados->OpenParameters();
+    const QString footer = FDados->QPAR.Text(QStringLiteral("RODAPE"));
+    // A session setting of the program's own, unlike the server's default.
+    TestDatabase::Exec(QStringLiteral("SET SESSION sql_mode = ''"));
+    const qint64 before = ServerSessionId(kMainConnection);
+    kill(kMainConnection);
+
+    DataQuery &q = FDados->QAUX;
+    q.Open(QStringLiteral("Select @@SESSION.sql_mode as M, @@SESSION.character_set_client as C, "
+                          "@@SESSION.character_set_results as R, CONNECTION_ID() as ID"));
+    QVERIFY(ServerSessionId(kMainConnection) != before);
+    QCOMPARE(q.Text(QStringLiteral("ID")).toLongLong(), ServerSessionId(kMainConnection));
+    QStringList mode = q.Text(QStringLiteral("M")).split(QLatin1Char(','));
+    mode.sort();
+    QCOMPARE(mode, (QStringList{QStringLiteral("ERROR_FOR_DIVISION_BY_ZERO"), QStringLiteral("NO_ENGINE_SUBSTITUTION"),
+                                QStringLiteral("STRICT_ALL_TABLES")}));
+    QCOMPARE(q.Text(QStringLiteral("C")), QStringLiteral("utf8mb4"));
+    QCOMPARE(q.Text(QStringLiteral("R")), QStringLiteral("utf8mb4"));
+    // A change outside a unit of work runs again too; the rows kept open are still read.
+    kill(kMainConnection);
+    FDados->QAUX.ExecSQL(QStringLiteral("Insert Into REC Values ('00001', 'JOSÉ')"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select NOM From REC")), QStringLiteral("JOSÉ"));
+    QCOMPARE(FDados->QPAR.Text(QStringLiteral("RODAPE")), footer);
+}
+
+void TestDataModule::serverStillAwayIsToldAndTriedAgain()
+{
+    // A relay that is gone stands for a server that does not come back.
+    {
+        CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+        openMain(&relay);
+        RunSql(QStringLiteral("Select 1"));
+    }
+    try {
+        FDados->QAUX.Open(QStringLiteral("Select 1"));
+        QFAIL("a statement ran without a server");
+    } catch (const DbError &e) {
+        QVERIFY(e.isConnectionLost());
+        QVERIFY(e.message().startsWith(QStringLiteral("A conexão com o servidor de banco de dados foi perdida. "
+                                                      "Verifique o servidor e tente novamente.\n\n")));
+    }
+    QVERIFY(ConnectionLost(kMainConnection));
+    QVERIFY_THROWS_EXCEPTION(DbError, FDados->QAUX.Open(QStringLiteral("Select 1")));
+}
+
+void TestDataModule::unitOfWorkLosingItsConnectionIsUndone()
+{
+    ScriptedMessages messages;
+    try {
+        RunUnitOfWork([&] {
+            WriteAccessLog(QStringLiteral("001"), QStringLiteral("FREC"), QStringLiteral("00001"), QStringLiteral("0"),
+                           QStringLiteral("Incluido registro"));
+            FDados->QAUX.ExecSQL(QStringLiteral("Insert Into REC Values ('00001', 'A')"));
+            kill(kMainConnection);
+            FDados->QAUX.ExecSQL(QStringLiteral("Insert Into REC Values ('00002', 'B')"));
+        });
+        QFAIL("the unit of work went on on a new session");
+    } catch (const DbError &e) {
+        QCOMPARE(e.failure(), DbFailure::NotSaved);
+        QVERIFY(e.message().startsWith(e.sentence() + QStringLiteral("\n\n")));
+        QVERIFY(e.sentence().contains(QStringLiteral("nada foi gravado")));
+    }
+    // Nothing of it stayed, and the next save works on the reopened connection.
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From REC")), QStringLiteral("0"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")), QStringLiteral("0"));
+    RunUnitOfWork([] { FDados->QAUX.ExecSQL(QStringLiteral("Insert Into REC Values ('00003', 'C')")); });
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From REC")), QStringLiteral("1"));
+
+    // Lost while idle before the unit began: nothing ran yet, so it begins anew.
+    kill(kMainConnection);
+    RunUnitOfWork([] { FDados->QAUX.ExecSQL(QStringLiteral("Insert Into REC Values ('00004', 'D')")); });
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From REC")), QStringLiteral("2"));
+}
+
+void TestDataModule::lostCommit_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("witness");
+    QTest::addColumn<int>("outcome"); // -1 saved, else the DbFailure raised
+    QTest::addColumn<int>("rows");
+    QTest::newRow("commit lost on its way") << int(CommitRelay::Mode::LoseCommit) << true << int(DbFailure::NotSaved) << 0;
+    QTest::newRow("answer lost after the commit") << int(CommitRelay::Mode::LoseCommitAnswer) << true << -1 << 1;
+    QTest::newRow("answer lost, nothing to look for") << int(CommitRelay::Mode::LoseCommitAnswer) << false
+                                                      << int(DbFailure::SaveUnconfirmed) << 1;
+    QTest::newRow("killed before the commit") << -1 << true << int(DbFailure::NotSaved) << 0;
+}
+
+void TestDataModule::lostCommit()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, witness);
+    QFETCH(int, outcome);
+    QFETCH(int, rows);
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    openMain(&relay);
+    if (mode >= 0)
+        relay.setMode(CommitRelay::Mode(mode));
+    int raised = -1;
+    try {
+        RunUnitOfWork([&] {
+            if (witness)
+                WriteAccessLog(QStringLiteral("001"), QStringLiteral("FREC"), QStringLiteral("00001"),
+                               QStringLiteral("0"), QStringLiteral("Incluido registro"));
+            FDados->QAUX.ExecSQL(QStringLiteral("Insert Into REC Values ('00001', 'A')"));
+            if (mode < 0)
+                kill(kMainConnection);
+        });
+    } catch (const DbError &e) {
+        raised = int(e.failure());
+    }
+    QCOMPARE(raised, outcome);
+    openMain(nullptr);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From REC")), QString::number(rows));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")), QString::number(witness ? rows : 0));
+}
+
+void TestDataModule::formSaveWithALostCommitAnswer_data()
+{
+    QTest::addColumn<bool>("alteration");
+    QTest::newRow("new row") << false;
+    QTest::newRow("alteration") << true;
+}
+
+void TestDataModule::formSaveWithALostCommitAnswer()
+{
+    QFETCH(bool, alteration);
+    TestDatabase::Exec(QStringLiteral("Insert Into REC Values ('00001', 'ANA')"));
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    openMain(&relay);
+    ScriptedMessages messages;
+    auto form = openForm();
+    form->EditPESQ->clear();
+    form->B_PESQClick();
+    form->B_PESQClick();
+    if (alteration)
+        form->B_ALTERARClick();
+    else
+        form->B_NOVOClick();
+    form->LineField(QStringLiteral("EditNOM"))->setText(QStringLiteral("BEATRIZ"));
+    relay.setMode(CommitRelay::Mode::LoseCommitAnswer);
+    form->B_GRAVARClick();
+    // Saved, as any save: no message, the form goes on as after a save.
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(form->InEditMode(), !alteration);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select NOM From REC Where ID_REC = '%1'")
+                                      .arg(alteration ? QStringLiteral("00001") : QStringLiteral("00002"))),
+             QStringLiteral("BEATRIZ"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")), QStringLiteral("1"));
+
+    // The commit itself lost: not saved, and said so; the form still holds what was typed.
+    if (alteration)
+        form->B_ALTERARClick();
+    form->LineField(QStringLiteral("EditNOM"))->setText(QStringLiteral("CARLA"));
+    relay.setMode(CommitRelay::Mode::LoseCommit);
+    form->B_GRAVARClick();
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY(messages.lastText().contains(QStringLiteral("nada foi gravado")));
+    QVERIFY(form->InEditMode());
+    QCOMPARE(form->LineField(QStringLiteral("EditNOM"))->text(), QStringLiteral("CARLA"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From REC Where NOM = 'CARLA'")), QStringLiteral("0"));
+    // Saved again, it lands once.
+    form->B_GRAVARClick();
+    QCOMPARE(messages.texts().size(), 1);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From REC Where NOM = 'CARLA'")), QStringLiteral("1"));
+    form->B_CANCELARClick();
+    form->close();
+}
+
+void TestDataModule::formSaveThatCannotBeToldShowsTheListOfItsKey()
+{
+    TestDatabase::Exec(QStringLiteral("Insert Into REC Values ('00001', 'ANA')"));
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    openMain(&relay);
+    ScriptedMessages messages;
+    auto form = openForm();
+    form->B_PESQClick();
+    form->B_NOVOClick();
+    form->LineField(QStringLiteral("EditNOM"))->setText(QStringLiteral("BEATRIZ"));
+    relay.setMode(CommitRelay::Mode::LoseCommitAnswerRefuseOnce);
+    form->B_GRAVARClick();
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY(messages.lastText().startsWith(QStringLiteral(
+        "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, e não foi possível saber "
+        "se ela foi concluída. Confira o registro antes de gravar novamente.")));
+    // The list searched on the key the save took, the typed row still on the edit page.
+    QCOMPARE(form->PC_CAD->currentWidget(), form->TS_LIS);
+    QCOMPARE(form->SearchColumn(), QStringLiteral("ID_REC"));
+    QCOMPARE(form->SearchText(), QStringLiteral("00002"));
+    QCOMPARE(form->Cell(0, 1), QStringLiteral("00002"));
+    QCOMPARE(form->Cell(1, 1), QStringLiteral("BEATRIZ"));
+    QVERIFY(form->InEditMode());
+    QCOMPARE(form->LineField(QStringLiteral("EditNOM"))->text(), QStringLiteral("BEATRIZ"));
+    form->B_CANCELARClick();
+    QCOMPARE(form->EditCOD->text(), QStringLiteral("00002"));
+    form->close();
+}
+
+void TestDataModule::restartBetweenTwoSaves()
+{
+    const QString binary = serverBinary();
+    if (binary.isEmpty())
+        QSKIP("no database server program to start a server of the test's own");
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/orbex-restart-XXXXXX"));
+    QVERIFY(dir.isValid());
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString socket = dir.filePath(QStringLiteral("s.sock"));
+    const QString port = QString::number(freePort());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORBEX_DB_FAST"), QStringLiteral("1"));
+    struct Stop {
+        QString data;
+        ~Stop() { script({QStringLiteral("stop"), data}); }
+    } stop{data};
+    QVERIFY(script({QStringLiteral("start"), data, port, socket}, env));
+    QVERIFY(script({QStringLiteral("load"), port, QStringLiteral("t_restart")}));
+    QVERIFY(script({QStringLiteral("client"), port, QStringLiteral("t_restart"), QStringLiteral("-e"),
+                    QString::fromLatin1(kRecTable)}));
+
+    ConnectionSettings s = TestDatabase::Settings(QStringLiteral("t_restart"));
+    s.port = port.toInt();
+    OpenConnection(kMainConnection, s);
+    ScriptedMessages messages;
+    auto form = openForm();
+    saveNew(*form, QStringLiteral("ANTES"));
+    QCOMPARE(messages.texts(), QStringList());
+
+    QVERIFY(script({QStringLiteral("stop"), data}));
+    QVERIFY(script({QStringLiteral("start"), data, port, socket}, env));
+    // New sessions of the restarted server get none of the program's settings
+    // unless the program applies them again.
+    QVERIFY(script({QStringLiteral("client"), port, QStringLiteral("-e"),
+                    QStringLiteral("SET GLOBAL sql_mode = ''; SET GLOBAL character_set_client = 'latin1'")}));
+
+    saveNew(*form, QStringLiteral("DEPOIS"));
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_REC, NOM From REC Order By ID_REC")),
+             (QStringList{QStringLiteral("00001|ANTES"), QStringLiteral("00002|DEPOIS")}));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")), QStringLiteral("2"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select @@SESSION.character_set_client")), QStringLiteral("utf8mb4"));
+    QVERIFY(TestDatabase::Scalar(QStringLiteral("Select @@SESSION.sql_mode")).contains(QStringLiteral("STRICT_ALL_TABLES")));
+    form->B_CANCELARClick();
+    form->close();
+    form.reset();
+    openMain(nullptr);
+}
+
+void TestDataModule::errorTexts_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("lost") << "2013"
+                          << "A conexão com o servidor de banco de dados foi perdida. Verifique o servidor e tente novamente.";
+    QTest::newRow("gone away") << "2006"
+                               << "A conexão com o servidor de banco de dados foi perdida. Verifique o servidor e tente novamente.";
+    QTest::newRow("no server") << "2002"
+                               << "Não foi possível conectar ao servidor de banco de dados. Verifique se o servidor está "
+                                  "ligado e acessível e tente novamente.";
+    QTest::newRow("password") << "1045"
+                              << "O servidor de banco de dados recusou o acesso. Verifique o usuário e a senha da conexão.";
+    QTest::newRow("deadlock") << "1213"
+                              << "Outra estação está gravando os mesmos dados. Aguarde um instante e tente novamente.";
+    QTest::newRow("anything else") << "1064"
+                                   << "O servidor de banco de dados recusou a operação. Se o problema continuar, informe "
+                                      "ao suporte o texto abaixo.";
+}
+
+void TestDataModule::errorTexts()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, sentence);
+    const DbError e(QStringLiteral("Server text"), code);
+    QCOMPARE(e.message(), sentence + QStringLiteral("\n\nServer text"));
+}
+
+void TestDataModule::refusedStatementText()
+{
+    // From a statement the server refused: its own text below the sentence.
+    try {
+        RunSql(QStringLiteral("Insert Into REC Values ('00001', 'A'), ('00001', 'B')"));
+        QFAIL("a duplicate key was stored");
+    } catch (const DbError &refused) {
+        QCOMPARE(refused.sentence(),
+                 QStringLiteral("Já existe um registro com a mesma chave. Verifique os dados e tente novamente."));
+        QVERIFY(refused.message().endsWith(QStringLiteral("\n\nDuplicate entry '00001' for key 'PRIMARY'")));
+    }
+}
+
+void TestDataModule::duplicateKeyOutlastingTheRetries()
+{
+    TestDatabase::Exec(QStringLiteral("Insert Into REC Values ('00001', 'A')"));
+    int runs = 0;
+    try {
+        RunUnitOfWork([&] {
+            ++runs;
+            FDados->QAUX.ExecSQL(QStringLiteral("Insert Into REC Values ('00001', 'B')"));
+        }, MainDb(), 3);
+        QFAIL("a duplicate key was stored");
+    } catch (const DbError &e) {
+        QCOMPARE(e.failure(), DbFailure::SimultaneousSave);
+        QVERIFY(e.message().startsWith(QStringLiteral(
+            "Outra estação gravou ao mesmo tempo. Pressione \"Gravar\" novamente.\n\n")));
+    }
+    QCOMPARE(runs, 3);
+}
+
+QTEST_MAIN(TestDataModule)
+#include "tst_data_module.moc"
