@@ -507,7 +507,7 @@ bool ReportConfigForm::CheckRanges()
         }
     }
     if (EditDAT_I && EditDAT_F && EditDAT_F->date() < EditDAT_I->date()) {
-        Refuse(kDateGreater, EditDAT_I);
+        Refuse(m_d.periodMessage.isEmpty() ? kDateGreater : m_d.periodMessage, EditDAT_I);
         return false;
     }
     return true;

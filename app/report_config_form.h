@@ -137,6 +137,7 @@ struct ReportConfigDescription {
     QList<ReportFilter> filters;
     bool period = false;                  // `EditDAT_I`, `EditDAT_F`, set to the current month
     QString periodTitle = QStringLiteral("Período");
+    QString periodMessage;                // an inverted period's message; empty: the common one
 };
 
 // What a layout's page header and footer show.

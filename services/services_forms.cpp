@@ -6,6 +6,7 @@
 #include "services/legal_agenda_form.h"
 #include "services/phone_book_browser.h"
 #include "services/work_accident_form.h"
+#include "services/work_accident_report_config.h"
 
 void RegisterServicesForms()
 {
@@ -14,4 +15,5 @@ void RegisterServicesForms()
     RegisterFormClass<TFJUR_P>("TFJUR_P");
     RegisterFormClass<TFTEL_P>("TFTEL_P");
     RegisterFormClass<TFCAT_P>("TFCAT_P");
+    RegisterFormClass<TFCAT_C>("TFCAT_C");
 }

@@ -34,20 +34,6 @@ const QString kPlainSelect = QStringLiteral(
     "Select CAT.*, CAT.DAT_E as CATDAT_E, EMP.NOM as EMPNOM, IF(CAT.ID_ASS = '00000',CAT.NAOASS,ASS.NOM) as ASSNOM "
     "From CAT INNER JOIN EMP ON CAT.ID_EMP = EMP.ID_EMP INNER JOIN ASS ON CAT.ID_ASS = ASS.ID_ASS Where 1=1");
 
-FieldSpec MakeField(const char *name, const char *column, const QString &label, FieldKind kind, int row, int col,
-                    int span = 1)
-{
-    FieldSpec f;
-    f.name = QString::fromLatin1(name);
-    f.column = QString::fromLatin1(column);
-    f.label = label;
-    f.kind = kind;
-    f.gridRow = row;
-    f.gridColumn = col;
-    f.columnSpan = span;
-    return f;
-}
-
 FieldSpec TextCombo(const char *name, const char *column, const QString &label, const QStringList &items, int row,
                     int col)
 {
