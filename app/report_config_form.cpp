@@ -468,6 +468,14 @@ bool ReportConfigForm::IsOpenInNameOrder(const QString &formName)
     return false;
 }
 
+bool ReportConfigForm::IsNameRangeOpenOn(const QString &table)
+{
+    for (ReportConfigForm *f : std::as_const(openForms()))
+        if (f->isVisible() && f->m_d.nameRange && f->m_d.nameRange->table == table && f->NameOrder())
+            return true;
+    return false;
+}
+
 void ReportConfigForm::SetSpreadsheetFolder(const QString &folder)
 {
     sheetFolder() = folder;

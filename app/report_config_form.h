@@ -201,6 +201,8 @@ public:
     // Whether a form named `formName` ("FEMP_C") is open with its name order:
     // pickers then hand back their list's name text instead of the code.
     static bool IsOpenInNameOrder(const QString &formName);
+    // Whether any open form ranges names of `table` ("EMP") under its name order.
+    static bool IsNameRangeOpenOn(const QString &table);
     // Where spreadsheets are written; empty: the user's spreadsheet folder.
     static void SetSpreadsheetFolder(const QString &folder);
 
