@@ -468,6 +468,14 @@ bool ReportConfigForm::IsOpenInNameOrder(const QString &formName)
     return false;
 }
 
+bool ReportConfigForm::IsNameRangeOpenOn(const QString &table)
+{
+    for (ReportConfigForm *f : std::as_const(openForms()))
+        if (f->isVisible() && f->m_d.nameRange && f->m_d.nameRange->table == table && f->NameOrder())
+            return true;
+    return false;
+}
+
 void ReportConfigForm::SetSpreadsheetFolder(const QString &folder)
 {
     sheetFolder() = folder;
@@ -507,7 +515,7 @@ bool ReportConfigForm::CheckRanges()
         }
     }
     if (EditDAT_I && EditDAT_F && EditDAT_F->date() < EditDAT_I->date()) {
-        Refuse(kDateGreater, EditDAT_I);
+        Refuse(m_d.periodMessage.isEmpty() ? kDateGreater : m_d.periodMessage, EditDAT_I);
         return false;
     }
     return true;

@@ -137,6 +137,7 @@ struct ReportConfigDescription {
     QList<ReportFilter> filters;
     bool period = false;                  // `EditDAT_I`, `EditDAT_F`, set to the current month
     QString periodTitle = QStringLiteral("Período");
+    QString periodMessage;                // an inverted period's message; empty: the common one
 };
 
 // What a layout's page header and footer show.
@@ -200,6 +201,8 @@ public:
     // Whether a form named `formName` ("FEMP_C") is open with its name order:
     // pickers then hand back their list's name text instead of the code.
     static bool IsOpenInNameOrder(const QString &formName);
+    // Whether any open form ranges names of `table` ("EMP") under its name order.
+    static bool IsNameRangeOpenOn(const QString &table);
     // Where spreadsheets are written; empty: the user's spreadsheet folder.
     static void SetSpreadsheetFolder(const QString &folder);
 

@@ -355,7 +355,8 @@ QString PersonRegisterForm::PickedKey(bool) const
 {
     // A range of the register's report configuration ordered by name takes
     // the name as the list shows it.
-    if (!m_search.reportConfigForm.isEmpty() && ReportConfigForm::IsOpenInNameOrder(m_search.reportConfigForm))
+    if ((!m_search.reportConfigForm.isEmpty() && ReportConfigForm::IsOpenInNameOrder(m_search.reportConfigForm))
+        || (!m_search.reportConfigTable.isEmpty() && ReportConfigForm::IsNameRangeOpenOn(m_search.reportConfigTable)))
         return Cell(1, Row());
     return CurrentKey();
 }
@@ -571,7 +572,7 @@ namespace {
 PersonSearch companySearch()
 {
     PersonSearch s;
-    s.reportConfigForm = QStringLiteral("FEMP_C");
+    s.reportConfigTable = QStringLiteral("EMP");
     s.dateItem = 3;
     s.cityItem = 8;
     s.regionalItem = 9;

@@ -48,6 +48,7 @@ QList<SearchItem> PersonSearchItems(const QString &keyColumn);
 // How a person register's search columns are searched.
 struct PersonSearch {
     QString reportConfigForm;      // "FEMP_C": open in its name order, pickers return names
+    QString reportConfigTable;     // "EMP": any configuration ranging its names in name order
     int dateItem = -1;             // "Data de Cadastro": a typed dd/mm/yyyy compared as yyyy-mm-dd
     bool dateAlwaysOrdered = false; // the date statements always end with the order line
     int cityItem = -1;             // "Cidade": the city's name, ordered by the city code

@@ -5,6 +5,8 @@
 #include "services/clinic_report_config.h"
 #include "services/legal_agenda_form.h"
 #include "services/phone_book_browser.h"
+#include "services/work_accident_form.h"
+#include "services/work_accident_report_config.h"
 
 void RegisterServicesForms()
 {
@@ -12,4 +14,6 @@ void RegisterServicesForms()
     RegisterFormClass<TFCLI_C>("TFCLI_C");
     RegisterFormClass<TFJUR_P>("TFJUR_P");
     RegisterFormClass<TFTEL_P>("TFTEL_P");
+    RegisterFormClass<TFCAT_P>("TFCAT_P");
+    RegisterFormClass<TFCAT_C>("TFCAT_C");
 }

@@ -179,7 +179,8 @@ void LookupPair::CodeExit()
         SetCode(code);
         const QString name = lookupName(code);
         if (!name.isEmpty()) {
-            SetName(name);
+            if (code != m_s.typedNameCode || Name().trimmed().isEmpty())
+                SetName(name);
             CodeSettled();
             return;
         }

@@ -58,6 +58,10 @@ struct LookupPairSettings {
     // Entering the name makes it read-only while the code edit holds a code.
     bool nameReadOnlyWhileCoded = false;
     UnknownCode unknownOnDisplay = UnknownCode::LeaveNameEmpty;
+    // A placeholder code whose name is typed by hand ("00000", a worker who
+    // is not a member): leaving the code keeps the typed name and takes the
+    // register's name only when none was typed.
+    QString typedNameCode;
     // Written into `Tela` after every picker, since the picker wrote its own
     // name there; empty: the name of the window holding the pair.
     QString telaName;
