@@ -1,6 +1,7 @@
 #include "finance_reports/credit_debit_chart_config.h"
 
 #include "app/access_control.h"
+#include "common/widgets/screen_fit.h"
 #include "app/data_module.h"
 #include "app/picker_launchers.h"
 #include "common/app_state.h"
@@ -145,8 +146,10 @@ void TFGRA_C::FormShow()
 void TFGRA_C::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        FitToScreen(this, size());
         FormShow();
+    }
 }
 
 bool TFGRA_C::eventFilter(QObject *watched, QEvent *event)

@@ -9,6 +9,7 @@
 #include "common/text_utils.h"
 #include "common/win1252.h"
 #include "common/widgets/message_service.h"
+#include "common/widgets/screen_fit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -82,7 +84,10 @@ TFEXPORT_CLU::TFEXPORT_CLU(QWidget *parent)
 void TFEXPORT_CLU::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    if (!event->spontaneous()) {
+        FitToScreen(this, size());
+        FormShow();
+    }
 }
 
 void TFEXPORT_CLU::FormShow()
