@@ -49,24 +49,10 @@ const QStringList kYesNo = {kSim, kNao};
 const QStringList kTickedDates = {QStringLiteral("EditDAT_N"), QStringLiteral("EditDAT_A"), QStringLiteral("EditDAT_D"),
                                   QStringLiteral("EditDAT_PROF"), QStringLiteral("EditDAT_CLU")};
 
-FieldSpec field(const char *name, const char *column, const QString &label, FieldKind kind, int row, int col,
-                int span = 1)
-{
-    FieldSpec f;
-    f.name = QString::fromLatin1(name);
-    f.column = QString::fromLatin1(column);
-    f.label = label;
-    f.kind = kind;
-    f.gridRow = row;
-    f.gridColumn = col;
-    f.columnSpan = span;
-    return f;
-}
-
 FieldSpec text(const char *name, const char *column, const QString &label, int length, int row, int col,
                int span = 1, int width = 0)
 {
-    FieldSpec f = field(name, column, label, FieldKind::Text, row, col, span);
+    FieldSpec f = MakeField(name, column, label, FieldKind::Text, row, col, span);
     f.maxLength = length;
     f.width = width;
     return f;
@@ -74,7 +60,7 @@ FieldSpec text(const char *name, const char *column, const QString &label, int l
 
 FieldSpec masked(const char *name, const char *column, const QString &label, const QString &mask, int row, int col)
 {
-    FieldSpec f = field(name, column, label, FieldKind::Masked, row, col);
+    FieldSpec f = MakeField(name, column, label, FieldKind::Masked, row, col);
     f.editMask = mask;
     f.upperCase = false;
     return f;
@@ -83,7 +69,7 @@ FieldSpec masked(const char *name, const char *column, const QString &label, con
 FieldSpec combo(const char *name, const char *column, const QString &label, const QStringList &items, int row,
                 int col)
 {
-    FieldSpec f = field(name, column, label, FieldKind::Combo, row, col);
+    FieldSpec f = MakeField(name, column, label, FieldKind::Combo, row, col);
     f.items = items;
     f.store = ComboStore::Text;
     f.width = 90;
@@ -93,7 +79,7 @@ FieldSpec combo(const char *name, const char *column, const QString &label, cons
 // A widget of the form's own in the page's grid (a ticked date, a lookup pair).
 FieldSpec custom(const char *name, const char *column, const QString &label, int row, int col, int span = 1)
 {
-    FieldSpec f = field(name, column, label, FieldKind::Custom, row, col, span);
+    FieldSpec f = MakeField(name, column, label, FieldKind::Custom, row, col, span);
     f.inTable = !f.column.isEmpty();
     return f;
 }
@@ -166,7 +152,7 @@ RegisterDescription TFASS_P::Describe()
     d.filteredOpening = QStringLiteral("Select * From ASS Where (");
 
     FieldSpec mat = masked("EditMAT", "MAT", QStringLiteral("N° Matricula"), QStringLiteral("99999;0;_"), 0, 5);
-    FieldSpec datC = field("EditDAT_C", "DAT_C", QStringLiteral("Data de Cadastro"), FieldKind::Date, 1, 0);
+    FieldSpec datC = MakeField("EditDAT_C", "DAT_C", QStringLiteral("Data de Cadastro"), FieldKind::Date, 1, 0);
     FieldSpec cpf = masked("EditCNPJ", "CNPJ", QStringLiteral("C.P.F."), QStringLiteral("999.999.999-99;0;_"), 1, 1);
     FieldSpec sex = combo("EditSEX", "SEX", QStringLiteral("Sexo"), {QStringLiteral("Masculino"), QStringLiteral("Feminino")}, 2, 1);
     sex.defaultValue = QStringLiteral("Masculino");
@@ -175,13 +161,13 @@ RegisterDescription TFASS_P::Describe()
                            QStringLiteral("Divorciado"), QStringLiteral("Desquitado"), QStringLiteral("Companheiro")},
                           3, 1);
     eci.width = 110;
-    FieldSpec datF = field("EditDAT_F", "DAT_F", QStringLiteral("Data Filiação"), FieldKind::Date, 3, 2);
+    FieldSpec datF = MakeField("EditDAT_F", "DAT_F", QStringLiteral("Data Filiação"), FieldKind::Date, 3, 2);
     FieldSpec apo = combo("EditASS_APO", "ASS_APO", QStringLiteral("Aposentado"), kYesNo, 4, 1);
     apo.defaultValue = kNao;
     FieldSpec mail = text("EditE_MAIL", "E_MAIL", QStringLiteral("e-mail"), 100, 7, 2, 2, 220);
     mail.upperCase = false;
     FieldSpec sbCep = custom("SB_C_CEP", "", QString(), 7, 5);
-    FieldSpec obs = field("EditOBS", "OBS", QStringLiteral("Observações"), FieldKind::Memo, 10, 0, 4);
+    FieldSpec obs = MakeField("EditOBS", "OBS", QStringLiteral("Observações"), FieldKind::Memo, 10, 0, 4);
     obs.upperCase = false;
     FieldSpec dhU = text("EditDH_U", "DH_U", QStringLiteral("Última Alteração"), 30, 11, 3, 1, 140);
     FieldSpec usrU = text("EditUSR_U", "USR_U", QStringLiteral("Usuário"), 5, 11, 4, 1, 70);
