@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -327,9 +328,9 @@ void BillingDocumentForm::buildSearchPieces()
 
     PopupLista = new QMenu(this);
     PopupLista->setObjectName(QStringLiteral("PopupLista"));
-    QAction *receipt = PopupLista->addAction(QStringLiteral("Imprimir Recebimento"));
-    receipt->setObjectName(QStringLiteral("ImprimirRecebimento1"));
-    receipt->setEnabled(false);
+    ImprimirRecebimento1 = PopupLista->addAction(QStringLiteral("Imprimir Recebimento"));
+    ImprimirRecebimento1->setObjectName(QStringLiteral("ImprimirRecebimento1"));
+    connect(ImprimirRecebimento1, &QAction::triggered, this, [this] { ReciboemAberto1Click(); });
     AutorizarAlterao1 = PopupLista->addAction(QStringLiteral("Autorizar &Alteração"));
     AutorizarAlterao1->setObjectName(QStringLiteral("AutorizarAlterao1"));
     AutorizarExcluso1 = PopupLista->addAction(QStringLiteral("&Autorizar &Exclusão"));
@@ -345,30 +346,38 @@ void BillingDocumentForm::buildSettlementPage()
 {
     TS_CAD_BX = new QWidget;
     TS_CAD_BX->setObjectName(QStringLiteral("TS_CAD_BX"));
-    auto *page = new QVBoxLayout(TS_CAD_BX);
-    page->setContentsMargins(4, 4, 4, 4);
-    LabelSLD_BX = new QLabel(TS_CAD_BX);
-    LabelSLD_BX->setObjectName(QStringLiteral("LabelSLD_BX"));
-    page->addWidget(LabelSLD_BX);
-    G_LISTA_BX = new QTableView(TS_CAD_BX);
-    G_LISTA_BX->setObjectName(QStringLiteral("G_LISTA_BX"));
-    page->addWidget(G_LISTA_BX, 1);
+    auto *outer = new QVBoxLayout(TS_CAD_BX);
+    outer->setContentsMargins(0, 0, 0, 0);
     P_CAD_BX = new QFrame(TS_CAD_BX);
     P_CAD_BX->setObjectName(QStringLiteral("P_CAD_BX"));
-    auto *entry = new QHBoxLayout(P_CAD_BX);
-    entry->setContentsMargins(0, 0, 0, 0);
-    entry->addStretch(1);
-    B_GRAVAR_BX = new QPushButton(QStringLiteral("Gravar Baixa"), P_CAD_BX);
-    B_GRAVAR_BX->setObjectName(QStringLiteral("B_GRAVAR_BX"));
-    B_CANCELAR_BX = new QPushButton(QStringLiteral("&Cancelar Baixa"), P_CAD_BX);
-    B_CANCELAR_BX->setObjectName(QStringLiteral("B_CANCELAR_BX"));
-    entry->addWidget(B_GRAVAR_BX);
-    entry->addWidget(B_CANCELAR_BX);
-    page->addWidget(P_CAD_BX);
-    connect(B_GRAVAR_BX, &QPushButton::clicked, this, [this] { B_GRAVAR_BXClick(); });
-    connect(B_CANCELAR_BX, &QPushButton::clicked, this, [this] { B_CANCELAR_BXClick(); });
+    outer->addWidget(P_CAD_BX);
+    auto *page = new QVBoxLayout(P_CAD_BX);
+    page->setContentsMargins(4, 4, 4, 4);
+    LabelSLD_BX = new QLabel(P_CAD_BX);
+    LabelSLD_BX->setObjectName(QStringLiteral("LabelSLD_BX"));
+    page->addWidget(LabelSLD_BX);
+    G_LISTA_BX = new QTableView(P_CAD_BX);
+    G_LISTA_BX->setObjectName(QStringLiteral("G_LISTA_BX"));
+    G_LISTA_BX->setSelectionBehavior(QAbstractItemView::SelectRows);
+    G_LISTA_BX->setSelectionMode(QAbstractItemView::SingleSelection);
+    G_LISTA_BX->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_settlementModel = new QStandardItemModel(0, 8, this);
+    m_settlementModel->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Portador"),
+                                                  QStringLiteral("Composição de Caixa"), QStringLiteral("Baixa"),
+                                                  QStringLiteral("Documento"), QStringLiteral("Valor"),
+                                                  QStringLiteral("Tx Cobrança"), QStringLiteral("Saldo")});
+    G_LISTA_BX->setModel(m_settlementModel);
+    page->addWidget(G_LISTA_BX, 1);
+    connect(G_LISTA_BX->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                if (current.row() != previous.row())
+                    G_LISTA_BXClick();
+            });
+    connect(G_LISTA_BX, &QTableView::doubleClicked, this, [this] { G_LISTA_BXDblClick(); });
+    buildSettlementEntry(page);
     PC_CAD->addTab(TS_CAD_BX, QStringLiteral("&Baixas"));
     ShowBalanceHint(Amount(), QString());
+    LimparLista_BX();
 }
 
 void BillingDocumentForm::AddCommandButton(QWidget *widget)
@@ -409,15 +418,16 @@ void BillingDocumentForm::buildCommands()
 void BillingDocumentForm::AtivarButoes()
 {
     MaintenanceForm::AtivarButoes();
-    // The settlement commands and the return files come with their own
-    // screens; until a subclass provides them they stay off.
-    B_BAIXAR->setEnabled(false);
+    B_BAIXAR->setEnabled(true);
     B_GRAVAR_BX->setEnabled(false);
     B_CANCELAR_BX->setEnabled(false);
+    B_BAIXA_DES->setEnabled(true);
+    // The return files come with their own screen.
     B_RETORNO->setEnabled(false);
     CB_COB->setEnabled(true);
     G_LISTA_BX->setEnabled(true);
     P_CAD_BX->setEnabled(true);
+    P_COB_BX->setEnabled(false);
 }
 
 void BillingDocumentForm::DesativarButoes()
@@ -425,6 +435,7 @@ void BillingDocumentForm::DesativarButoes()
     B_BAIXAR->setEnabled(false);
     B_GRAVAR_BX->setEnabled(false);
     B_CANCELAR_BX->setEnabled(false);
+    B_BAIXA_DES->setEnabled(false);
     B_RETORNO->setEnabled(false);
     CB_COB->setEnabled(false);
     G_LISTA_BX->setEnabled(false);
@@ -993,6 +1004,8 @@ bool BillingDocumentForm::FormKeyPress(QKeyEvent *event)
 
 bool BillingDocumentForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn && CCX && watched == CCX->CodeEdit)
+        EditID_CCXEnter();
     if (event->type() == QEvent::KeyPress && watched == Field(QStringLiteral("EditMSG_SAC"))) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_T && (key->modifiers() & Qt::ControlModifier)) {

@@ -12,10 +12,12 @@
 // register, its payer pair and the texts that name its kind.
 #include "app/maintenance_form.h"
 #include "billing/engine/billing_documents.h"
+#include "billing/engine/settlements.h"
 #include "common/widgets/lookup_pair.h"
 
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -23,7 +25,9 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QStandardItemModel;
 class QTableView;
+class TFloatEdit;
 
 // A lookup pair that tells its form when its code was settled (found or
 // picked): the billing-type pair runs VerCobranca then.
@@ -64,6 +68,17 @@ struct BillingDocumentKind {
     // Prefix of the parameters row's three defaults ("A": AID_TIP_COB,
     // AID_TIP_DOC, AID_PLC; "E" and "G" for the company forms).
     QString parameterPrefix = QStringLiteral("A");
+
+    // The settlement page's texts.
+    QString settlementRefusedText;   // "Acesso negado FBOL_ASS - Inserir Dados - baixa"
+    QString settlementListLogText;   // "FBOL_ASS -Inserido Dados-Itens"
+    QString undoLogText;             // "FBOL_ASS - Excluido Dados - Itens"
+    QString undoQuestion = QStringLiteral("Deseja realmente desfazer a baixa do Boleto ");
+    // Receipts: line 7's opening and the reprint's file name in the output folder.
+    QString receiptLabel = QStringLiteral("    Recibo Associado Nº:  ");
+    QString reprintFileName = QStringLiteral("RECIBO.TXT");
+    QString receiptPrintText;        // "FBOL_ASS - Imprimindo Dados"
+    QString receiptRefusedText;      // "Acesso negado FBOL_ASS - Imprimido Dados"
 };
 
 class BillingDocumentForm : public MaintenanceForm {
@@ -112,6 +127,31 @@ public:
     QPushButton *B_RETORNO = nullptr;
     QCheckBox *CB_REC = nullptr;
 
+    // The settlement entry.
+    QLabel *LabelBX = nullptr;
+    QWidget *P_COB_BX = nullptr;
+    QLineEdit *EditCOD_BX = nullptr;
+    LookupPair *POR = nullptr;
+    TFloatEdit *EditPORSLD = nullptr;
+    QCheckBox *CB_LOTE = nullptr;
+    LookupPair *CCX = nullptr;
+    QLineEdit *EditDOC_B = nullptr;
+    QLineEdit *EditREF_BX = nullptr;
+    QDateEdit *EditDAT_B = nullptr;
+    TFloatEdit *EditVLR_B = nullptr;
+    TFloatEdit *EditVLR_BM = nullptr;
+    TFloatEdit *EditVLR_BJ = nullptr;
+    TFloatEdit *EditVLR_BD = nullptr;
+    TFloatEdit *EditVLR_BT = nullptr;
+    TFloatEdit *EditVLR_S = nullptr;
+    QPushButton *B_BAIXA_DES = nullptr;
+    QLabel *LabelVERCONTATO = nullptr;
+    QAction *ImprimirRecebimento1 = nullptr;
+    // 0 a new settlement, 1 an alteration (P_CAD_BX's Tag).
+    int SettlementEditKind() const { return m_settlementEditKind; }
+    QString CurrentSettlementKey() const;
+    QStandardItemModel *SettlementModel() const { return m_settlementModel; }
+
     // Sums of the list's balances, values and settled amounts.
     Amount ListBalances() const { return m_balances; }
     Amount ListValues() const { return m_values; }
@@ -143,10 +183,22 @@ public slots:
     void B_EXCClick();
     virtual void B_GLOTEClick();
     virtual void B_RETORNOClick() {}
-    // The settlement page's commands, built by the settlement issue.
-    virtual void B_BAIXARClick() {}
-    virtual void B_GRAVAR_BXClick() {}
-    virtual void B_CANCELAR_BXClick() {}
+    // The settlement page.
+    void B_BAIXARClick();
+    void B_GRAVAR_BXClick();
+    void B_CANCELAR_BXClick();
+    void B_BAIXA_DESClick();
+    void MontarLista_BX();
+    void LimparLista_BX();
+    void DesativarButoes_BX();
+    void G_LISTA_BXClick();
+    void G_LISTA_BXDblClick();
+    void EditVLR_BExit();
+    void EditID_CCXEnter();
+    void CB_LOTEClick();
+    void LabelVERCONTATOClick();
+    // The pop-up item "Imprimir Recebimento".
+    void ReciboemAberto1Click();
 
 protected:
     QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;
@@ -182,8 +234,17 @@ protected:
     bool ReadTypeContext();
     // Puts the alteration's edit state on `key` (rights and locks checked).
     void StartAlteration(const QString &key);
-    // The settlement list of the document shown (the settlement page refills it).
-    virtual void RefreshSettlements() {}
+    // The settlement list of the document shown, refilled, and its selected row loaded.
+    void RefreshSettlements();
+    // The contact of the document's payer: contact name, mobile, telephone.
+    virtual void PayerContact(QString &contact, QString &mobile, QString &telephone) const;
+    // The receipt offered after a single new settlement.
+    void OfferReceipt(const QString &documentKey, const QString &settlementKey);
+    // The report receipt of document `documentKey` (MOD_03); the kind's own.
+    virtual void PrintReportReceipt(const QString &documentKey) { Q_UNUSED(documentKey); }
+    // Writes the text receipt to `path`; false after the message naming it.
+    bool WriteTextReceipt(const QString &path, const QString &settlementKey, const QString &payerCode,
+                          const QString &payerName, const QDate &date, const Amount &settled);
     // The amount edits a settled document keeps disabled in an alteration.
     QList<QWidget *> ChargeEdits() const;
     void SetChargeEditsEnabled(bool enabled);
@@ -214,4 +275,14 @@ private:
     void buildSearchPieces();
     void buildSettlementPage();
     void buildCommands();
+    void buildSettlementEntry(QBoxLayout *page);
+    void setSettlementAmountsEnabled(bool enabled);
+    Settlement screenSettlement() const;
+    bool showSettlementRefusal(const SettlementResult &r);
+    void settleWholeList(const Settlement &typed);
+    void afterSettlement(const QString &documentKey, const QString &settlementKey);
+
+    QStandardItemModel *m_settlementModel = nullptr;
+    int m_settlementEditKind = 0;
+    QString m_rememberedSettlement;
 };

@@ -4,7 +4,9 @@
 #include "app/picker_launchers.h"
 #include "app/record_lookup.h"
 #include "billing/member_slip_batch_form.h"
+#include "billing/engine/receipts.h"
 #include "billing/slip_report.h"
+#include "common/report/row_source.h"
 #include "common/app_state.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
@@ -99,6 +101,11 @@ BillingDocumentKind TFBOL_ASS_P::MemberKind()
     k.payerMissingMessage = QStringLiteral("Nenhum Associado informado! Favor verificar.");
     k.alterationAuthorisedLogText = QStringLiteral("FBOL_ASS - Alterando Dados");
     k.parameterPrefix = QStringLiteral("A");
+    k.settlementRefusedText = QStringLiteral("Acesso negado FBOL_ASS - Inserir Dados - baixa");
+    k.settlementListLogText = QStringLiteral("FBOL_ASS -Inserido Dados-Itens");
+    k.undoLogText = QStringLiteral("FBOL_ASS - Excluido Dados - Itens");
+    k.receiptPrintText = QStringLiteral("FBOL_ASS - Imprimindo Dados");
+    k.receiptRefusedText = QStringLiteral("Acesso negado FBOL_ASS - Imprimido Dados");
     return k;
 }
 
@@ -150,4 +157,46 @@ void TFBOL_ASS_P::B_GLOTEClick()
         batch.exec();
         AppState().Tela = kFormName;
     });
+}
+
+void TFBOL_ASS_P::PrintReportReceipt(const QString &documentKey)
+{
+    TFBOL_ASS_I report(true);
+    ReceiptLabels &l = report.Receipt;
+    QSqlQuery slip = RunSql(QStringLiteral("Select COB_CB.*, PLC.DES as PLCDES From COB_CB, PLC Where (COB_CB.ID_PLC = "
+                                           "PLC.ID_PLC) and (COB_CB.ID_COB_CB = ")
+                            + SqlQuote(documentKey) + QStringLiteral(")"));
+    QString member, folder;
+    if (slip.next()) {
+        member = FieldText(slip, QStringLiteral("ID_EMPASS")).trimmed();
+        folder = FieldText(slip, QStringLiteral("ID_PMV")).trimmed();
+        const QString value = FieldText(slip, QStringLiteral("VLR"));
+        l.amount = FormatMoney(0, value) + QStringLiteral(" ( ") + NumberToWordsBRL(value) + QStringLiteral(")");
+        l.account = FieldText(slip, QStringLiteral("PLCDES"));
+        l.reference = FieldText(slip, QStringLiteral("MSG_SAC"));
+    }
+    QSqlQuery payer = RunSql(QStringLiteral("Select ASS.NOM, ASS.CNPJ, EMP.NOM as EMPNOM From ASS, EMP Where "
+                                            "(ASS.ID_EMP = EMP.ID_EMP) and (ASS.ID_ASS = ")
+                             + SqlQuote(member) + QStringLiteral(")"));
+    if (payer.next()) {
+        const QString cpf = FieldText(payer, QStringLiteral("CNPJ")).trimmed();
+        l.payer = FieldText(payer, QStringLiteral("NOM"))
+                  + (cpf.isEmpty() ? QString() : QStringLiteral(" - CPF Nº ") + FormatCpf(cpf));
+        l.company = FieldText(payer, QStringLiteral("EMPNOM"));
+    }
+    const FolderLetterhead head = ReadFolderLetterhead(folder);
+    l.creditor = head.name;
+    l.documentLine = head.documentLine;
+    l.addressLine = head.addressLine;
+    l.contactLine = head.contactLine;
+    l.placeAndDate =
+        head.cityName + DateInWordsBR(qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")))->date());
+    l.title = QStringLiteral("R E C E B I M E N T O     Nº     ") + documentKey;
+    const ListReport described = DescribedListReport();
+    report.EditLOGO3 = described.EditLOGO;
+    report.EditLOGO3Stretch = described.EditLOGOStretch;
+    TableRowSource rows({QStringLiteral("ID_COB_CB")}, {{documentKey}});
+    AppState().Tela = kReportFormName;
+    TFBOL_ASS_I::Preview(report.MOD_03(rows));
+    AppState().Tela = kFormName;
 }

@@ -21,4 +21,5 @@ public slots:
 protected:
     bool ConfirmSecondDocumentOfMonth() override;
     void PrintList() override;
+    void PrintReportReceipt(const QString &documentKey) override;
 };
