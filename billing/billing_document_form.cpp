@@ -4,6 +4,7 @@
 #include "app/authorization_prompt.h"
 #include "app/data_module.h"
 #include "app/picker_launchers.h"
+#include "app/search_period.h"
 #include "billing/due_date_questions.h"
 #include "billing/engine/document_batch.h"
 #include "billing/engine/posting_lock.h"
@@ -48,7 +49,7 @@ const QStringList kBalanceInputs = {QStringLiteral("EditVLR"), QStringLiteral("E
 const QStringList kAmountEdits = kBalanceInputs + QStringList{QStringLiteral("EditSLD"), QStringLiteral("EditVLR_1"),
                                                               QStringLiteral("EditVLR_2")};
 
-FieldSpec Amount5(const char *name, const char *column, const QString &label, int row, int col,
+FieldSpec AmountFieldSpec(const char *name, const char *column, const QString &label, int row, int col,
                   const QString &maximum = QStringLiteral("999999999999,99"))
 {
     FieldSpec f = MakeField(name, column, label, FieldKind::Amount, row, col);
@@ -111,34 +112,36 @@ LookupPair *MakeBillingTypePair(const QString &kind, const QString &telaName, st
     return new SettledLookupPair(s, std::move(settled), parent);
 }
 
-LookupPair *MakeDocumentTypePair(const QString &telaName, QWidget *parent)
+LookupPair *MakeCodePair(const CodePairNames &names, PickerLauncher launcher, const QString &telaName,
+                         QWidget *parent)
 {
     LookupPairSettings s;
-    s.table = QStringLiteral("TIP_DOC");
+    s.table = names.table;
     s.nameColumn = QStringLiteral("DES");
-    s.keyWidth = 3;
-    s.codeEditName = QStringLiteral("EditID_TIP_DOC");
-    s.nameEditName = QStringLiteral("EditTIP_DOCNOM");
-    s.buttonName = QStringLiteral("SB_TIP_DOC");
-    s.launcher = &OpenDocumentTypeSearch;
-    s.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FTIP_DOC")); };
+    s.keyWidth = names.width;
+    s.codeEditName = names.code;
+    s.nameEditName = names.name;
+    s.buttonName = names.button;
+    s.launcher = std::move(launcher);
+    const QString formKey = names.formKey;
+    s.savedColumn = [formKey] { return SavedSearchColumn(formKey); };
     s.telaName = telaName;
     return new LookupPair(s, parent);
 }
 
+LookupPair *MakeDocumentTypePair(const QString &telaName, QWidget *parent)
+{
+    return MakeCodePair({QStringLiteral("TIP_DOC"), 3, QStringLiteral("EditID_TIP_DOC"), QStringLiteral("EditTIP_DOCNOM"),
+                         QStringLiteral("SB_TIP_DOC"), QStringLiteral("FTIP_DOC")},
+                        &OpenDocumentTypeSearch, telaName, parent);
+}
+
 LookupPair *MakeAccountPair(const QString &suffix, const QString &telaName, QWidget *parent)
 {
-    LookupPairSettings s;
-    s.table = QStringLiteral("PLC");
-    s.nameColumn = QStringLiteral("DES");
-    s.keyWidth = 5;
-    s.codeEditName = QStringLiteral("EditID_PLC") + suffix;
-    s.nameEditName = QStringLiteral("EditPLCNOM") + suffix;
-    s.buttonName = QStringLiteral("SB_PLC") + suffix;
-    s.launcher = &OpenAccountSearch;
-    s.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FPLC")); };
-    s.telaName = telaName;
-    return new LookupPair(s, parent);
+    return MakeCodePair({QStringLiteral("PLC"), 5, QStringLiteral("EditID_PLC") + suffix,
+                         QStringLiteral("EditPLCNOM") + suffix, QStringLiteral("SB_PLC") + suffix,
+                         QStringLiteral("FPLC")},
+                        &OpenAccountSearch, telaName, parent);
 }
 
 // --- the form -----------------------------------------------------------------
@@ -171,16 +174,16 @@ QList<FieldSpec> BillingDocumentForm::DocumentFields()
     line.width = 380;
     return {
         due, doc, issue, nn, ref,
-        Amount5("EditVLR", "VLR", QStringLiteral("Valor.........."), 1, 0),
-        Amount5("EditMUL", "MUL", QStringLiteral("Multa.........."), 1, 1),
-        Amount5("EditJUR", "JUR", QStringLiteral("Juros.........."), 1, 2),
-        Amount5("EditDES", "DES", QStringLiteral("Desconto..."), 1, 3),
-        Amount5("EditTXC", "TXC", QStringLiteral("Cobrança..."), 1, 4),
-        Amount5("EditVLR_BX", "VLR_BX", QStringLiteral("Baixas........"), 2, 0),
-        Amount5("EditSLD", "SLD", QStringLiteral("Saldo........."), 2, 1),
+        AmountFieldSpec("EditVLR", "VLR", QStringLiteral("Valor.........."), 1, 0),
+        AmountFieldSpec("EditMUL", "MUL", QStringLiteral("Multa.........."), 1, 1),
+        AmountFieldSpec("EditJUR", "JUR", QStringLiteral("Juros.........."), 1, 2),
+        AmountFieldSpec("EditDES", "DES", QStringLiteral("Desconto..."), 1, 3),
+        AmountFieldSpec("EditTXC", "TXC", QStringLiteral("Cobrança..."), 1, 4),
+        AmountFieldSpec("EditVLR_BX", "VLR_BX", QStringLiteral("Baixas........"), 2, 0),
+        AmountFieldSpec("EditSLD", "SLD", QStringLiteral("Saldo........."), 2, 1),
         lot,
-        Amount5("EditVLR_1", "VLR_1", QStringLiteral("Valor 1"), 2, 3, QStringLiteral("99999999,99")),
-        Amount5("EditVLR_2", "VLR_2", QStringLiteral("Valor 2"), 2, 4, QStringLiteral("99999999,99")),
+        AmountFieldSpec("EditVLR_1", "VLR_1", QStringLiteral("Valor 1"), 2, 3, QStringLiteral("99999999,99")),
+        AmountFieldSpec("EditVLR_2", "VLR_2", QStringLiteral("Valor 2"), 2, 4, QStringLiteral("99999999,99")),
         bankMemo, payerMemo, line,
     };
 }
@@ -267,28 +270,10 @@ void BillingDocumentForm::buildPairs()
 
 void BillingDocumentForm::buildSearchPieces()
 {
-    CB_PER = new QCheckBox(QStringLiteral("Utilizar Período"), GB_PESQ);
-    CB_PER->setObjectName(QStringLiteral("CB_PER"));
-    CB_PER->setChecked(true);
-    auto date = [this](const char *name) {
-        auto *d = new QDateEdit(GB_PESQ);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setDate(Clock::Today());
-        return d;
-    };
-    EditDAT_I = date("EditDAT_I");
-    EditDAT_F = date("EditDAT_F");
-    auto *row = new QHBoxLayout;
-    row->addWidget(CB_PER);
-    row->addWidget(new QLabel(QStringLiteral("De..."), GB_PESQ));
-    row->addWidget(EditDAT_I);
-    row->addWidget(new QLabel(QStringLiteral("Até.."), GB_PESQ));
-    row->addWidget(EditDAT_F);
-    row->addStretch(1);
-    if (auto *grid = qobject_cast<QGridLayout *>(GB_PESQ->layout()))
-        grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+    const SearchPeriod period = AddSearchPeriod(GB_PESQ, true);
+    CB_PER = period.CB_PER;
+    EditDAT_I = period.EditDAT_I;
+    EditDAT_F = period.EditDAT_F;
 
     // Over the list: which documents a search shows.
     auto *filterRow = new QHBoxLayout;

@@ -43,23 +43,6 @@ const QString kWholeListNotice = QStringLiteral(
     "lançados, porem com o mesmo Portador, Composição de Caixa, Nº Documento e Data da Baixa! Então verifique antes "
     "de Gravar Baixa.");
 
-LookupPair *MakeRegisterPair(const char *table, int width, const char *code, const char *name, const char *button,
-                             PickerLauncher launcher, const char *formKey, const QString &tela, QWidget *parent)
-{
-    LookupPairSettings s;
-    s.table = QString::fromLatin1(table);
-    s.nameColumn = QStringLiteral("DES");
-    s.keyWidth = width;
-    s.codeEditName = QString::fromLatin1(code);
-    s.nameEditName = QString::fromLatin1(name);
-    s.buttonName = QString::fromLatin1(button);
-    s.launcher = std::move(launcher);
-    const QString key = QString::fromLatin1(formKey);
-    s.savedColumn = [key] { return SavedSearchColumn(key); };
-    s.telaName = tela;
-    return new LookupPair(s, parent);
-}
-
 } // namespace
 
 void BillingDocumentForm::buildSettlementEntry(QBoxLayout *page)
@@ -97,14 +80,17 @@ void BillingDocumentForm::buildSettlementEntry(QBoxLayout *page)
     const QString tela = Description().formName;
     EditCOD_BX = line("EditCOD_BX", true);
     EditCOD_BX->setFocusPolicy(Qt::NoFocus);
-    POR = MakeRegisterPair("POR", 5, "EditID_POR", "EditPORNOM", "SB_POR", &OpenHolderSearch, "FPOR", tela, P_COB_BX);
+    POR = MakeCodePair({QStringLiteral("POR"), 5, QStringLiteral("EditID_POR"), QStringLiteral("EditPORNOM"),
+                        QStringLiteral("SB_POR"), QStringLiteral("FPOR")},
+                       &OpenHolderSearch, tela, P_COB_BX);
     EditPORSLD = amount("EditPORSLD");
     EditPORSLD->SetMin(Amount::fromText(u"-999999999999,99"));
     EditPORSLD->setReadOnly(true);
     CB_LOTE = new QCheckBox(QStringLiteral("Baixar Lote"), P_COB_BX);
     CB_LOTE->setObjectName(QStringLiteral("CB_LOTE"));
-    CCX = MakeRegisterPair("CCX", 3, "EditID_CCX", "EditCCXNOM", "SB_CCX", &OpenCashCompositionSearch, "FCCX", tela,
-                           P_COB_BX);
+    CCX = MakeCodePair({QStringLiteral("CCX"), 3, QStringLiteral("EditID_CCX"), QStringLiteral("EditCCXNOM"),
+                        QStringLiteral("SB_CCX"), QStringLiteral("FCCX")},
+                       &OpenCashCompositionSearch, tela, P_COB_BX);
     EditDOC_B = line("EditDOC_B", false);
     EditDOC_B->setMaxLength(20);
     EditREF_BX = line("EditREF_BX", true);

@@ -90,6 +90,19 @@ void TestLimit(const Settlement &s, const QSqlDatabase &db)
         throw Refusal{SettlementResult::Outcome::LimitRefused, kHolderLimitMessage};
 }
 
+// The writes of an operation once its tests passed: the hook's row first,
+// then the statements in the order given.
+void Write(SettlementResult &result, const Settlement &s, const BillingDocument &after,
+           const SettlementHook &beforeWrite, const QStringList &statements, const QSqlDatabase &db)
+{
+    if (beforeWrite)
+        beforeWrite(s, after);
+    for (const QString &statement : statements)
+        RunSql(statement, db);
+    result.settlement = s;
+    result.document = after;
+}
+
 SettlementResult Run(const std::function<void(SettlementResult &)> &work, const QSqlDatabase &db)
 {
     SettlementResult result;
@@ -237,12 +250,8 @@ SettlementResult RecordSettlement(const Settlement &s, const SettlementTests &te
                 throw Refusal{SettlementResult::Outcome::BalanceRefused, kSettlementAboveBalanceMessage};
             w.key = NextKey(QStringLiteral("COB_CB_BX"), QStringLiteral("ID_COB_CB_BX"), 6, {}, db);
             const BillingDocument after = DocumentAfterSettlement(doc, w, 1);
-            if (beforeWrite)
-                beforeWrite(w, after);
-            RunSql(SettlementInsertStatement(w), db);
-            RunSql(DocumentSettledAmountsStatement(after), db);
-            result.settlement = w;
-            result.document = after;
+            Write(result, w, after, beforeWrite, {SettlementInsertStatement(w), DocumentSettledAmountsStatement(after)},
+                  db);
         },
         db);
 }
@@ -269,12 +278,8 @@ SettlementResult AlterSettlement(const Settlement &s, const SettlementTests &tes
             if (tests.balance && w.principal > doc.balance + old->principal)
                 throw Refusal{SettlementResult::Outcome::BalanceRefused, kSettlementAboveBalanceMessage};
             const BillingDocument after = DocumentAfterSettlement(DocumentAfterSettlement(doc, *old, -1), w, 1);
-            if (beforeWrite)
-                beforeWrite(w, after);
-            RunSql(DocumentSettledAmountsStatement(after), db);
-            RunSql(SettlementUpdateStatement(w), db);
-            result.settlement = w;
-            result.document = after;
+            Write(result, w, after, beforeWrite, {DocumentSettledAmountsStatement(after), SettlementUpdateStatement(w)},
+                  db);
         },
         db);
 }
@@ -297,12 +302,10 @@ SettlementResult UndoSettlement(const QString &key, const SettlementTests &tests
             if (tests.postingLock)
                 TestLock(*s, db, true);
             const BillingDocument after = DocumentAfterSettlement(doc, *s, -1);
-            if (beforeWrite)
-                beforeWrite(*s, after);
-            RunSql(DocumentSettledAmountsStatement(after), db);
-            RunSql(QStringLiteral("Delete From COB_CB_BX Where ID_COB_CB_BX = ") + SqlQuote(key), db);
-            result.settlement = *s;
-            result.document = after;
+            Write(result, *s, after, beforeWrite,
+                  {DocumentSettledAmountsStatement(after),
+                   QStringLiteral("Delete From COB_CB_BX Where ID_COB_CB_BX = ") + SqlQuote(key)},
+                  db);
         },
         db);
 }
