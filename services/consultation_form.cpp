@@ -101,7 +101,9 @@ RegisterDescription TFCONS_P::Describe()
     };
     d.searchItems = {
         {QStringLiteral("Código"), QStringLiteral("ID_CONS"), QStringLiteral("999999;0;_")},
-        {QStringLiteral("Tipo"), QStringLiteral("TIP"), {}, 1},
+        // The companies and clinics have a TIP of their own: named bare, the
+        // search would stop on an ambiguous column.
+        {QStringLiteral("Tipo"), QStringLiteral("CONS.TIP"), {}, 1},
         {QStringLiteral("Paciente"), QStringLiteral("PAC"), {}, 50},
         {QStringLiteral("Associado"), QStringLiteral("ASS.NOM"), {}, 50},
         {QStringLiteral("Empresa"), QStringLiteral("EMP.NOM"), {}, 50},

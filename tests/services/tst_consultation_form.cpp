@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QQueue>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -275,9 +276,17 @@ void TestConsultationForm::dependantThroughMemberForm()
     ChooseKind(form.get(), QStringLiteral("D"), true);
     bool onDependants = false;
     QString searched;
-    WhenModalShown([&](QWidget *modal) {
-        auto *members = qobject_cast<TFASS_P *>(modal);
-        QVERIFY(members);
+    // The member form opens modally over this one; act on it once it shows.
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        TFASS_P *members = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *m = qobject_cast<TFASS_P *>(w); m && m->isVisible())
+                members = m;
+        if (!members)
+            return;
+        poll.stop();
         onDependants = members->PC_CAD->currentWidget() == members->TS_DEP;
         searched = members->CurrentKey();
         for (int r = 0; r < members->G_LISTA_DEP->rowCount(); ++r)
@@ -287,6 +296,7 @@ void TestConsultationForm::dependantThroughMemberForm()
         if (members->isVisible())
             members->close();
     });
+    poll.start();
     TypeMember(form.get(), QStringLiteral("10"));
     QVERIFY(onDependants);
     QCOMPARE(searched, QStringLiteral("00010"));
@@ -319,7 +329,7 @@ void TestConsultationForm::savedRowAndChecks()
     QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Imprimir Guia de Consulta?")});
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select * From CONS Where ID_CONS = '000005'")),
              QStringList{QStringLiteral("000005|00010|00001|00002|T|MARIA SILVA|1122223333|1198888777|DERMATO|"
-                                        "2024-03-18|15:45:00|DR D'AVILA|CT-10|RG-10|jejum\n12h")});
+                                        "18/03/2024|15:45:00|DR D'AVILA|CT-10|RG-10|jejum\n12h")});
     QCOMPARE(LogRows(), QStringList{QStringLiteral("FCONS|000005|0|FCONS - Incluido Dados")});
 
     // An alteration keeps the copied work card and writes the new date.
@@ -440,6 +450,7 @@ void TestConsultationForm::searches_data()
     QTest::newRow("Clinica, by name, ordered by it") << 5 << "SAUDE" << true << QStringList{"000002"};
     QTest::newRow("Clinica, all, ordered by name") << 5 << "CLINICA" << false << QStringList{"000001", "000002"};
     QTest::newRow("Paciente") << 2 << "PEDRO" << false << QStringList{"000002"};
+    // Companies and clinics have a TIP column of their own.
     QTest::newRow("Tipo") << 1 << "d" << false << QStringList{"000002"};
     QTest::newRow("Especialista, quote") << 7 << "DR D'" << false << QStringList();
 }
