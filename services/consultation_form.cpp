@@ -124,14 +124,20 @@ RegisterDescription TFCONS_P::Describe()
     FieldSpec pac = TextField("EditNOM", "PAC", QStringLiteral("Nome do Paciente"), 120, 0, 1, 2);
     FieldSpec tel = PhoneField("EditTEL", "TEL_1", QStringLiteral("Telefone"), 1, 0);
     FieldSpec cel = PhoneField("EditCEL", "TEL_2", QStringLiteral("Celular"), 1, 1);
-    FieldSpec ct = TextField("EditCT", "CTPS", QStringLiteral("Dados da Cart. Trab."), 20, 1, 2);
-    FieldSpec ie = TextField("EditIE", "RG", QStringLiteral("Cart. Identidade"), 20, 1, 3);
-    FieldSpec esp = TextField("EditESP", "ESP", QStringLiteral("Especialidade"), 60, 2, 0, 2);
-    FieldSpec med = TextField("EditMED", "MED", QStringLiteral("Especialista"), 60, 2, 2, 2);
-    FieldSpec dat = MakeField("EditDAT_C", "DAT", QStringLiteral("Data da Consulta"), FieldKind::Date, 3, 0);
-    FieldSpec hor = MakeField("EditHOR", "HOR", QStringLiteral("Hora"), FieldKind::Custom, 3, 1);
-    FieldSpec obs = MakeField("EditOBS", "OBS", QStringLiteral("Observações"), FieldKind::Memo, 4, 0, 4);
+    FieldSpec ct = TextField("EditCT", "CTPS", QStringLiteral("Dados da Cart. Trab."), 20, 2, 0);
+    FieldSpec ie = TextField("EditIE", "RG", QStringLiteral("Cart. Identidade"), 20, 2, 1);
+    FieldSpec esp = TextField("EditESP", "ESP", QStringLiteral("Especialidade"), 60, 3, 0);
+    FieldSpec med = TextField("EditMED", "MED", QStringLiteral("Especialista"), 60, 3, 1, 2);
+    FieldSpec dat = MakeField("EditDAT_C", "DAT", QStringLiteral("Data da Consulta"), FieldKind::Date, 1, 2);
+    FieldSpec hor = MakeField("EditHOR", "HOR", QStringLiteral("Hora"), FieldKind::Custom, 2, 2);
+    FieldSpec obs = MakeField("EditOBS", "OBS", QStringLiteral("Observações"), FieldKind::Memo, 4, 0, 3);
     obs.upperCase = false;
+    // Widths that keep the page inside the window; the texts are short in practice.
+    pac.width = 330;
+    for (FieldSpec *f : {&ct, &ie, &tel, &cel})
+        f->width = 150;
+    esp.width = 200;
+    med.width = 330;
     d.fields = {tip, pac, tel, cel, ct, ie, esp, med, dat, hor, obs};
     d.firstField = QStringLiteral("EditTIP");
 
@@ -221,7 +227,8 @@ void TFCONS_P::buildEditPage()
     pairs->addLayout(row(EditID_EMP, EditEMP_NOM));
     pairs->addWidget(new QLabel(QStringLiteral("Dados da Clinica (Código e Nome)"), P_CAD));
     pairs->addWidget(CLI);
-    EditPageLayout()->insertLayout(1, pairs);
+    // Member, company and clinic come first, as the consultation is booked.
+    EditPageLayout()->insertLayout(0, pairs);
 
     for (QLineEdit *e : {EditID_ASS, EditASS_NOM})
         e->installEventFilter(this);

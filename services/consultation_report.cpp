@@ -168,11 +168,12 @@ ReportDocument TFCONS_I::MOD_01(RowSource &rows, const ReportDecoration &decorat
     if (d.title.isEmpty())
         d.title = ListTitle();
     const FieldFormat date = FieldFormat::date();
-    // The second row starts under the member's name, 8 mm lower.
+    // The second row starts 8 mm lower, slightly indented. The code takes a
+    // little more room than on the original page: its caption stands beside it.
     const QList<BlockLine> lines = {
         {false,
-         {{QStringLiteral("Código"), QStringLiteral("ID_CONS"), 16},
-          {QStringLiteral("Associado"), QStringLiteral("ASSNOM"), 102},
+         {{QStringLiteral("Código"), QStringLiteral("ID_CONS"), 24},
+          {QStringLiteral("Associado"), QStringLiteral("ASSNOM"), 94},
           {QStringLiteral("Paciente"), QStringLiteral("PAC"), 104},
           {QStringLiteral("Data"), QStringLiteral("DAT"), 25, date},
           {QStringLiteral("Hora"), QStringLiteral("HOR"), 0}},
