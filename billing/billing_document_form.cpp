@@ -270,8 +270,10 @@ void BillingDocumentForm::buildPairs()
 
 void BillingDocumentForm::buildSearchPieces()
 {
-    const SearchPeriod period = AddSearchPeriod(GB_PESQ, true);
+    const SearchPeriod period = AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("De..."),
+                                                QStringLiteral("Até.."));
     CB_PER = period.CB_PER;
+    CB_PER->setChecked(true);
     EditDAT_I = period.EditDAT_I;
     EditDAT_F = period.EditDAT_F;
 
@@ -451,11 +453,7 @@ void BillingDocumentForm::FormShow()
 {
     AppState().BillingKind = m_kind.kind;
     CB_PER->setChecked(true);
-    Guarded([this] {
-        const QString today = DateToText(Clock::Today());
-        EditDAT_I->setDate(DateFromText(MonthBoundaryDate(0, today)));
-        EditDAT_F->setDate(DateFromText(MonthBoundaryDate(1, today)));
-    });
+    ShowCurrentMonth({CB_PER, EditDAT_I, EditDAT_F});
     MaintenanceForm::FormShow();
 }
 
