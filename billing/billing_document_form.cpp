@@ -229,7 +229,7 @@ void BillingDocumentForm::buildPairs()
     PLC = MakeAccountPair(QString(), tela, P_CAD);
     LookupPairSettings payer = m_kind.payer;
     payer.telaName = tela;
-    PAYER = new LookupPair(payer, P_CAD);
+    PAYER = new SettledLookupPair(payer, [this] { Guarded([this] { PayerSettled(); }); }, P_CAD);
     PLC_1 = MakeAccountPair(QStringLiteral("_1"), tela, P_CAD);
     PLC_2 = MakeAccountPair(QStringLiteral("_2"), tela, P_CAD);
     EditPMVNOM = new QLineEdit(P_CAD);
@@ -467,7 +467,7 @@ QString BillingDocumentForm::SearchFilter() const
     if (CB_COB->currentIndex() == 0)
         filter += kOpenDocumentsFilter;
     else if (CB_COB->currentIndex() == 1)
-        filter += kSettledDocumentsFilter;
+        filter += m_kind.settledFilter;
     return filter;
 }
 
@@ -493,6 +493,13 @@ QString BillingDocumentForm::ListStatement(const SearchItem &item, const QString
         order = QStringLiteral("Order By ") + item.column + QStringLiteral(", COB_CB.DAT_V");
     }
     return first + QLatin1Char('\n') + order;
+}
+
+QString BillingDocumentForm::PrintSubtitle() const
+{
+    return QStringLiteral("Período de ") + DateToText(EditDAT_I->date()) + QStringLiteral(" até ")
+           + DateToText(EditDAT_F->date()) + QStringLiteral("  -  \"") + CB_FIELD->currentText()
+           + QStringLiteral("\"");
 }
 
 bool BillingDocumentForm::SearchAllowed()
@@ -570,6 +577,7 @@ void BillingDocumentForm::LoadRow(const QString &key)
     if (!doc) {
         ClearDocumentFields();
         ShowBalanceHint(Amount(), QString());
+        ShowDocumentExtras(doc);
         RefreshSettlements();
         return;
     }
@@ -607,6 +615,7 @@ void BillingDocumentForm::LoadRow(const QString &key)
     PLC_2->ShowCode(doc->extra2Account);
     // Showing the type's code runs VerCobranca, as its exit does.
     TIP_COB->ShowCode(doc->billingTypeId);
+    ShowDocumentExtras(doc);
     RefreshSettlements();
 }
 
@@ -629,7 +638,7 @@ void BillingDocumentForm::VerCobranca()
         SetFieldValue(QStringLiteral("EditMSG_SAC"), r.payerMessage);
     if (!r.layout.isEmpty())
         m_layout = r.layout;
-    if (r.ourNumberMask) {
+    if (r.ourNumberMask && (m_kind.sicoobMask || r.layout != QLatin1String("4"))) {
         QLineEdit *nn = LineField(QStringLiteral("EditNN"));
         const QString digits = MaskedText(nn);
         ApplyEditMask(nn, *r.ourNumberMask);

@@ -128,13 +128,6 @@ bool TFBOL_ASS_P::ConfirmSecondDocumentOfMonth()
     return AskYesNo(QStringLiteral("Cobrança já gerada este mês para este associado. Deseja continuar?"));
 }
 
-QString TFBOL_ASS_P::PrintSubtitle() const
-{
-    return QStringLiteral("Período de ") + DateToText(EditDAT_I->date()) + QStringLiteral(" até ")
-           + DateToText(EditDAT_F->date()) + QStringLiteral("  -  \"") + CB_FIELD->currentText()
-           + QStringLiteral("\"");
-}
-
 void TFBOL_ASS_P::PrintList()
 {
     const ListReport described = DescribedListReport();

@@ -503,7 +503,7 @@ ReportDocument TFBOL_ASS_I::MOD_01(RowSource &rows) const
     list.EditLOGOStretch = EditLOGO1Stretch;
     list.Columns = {
         {QStringLiteral("ID_COB_CB"), QStringLiteral("Código"), 16},
-        {QStringLiteral("ASSNOM"), QStringLiteral("Associado"), 0},
+        {PayerColumn1, QStringLiteral("Associado"), 0},
         {QStringLiteral("PLCNOM"), QStringLiteral("Plano de Contas"), 50},
         {QStringLiteral("DAT_V"), QStringLiteral("Vencimento"), 20, FieldFormat::date(), Qt::AlignHCenter},
         {QStringLiteral("VLR"), QStringLiteral("Valor"), 22, FieldFormat::money(), Qt::AlignRight},

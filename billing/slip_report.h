@@ -116,6 +116,9 @@ public:
     QString Caption1 = Caption;
     QString TITULO1 = ListTitle;
     QString SUBTIT1;
+    // The payer's name column of the list statement (the company forms list
+    // EMPNOM under the same caption).
+    QString PayerColumn1 = QStringLiteral("ASSNOM");
     QString RODAPE1;
     QImage EditLOGO1;
     bool EditLOGO1Stretch = false;
