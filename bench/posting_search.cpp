@@ -9,7 +9,7 @@
 // fills ROWS debit postings (default 200000) over 1000 counterparties, about
 // half of whose names begin with "MA"; then it searches that name prefix RUNS
 // times (default 7) both ways and prints the medians and their ratio. The
-// rows stay for a second run; a new fill replaces them.
+// rows stay: ROWS 0 searches the rows a previous run left.
 #include "app/data_module.h"
 #include "common/app_state.h"
 #include "common/db.h"
@@ -93,7 +93,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString database = QString::fromLocal8Bit(argv[1]);
-    const int rows = argc > 2 ? std::max(1000, atoi(argv[2])) : 200000;
+    const int rows = argc > 2 ? (atoi(argv[2]) == 0 ? 0 : std::max(1000, atoi(argv[2]))) : 200000;
     const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 7;
     try {
         OpenConnection(kMainConnection, {QStringLiteral("127.0.0.1"), database, QStringLiteral("root"), QString()});
@@ -101,8 +101,10 @@ int main(int argc, char *argv[])
         AppState().CurrentUserId = QStringLiteral("QJX");
         QElapsedTimer t;
         t.start();
-        fill(rows);
-        std::printf("filled %d postings in %.1f s\n", rows, t.nsecsElapsed() / 1e9);
+        if (rows > 0) {
+            fill(rows);
+            std::printf("filled %d postings in %.1f s\n", rows, t.nsecsElapsed() / 1e9);
+        }
 
         TFLAN form(PostingFormTexts::Debit());
         form.setWindowModality(Qt::NonModal);
@@ -162,7 +164,7 @@ int main(int argc, char *argv[])
         }
         const double ma = median(alone);
         const double mc = median(clicked);
-        std::printf("postings of counterparties \"MA%%\" among %d, %d found, median of %d runs:\n", rows, found, runs);
+        std::printf("postings of counterparties \"MA%%\", %d found, median of %d runs:\n", found, runs);
         std::printf("  statement alone through the driver:    %8.1f ms\n", ma);
         std::printf("  click to list with totals and chart:   %8.1f ms\n", mc);
         std::printf("  ratio:                                 %8.2f\n", mc / ma);
