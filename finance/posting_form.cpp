@@ -10,6 +10,7 @@
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
+#include "common/widgets/period_filter.h"
 #include "finance/posting_report.h"
 #include "registers/contact_box.h"
 
@@ -349,34 +350,17 @@ void TFLAN::buildSearchFilters()
     CB_LAN->addItems({QStringLiteral("Em Aberto"), QStringLiteral("Liquidados"), QStringLiteral("Todos")});
     CB_LAN->setCurrentIndex(0);
 
-    CB_PER = new QCheckBox(QStringLiteral("Utilizar Período"), GB_PESQ);
-    CB_PER->setObjectName(QStringLiteral("CB_PER"));
+    const PeriodFilter period =
+        AddPeriodFilter(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("De..."), QStringLiteral("Até.."));
+    CB_PER = period.CB_PER;
     CB_PER->setChecked(true);
-    auto date = [this](const char *name) {
-        auto *d = new QDateEdit(GB_PESQ);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setDate(Clock::Today());
-        return d;
-    };
-    EditDAT_I = date("EditDAT_I");
-    EditDAT_F = date("EditDAT_F");
-
-    auto *row = new QHBoxLayout;
-    row->addWidget(LabelVERCONTATO);
-    row->addSpacing(12);
-    row->addWidget(new QLabel(QStringLiteral("Exibir Lançamentos"), GB_PESQ));
-    row->addWidget(CB_LAN);
-    row->addSpacing(12);
-    row->addWidget(CB_PER);
-    row->addWidget(new QLabel(QStringLiteral("De..."), GB_PESQ));
-    row->addWidget(EditDAT_I);
-    row->addWidget(new QLabel(QStringLiteral("Até.."), GB_PESQ));
-    row->addWidget(EditDAT_F);
-    row->addStretch(1);
-    if (auto *grid = qobject_cast<QGridLayout *>(GB_PESQ->layout()))
-        grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+    EditDAT_I = period.EditDAT_I;
+    EditDAT_F = period.EditDAT_F;
+    // The contact link and the filter come first on the period's row.
+    const QList<QWidget *> first = {LabelVERCONTATO, new QLabel(QStringLiteral("Exibir Lançamentos"), GB_PESQ), CB_LAN};
+    for (int i = 0; i < first.size(); ++i)
+        period.Row->insertWidget(i, first[i]);
+    period.Row->insertSpacing(first.size(), 12);
 }
 
 void TFLAN::buildTotals()

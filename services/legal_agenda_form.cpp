@@ -5,6 +5,7 @@
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/widgets/message_service.h"
+#include "common/widgets/period_filter.h"
 #include "services/legal_agenda_report.h"
 
 #include <QCheckBox>
@@ -136,27 +137,11 @@ TFJUR_P::TFJUR_P(QWidget *parent)
 
 void TFJUR_P::buildPeriod()
 {
-    CB_PER = new QCheckBox(QStringLiteral("Utilizar Periodo"), GB_PESQ);
-    CB_PER->setObjectName(QStringLiteral("CB_PER"));
-    auto date = [this](const char *name) {
-        auto *d = new QDateEdit(GB_PESQ);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(kDateText);
-        d->setDate(Clock::Today());
-        return d;
-    };
-    EditDAT_I = date("EditDAT_I");
-    EditDAT_F = date("EditDAT_F");
-    auto *row = new QHBoxLayout;
-    row->addWidget(CB_PER);
-    row->addWidget(new QLabel(QStringLiteral("Inicio"), GB_PESQ));
-    row->addWidget(EditDAT_I);
-    row->addWidget(new QLabel(QStringLiteral("Fim"), GB_PESQ));
-    row->addWidget(EditDAT_F);
-    row->addStretch(1);
-    if (auto *grid = qobject_cast<QGridLayout *>(GB_PESQ->layout()))
-        grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+    const PeriodFilter period =
+        AddPeriodFilter(GB_PESQ, QStringLiteral("Utilizar Periodo"), QStringLiteral("Inicio"), QStringLiteral("Fim"));
+    CB_PER = period.CB_PER;
+    EditDAT_I = period.EditDAT_I;
+    EditDAT_F = period.EditDAT_F;
 }
 
 void TFJUR_P::buildHistory()

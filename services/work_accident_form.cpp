@@ -8,6 +8,7 @@
 #include "common/text_utils.h"
 #include "common/report/report_preview.h"
 #include "common/widgets/lookup_pair.h"
+#include "common/widgets/period_filter.h"
 #include "common/widgets/message_service.h"
 #include "services/work_accident_report.h"
 
@@ -171,27 +172,11 @@ void TFCAT_P::buildEditPage()
 
 void TFCAT_P::buildPeriod()
 {
-    CB_PER = new QCheckBox(QStringLiteral("Utilizar Período"), GB_PESQ);
-    CB_PER->setObjectName(QStringLiteral("CB_PER"));
-    auto date = [this](const char *name) {
-        auto *d = new QDateEdit(GB_PESQ);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setDate(Clock::Today());
-        return d;
-    };
-    EditDAT_I = date("EditDAT_I");
-    EditDAT_F = date("EditDAT_F");
-    auto *row = new QHBoxLayout;
-    row->addWidget(CB_PER);
-    row->addWidget(new QLabel(QStringLiteral("De..."), GB_PESQ));
-    row->addWidget(EditDAT_I);
-    row->addWidget(new QLabel(QStringLiteral("Até.."), GB_PESQ));
-    row->addWidget(EditDAT_F);
-    row->addStretch(1);
-    if (auto *grid = qobject_cast<QGridLayout *>(GB_PESQ->layout()))
-        grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+    const PeriodFilter period =
+        AddPeriodFilter(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("De..."), QStringLiteral("Até.."));
+    CB_PER = period.CB_PER;
+    EditDAT_I = period.EditDAT_I;
+    EditDAT_F = period.EditDAT_F;
 }
 
 void TFCAT_P::FocusOn(QWidget *w)

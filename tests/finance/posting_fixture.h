@@ -5,6 +5,8 @@
 #include "common/sql.h"
 #include "registers/register_fixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 
 namespace PostingFixture {
@@ -56,6 +58,16 @@ inline std::unique_ptr<TFLAN> OpenPostings(const PostingFormTexts &texts)
 {
     auto form = std::make_unique<TFLAN>(texts);
     form->show();
+    return form;
+}
+
+// The form opened on every posting of its type, whatever the due date.
+inline std::unique_ptr<TFLAN> OpenListingAll(const PostingFormTexts &texts)
+{
+    auto form = OpenPostings(texts);
+    form->CB_PER->setChecked(false);
+    form->CB_LAN->setCurrentIndex(2);
+    form->B_PESQClick();
     return form;
 }
 

@@ -180,10 +180,7 @@ void TestPostingEntryForm::seriesOfInstallments()
 {
     Write({QStringLiteral("000209"), QStringLiteral("D")});
     ScriptedMessages msgs;
-    auto form = OpenPostings(PostingFormTexts::Debit());
-    form->CB_PER->setChecked(false);
-    form->CB_LAN->setCurrentIndex(2);
-    form->B_PESQClick();
+    auto form = OpenListingAll(PostingFormTexts::Debit());
     StartNew(form.get(), QDate(2024, 1, 31));
     Installments(form.get(), 1, 3);
     form->B_GRAVARClick();
@@ -362,10 +359,7 @@ void TestPostingEntryForm::alterationLock()
         Settle(QStringLiteral("00000") + QString::number(i + 1), QStringLiteral("000001"), s[0], s[1]);
     }
     ScriptedMessages msgs;
-    auto form = OpenPostings(PostingFormTexts::Debit());
-    form->CB_PER->setChecked(false);
-    form->CB_LAN->setCurrentIndex(2);
-    form->B_PESQClick();
+    auto form = OpenListingAll(PostingFormTexts::Debit());
     form->B_ALTERARClick();
     QCOMPARE(msgs.texts(), locked ? QStringList{TFLAN::kRegistroBloqueado} : QStringList());
     QCOMPARE(form->InEditMode(), !locked);
@@ -382,10 +376,7 @@ void TestPostingEntryForm::fullySettledPostingAltered()
     TestDatabase::Exec(QStringLiteral("Update LAN Set LOT = '000001 - 1 / 2' Where ID_LAN = '000001'"));
     Settle(QStringLiteral("000001"), QStringLiteral("000001"), QStringLiteral("00001"), QStringLiteral("2024-01-12"));
     ScriptedMessages msgs;
-    auto form = OpenPostings(PostingFormTexts::Debit());
-    form->CB_PER->setChecked(false);
-    form->CB_LAN->setCurrentIndex(2);
-    form->B_PESQClick();
+    auto form = OpenListingAll(PostingFormTexts::Debit());
     form->G_LISTADblClick();
     QVERIFY(form->InEditMode());
     QCOMPARE(form->EditKind(), 1);
@@ -429,10 +420,7 @@ void TestPostingEntryForm::deletion()
     Write({QStringLiteral("000002"), texts.type});
     Settle(QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("00001"), QStringLiteral("2024-01-12"));
     ScriptedMessages msgs;
-    auto form = OpenPostings(texts);
-    form->CB_PER->setChecked(false);
-    form->CB_LAN->setCurrentIndex(2);
-    form->B_PESQClick();
+    auto form = OpenListingAll(texts);
     QVERIFY(SelectKey(form.get(), QStringLiteral("000002")));
     form->B_EXCLUIRClick();
     QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Não é possível excluir registro!")});
@@ -473,10 +461,7 @@ void TestPostingEntryForm::authorisedDeletion()
     TestDatabase::Exec(QStringLiteral("Insert Into POR_PER (ID_POR, DAT) Values ('00001', '2024-01-31')"));
     ScriptedMessages msgs;
     msgs.answer(true);
-    auto form = OpenPostings(texts);
-    form->CB_PER->setChecked(false);
-    form->CB_LAN->setCurrentIndex(2);
-    form->B_PESQClick();
+    auto form = OpenListingAll(texts);
     AppState().CurrentUserId = AppState().CurrentUserIdCopy = QStringLiteral("901");
     AuthoriseWhenAsked(true);
     form->AutorizarExcluso1->trigger();
@@ -495,10 +480,7 @@ void TestPostingEntryForm::authorisedAlterationSkipsTheLock()
     Settle(QStringLiteral("000001"), QStringLiteral("000001"), QStringLiteral("00001"), QStringLiteral("2024-01-12"));
     TestDatabase::Exec(QStringLiteral("Insert Into POR_PER (ID_POR, DAT) Values ('00001', '2024-01-31')"));
     ScriptedMessages msgs;
-    auto form = OpenPostings(PostingFormTexts::Debit());
-    form->CB_PER->setChecked(false);
-    form->CB_LAN->setCurrentIndex(2);
-    form->B_PESQClick();
+    auto form = OpenListingAll(PostingFormTexts::Debit());
     form->B_ALTERARClick();
     QCOMPARE(msgs.texts(), QStringList{TFLAN::kRegistroBloqueado});
     AuthoriseWhenAsked(true);
@@ -516,10 +498,7 @@ void TestPostingEntryForm::cancelledPromptIsRefused()
 {
     Write({QStringLiteral("000001")});
     ScriptedMessages msgs;
-    auto form = OpenPostings(PostingFormTexts::Credit());
-    form->CB_PER->setChecked(false);
-    form->CB_LAN->setCurrentIndex(2);
-    form->B_PESQClick();
+    auto form = OpenListingAll(PostingFormTexts::Credit());
     AppState().CurrentUserId = AppState().CurrentUserIdCopy = QStringLiteral("901");
     AuthoriseWhenAsked(false);
     form->AutorizarAlterao1->trigger();

@@ -29,15 +29,6 @@ Q_DECLARE_METATYPE(PostingFormTexts)
 
 namespace {
 
-QStringList Keys(const MaintenanceForm *form)
-{
-    QStringList keys;
-    for (int r = 1; r < form->RowCount(); ++r)
-        if (!form->Cell(0, r).isEmpty())
-            keys << form->Cell(0, r);
-    return keys;
-}
-
 // The six totals as shown: A Pagar, A Receber, Em Aberto, Pagamentos, Recebimentos, Liquidados.
 QStringList TotalsShown(const TFLAN *form)
 {
@@ -149,7 +140,7 @@ void TestPostingForm::openingListsNothing()
     QFETCH(PostingFormTexts, texts);
     Write({QStringLiteral("000001"), texts.type});
     auto form = OpenPostings(texts);
-    QVERIFY(Keys(form.get()).isEmpty());
+    QVERIFY(ListedKeys(form.get()).isEmpty());
     QCOMPARE(TotalsShown(form.get()), QStringList(6, QStringLiteral("0,00")));
     QCOMPARE(form->GRA_01->title(), texts.initialChartTitle);
     QVERIFY(Bars(form.get()).isEmpty());
@@ -160,7 +151,7 @@ void TestPostingForm::openingListsNothing()
     QCOMPARE(form->LabelSLD_BX->text(), QStringLiteral("Saldo em Aberto:  R$ 0,00"));
     // The first press lists the open postings of the type due this month.
     form->B_PESQClick();
-    QCOMPARE(Keys(form.get()), QStringList{QStringLiteral("000001")});
+    QCOMPARE(ListedKeys(form.get()), QStringList{QStringLiteral("000001")});
     QCOMPARE(form->GRA_01->title(), texts.chartTitle);
 }
 
@@ -252,9 +243,9 @@ void TestPostingForm::settledFilterListsPostingsWhoseBalanceDiffers()
     Write(paid);
     auto form = OpenPostings(PostingFormTexts::Credit());
     SearchAll(form.get(), 1);
-    QCOMPARE(Keys(form.get()), (QStringList{"000002", "000003"}));
+    QCOMPARE(ListedKeys(form.get()), (QStringList{"000002", "000003"}));
     SearchAll(form.get(), 0);
-    QCOMPARE(Keys(form.get()), (QStringList{"000001", "000002", "000003"}));
+    QCOMPARE(ListedKeys(form.get()), (QStringList{"000001", "000002", "000003"}));
 }
 
 void TestPostingForm::searchTextIsSearchedAsTyped()
@@ -268,16 +259,16 @@ void TestPostingForm::searchTextIsSearchedAsTyped()
     form->CB_PER->setChecked(false);
     form->CB_LAN->setCurrentIndex(2);
     Search(form.get(), 2, QStringLiteral("O'BRIEN"));
-    QCOMPARE(Keys(form.get()), QStringList{QStringLiteral("000001")});
+    QCOMPARE(ListedKeys(form.get()), QStringList{QStringLiteral("000001")});
     Search(form.get(), 7, QStringLiteral("ÇÃO C:\\SE"), true);
-    QCOMPARE(Keys(form.get()), QStringList{QStringLiteral("000003")});
+    QCOMPARE(ListedKeys(form.get()), QStringList{QStringLiteral("000003")});
     // "Vencimento" by a whole date; part of one lists the period's postings by due date.
     Search(form.get(), 11, QStringLiteral("10/03/2024"));
-    QCOMPARE(Keys(form.get()).size(), 3);
+    QCOMPARE(ListedKeys(form.get()).size(), 3);
     Search(form.get(), 11, QStringLiteral("11/03/2024"));
-    QVERIFY(Keys(form.get()).isEmpty());
+    QVERIFY(ListedKeys(form.get()).isEmpty());
     Search(form.get(), 11, QStringLiteral("11/03"));
-    QCOMPARE(Keys(form.get()).size(), 3);
+    QCOMPARE(ListedKeys(form.get()).size(), 3);
 }
 
 void TestPostingForm::postingWithMissingReferenceIsNotListed()
@@ -290,7 +281,7 @@ void TestPostingForm::postingWithMissingReferenceIsNotListed()
     Write(stranger);
     auto form = OpenPostings(PostingFormTexts::Credit());
     SearchAll(form.get());
-    QCOMPARE(Keys(form.get()), QStringList{QStringLiteral("000001")});
+    QCOMPARE(ListedKeys(form.get()), QStringList{QStringLiteral("000001")});
 }
 
 void TestPostingForm::totalsAndChartOfADebitList()
@@ -307,7 +298,7 @@ void TestPostingForm::totalsAndChartOfADebitList()
     Write({QStringLiteral("000003"), QStringLiteral("C")}); // the other form's
     auto form = OpenPostings(PostingFormTexts::Debit());
     SearchAll(form.get());
-    QCOMPARE(Keys(form.get()), (QStringList{"000001", "000002"}));
+    QCOMPARE(ListedKeys(form.get()), (QStringList{"000001", "000002"}));
     QCOMPARE(TotalsShown(form.get()), (QStringList{"100,00", "0,00", "-100,00", "50,00", "0,00", "-50,00"}));
     QCOMPARE(form->GRA_01->title(), QStringLiteral("Total Pago e Total à Pagar"));
     QVERIFY(!form->GRA_01->legend()->isVisible());
@@ -326,7 +317,7 @@ void TestPostingForm::totalsAndChartOfADebitList()
     form->EditDAT_I->setDate(QDate(2030, 1, 1));
     form->EditDAT_F->setDate(QDate(2030, 1, 31));
     Search(form.get(), 0, QString());
-    QVERIFY(Keys(form.get()).isEmpty());
+    QVERIFY(ListedKeys(form.get()).isEmpty());
     QCOMPARE(TotalsShown(form.get()), QStringList(6, QStringLiteral("0,00")));
     QCOMPARE(Bars(form.get()), (QStringList{"À Pagar=0.00", "Pago=0.00"}));
 }
@@ -373,14 +364,14 @@ void TestPostingForm::databaseErrorLeavesListTotalsAndChartEmpty()
     Write({QStringLiteral("000001")});
     auto form = OpenPostings(PostingFormTexts::Credit());
     SearchAll(form.get());
-    QCOMPARE(Keys(form.get()).size(), 1);
+    QCOMPARE(ListedKeys(form.get()).size(), 1);
     TestDatabase::Exec(QStringLiteral("Rename Table TIP_COB To TIP_COB_AUSENTE"));
     ScriptedMessages msgs;
     form->B_PESQClick();
     TestDatabase::Exec(QStringLiteral("Rename Table TIP_COB_AUSENTE To TIP_COB"));
     QCOMPARE(msgs.shown().size(), 1);
     QVERIFY2(msgs.lastText().contains(QStringLiteral("TIP_COB"), Qt::CaseInsensitive), qPrintable(msgs.lastText()));
-    QVERIFY(Keys(form.get()).isEmpty());
+    QVERIFY(ListedKeys(form.get()).isEmpty());
     QCOMPARE(TotalsShown(form.get()), QStringList(6, QStringLiteral("0,00")));
     QVERIFY(Bars(form.get()).isEmpty());
 }
