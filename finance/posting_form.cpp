@@ -3,6 +3,7 @@
 #include "app/access_control.h"
 #include "app/data_module.h"
 #include "app/picker_launchers.h"
+#include "app/search_period.h"
 #include "common/app_state.h"
 #include "common/clock.h"
 #include "common/sql.h"
@@ -10,7 +11,6 @@
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
-#include "common/widgets/period_filter.h"
 #include "finance/posting_report.h"
 #include "registers/contact_box.h"
 
@@ -350,8 +350,8 @@ void TFLAN::buildSearchFilters()
     CB_LAN->addItems({QStringLiteral("Em Aberto"), QStringLiteral("Liquidados"), QStringLiteral("Todos")});
     CB_LAN->setCurrentIndex(0);
 
-    const PeriodFilter period =
-        AddPeriodFilter(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("De..."), QStringLiteral("Até.."));
+    const SearchPeriod period =
+        AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("De..."), QStringLiteral("Até.."));
     CB_PER = period.CB_PER;
     CB_PER->setChecked(true);
     EditDAT_I = period.EditDAT_I;
@@ -555,9 +555,7 @@ void TFLAN::FormShow()
 {
     // The template's steps; its search only arms the first-search guard.
     CB_PER->setChecked(true);
-    const QString today = DateToText(Clock::Today());
-    EditDAT_I->setDate(DateFromText(MonthBoundaryDate(0, today)));
-    EditDAT_F->setDate(DateFromText(MonthBoundaryDate(1, today)));
+    ShowCurrentMonth({CB_PER, EditDAT_I, EditDAT_F});
     MaintenanceForm::FormShow();
 }
 

@@ -3,13 +3,13 @@
 #include "app/access_control.h"
 #include "app/data_module.h"
 #include "app/picker_launchers.h"
+#include "app/search_period.h"
 #include "common/app_state.h"
 #include "common/clock.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
-#include "common/widgets/period_filter.h"
 #include "common/widgets/ticked_date_time_edit.h"
 #include "registers/contact_box.h"
 #include "registers/service_call_agenda_report.h"
@@ -229,8 +229,8 @@ void TFCADGER_AGD_P::buildEditPage()
 
 void TFCADGER_AGD_P::buildFilters()
 {
-    const PeriodFilter period =
-        AddPeriodFilter(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("Inicio"), QStringLiteral("Fim"));
+    const SearchPeriod period =
+        AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("Inicio"), QStringLiteral("Fim"));
     CB_PER = period.CB_PER;
     CB_PER->setChecked(true);
     EditDAT_I = period.EditDAT_I;

@@ -1,11 +1,11 @@
 #include "services/legal_agenda_form.h"
 
 #include "app/data_module.h"
+#include "app/search_period.h"
 #include "common/clock.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/widgets/message_service.h"
-#include "common/widgets/period_filter.h"
 #include "services/legal_agenda_report.h"
 
 #include <QCheckBox>
@@ -137,8 +137,8 @@ TFJUR_P::TFJUR_P(QWidget *parent)
 
 void TFJUR_P::buildPeriod()
 {
-    const PeriodFilter period =
-        AddPeriodFilter(GB_PESQ, QStringLiteral("Utilizar Periodo"), QStringLiteral("Inicio"), QStringLiteral("Fim"));
+    const SearchPeriod period = AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Periodo"), QStringLiteral("Inicio"),
+                                                QStringLiteral("Fim"));
     CB_PER = period.CB_PER;
     EditDAT_I = period.EditDAT_I;
     EditDAT_F = period.EditDAT_F;
@@ -216,9 +216,7 @@ QString TFJUR_P::ListStatement(const SearchItem &item, const QString &typedText,
 
 void TFJUR_P::FormShow()
 {
-    const QDate today = Clock::Today();
-    EditDAT_I->setDate(QDate(today.year(), today.month(), 1));
-    EditDAT_F->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
+    ShowCurrentMonth({CB_PER, EditDAT_I, EditDAT_F});
     MaintenanceForm::FormShow();
     CB_FIELDChange();
     LimparLista_AGD();

@@ -1,6 +1,7 @@
 #include "services/work_accident_form.h"
 
 #include "app/data_module.h"
+#include "app/search_period.h"
 #include "app/picker_launchers.h"
 #include "common/app_state.h"
 #include "common/clock.h"
@@ -8,7 +9,6 @@
 #include "common/text_utils.h"
 #include "common/report/report_preview.h"
 #include "common/widgets/lookup_pair.h"
-#include "common/widgets/period_filter.h"
 #include "common/widgets/message_service.h"
 #include "services/work_accident_report.h"
 
@@ -172,8 +172,8 @@ void TFCAT_P::buildEditPage()
 
 void TFCAT_P::buildPeriod()
 {
-    const PeriodFilter period =
-        AddPeriodFilter(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("De..."), QStringLiteral("Até.."));
+    const SearchPeriod period = AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("De..."),
+                                                QStringLiteral("Até.."));
     CB_PER = period.CB_PER;
     EditDAT_I = period.EditDAT_I;
     EditDAT_F = period.EditDAT_F;
@@ -189,9 +189,7 @@ void TFCAT_P::FocusOn(QWidget *w)
 
 void TFCAT_P::FormShow()
 {
-    const QDate today = Clock::Today();
-    EditDAT_I->setDate(QDate(today.year(), today.month(), 1));
-    EditDAT_F->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
+    ShowCurrentMonth({CB_PER, EditDAT_I, EditDAT_F});
     MaintenanceForm::FormShow();
 }
 
