@@ -1,4 +1,5 @@
 #include "registers/service_call_agenda_form.h"
+#include "registers/contact_box.h"
 
 #include "app/access_control.h"
 #include "app/data_module.h"
@@ -351,11 +352,11 @@ void TFCADGER_AGD_P::LabelVERCONTATOClick()
     Guarded([&] {
         DataQuery &q = FDados->QTMP;
         q.Open(QStringLiteral("Select * From CADGER Where (ID_CADGER = ") + SqlQuote(code) + QStringLiteral(")"));
-        const QString text = QStringLiteral("Contato: ") + q.Text(QStringLiteral("E_CON"))
-                             + QStringLiteral("  -  Celular: ") + FormatPhone(q.Text(QStringLiteral("E_CEL")))
-                             + QStringLiteral("  -  Telefone: ") + FormatPhone(q.Text(QStringLiteral("E_TEL")));
+        const QString contact = q.Text(QStringLiteral("E_CON"));
+        const QString mobile = q.Text(QStringLiteral("E_CEL"));
+        const QString phone = q.Text(QStringLiteral("E_TEL"));
         q.Close();
-        ShowMessage({QStringLiteral("Consulta Cadastro Geral"), MessageIcon::Information, text, false, false});
+        ShowContactBox(contact, mobile, phone);
     });
 }
 
