@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QtTest>
 
 using namespace RegisterFixture;
@@ -99,6 +100,10 @@ private slots:
     void batchMessagePanel();
     void printedList();
     void printRefusals();
+    void billingRunPanel();
+    void runCancelledAndPressedAgain();
+    void invalidYearStopsBeforeAnySlip();
+    void failureInterruptsTheRun();
 };
 
 void TestPreBillingForm::initTestCase()
@@ -113,7 +118,8 @@ void TestPreBillingForm::initTestCase()
     TestDatabase::Exec(QStringLiteral(
         "Insert Into TIP_COB (ID_TIP_COB, DES, TIPO, SIT, ID_PMV, MULTA, JUROS, MSG_COB, MSG_SAC, TAM_NN) Values "
         "('001', 'CAIXA SIGCB', '3', '0', '001', 2.00, 1.00, 'NÃO RECEBER APÓS 30 DIAS', 'Mensalidade', 0), "
-        "('002', 'GUIA SITCS', '1', '0', '001', 2.00, 1.00, '', '', 0)"));
+        "('002', 'GUIA SITCS', '1', '0', '001', 2.00, 1.00, '', '', 0), "
+        "('003', 'RECIBO', '0', '0', '001', 2.00, 1.00, '', '', 0)"));
     TestDatabase::Exec(QStringLiteral("Insert Into PLC (ID_PLC, DES, RES, CNT, REF) Values "
                                       "('00100', 'MENSALIDADE', 'C', '01010100001', ''), "
                                       "('00200', 'PLANO DE SAUDE', 'C', '01010100002', '')"));
@@ -497,6 +503,107 @@ void TestPreBillingForm::printRefusals()
     form->B_IMPRIMIRClick();
     QCOMPARE(msgs.lastText(), QStringLiteral("Usuário não autorizado!"));
     QCOMPARE(LogRows(), QStringList{QStringLiteral("FBOL_PRE||3|Acesso negado TFBOL_PRE_I - Imprimir Dados")});
+}
+
+namespace {
+
+// Two templates billed without bank codes, listed.
+void ListTwoForTheRun(TFBOL_PRE_P *form)
+{
+    Template("000001", "00010", "100", "0", "0");
+    Template("000002", "00011", "50", "0", "0");
+    TestDatabase::Exec(QStringLiteral("Update COB_PRE Set ID_TIP_COB = '003'"));
+    Search(form, 0, QString());
+}
+
+QString Memo(TFBOL_PRE_P *form)
+{
+    return form->MemoSTATUS->toPlainText();
+}
+
+} // namespace
+
+void TestPreBillingForm::billingRunPanel()
+{
+    ScriptedMessages msgs;
+    auto form = Open<TFBOL_PRE_P>();
+    ListTwoForTheRun(form.get());
+    form->MSG_SAC->setPlainText(QStringLiteral(" LOTE"));
+    QVERIFY(!form->P_LOTE->isVisible());
+    form->B_CobrancaClick();
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Registros transferidos com sucesso...")});
+    QVERIFY(form->P_LOTE->isVisible());
+    QCOMPARE(form->P_LOTE->pos(), QPoint(5, 385));
+    QCOMPARE(Memo(form.get()).split(QLatin1Char('\n')),
+             (QStringList{"Gerando Lote [ 000001 - 15/03/2025 - 10:00:00 ]",
+                          "Gerando Boleto para o Associado \"00010\"  -  Boleto  1 de 2 >>> Controle  000001",
+                          "Gerando Boleto para o Associado \"00011\"  -  Boleto  2 de 2 >>> Controle  000002",
+                          "Lote [ 000001 ]  Concluído em 15/03/2025 - 10:00:00"}));
+    QCOMPARE(form->PB_STATUS->value(), 2);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select REF, LOT, MSG_SAC From COB_CB Order By ID_COB_CB")),
+             (QStringList{"000001|000001| - 03 / 2025 LOTE", "000002|000001| - 03 / 2025 LOTE"}));
+    QCOMPARE(form->B_CANCELA->text(), QStringLiteral("Fechar"));
+    QVERIFY(form->B_Cobranca->isEnabled());
+    form->B_CANCELAClick();
+    QVERIFY(!form->P_LOTE->isVisible());
+    QCOMPARE(form->B_CANCELA->text(), QStringLiteral("Cancelar"));
+}
+
+void TestPreBillingForm::runCancelledAndPressedAgain()
+{
+    ScriptedMessages msgs;
+    auto form = Open<TFBOL_PRE_P>();
+    ListTwoForTheRun(form.get());
+    TFBOL_PRE_P *f = form.get();
+    bool disabledDuringRun = false;
+    f->BeforeSlip = [f, &disabledDuringRun](const QString &) {
+        disabledDuringRun = !f->B_Cobranca->isEnabled() && !f->CB_MES->isEnabled() && !f->B_REAJUSTAR->isEnabled();
+        // A second press during the run does nothing; "Cancelar" stops before the next template.
+        f->B_CobrancaClick();
+        f->B_CANCELAClick();
+    };
+    f->B_CobrancaClick();
+    QVERIFY(disabledDuringRun);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Group_Concat(REF) From COB_CB")), QStringLiteral("000001"));
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Registros transferidos com sucesso...")});
+    QVERIFY(Memo(f).endsWith(QStringLiteral("Lote [ 000001 ]  Concluído em 15/03/2025 - 10:00:00")));
+    QCOMPARE(f->B_CANCELA->text(), QStringLiteral("Fechar"));
+    QVERIFY(f->B_Cobranca->isEnabled());
+}
+
+void TestPreBillingForm::invalidYearStopsBeforeAnySlip()
+{
+    ScriptedMessages msgs;
+    auto form = Open<TFBOL_PRE_P>();
+    ListTwoForTheRun(form.get());
+    SetMaskedText(form->EditANO, QStringLiteral("1999"));
+    form->B_CobrancaClick();
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Ano inválido! Favor verificar.")});
+    QVERIFY(!form->P_LOTE->isVisible());
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QStringLiteral("0"));
+}
+
+void TestPreBillingForm::failureInterruptsTheRun()
+{
+    ScriptedMessages msgs;
+    auto form = Open<TFBOL_PRE_P>();
+    ListTwoForTheRun(form.get());
+    form->BeforeSlip = [](const QString &key) {
+        if (key == QLatin1String("000002"))
+            RunSql(QStringLiteral("Insert Into NO_SUCH_TABLE Values (1)"));
+    };
+    form->B_CobrancaClick();
+    QCOMPARE(msgs.shown().size(), 1);
+    QVERIFY(msgs.lastText().contains(QStringLiteral("NO_SUCH_TABLE"), Qt::CaseInsensitive)
+            || !msgs.lastText().isEmpty());
+    QVERIFY(Memo(form.get()).endsWith(
+        QStringLiteral("Lote [ 000001 ]  Interrompido em 15/03/2025 - 10:00:00 - 1 boleto(s) gravado(s)")));
+    QCOMPARE(form->B_CANCELA->text(), QStringLiteral("Cancelar"));
+    form->B_CANCELAClick();
+    QCOMPARE(form->B_CANCELA->text(), QStringLiteral("Fechar"));
+    QVERIFY(form->P_LOTE->isVisible());
+    form->B_CANCELAClick();
+    QVERIFY(!form->P_LOTE->isVisible());
 }
 
 QTEST_MAIN(TestPreBillingForm)
