@@ -100,7 +100,6 @@ TFBOL_PRE_C::TFBOL_PRE_C(QWidget *parent)
     CB_TIP_ARQ->setObjectName(QStringLiteral("CB_TIP_ARQ"));
     CB_TIP_ARQ->addItems(UsageFileLayouts());
     CB_TIP_ARQ->setEnabled(false);
-    CB_TIP_ARQ->installEventFilter(this);
 
     grid->addWidget(new QLabel(QStringLiteral("Dados do Plano de Contas (Código / Descrição)"), panel), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Valor"), panel), 0, 1);

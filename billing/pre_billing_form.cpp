@@ -239,8 +239,8 @@ void TFBOL_PRE_P::buildEditPage()
     PLC_2 = pair(QStringLiteral("PLC"), 5, "EditID_PLC_2", "EditPLCNOM_2", "SB_PLC_2", &OpenAccountSearch,
                  QStringLiteral("FPLC"));
     // The document type is not searched by its name: leaving the name looks the code up.
+    // (The form's application-wide event filter sees its name edit leave.)
     TIP_DOC->NameEdit->removeEventFilter(TIP_DOC);
-    TIP_DOC->NameEdit->installEventFilter(this);
     SetCustomField(QStringLiteral("P_TIP_COB"), TIP_COB);
     SetCustomField(QStringLiteral("P_TIP_DOC"), TIP_DOC);
     SetCustomField(QStringLiteral("P_ASS"), ASS);
@@ -308,7 +308,6 @@ void TFBOL_PRE_P::buildOuterControls()
     LabelVERCONTATO = new QLabel(QStringLiteral("<u>Contato Cadastro</u>"), this);
     LabelVERCONTATO->setObjectName(QStringLiteral("LabelVERCONTATO"));
     LabelVERCONTATO->setCursor(Qt::PointingHandCursor);
-    LabelVERCONTATO->installEventFilter(this);
     connect(B_MSG_SAC, &QPushButton::clicked, this, [this] { B_MSG_SACClick(); });
     connect(B_UTILIZ, &QPushButton::clicked, this, [this] { B_UTILIZClick(); });
     connect(B_REAJUSTAR, &QPushButton::clicked, this, [this] { B_REAJUSTARClick(); });
@@ -382,7 +381,6 @@ void TFBOL_PRE_P::buildMessagePanel()
     auto *box = new QVBoxLayout(GB_MSG_SAC);
     MSG_SAC = new QPlainTextEdit(GB_MSG_SAC);
     MSG_SAC->setObjectName(QStringLiteral("MSG_SAC"));
-    MSG_SAC->installEventFilter(this);
     box->addWidget(MSG_SAC);
     auto *warning = new QLabel(QStringLiteral("<b>Atenção:</b> Todos os boletos gerados a partir do botão Gerar "
                                               "Cobrança serão gerados com a mensagem acima."),

@@ -2,7 +2,6 @@
 
 #include "common/sql.h"
 #include "common/unit_of_work.h"
-#include "common/win1252.h"
 #include "pre_billing_templates.h"
 #include "usage_file.h"
 
@@ -154,7 +153,7 @@ UsageImportResult ImportUsageFile(const UsageImport &import, const QSqlDatabase 
                  + import.billingTypeName + QStringLiteral(" \"")
           << QString();
     r.count = 1;
-    const QStringList lines = UsageDataLines(FromWin1252(bytes), import.layout);
+    const QStringList lines = UsageDataLines(bytes, import.layout);
     for (const QString &line : lines) {
         ++r.count;
         const UsageLine u = ReadUsageLine(line, import.layout);

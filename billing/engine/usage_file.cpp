@@ -1,6 +1,7 @@
 #include "usage_file.h"
 
 #include "common/text_utils.h"
+#include "common/win1252.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -88,13 +89,9 @@ QString UsageLineRefusal(UsageLine::State state)
     return {};
 }
 
-QStringList UsageDataLines(const QString &text, int layout)
+QStringList UsageDataLines(const QByteArray &bytes, int layout)
 {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = t.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    QStringList lines = FromWin1252Lines(bytes);
     if (UsageFileHasHeader(layout) && !lines.isEmpty())
         lines.removeFirst();
     return lines;

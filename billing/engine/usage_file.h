@@ -6,6 +6,7 @@
 // not digits with an optional point and one or two decimals is refused.
 #include "common/amount.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -30,9 +31,9 @@ UsageLine ReadUsageLine(const QString &line, int layout);
 // The log suffix of an invalid line: " - Código inválido", " - Valor inválido".
 QString UsageLineRefusal(UsageLine::State state);
 
-// The data lines of a usage file's text (CRLF or LF ends), its header line
-// left out for layouts 4 and 5. A last empty line (after the final line end) is no data line.
-QStringList UsageDataLines(const QString &text, int layout);
+// The data lines of a usage file's bytes (Windows-1252, CRLF or LF ends), its
+// header line left out for layouts 4 and 5.
+QStringList UsageDataLines(const QByteArray &bytes, int layout);
 
 // The total as the import reports it: the shortest decimal form with a comma
 // ("123,45", "100", "0,5").

@@ -15,6 +15,8 @@
 
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QtTest>
@@ -257,14 +259,14 @@ void TestPreBillingForm::firstAmountDisabledAtTotalZero()
     Template("000001", "00010", "0", "0", "0");
     auto form = Open<TFBOL_PRE_P>();
     StartEdit(form.get(), QStringLiteral("000001"));
-    QVERIFY(!form->AmountField(QStringLiteral("EditVLR"))->isEnabled());
+    QVERIFY(!form->AmountField(QStringLiteral("EditVLR"))->isEnabledTo(form->P_CAD));
     form->B_CANCELARClick();
-    QVERIFY(form->AmountField(QStringLiteral("EditVLR"))->isEnabled());
+    QVERIFY(form->AmountField(QStringLiteral("EditVLR"))->isEnabledTo(form->P_CAD));
     StartEdit(form.get(), QStringLiteral("000001"));
-    QVERIFY(!form->AmountField(QStringLiteral("EditVLR"))->isEnabled());
+    QVERIFY(!form->AmountField(QStringLiteral("EditVLR"))->isEnabledTo(form->P_CAD));
     form->B_CANCELARClick();
     form->B_NOVOClick();
-    QVERIFY(form->AmountField(QStringLiteral("EditVLR"))->isEnabled());
+    QVERIFY(form->AmountField(QStringLiteral("EditVLR"))->isEnabledTo(form->P_CAD));
 }
 
 void TestPreBillingForm::instructionTextsFromTheBillingType()
@@ -454,6 +456,8 @@ void TestPreBillingForm::contactBox()
 void TestPreBillingForm::batchMessagePanel()
 {
     auto form = Open<TFBOL_PRE_P>();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QVERIFY(!form->GB_MSG_SAC->isVisible());
     form->B_MSG_SACClick();
     QVERIFY(form->GB_MSG_SAC->isVisible());

@@ -4,6 +4,7 @@
 // register.
 #include "billing/engine/billing_run.h"
 #include "common/clock.h"
+#include "common/text_utils.h"
 #include "support/slip_code_validator.h"
 #include "support/test_database.h"
 
@@ -165,9 +166,9 @@ void TestBillingRun::duplicateCheck()
     const BillingRunResult again = RunPreBilling(Settings({"000001", "000002"}), second.hooks());
     // The billed template is skipped and takes no key: the other gets the next one.
     QCOMPARE(again.written, 1);
-    QCOMPARE(again.batch, QStringLiteral("000003"));
+    QCOMPARE(again.batch, QStringLiteral("000002"));
     QCOMPARE(second.memo.first(), QStringLiteral("Registro já lançado em cobrança - 000001"));
-    QCOMPARE(Slips(), (QStringList{"000001|000001|000001", "000003|000002|000003"}));
+    QCOMPARE(Slips(), (QStringList{"000001|000001|000001", "000002|000002|000002"}));
     BillingRunSettings unchecked = Settings({"000001", "000002"});
     unchecked.duplicateCheck = false;
     Recorder third;

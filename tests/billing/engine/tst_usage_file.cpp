@@ -83,11 +83,11 @@ void TestUsageFile::lines()
 
 void TestUsageFile::dataLines()
 {
-    const QString text = QStringLiteral("A\r\nB\nC\r\n");
-    QCOMPARE(UsageDataLines(text, 0), (QStringList{"A", "B", "C"}));
-    QCOMPARE(UsageDataLines(text, 4), (QStringList{"B", "C"}));
-    QCOMPARE(UsageDataLines(QStringLiteral("A\nB"), 2), (QStringList{"A", "B"}));
-    QCOMPARE(UsageDataLines(QString(), 5), QStringList());
+    const QByteArray text("A\r\nB\nC\xc7\r\n");
+    QCOMPARE(UsageDataLines(text, 0), (QStringList{"A", "B", "C\u00c7"}));
+    QCOMPARE(UsageDataLines(text, 4), (QStringList{"B", "C\u00c7"}));
+    QCOMPARE(UsageDataLines(QByteArray("A\nB"), 2), (QStringList{"A", "B"}));
+    QCOMPARE(UsageDataLines(QByteArray(), 5), QStringList());
 }
 
 void TestUsageFile::shortTotal_data()
