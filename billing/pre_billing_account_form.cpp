@@ -53,25 +53,8 @@ TFBOL_PRE_C::TFBOL_PRE_C(QWidget *parent)
     panel->setObjectName(QStringLiteral("P_AJUSTE"));
     auto *grid = new QGridLayout(panel);
 
-    LookupPairSettings plc;
-    plc.table = QStringLiteral("PLC");
-    plc.nameColumn = QStringLiteral("DES");
-    plc.keyWidth = 5;
-    plc.codeEditName = QStringLiteral("EditID_PLC");
-    plc.nameEditName = QStringLiteral("EditPLCNOM");
-    plc.buttonName = QStringLiteral("SB_PLC");
-    plc.launcher = [](const QString &text, int column) { return OpenAccountSearch(text, column); };
-    plc.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FPLC")); };
-    plc.telaName = kFormName;
-    PLC = new LookupPair(plc, panel);
-    LookupPairSettings type = plc;
-    type.table = QStringLiteral("TIP_COB");
-    type.keyWidth = 3;
-    type.codeEditName = QStringLiteral("EditID_TIP_COB");
-    type.nameEditName = QStringLiteral("EditTIP_COBNOM");
-    type.buttonName = QStringLiteral("SB_TIP_COB");
-    type.launcher = [](const QString &text, int column) { return OpenBillingTypeSearch(text, column); };
-    type.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FTIP_COB")); };
+    PLC = new LookupPair(AccountPairSettings(QString(), kFormName), panel);
+    LookupPairSettings type = BillingTypePairSettings(kFormName);
     // The picker offers the member kinds, as the form that opened this one set.
     type.beforeLookup = [] { AppState().BillingKind = QStringLiteral("A"); };
     TIP_COB = new LookupPair(type, panel);

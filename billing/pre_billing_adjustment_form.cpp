@@ -57,17 +57,7 @@ TFBOL_PRE_A::TFBOL_PRE_A(QWidget *parent)
     auto *grid = new QGridLayout(panel);
     for (int r = 0; r < 3; ++r) {
         const QString suffix = Suffix(r);
-        LookupPairSettings s;
-        s.table = QStringLiteral("PLC");
-        s.nameColumn = QStringLiteral("DES");
-        s.keyWidth = 5;
-        s.codeEditName = QStringLiteral("EditID_PLC") + suffix;
-        s.nameEditName = QStringLiteral("EditPLCNOM") + suffix;
-        s.buttonName = QStringLiteral("SB_PLC") + suffix;
-        s.launcher = [](const QString &text, int column) { return OpenAccountSearch(text, column); };
-        s.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FPLC")); };
-        s.telaName = kFormName;
-        PLC[r] = new LookupPair(s, panel);
+        PLC[r] = new LookupPair(AccountPairSettings(suffix, kFormName), panel);
         // Row 1 allows the amounts of charge line 0; rows 2 and 3 those of lines 1 and 2.
         const qint64 max = r == 0 ? 99999999999999 : 9999999999;
         const QString number = r == 0 ? QString() : QString::number(r);

@@ -208,36 +208,38 @@ TFBOL_PRE_P::TFBOL_PRE_P(QWidget *parent)
 
 void TFBOL_PRE_P::buildEditPage()
 {
-    const auto settings = [](const QString &table, int width, const char *code, const char *name, const char *button,
-                             PickerLauncher launcher, const QString &formKey) {
-        LookupPairSettings s;
-        s.table = table;
-        s.keyWidth = width;
-        s.codeEditName = QString::fromLatin1(code);
-        s.nameEditName = QString::fromLatin1(name);
-        s.buttonName = QString::fromLatin1(button);
-        s.nameColumn = table == QLatin1String("ASS") ? QStringLiteral("NOM") : QStringLiteral("DES");
-        s.launcher = std::move(launcher);
-        s.savedColumn = [formKey] { return SavedSearchColumn(formKey); };
-        s.telaName = kFormName;
+    const auto withForm = [](LookupPairSettings s) {
         s.unknownOnDisplay = UnknownCode::OpenPicker;
         return s;
     };
-    const auto pair = [this, settings](auto &&...args) { return new LookupPair(settings(args...), P_CAD); };
-    LookupPairSettings type = settings(QStringLiteral("TIP_COB"), 3, "EditID_TIP_COB", "EditTIP_COBNOM", "SB_TIP_COB",
-                                       &OpenBillingTypeSearch, QStringLiteral("FTIP_COB"));
+    LookupPairSettings type = withForm(BillingTypePairSettings(kFormName));
     // The picker checks the kind: the member kinds here, whatever another form set meanwhile.
     type.beforeLookup = [] { AppState().BillingKind = QStringLiteral("A"); };
     type.afterLookup = [this] { VerCobranca(); };
     TIP_COB = new LookupPair(type, P_CAD);
-    TIP_DOC = pair(QStringLiteral("TIP_DOC"), 3, "EditID_TIP_DOC", "EditTIP_DOCNOM", "SB_TIP_DOC",
-                   &OpenDocumentTypeSearch, QStringLiteral("FTIP_DOC"));
-    ASS = pair(QStringLiteral("ASS"), 5, "EditID_ASS", "EditASSNOM", "SB_ASS", &OpenMemberSearch, QStringLiteral("FASS"));
-    PLC = pair(QStringLiteral("PLC"), 5, "EditID_PLC", "EditPLCNOM", "SB_PLC", &OpenAccountSearch, QStringLiteral("FPLC"));
-    PLC_1 = pair(QStringLiteral("PLC"), 5, "EditID_PLC_1", "EditPLCNOM_1", "SB_PLC_1", &OpenAccountSearch,
-                 QStringLiteral("FPLC"));
-    PLC_2 = pair(QStringLiteral("PLC"), 5, "EditID_PLC_2", "EditPLCNOM_2", "SB_PLC_2", &OpenAccountSearch,
-                 QStringLiteral("FPLC"));
+    LookupPairSettings doc = type;
+    doc.table = QStringLiteral("TIP_DOC");
+    doc.codeEditName = QStringLiteral("EditID_TIP_DOC");
+    doc.nameEditName = QStringLiteral("EditTIP_DOCNOM");
+    doc.buttonName = QStringLiteral("SB_TIP_DOC");
+    doc.launcher = &OpenDocumentTypeSearch;
+    doc.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FTIP_DOC")); };
+    doc.beforeLookup = {};
+    doc.afterLookup = {};
+    TIP_DOC = new LookupPair(doc, P_CAD);
+    LookupPairSettings member = doc;
+    member.table = QStringLiteral("ASS");
+    member.nameColumn = QStringLiteral("NOM");
+    member.keyWidth = 5;
+    member.codeEditName = QStringLiteral("EditID_ASS");
+    member.nameEditName = QStringLiteral("EditASSNOM");
+    member.buttonName = QStringLiteral("SB_ASS");
+    member.launcher = &OpenMemberSearch;
+    member.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FASS")); };
+    ASS = new LookupPair(member, P_CAD);
+    PLC = new LookupPair(withForm(AccountPairSettings(QString(), kFormName)), P_CAD);
+    PLC_1 = new LookupPair(withForm(AccountPairSettings(QStringLiteral("_1"), kFormName)), P_CAD);
+    PLC_2 = new LookupPair(withForm(AccountPairSettings(QStringLiteral("_2"), kFormName)), P_CAD);
     // The document type is not searched by its name: leaving the name looks the code up.
     // (The form's application-wide event filter sees its name edit leave.)
     TIP_DOC->NameEdit->removeEventFilter(TIP_DOC);
@@ -457,11 +459,6 @@ void TFBOL_PRE_P::FormShow()
     AppState().BillingKind = QStringLiteral("A");
     CB_STATUS->setCurrentIndex(0);
     const QDate today = Clock::Today();
-    const QString todayText = DateToText(today);
-    qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_I")))
-        ->setDate(DateFromText(MonthBoundaryDate(0, todayText)));
-    qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")))
-        ->setDate(DateFromText(MonthBoundaryDate(1, todayText)));
     CB_MES->setCurrentIndex(today.month() - 1);
     SetMaskedText(EditANO, PadZeros(4, QString::number(today.year())));
     EditDAT_REF->setDate(today);
@@ -469,6 +466,12 @@ void TFBOL_PRE_P::FormShow()
     CB_CNV_TBLClick();
     m_rememberedKey.clear();
     MaintenanceForm::FormShow();
+    // After the (empty) row was shown: the page offers the current month as the period.
+    const QString todayText = DateToText(today);
+    qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_I")))
+        ->setDate(DateFromText(MonthBoundaryDate(0, todayText)));
+    qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")))
+        ->setDate(DateFromText(MonthBoundaryDate(1, todayText)));
 }
 
 bool TFBOL_PRE_P::FormClose()

@@ -13,6 +13,7 @@
 #include "common/widgets/radio_group.h"
 #include "support/scripted_messages.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -156,6 +157,13 @@ void TestPreBillingForm::newTemplateDefaults()
     ScriptedMessages msgs;
     auto form = Open<TFBOL_PRE_P>();
     QVERIFY(form->CurrentKey().isEmpty());
+    QCOMPARE(qobject_cast<QDateEdit *>(form->Field(QStringLiteral("EditDAT_I")))->date(), QDate(2025, 3, 1));
+    QCOMPARE(qobject_cast<QDateEdit *>(form->Field(QStringLiteral("EditDAT_V")))->date(), QDate(2025, 3, 31));
+    QCOMPARE(form->CB_MES->currentText(), QStringLiteral("Março"));
+    QCOMPARE(MaskedText(form->EditANO), QStringLiteral("2025"));
+    QVERIFY(!form->EditDAT_REF->isEnabled());
+    QVERIFY(form->CB_VDB->isChecked() && !form->CB_CNV_TBL->isChecked());
+    QCOMPARE(AppState().BillingKind, QStringLiteral("A"));
     form->B_NOVOClick();
     QVERIFY(form->InEditMode());
     QCOMPARE(form->ComboField(QStringLiteral("EditDIA_V"))->currentText(), QStringLiteral("15"));
