@@ -1,9 +1,11 @@
 #include "billing/pre_billing_tool_dialog.h"
 
 #include "common/app_state.h"
+#include "common/widgets/screen_fit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QStatusBar>
 
 PreBillingToolDialog::PreBillingToolDialog(const QString &formName, QWidget *parent)
@@ -23,6 +25,10 @@ PreBillingToolDialog::~PreBillingToolDialog()
 void PreBillingToolDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Centred on its screen, never larger than it.
+    FitToScreen(this, size());
     FormShow();
 }
 
