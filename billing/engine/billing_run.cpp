@@ -78,7 +78,7 @@ QString Money(const Amount &a)
 QStringList Reprice(PreBillingTemplate &t, const QDate &ageReference, const QSqlDatabase &db)
 {
     QStringList lines;
-    QSqlQuery member = RunSql(QStringLiteral("Select * From ASS Where ID_ASS = ") + SqlQuote(t.memberId), db);
+    QSqlQuery member = RunSql(QStringLiteral("Select DAT_N From ASS Where ID_ASS = ") + SqlQuote(t.memberId), db);
     if (!member.next() || member.value(QStringLiteral("DAT_N")).isNull())
         return lines;
     const QVariant born = member.value(QStringLiteral("DAT_N"));
@@ -125,9 +125,10 @@ QStringList Reprice(PreBillingTemplate &t, const QDate &ageReference, const QSql
            db);
     lines << QStringLiteral("     Mudança no valor baseada em Tabela de Preços de Convênios = TOTAL de ")
                  + Money(t.total) + QStringLiteral(" por ") + Money(total);
-    // Read again: the slip carries what the template now holds.
-    if (const auto again = ReadTemplate(t.key, db))
-        t = *again;
+    // The slip carries what the template now holds.
+    for (int k = 0; k < 3; ++k)
+        t.lines[k].amount = working[k];
+    t.total = total;
     return lines;
 }
 
@@ -169,24 +170,47 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
         return DueDateOfDay(*year, settings.month, t.dueDay.trimmed().toInt());
     };
 
+    // The listed templates as the checks read them: their due days give the
+    // due dates of the duplicate check.
+    QHash<QString, PreBillingTemplate> listed;
+    QHash<QString, QString> refusalOfType;
     try {
         // Every listed template's billing type, before the first slip: an
         // inactive or incomplete type refuses the run.
+        // Read in blocks: one statement per template would double the run's round trips.
+        for (int from = 0; from < count; from += 500) {
+            QStringList keys;
+            for (int k = from; k < qMin(count, from + 500); ++k)
+                keys << SqlQuote(settings.templateKeys.at(k));
+            QSqlQuery q = RunSql(QStringLiteral("Select * From COB_PRE Where ID_COB_PRE in (")
+                                     + keys.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                                 db);
+            while (q.next()) {
+                const PreBillingTemplate t = PreBillingTemplateFromQuery(q);
+                listed.insert(t.key, t);
+            }
+        }
         for (const QString &key : settings.templateKeys) {
-            const auto t = ReadTemplate(key, db);
-            if (!t)
+            const auto found = listed.constFind(key);
+            if (found == listed.constEnd())
                 continue;
+            const std::optional<PreBillingTemplate> t = *found;
             const auto c = context(t->billingTypeId);
             if (!c)
                 continue;
-            QString refusal;
-            if (c->type.situation.trimmed() != QLatin1String("0")) {
-                refusal = kSlipTypeInactiveMessage;
-            } else {
-                const SlipCodes codes = CheckBillingDocumentCodes(SlipOf(*t, today, dueOf(*t), {}, {}), *c);
-                if (codes.outcome == SlipCodesOutcome::Refused && codes.message == kSlipTypeIncompleteMessage)
-                    refusal = kSlipTypeIncompleteMessage;
+            // A type's parameters are judged once: the first template of the type decides.
+            if (!refusalOfType.contains(t->billingTypeId)) {
+                QString refusal;
+                if (c->type.situation.trimmed() != QLatin1String("0")) {
+                    refusal = kSlipTypeInactiveMessage;
+                } else {
+                    const SlipCodes codes = CheckBillingDocumentCodes(SlipOf(*t, today, dueOf(*t), {}, {}), *c);
+                    if (codes.outcome == SlipCodesOutcome::Refused && codes.message == kSlipTypeIncompleteMessage)
+                        refusal = kSlipTypeIncompleteMessage;
+                }
+                refusalOfType.insert(t->billingTypeId, refusal);
             }
+            const QString refusal = refusalOfType.value(t->billingTypeId);
             if (!refusal.isEmpty()) {
                 result.outcome = BillingRunResult::Outcome::Refused;
                 result.message = refusal + QLatin1Char(' ') + key;
@@ -211,10 +235,9 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
             break;
         const QString key = settings.templateKeys.at(i - 1);
         try {
-            const auto listed = ReadTemplate(key, db);
-            if (!listed)
+            if (!listed.contains(key))
                 return stop(QStringLiteral("Pré-Cobrança ") + key + QStringLiteral(" não encontrada! Favor verificar."));
-            const QDate due = dueOf(*listed);
+            const QDate due = dueOf(listed.value(key));
             QSqlQuery dup = RunSql(QStringLiteral("Select * From COB_CB Where (TIP = 'A') and (REF = ") + SqlQuote(key)
                                        + QStringLiteral(") and (DAT_V = ") + SqlDate(due) + QStringLiteral(")"),
                                    db);

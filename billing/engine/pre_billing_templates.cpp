@@ -8,16 +8,6 @@
 
 namespace {
 
-QDate DateOf(const QSqlQuery &q, const QString &column)
-{
-    const QVariant v = q.value(column);
-    if (v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
 const char *const kPlanColumns[3] = {"PLANO", "PLANO1", "PLANO2"};
 const char *const kWardColumns[3] = {"INTERN", "INTERN1", "INTERN2"};
 
@@ -51,30 +41,47 @@ Amount ChargeLineMaximum(int line)
 
 PreBillingTemplate PreBillingTemplateFromQuery(const QSqlQuery &q)
 {
+    // The row's layout is read once: looking each column up by name would
+    // rebuild it for every column, which a run over thousands of templates feels.
+    const QSqlRecord rec = q.record();
+    const auto value = [&](const QString &column) { return q.value(rec.indexOf(column)); };
+    const auto text = [&](const QString &column) { return value(column).toString(); };
+    const auto amount = [&](const QString &column) {
+        const QString t = text(column).trimmed();
+        return t.isEmpty() ? Amount() : Amount::fromSql(t);
+    };
+    const auto date = [&](const QString &column) {
+        const QVariant v = value(column);
+        if (v.isNull())
+            return QDate();
+        if (v.metaType().id() == QMetaType::QDate)
+            return v.toDate();
+        return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    };
     PreBillingTemplate t;
-    t.key = FieldText(q, QStringLiteral("ID_COB_PRE"));
-    t.kind = FieldText(q, QStringLiteral("TIP"));
-    t.folderId = FieldText(q, QStringLiteral("ID_PMV"));
-    t.memberId = FieldText(q, QStringLiteral("ID_EMPASS"));
-    t.documentTypeId = FieldText(q, QStringLiteral("ID_TIP_DOC"));
-    t.documentNumber = FieldText(q, QStringLiteral("DOC"));
-    t.startDate = DateOf(q, QStringLiteral("DAT_I"));
-    t.dueDate = DateOf(q, QStringLiteral("DAT_V"));
-    t.total = AmountColumn(q, QStringLiteral("SLD"));
-    t.billingTypeId = FieldText(q, QStringLiteral("ID_TIP_COB"));
-    t.dueDay = FieldText(q, QStringLiteral("DIA_V"));
-    t.reference = FieldText(q, QStringLiteral("REF"));
-    t.status = FieldText(q, QStringLiteral("STATUS"));
-    t.bankInstructions = FieldText(q, QStringLiteral("MSG_COB"));
-    t.payerMessage = FieldText(q, QStringLiteral("MSG_SAC"));
-    t.fineInstruction = FieldText(q, QStringLiteral("MSG_MULTA"));
-    t.interestInstruction = FieldText(q, QStringLiteral("MSG_JUROS"));
-    t.category = FieldText(q, QStringLiteral("CATEGORIA"));
+    t.key = text(QStringLiteral("ID_COB_PRE"));
+    t.kind = text(QStringLiteral("TIP"));
+    t.folderId = text(QStringLiteral("ID_PMV"));
+    t.memberId = text(QStringLiteral("ID_EMPASS"));
+    t.documentTypeId = text(QStringLiteral("ID_TIP_DOC"));
+    t.documentNumber = text(QStringLiteral("DOC"));
+    t.startDate = date(QStringLiteral("DAT_I"));
+    t.dueDate = date(QStringLiteral("DAT_V"));
+    t.total = amount(QStringLiteral("SLD"));
+    t.billingTypeId = text(QStringLiteral("ID_TIP_COB"));
+    t.dueDay = text(QStringLiteral("DIA_V"));
+    t.reference = text(QStringLiteral("REF"));
+    t.status = text(QStringLiteral("STATUS"));
+    t.bankInstructions = text(QStringLiteral("MSG_COB"));
+    t.payerMessage = text(QStringLiteral("MSG_SAC"));
+    t.fineInstruction = text(QStringLiteral("MSG_MULTA"));
+    t.interestInstruction = text(QStringLiteral("MSG_JUROS"));
+    t.category = text(QStringLiteral("CATEGORIA"));
     for (int i = 0; i < 3; ++i) {
-        t.lines[i].account = FieldText(q, ChargeAccountColumn(i));
-        t.lines[i].amount = AmountColumn(q, ChargeAmountColumn(i));
-        t.lines[i].plan = FieldText(q, QString::fromLatin1(kPlanColumns[i]));
-        t.lines[i].ward = FieldText(q, QString::fromLatin1(kWardColumns[i]));
+        t.lines[i].account = text(ChargeAccountColumn(i));
+        t.lines[i].amount = amount(ChargeAmountColumn(i));
+        t.lines[i].plan = text(QString::fromLatin1(kPlanColumns[i]));
+        t.lines[i].ward = text(QString::fromLatin1(kWardColumns[i]));
     }
     return t;
 }
