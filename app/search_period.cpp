@@ -34,6 +34,7 @@ SearchPeriod AddSearchPeriod(QGroupBox *GB_PESQ, const QString &checkCaption, co
     row->addStretch(1);
     if (auto *grid = qobject_cast<QGridLayout *>(GB_PESQ->layout()))
         grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+    p.Row = row;
     return p;
 }
 

@@ -4,6 +4,9 @@
 #include "billing/billing_report_config.h"
 #include "billing/billing_type_form.h"
 #include "billing/member_slip_form.h"
+#include "billing/pre_billing_account_form.h"
+#include "billing/pre_billing_adjustment_form.h"
+#include "billing/pre_billing_form.h"
 #include "billing/slip_print_config.h"
 
 void RegisterBillingForms()
@@ -12,4 +15,7 @@ void RegisterBillingForms()
     RegisterFormClass<TFBOL_ASS_C>("TFBOL_ASS_C");
     RegisterFormClass<TFBOL_C>("TFBOL_C");
     RegisterFormClass<TFBOL_ASS_P>("TFBOL_ASS_P");
+    RegisterFormClass<TFBOL_PRE_P>("TFBOL_PRE_P");
+    RegisterFormClass<TFBOL_PRE_A>("TFBOL_PRE_A");
+    RegisterFormClass<TFBOL_PRE_C>("TFBOL_PRE_C");
 }

@@ -1,8 +1,10 @@
 #include "registers/service_call_agenda_form.h"
+#include "registers/contact_box.h"
 
 #include "app/access_control.h"
 #include "app/data_module.h"
 #include "app/picker_launchers.h"
+#include "app/search_period.h"
 #include "common/app_state.h"
 #include "common/clock.h"
 #include "common/sql.h"
@@ -228,19 +230,12 @@ void TFCADGER_AGD_P::buildEditPage()
 
 void TFCADGER_AGD_P::buildFilters()
 {
-    CB_PER = new QCheckBox(QStringLiteral("Utilizar Período"), GB_PESQ);
-    CB_PER->setObjectName(QStringLiteral("CB_PER"));
+    const SearchPeriod period =
+        AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("Inicio"), QStringLiteral("Fim"));
+    CB_PER = period.CB_PER;
     CB_PER->setChecked(true);
-    auto date = [this](const char *name) {
-        auto *d = new QDateEdit(GB_PESQ);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setDate(Clock::Today());
-        return d;
-    };
-    EditDAT_I = date("EditDAT_I");
-    EditDAT_F = date("EditDAT_F");
+    EditDAT_I = period.EditDAT_I;
+    EditDAT_F = period.EditDAT_F;
     auto *kind = new QGroupBox(QStringLiteral(" Data "), GB_PESQ);
     auto *kindRow = new QHBoxLayout(kind);
     kindRow->setContentsMargins(4, 0, 4, 0);
@@ -266,21 +261,14 @@ void TFCADGER_AGD_P::buildFilters()
     connect(LabelVERCONTATO, &QLabel::linkActivated, this, [this] { LabelVERCONTATOClick(); });
     connect(CB_PER, &QCheckBox::clicked, this, [this] { CB_PERClick(); });
 
-    auto *row = new QHBoxLayout;
-    row->addWidget(CB_PER);
-    row->addWidget(new QLabel(QStringLiteral("Inicio"), GB_PESQ));
-    row->addWidget(EditDAT_I);
-    row->addWidget(new QLabel(QStringLiteral("Fim"), GB_PESQ));
-    row->addWidget(EditDAT_F);
-    row->addWidget(kind);
-    row->addWidget(new QLabel(QStringLiteral("Status"), GB_PESQ));
-    row->addWidget(CB_STATUS);
-    row->addWidget(new QLabel(QStringLiteral("Urgente"), GB_PESQ));
-    row->addWidget(CB_URG);
-    row->addStretch(1);
+    // The other filters follow the period; the contact link closes the row.
+    QHBoxLayout *row = period.Row;
+    int at = row->count() - 1;
+    const QList<QWidget *> filters = {kind, new QLabel(QStringLiteral("Status"), GB_PESQ), CB_STATUS,
+                                      new QLabel(QStringLiteral("Urgente"), GB_PESQ), CB_URG};
+    for (QWidget *w : filters)
+        row->insertWidget(at++, w);
     row->addWidget(LabelVERCONTATO);
-    if (auto *grid = qobject_cast<QGridLayout *>(GB_PESQ->layout()))
-        grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 void TFCADGER_AGD_P::FocusOn(QWidget *w)
@@ -346,18 +334,7 @@ void TFCADGER_AGD_P::FormShow()
 
 void TFCADGER_AGD_P::LabelVERCONTATOClick()
 {
-    const QString code = CADGER->Code();
-    if (code.isEmpty())
-        return;
-    Guarded([&] {
-        DataQuery &q = FDados->QTMP;
-        q.Open(QStringLiteral("Select * From CADGER Where (ID_CADGER = ") + SqlQuote(code) + QStringLiteral(")"));
-        const QString contact = q.Text(QStringLiteral("E_CON"));
-        const QString mobile = q.Text(QStringLiteral("E_CEL"));
-        const QString telephone = q.Text(QStringLiteral("E_TEL"));
-        q.Close();
-        ShowContactBox(contact, mobile, telephone);
-    });
+    Guarded([&] { ShowGeneralRegisterContact(CADGER->Code()); });
 }
 
 // --- showing a call -----------------------------------------------------------
