@@ -188,6 +188,45 @@ QList<FieldSpec> BillingDocumentForm::DocumentFields()
     };
 }
 
+QList<GridColumn> BillingDocumentForm::DocumentGridColumns(const QString &payerCaption, const QString &payerField,
+                                                           const QString &documentCaption)
+{
+    return {
+        {QStringLiteral("Código"), 48, QStringLiteral("ID_COB_CB")},
+        {payerCaption, 220, payerField},
+        {QStringLiteral("Plano de Contas"), 150, QStringLiteral("PLCNOM")},
+        {documentCaption, 110, QStringLiteral("DOC_CPF")},
+        {QStringLiteral("Vencimento"), 70, QStringLiteral("DAT_V"), FieldFormat::date()},
+        {QStringLiteral("Valor"), 80, QStringLiteral("VLR"), FieldFormat::moneyPlain()},
+        {QStringLiteral("Saldo"), 80, QStringLiteral("SLD"), FieldFormat::moneyPlain()},
+        {QStringLiteral("Status"), 70, QStringLiteral("STATUS")},
+    };
+}
+
+QList<SearchItem> BillingDocumentForm::DocumentSearchItems(const QString &payerCaption, const QString &payerTable,
+                                                           const QString &numberCaption)
+{
+    auto text = [](const QString &caption, const QString &column) { return SearchItem{caption, column, {}, 50}; };
+    return {
+        {QStringLiteral("Código"), QStringLiteral("COB_CB.ID_COB_CB"), QStringLiteral("999999;0;_")},
+        text(QStringLiteral("Pasta de Movimentação"), QStringLiteral("PMV.NOM")),
+        text(payerCaption, payerTable + QStringLiteral(".NOM")),
+        text(numberCaption, payerTable + QStringLiteral(".CNPJ")),
+        text(QStringLiteral("Plano de Contas"), QStringLiteral("PLC.DES")),
+        text(QStringLiteral("Tipo de Documentos"), QStringLiteral("TIP_DOC.DES")),
+        text(QStringLiteral("Tipo de Cobrança"), QStringLiteral("TIP_COB.DES")),
+        text(QStringLiteral("Nº Documento"), QStringLiteral("COB_CB.DOC")),
+        // Saved preferences keep this item's index; the billing-document
+        // table has no history column, and the text a receipt prints as
+        // "Referente a:" is what it looks for.
+        text(QStringLiteral("Histórico"), QStringLiteral("COB_CB.MSG_SAC")),
+        text(QStringLiteral("Nosso Número"), QStringLiteral("COB_CB.NN")),
+        text(QStringLiteral("Código de Barras"), QStringLiteral("COB_CB.BAR")),
+        text(QStringLiteral("Valor"), QStringLiteral("COB_CB.VLR")),
+        {QStringLiteral("Vencimento"), QStringLiteral("COB_CB.DAT_V"), QStringLiteral("!99/99/9999;1;_"), 0, true},
+    };
+}
+
 BillingDocumentForm::BillingDocumentForm(RegisterDescription description, BillingDocumentKind kind, QWidget *parent)
     : MaintenanceForm(std::move(description), parent)
     , m_kind(std::move(kind))

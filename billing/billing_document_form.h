@@ -105,6 +105,13 @@ public:
     // The edit fields every billing document has, for the subclass's
     // description: dates, number, codes, amounts, memos, typeable line.
     static QList<FieldSpec> DocumentFields();
+    // The list's eight columns and the thirteen search columns; the payer's
+    // caption and name column, the document/registry-number caption and the
+    // payer's register prefix ("ASS", "EMP") are the kind's.
+    static QList<GridColumn> DocumentGridColumns(const QString &payerCaption, const QString &payerField,
+                                                 const QString &documentCaption);
+    static QList<SearchItem> DocumentSearchItems(const QString &payerCaption, const QString &payerTable,
+                                                 const QString &numberCaption);
 
     // Pairs of the edit page.
     LookupPair *TIP_COB = nullptr;

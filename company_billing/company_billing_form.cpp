@@ -116,36 +116,8 @@ RegisterDescription TFBOL_EMP_P::Describe(const CompanyBillingTwin &twin)
     d.table = QStringLiteral("COB_CB");
     d.keyColumn = QStringLiteral("ID_COB_CB");
     d.keyWidth = 6;
-    d.gridColumns = {
-        {QStringLiteral("Código"), 48, QStringLiteral("ID_COB_CB")},
-        {QStringLiteral("Empresa"), 220, QStringLiteral("EMPNOM")},
-        {QStringLiteral("Plano de Contas"), 150, QStringLiteral("PLCNOM")},
-        {QStringLiteral("Doc / CNPJ"), 110, QStringLiteral("DOC_CPF")},
-        {QStringLiteral("Vencimento"), 70, QStringLiteral("DAT_V"), FieldFormat::date()},
-        {QStringLiteral("Valor"), 80, QStringLiteral("VLR"), FieldFormat::moneyPlain()},
-        {QStringLiteral("Saldo"), 80, QStringLiteral("SLD"), FieldFormat::moneyPlain()},
-        {QStringLiteral("Status"), 70, QStringLiteral("STATUS")},
-    };
-    auto text = [](const char *caption, const char *column) {
-        return SearchItem{QString::fromUtf8(caption), QString::fromLatin1(column), {}, 50};
-    };
-    d.searchItems = {
-        {QStringLiteral("Código"), QStringLiteral("COB_CB.ID_COB_CB"), QStringLiteral("999999;0;_")},
-        text("Pasta de Movimentação", "PMV.NOM"),
-        text("Empresas", "EMP.NOM"),
-        text("CNPJ", "EMP.CNPJ"),
-        text("Plano de Contas", "PLC.DES"),
-        text("Tipo de Documentos", "TIP_DOC.DES"),
-        text("Tipo de Cobrança", "TIP_COB.DES"),
-        text("Nº Documento", "COB_CB.DOC"),
-        // Saved preferences keep this item's index; the billing-document
-        // table has no history column, the payer's message stands for it.
-        text("Histórico", "COB_CB.MSG_SAC"),
-        text("Nosso Número", "COB_CB.NN"),
-        text("Código de Barras", "COB_CB.BAR"),
-        text("Valor", "COB_CB.VLR"),
-        {QStringLiteral("Vencimento"), QStringLiteral("COB_CB.DAT_V"), QStringLiteral("!99/99/9999;1;_"), 0, true},
-    };
+    d.gridColumns = DocumentGridColumns(QStringLiteral("Empresa"), QStringLiteral("EMPNOM"), QStringLiteral("Doc / CNPJ"));
+    d.searchItems = DocumentSearchItems(QStringLiteral("Empresas"), QStringLiteral("EMP"), QStringLiteral("CNPJ"));
     d.plainSelect = kListSelect;
     d.filteredOpening = kListSelect + QStringLiteral("and (");
     d.fields = DocumentFields();
@@ -311,19 +283,6 @@ void TFBOL_EMP_P::PayerSettled()
 Amount TFBOL_EMP_P::ScreenBalance(const BillingDocument &doc) const
 {
     return doc.value + doc.fine + doc.interest - doc.discount - doc.fee - doc.settled;
-}
-
-void TFBOL_EMP_P::PayerContact(QString &contact, QString &mobile, QString &telephone) const
-{
-    // The company's own contact: the general register is keyed by six digits
-    // and never matched the five-digit company code.
-    QSqlQuery q = RunSql(QStringLiteral("Select CON, CEL, TEL From EMP Where (ID_EMP = ") + SqlQuote(PAYER->Code())
-                         + QStringLiteral(")"));
-    if (!q.next())
-        return;
-    contact = q.value(0).toString();
-    mobile = q.value(1).toString();
-    telephone = q.value(2).toString();
 }
 
 // --- the member grid ----------------------------------------------------------------

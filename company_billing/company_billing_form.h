@@ -59,7 +59,6 @@ public slots:
 
 protected:
     void PrintList() override;
-    void PayerContact(QString &contact, QString &mobile, QString &telephone) const override;
     void PayerSettled() override;
     void ShowDocumentExtras(const std::optional<BillingDocument> &doc) override;
     Amount ScreenBalance(const BillingDocument &doc) const override;
