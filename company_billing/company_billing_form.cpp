@@ -322,7 +322,7 @@ void TFBOL_EMP_P::MontarLista_EMPASS()
         SetCell(G_LISTA_EMPASS, row, ColCode, FieldText(members, QStringLiteral("id_ass")).trimmed());
         SetCell(G_LISTA_EMPASS, row, ColRegistration, FieldText(members, QStringLiteral("mat")));
         SetCell(G_LISTA_EMPASS, row, ColName, FieldText(members, QStringLiteral("nom")));
-        SetCell(G_LISTA_EMPASS, row, ColValue, (sum.isEmpty() ? Amount() : Amount::fromSql(sum)).toText(), true);
+        SetCell(G_LISTA_EMPASS, row, ColValue, (sum.isEmpty() ? Amount() : Amount::fromText(sum)).toText(), true);
         ++row;
     }
     const QString key = EditCOD->text().trimmed();
@@ -339,7 +339,7 @@ void TFBOL_EMP_P::MontarLista_EMPASS()
                 if (CellText(G_LISTA_EMPASS, r, ColCode) == member) {
                     G_LISTA_EMPASS->item(r, ColMark)->setText(kMark);
                     G_LISTA_EMPASS->item(r, ColValue)->setText(
-                        Amount::fromSql(FieldText(stored, QStringLiteral("vlr"))).toText());
+                        Amount::fromText(FieldText(stored, QStringLiteral("vlr"))).toText());
                     break;
                 }
         }

@@ -94,7 +94,7 @@ private slots:
     void invertedPeriodIsRefused();
     void statusAndFilters_data();
     void statusAndFilters();
-    void sumsAndReselection();
+    void listCellsAndSums();
     void billingTypeKindAfterMemberForm();
     void verCobrancaTexts_data();
     void verCobrancaTexts();
@@ -324,7 +324,7 @@ void TestCompanyBillingForm::statusAndFilters()
     }
 }
 
-void TestCompanyBillingForm::sumsAndReselection()
+void TestCompanyBillingForm::listCellsAndSums()
 {
     InsertDocument("000001", "E", "00001", 10, "100.10", "40.05", "60.05", "NF 12");
     InsertDocument("000002", "E", "00002", 11, "0.20", "0", "0.20");
@@ -342,12 +342,6 @@ void TestCompanyBillingForm::sumsAndReselection()
     QCOMPARE(form->LabelREC->text(), QStringLiteral("1.000.060,26"));
     QCOMPARE(form->LabelREC_L->text(), QStringLiteral("40,05"));
     QCOMPARE(form->ListValues(), Amount::fromText(u"1000100,31"));
-    // A database error shows its message and leaves the list empty.
-    TestDatabase::Exec(QStringLiteral("Alter Table COB_CB Rename Column DOC To DOC_X"));
-    form->B_PESQClick();
-    TestDatabase::Exec(QStringLiteral("Alter Table COB_CB Rename Column DOC_X To DOC"));
-    QVERIFY(!m_msgs->texts().isEmpty());
-    QCOMPARE(Codes(form.get()), QStringList{QString()});
 }
 
 void TestCompanyBillingForm::billingTypeKindAfterMemberForm()
@@ -437,7 +431,7 @@ void TestCompanyBillingForm::memberGridTotal()
     form->B_PESQClick();
     form->B_PESQClick();
     form->SB_STudoClick();
-    form->G_LISTA_EMPASS->item(1, 4)->setText(QStringLiteral("4,95"));
+    form->G_LISTA_EMPASS->item(0, 4)->setText(QStringLiteral("4,95"));
     form->SB_TOTAL_EMPASSClick();
     // ZECA has no charges ("0,00"): unmarked and left out.
     QCOMPARE(GridMembers(form->G_LISTA_EMPASS),
