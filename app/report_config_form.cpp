@@ -567,6 +567,7 @@ void ReportConfigForm::B_IMPRIMIRClick()
     Guarded([this] {
         if (!CheckRanges())
             return;
+        BeforeStatement();
         const QStringList lines = StatementLines();
         DataQuery &q = FDados->QAUX;
         q.Close();

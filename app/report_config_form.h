@@ -220,6 +220,9 @@ public slots:
 
 protected:
     // --- what an instance gives -------------------------------------------
+    // Work a run does after the checks and before its statement is placed
+    // (a computed report writes its scratch rows here). May throw DbError.
+    virtual void BeforeStatement() {}
     // The statement of the chosen kind, line by line.
     virtual QStringList StatementLines() const = 0;
     // The spreadsheet columns of the chosen kind; none: the title row only.

@@ -21,16 +21,6 @@ ListColumn amount(const char *title, const char *field, double px)
     return column(title, field, px, Qt::AlignRight, FieldFormat::money());
 }
 
-// The total label at the right of the summary, `px` wide.
-std::function<void(Band &)> totalAtTheRight(const QString &text, double px, double pageWidth)
-{
-    return [text, px, pageWidth](Band &summary) {
-        TextStyle s = TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop);
-        const double w = FinanceListLayout::Mm(px);
-        summary.text(QRectF(pageWidth - w, 3, w, 4.5), text, s);
-    };
-}
-
 } // namespace
 
 QString FinanceListLayout::TotalText(const QString &label, Amount total)
@@ -38,8 +28,7 @@ QString FinanceListLayout::TotalText(const QString &label, Amount total)
     return label + FormatCurrencyBRL(total.toText());
 }
 
-FinanceListLayout::FinanceListLayout(const FinanceReportTexts &texts, const ReportDecoration &decoration, Amount total)
-    : TOTAL(TotalText(texts.totalLabel, total))
+FinanceListLayout::FinanceListLayout(const ReportDecoration &decoration)
 {
     m_list.Caption = decoration.caption;
     m_list.TITULO = decoration.title;
@@ -53,9 +42,18 @@ FinanceListLayout::FinanceListLayout(const FinanceReportTexts &texts, const Repo
     m_list.Page.orientation = QPageLayout::Landscape;
 }
 
-TFFIN_I1::TFFIN_I1(const FinanceReportTexts &texts, const ReportDecoration &decoration, Amount total)
-    : FinanceListLayout(texts, decoration, total)
+void FinanceListLayout::ShowTotal(double px)
 {
+    const double pageWidth = m_list.Page.printableRect().width();
+    m_list.SummaryExtra = [text = TOTAL, w = Mm(px), pageWidth](Band &summary) {
+        summary.text(QRectF(pageWidth - w, 3, w, 4.5), text, TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop));
+    };
+}
+
+TFFIN_I1::TFFIN_I1(const FinanceReportTexts &texts, const ReportDecoration &decoration, Amount total)
+    : FinanceListLayout(decoration)
+{
+    TOTAL = TotalText(texts.totalLabel, total);
     const QByteArray counterparty = texts.counterpartyHeader.toUtf8();
     m_list.Columns = {column("Código", "ID_LAN", 50),
                       column("Pasta de Movimentação", "NOM", 150),
@@ -66,12 +64,13 @@ TFFIN_I1::TFFIN_I1(const FinanceReportTexts &texts, const ReportDecoration &deco
                       column("Vencimento", "DAT_V", 70, Qt::AlignHCenter),
                       amount("Valor", "VLR", 80),
                       amount("Saldo", "SLD", 80)};
-    m_list.SummaryExtra = totalAtTheRight(TOTAL, 315, m_list.Page.printableRect().width());
+    ShowTotal(315);
 }
 
 TFFIN_I2::TFFIN_I2(const FinanceReportTexts &texts, const ReportDecoration &decoration, Amount total)
-    : FinanceListLayout(texts, decoration, total)
+    : FinanceListLayout(decoration)
 {
+    TOTAL = TotalText(texts.totalLabel, total);
     const QByteArray settled = texts.amountHeader.toUtf8();
     m_list.Columns = {column("Cadastro Geral", "CADGERNOM", 150),
                       column("Histórico", "HIS", 210),
@@ -83,5 +82,20 @@ TFFIN_I2::TFFIN_I2(const FinanceReportTexts &texts, const ReportDecoration &deco
                       column("Data Baixa", "DAT_B", 70, Qt::AlignHCenter),
                       amount(settled.constData(), "VLR_S", 80),
                       column("Portador", "PORDES", 120)};
-    m_list.SummaryExtra = totalAtTheRight(TOTAL, 355, m_list.Page.printableRect().width());
+    ShowTotal(355);
+}
+
+TFFIN_I5::TFFIN_I5(const ReportDecoration &decoration)
+    : FinanceListLayout(decoration)
+{
+    m_list.Columns = {column("Código", "ID_LAN_COB", 73),
+                      column("Portador", "HIS_GRC", 169),
+                      column("Cadastro Geral", "HIS", 184),
+                      column("Histórico", "HIS_DET", 184),
+                      column("Nº Documento", "VLR_B", 80),
+                      column("Vencimento", "DAT_V", 70, Qt::AlignHCenter),
+                      column("Baixa", "DAT_B", 70, Qt::AlignHCenter),
+                      column("Tipo", "TIP", 30, Qt::AlignHCenter),
+                      column("Valor", "VLR", 70, Qt::AlignRight),
+                      column("Saldo", "SLD", 69, Qt::AlignRight)};
 }

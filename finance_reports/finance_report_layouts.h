@@ -6,6 +6,7 @@
 // time of printing.
 //   TFFIN_I1 / TFFIN_I3: the open postings ("Saldo" totalled).
 //   TFFIN_I2 / TFFIN_I4: the settlements ("Débito" / "Crédito" totalled).
+//   TFFIN_I5: the bank statement's scratch rows, no total label.
 #include "app/report_config_form.h"
 #include "finance_reports/engine/payables_statements.h"
 
@@ -14,9 +15,9 @@
 
 class FinanceListLayout {
 public:
-    FinanceListLayout(const FinanceReportTexts &texts, const ReportDecoration &decoration, Amount total);
+    explicit FinanceListLayout(const ReportDecoration &decoration);
 
-    QString TOTAL; // "Total à Pagar   R$ 1234,50"
+    QString TOTAL; // "Total à Pagar   R$ 1234,50"; empty: none
     const ListReport &List() const { return m_list; }
     ReportDocument MOD_01(RowSource &rows) const { return m_list.MOD_01(rows); }
     void Preview(RowSource &rows, QWidget *parent = nullptr) const { m_list.Preview(rows, parent); }
@@ -27,6 +28,8 @@ public:
     static double Mm(double px) { return px * 25.4 / 96.0; }
 
 protected:
+    // Puts `TOTAL` at the right of the summary, `px` wide.
+    void ShowTotal(double px);
     ListReport m_list;
 };
 
@@ -38,4 +41,10 @@ public:
 class TFFIN_I2 : public FinanceListLayout {
 public:
     TFFIN_I2(const FinanceReportTexts &texts, const ReportDecoration &decoration, Amount total);
+};
+
+// The bank statement over TMP_FIN's columns; its count takes in every row.
+class TFFIN_I5 : public FinanceListLayout {
+public:
+    explicit TFFIN_I5(const ReportDecoration &decoration);
 };

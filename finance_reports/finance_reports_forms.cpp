@@ -1,6 +1,7 @@
 // The financial reports subsystem's forms, by the class names the menu and the pickers
 // open them by.
 #include "app/form_registry.h"
+#include "finance_reports/bank_statement_config.h"
 #include "finance_reports/credit_debit_chart_config.h"
 #include "finance_reports/payables_report_config.h"
 #include "finance_reports/settlements_report_config.h"
@@ -26,4 +27,5 @@ void RegisterFinanceReportsForms()
     registerForm<TFFIN_C2>("TFFIN_C2");
     registerForm<TFFIN_C3>("TFFIN_C3");
     registerForm<TFFIN_C4>("TFFIN_C4");
+    registerForm<TFFIN_C5>("TFFIN_C5");
 }

@@ -3,20 +3,6 @@
 #include "finance_reports/finance_report_layouts.h"
 #include "registers/register_report_layouts.h"
 
-namespace {
-
-SheetColumn text(const char *title, const char *field)
-{
-    return {QString::fromUtf8(title), QString::fromLatin1(field), SheetColumn::Kind::Text, {}};
-}
-
-SheetColumn money(const QString &title, const char *field)
-{
-    return {title, QString::fromLatin1(field), SheetColumn::Kind::Amount, {}};
-}
-
-} // namespace
-
 TFFIN_C1::TFFIN_C1(QWidget *parent)
     : TFFIN_C1(FinanceReportTexts::For(FinanceReport::Payables), parent)
 {
@@ -48,9 +34,15 @@ QStringList TFFIN_C1::StatementLines() const
 
 QList<SheetColumn> TFFIN_C1::SheetColumns() const
 {
-    return {text("Código", "ID_LAN"),       text("Pasta de Movimentação", "NOM"), text("Cadastro Geral", "CADGERNOM"),
-            text("Plano de Contas", "PLCDES"), text("Histórico", "HIS"),          text("Documento", "DOC"),
-            text("Vencimento", "DAT_V"),      money(QStringLiteral("Valor"), "VLR"), money(QStringLiteral("Saldo"), "SLD")};
+    return {SheetText("Código", "ID_LAN"),
+            SheetText("Pasta de Movimentação", "NOM"),
+            SheetText("Cadastro Geral", "CADGERNOM"),
+            SheetText("Plano de Contas", "PLCDES"),
+            SheetText("Histórico", "HIS"),
+            SheetText("Documento", "DOC"),
+            SheetText("Vencimento", "DAT_V"),
+            SheetAmount(QStringLiteral("Valor"), "VLR"),
+            SheetAmount(QStringLiteral("Saldo"), "SLD")};
 }
 
 SheetShape TFFIN_C1::SpreadsheetShape(RowSource *rows) const

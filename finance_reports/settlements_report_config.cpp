@@ -3,20 +3,6 @@
 #include "finance_reports/finance_report_layouts.h"
 #include "registers/register_report_layouts.h"
 
-namespace {
-
-SheetColumn text(const QString &title, const char *field)
-{
-    return {title, QString::fromLatin1(field), SheetColumn::Kind::Text, {}};
-}
-
-SheetColumn money(const QString &title, const char *field)
-{
-    return {title, QString::fromLatin1(field), SheetColumn::Kind::Amount, {}};
-}
-
-} // namespace
-
 TFFIN_C2::TFFIN_C2(QWidget *parent)
     : TFFIN_C2(FinanceReportTexts::For(FinanceReport::Payments), parent)
 {
@@ -50,17 +36,17 @@ QStringList TFFIN_C2::StatementLines() const
 
 QList<SheetColumn> TFFIN_C2::SheetColumns() const
 {
-    return {text(QStringLiteral("Código"), "ID_LAN_BX"),
-            text(QStringLiteral("Cadastro Geral"), "CADGERNOM"),
-            text(QStringLiteral("Histórico"), "HIS"),
-            text(QStringLiteral("Documento"), "DOC"),
-            text(QStringLiteral("Vencimento"), "DAT_V"),
-            money(QStringLiteral("Valor"), "VLR"),
-            text(QStringLiteral("Composição de Caixa"), "CCXDES"),
-            text(QStringLiteral("Doc. Baixa"), "DOC_B"),
-            text(QStringLiteral("Data Baixa"), "DAT_B"),
-            money(m_texts.amountHeader, "VLR_S"),
-            text(QStringLiteral("Portador"), "PORDES")};
+    return {SheetText("Código", "ID_LAN_BX"),
+            SheetText("Cadastro Geral", "CADGERNOM"),
+            SheetText("Histórico", "HIS"),
+            SheetText("Documento", "DOC"),
+            SheetText("Vencimento", "DAT_V"),
+            SheetAmount(QStringLiteral("Valor"), "VLR"),
+            SheetText("Composição de Caixa", "CCXDES"),
+            SheetText("Doc. Baixa", "DOC_B"),
+            SheetText("Data Baixa", "DAT_B"),
+            SheetAmount(m_texts.amountHeader, "VLR_S"),
+            SheetText("Portador", "PORDES")};
 }
 
 SheetShape TFFIN_C2::SpreadsheetShape(RowSource *rows) const

@@ -102,6 +102,12 @@ QString ScratchSelectStatement(const QString &userId)
 
 QList<ScratchRow> WriteScratchRows(const QString &userId, const QList<ScratchRow> &rows, const QSqlDatabase &db)
 {
+    return WriteScratchRows(userId, rows, {}, db);
+}
+
+QList<ScratchRow> WriteScratchRows(const QString &userId, const QList<ScratchRow> &rows, const QStringList &followUp,
+                                   const QSqlDatabase &db)
+{
     QList<ScratchRow> written;
     RunUnitOfWork(
         [&] {
@@ -110,6 +116,8 @@ QList<ScratchRow> WriteScratchRows(const QString &userId, const QList<ScratchRow
             RunSql(ScratchDeleteStatement(userId), db);
             for (qsizetype from = 0; from < rows.size(); from += kRowsPerStatement)
                 RunSql(ScratchInsertStatement(userId, rows.mid(from, kRowsPerStatement), int(from) + 1), db);
+            for (const QString &statement : followUp)
+                RunSql(statement, db);
             written = readBack(userId, db);
         },
         db);

@@ -51,5 +51,9 @@ QString ScratchSelectStatement(const QString &userId);
 // back, ordered by COD. One transaction; throws DbError after rolling back.
 QList<ScratchRow> WriteScratchRows(const QString &userId, const QList<ScratchRow> &rows,
                                    const QSqlDatabase &db = MainDb());
+// The same, running `followUp` (corrections of the rows just written) after
+// the inserts and before the rows are read back, in the same transaction.
+QList<ScratchRow> WriteScratchRows(const QString &userId, const QList<ScratchRow> &rows,
+                                   const QStringList &followUp, const QSqlDatabase &db = MainDb());
 // The rows of `userId` as they stand, ordered by COD.
 QList<ScratchRow> ReadScratchRows(const QString &userId, const QSqlDatabase &db = MainDb());
