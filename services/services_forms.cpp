@@ -3,6 +3,8 @@
 #include "app/form_registry.h"
 #include "services/clinic_form.h"
 #include "services/clinic_report_config.h"
+#include "services/committee_form.h"
+#include "services/committee_report_config.h"
 #include "services/legal_agenda_form.h"
 #include "services/phone_book_browser.h"
 #include "services/work_accident_form.h"
@@ -16,4 +18,6 @@ void RegisterServicesForms()
     RegisterFormClass<TFTEL_P>("TFTEL_P");
     RegisterFormClass<TFCAT_P>("TFCAT_P");
     RegisterFormClass<TFCAT_C>("TFCAT_C");
+    RegisterFormClass<TFCIPA_P>("TFCIPA_P");
+    RegisterFormClass<TFCIPA_C>("TFCIPA_C");
 }
