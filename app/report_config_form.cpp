@@ -298,6 +298,20 @@ void ReportConfigForm::applyRangeMode(const RangeEdits &r, bool names)
     SetMaskedText(r.end, defaultBound(r, false));
 }
 
+void ReportConfigForm::ReshapeRange(const QString &name, const ReportRange &spec)
+{
+    for (RangeEdits &r : m_ranges) {
+        if (r.spec.name != name)
+            continue;
+        r.spec = spec;
+        r.spec.name = name;
+        if (auto *frame = qobject_cast<QGroupBox *>(r.start->parentWidget()))
+            frame->setTitle(spec.title);
+        applyRangeMode(r, false);
+        return;
+    }
+}
+
 QString ReportConfigForm::StartBound(const QString &range) const
 {
     const RangeEdits *r = rangeOf(range);
