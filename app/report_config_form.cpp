@@ -183,9 +183,9 @@ void ReportConfigForm::buildWindow()
             d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
             d->setDate(Clock::Today());
         }
-        row->addWidget(new QLabel(QStringLiteral("De"), frame));
+        row->addWidget(new QLabel(m_d.periodStartLabel, frame));
         row->addWidget(EditDAT_I, 1);
-        row->addWidget(new QLabel(QStringLiteral("até"), frame));
+        row->addWidget(new QLabel(m_d.periodEndLabel, frame));
         row->addWidget(EditDAT_F, 1);
         outer->addWidget(frame);
     }

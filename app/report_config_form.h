@@ -137,6 +137,8 @@ struct ReportConfigDescription {
     QList<ReportFilter> filters;
     bool period = false;                  // `EditDAT_I`, `EditDAT_F`, set to the current month
     QString periodTitle = QStringLiteral("Período");
+    QString periodStartLabel = QStringLiteral("De");   // beside the start date
+    QString periodEndLabel = QStringLiteral("até");    // beside the end date
     QString periodMessage;                // an inverted period's message; empty: the common one
 };
 

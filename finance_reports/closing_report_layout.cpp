@@ -1,16 +1,12 @@
 #include "finance_reports/closing_report_layout.h"
 
 #include "common/db.h"
+#include "common/text_utils.h"
 #include "registers/register_report_layouts.h"
 
 namespace {
 
 constexpr double kLine = 3.5;
-
-QString Shown(const QDate &date)
-{
-    return date.toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 } // namespace
 
@@ -30,9 +26,9 @@ Band ClosingHeader(const QString &title, const QImage &logo, const QDate &start,
     const TextStyle big = TextStyle::Make(10, true);
     head.text(QRectF(26, 1.5, 170, 5), title, TextStyle::Make(10, true, Qt::AlignHCenter | Qt::AlignTop));
     head.text(QRectF(26, 7, 13, 5), QStringLiteral("Do dia"), big);
-    head.text(QRectF(39.5, 7, 22, 5), Shown(start), big);
+    head.text(QRectF(39.5, 7, 22, 5), DateToText(start), big);
     head.text(QRectF(62, 7, 6, 5), until, big);
-    head.text(QRectF(68.5, 7, 22, 5), Shown(end), big);
+    head.text(QRectF(68.5, 7, 22, 5), DateToText(end), big);
     head.line(QPointF(2, 13.5), QPointF(198, 13.5), 0.2);
     const TextStyle caption = TextStyle::Make(7, true);
     TextStyle right = caption;

@@ -6,6 +6,7 @@
 #include "common/report/report_preview.h"
 #include "common/widgets/folder_list.h"
 #include "finance_reports/collections_closing_report.h"
+#include "common/text_utils.h"
 #include "registers/register_report_layouts.h"
 
 #include <QDateEdit>
@@ -29,11 +30,6 @@ ReportRange Accounts(const QString &name, const QString &title)
 ReportRange BillingTypes(const QString &name, const QString &title)
 {
     return {name, title, QString(), 3, kBillingTypes, QStringLiteral("COB_CB.ID_TIP_COB")};
-}
-
-QString Shown(const QDate &date)
-{
-    return date.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 SheetColumn AmountColumn(const char *title, const char *field)
@@ -61,6 +57,8 @@ ReportConfigDescription TFFECHPLC_C::Describe()
                 BillingTypes(kSecond, QStringLiteral("Sel. de Tip. de Cobranças"))};
     d.period = true;
     d.periodTitle = QStringLiteral("Selecione o Período");
+    d.periodStartLabel = QStringLiteral("Inicio");
+    d.periodEndLabel = QStringLiteral("Fim");
     return d;
 }
 
@@ -168,7 +166,7 @@ QString TFFECHPLC_C::SheetTitle() const
 {
     return (PerAccount() ? QStringLiteral("Fechamento Plano de Contas  -  De ")
                          : QStringLiteral("Fechamento Tipos de Documentos  -  De "))
-           + Shown(EditDAT_I->date()) + QStringLiteral(" até ") + Shown(EditDAT_F->date());
+           + DateToText(EditDAT_I->date()) + QStringLiteral(" até ") + DateToText(EditDAT_F->date());
 }
 
 QList<SheetColumn> TFFECHPLC_C::SheetColumns() const

@@ -4,6 +4,7 @@
 #include "common/db.h"
 #include "common/report/report_preview.h"
 #include "finance_reports/daily_closing_report.h"
+#include "common/text_utils.h"
 #include "registers/register_report_layouts.h"
 
 #include <QDateEdit>
@@ -11,11 +12,6 @@
 namespace {
 
 const QString kHolders = QStringLiteral("POR");
-
-QString Shown(const QDate &date)
-{
-    return date.toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 } // namespace
 
@@ -34,6 +30,8 @@ ReportConfigDescription TFFECHDIA_C::Describe()
                  QStringLiteral("COB_CB_BX.ID_POR")}};
     d.period = true;
     d.periodTitle = QStringLiteral("Selecione o Período");
+    d.periodStartLabel = QStringLiteral("Inicio");
+    d.periodEndLabel = QStringLiteral("Fim");
     return d;
 }
 
@@ -62,8 +60,8 @@ QStringList TFFECHDIA_C::StatementLines() const
 
 QString TFFECHDIA_C::SheetTitle() const
 {
-    return QStringLiteral("Fechamento Diário  -  De ") + Shown(EditDAT_I->date()) + QStringLiteral(" até ")
-           + Shown(EditDAT_F->date());
+    return QStringLiteral("Fechamento Diário  -  De ") + DateToText(EditDAT_I->date()) + QStringLiteral(" até ")
+           + DateToText(EditDAT_F->date());
 }
 
 QList<SheetColumn> TFFECHDIA_C::SheetColumns() const

@@ -1,7 +1,7 @@
 #include "services/committee_form.h"
 
 #include "app/data_module.h"
-#include "app/picker_launchers.h"
+#include "app/register_form_pieces.h"
 #include "common/app_state.h"
 #include "common/clock.h"
 #include "common/sql.h"
@@ -151,15 +151,7 @@ void TFCIPA_P::buildEditPage()
     periods->addStretch(1);
     EditPageLayout()->insertLayout(0, periods);
 
-    LookupPairSettings emp;
-    emp.table = QStringLiteral("EMP");
-    emp.codeEditName = QStringLiteral("EditID_EMP");
-    emp.nameEditName = QStringLiteral("EditEMP_NOM");
-    emp.buttonName = QStringLiteral("SB_EMP");
-    emp.launcher = [](const QString &text, int column) { return OpenCompanySearch(text, column); };
-    emp.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FEMP")); };
-    emp.telaName = kFormName;
-    EMP = new LookupPair(emp, P_CAD);
+    EMP = new LookupPair(CompanyPairSettings(kFormName), P_CAD);
     auto *company = new QVBoxLayout;
     company->setSpacing(1);
     company->addWidget(new QLabel(QStringLiteral("Dados da Empresa"), P_CAD));
@@ -174,33 +166,18 @@ void TFCIPA_P::buildEditPage()
 
 void TFCIPA_P::buildPeriod()
 {
-    CB_PER = new QCheckBox(QStringLiteral("Utilizar Período"), GB_PESQ);
-    CB_PER->setObjectName(QStringLiteral("CB_PER"));
-    auto date = [this](const char *name) {
-        auto *d = new QDateEdit(GB_PESQ);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setDate(Clock::Today());
-        return d;
-    };
-    EditDAT = date("EditDAT");
-    EditDAT_F = date("EditDAT_F");
+    const SearchPeriod period = AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("EditDAT"),
+                                                QStringLiteral("De..."), QStringLiteral("EditDAT_F"),
+                                                QStringLiteral("Até.."));
+    CB_PER = period.check;
+    EditDAT = period.start;
+    EditDAT_F = period.end;
     RG_PER = new TRadioGroup(QStringLiteral(" Utilizar Data "),
                              {QStringLiteral("Inscrição"), QStringLiteral("Pleito"), QStringLiteral("Mandato")}, 3,
                              GB_PESQ);
     RG_PER->setObjectName(QStringLiteral("RG_PER"));
     RG_PER->SetItemIndex(Inscricao);
-    auto *row = new QHBoxLayout;
-    row->addWidget(CB_PER);
-    row->addWidget(new QLabel(QStringLiteral("De..."), GB_PESQ));
-    row->addWidget(EditDAT);
-    row->addWidget(new QLabel(QStringLiteral("Até.."), GB_PESQ));
-    row->addWidget(EditDAT_F);
-    row->addWidget(RG_PER);
-    row->addStretch(1);
-    if (auto *grid = qobject_cast<QGridLayout *>(GB_PESQ->layout()))
-        grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+    period.row->insertWidget(period.row->count() - 1, RG_PER);
 }
 
 void TFCIPA_P::FormShow()

@@ -2,6 +2,7 @@
 
 #include "app/data_module.h"
 #include "app/picker_launchers.h"
+#include "app/register_form_pieces.h"
 #include "common/app_state.h"
 #include "common/clock.h"
 #include "common/sql.h"
@@ -133,17 +134,9 @@ TFCAT_P::TFCAT_P(QWidget *parent)
 
 void TFCAT_P::buildEditPage()
 {
-    LookupPairSettings emp;
-    emp.table = QStringLiteral("EMP");
-    emp.codeEditName = QStringLiteral("EditID_EMP");
-    emp.nameEditName = QStringLiteral("EditEMP_NOM");
-    emp.buttonName = QStringLiteral("SB_EMP");
-    emp.launcher = [](const QString &text, int column) { return OpenCompanySearch(text, column); };
-    emp.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FEMP")); };
-    emp.telaName = kFormName;
-    EMP = new LookupPair(emp, P_CAD);
+    EMP = new LookupPair(CompanyPairSettings(kFormName), P_CAD);
 
-    LookupPairSettings ass = emp;
+    LookupPairSettings ass = EMP->Settings();
     ass.table = QStringLiteral("ASS");
     ass.codeEditName = QStringLiteral("EditID_ASS");
     ass.nameEditName = QStringLiteral("EditASS_NOM");
@@ -171,27 +164,12 @@ void TFCAT_P::buildEditPage()
 
 void TFCAT_P::buildPeriod()
 {
-    CB_PER = new QCheckBox(QStringLiteral("Utilizar Período"), GB_PESQ);
-    CB_PER->setObjectName(QStringLiteral("CB_PER"));
-    auto date = [this](const char *name) {
-        auto *d = new QDateEdit(GB_PESQ);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setDate(Clock::Today());
-        return d;
-    };
-    EditDAT_I = date("EditDAT_I");
-    EditDAT_F = date("EditDAT_F");
-    auto *row = new QHBoxLayout;
-    row->addWidget(CB_PER);
-    row->addWidget(new QLabel(QStringLiteral("De..."), GB_PESQ));
-    row->addWidget(EditDAT_I);
-    row->addWidget(new QLabel(QStringLiteral("Até.."), GB_PESQ));
-    row->addWidget(EditDAT_F);
-    row->addStretch(1);
-    if (auto *grid = qobject_cast<QGridLayout *>(GB_PESQ->layout()))
-        grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+    const SearchPeriod period = AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("EditDAT_I"),
+                                                QStringLiteral("De..."), QStringLiteral("EditDAT_F"),
+                                                QStringLiteral("Até.."));
+    CB_PER = period.check;
+    EditDAT_I = period.start;
+    EditDAT_F = period.end;
 }
 
 void TFCAT_P::FocusOn(QWidget *w)

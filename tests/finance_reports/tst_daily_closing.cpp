@@ -11,6 +11,8 @@
 #include "support/xlsx_reader.h"
 
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -231,6 +233,12 @@ void TestDailyClosingForm::holderEdits()
     QCOMPARE(MaskedText(last), QStringLiteral("99999"));
     QVERIFY(!form.RG_TIP->isVisible());
     QVERIFY(!form.RG_ORD->isVisible());
+    auto *period = form.findChild<QGroupBox *>(QStringLiteral("GB_DAT"));
+    QCOMPARE(period->title(), QStringLiteral("Selecione o Período"));
+    QStringList labels;
+    for (const QLabel *label : period->findChildren<QLabel *>())
+        labels << label->text();
+    QCOMPARE(labels, (QStringList{"Inicio", "Fim"}));
 }
 
 QTEST_MAIN(TestDailyClosingForm)
