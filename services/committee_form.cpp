@@ -1,7 +1,8 @@
 #include "services/committee_form.h"
 
 #include "app/data_module.h"
-#include "app/register_form_pieces.h"
+#include "app/company_pair.h"
+#include "app/search_period.h"
 #include "common/app_state.h"
 #include "common/clock.h"
 #include "common/sql.h"
@@ -166,12 +167,12 @@ void TFCIPA_P::buildEditPage()
 
 void TFCIPA_P::buildPeriod()
 {
-    const SearchPeriod period = AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("EditDAT"),
-                                                QStringLiteral("De..."), QStringLiteral("EditDAT_F"),
-                                                QStringLiteral("Até.."));
-    CB_PER = period.check;
-    EditDAT = period.start;
-    EditDAT_F = period.end;
+    const SearchPeriod period = AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("De..."),
+                                                QStringLiteral("Até.."), QStringLiteral("EditDAT"),
+                                                QStringLiteral("EditDAT_F"));
+    CB_PER = period.CB_PER;
+    EditDAT = period.EditDAT_I;
+    EditDAT_F = period.EditDAT_F;
     RG_PER = new TRadioGroup(QStringLiteral(" Utilizar Data "),
                              {QStringLiteral("Inscrição"), QStringLiteral("Pleito"), QStringLiteral("Mandato")}, 3,
                              GB_PESQ);

@@ -1,7 +1,7 @@
 #include "services/legal_agenda_form.h"
 
 #include "app/data_module.h"
-#include "app/register_form_pieces.h"
+#include "app/search_period.h"
 #include "common/clock.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
@@ -137,12 +137,11 @@ TFJUR_P::TFJUR_P(QWidget *parent)
 
 void TFJUR_P::buildPeriod()
 {
-    const SearchPeriod period = AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Periodo"), QStringLiteral("EditDAT_I"),
-                                                QStringLiteral("Inicio"), QStringLiteral("EditDAT_F"),
+    const SearchPeriod period = AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Periodo"), QStringLiteral("Inicio"),
                                                 QStringLiteral("Fim"));
-    CB_PER = period.check;
-    EditDAT_I = period.start;
-    EditDAT_F = period.end;
+    CB_PER = period.CB_PER;
+    EditDAT_I = period.EditDAT_I;
+    EditDAT_F = period.EditDAT_F;
 }
 
 void TFJUR_P::buildHistory()
@@ -217,9 +216,7 @@ QString TFJUR_P::ListStatement(const SearchItem &item, const QString &typedText,
 
 void TFJUR_P::FormShow()
 {
-    const QDate today = Clock::Today();
-    EditDAT_I->setDate(QDate(today.year(), today.month(), 1));
-    EditDAT_F->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
+    ShowCurrentMonth({CB_PER, EditDAT_I, EditDAT_F});
     MaintenanceForm::FormShow();
     CB_FIELDChange();
     LimparLista_AGD();

@@ -1,8 +1,9 @@
 #include "services/work_accident_form.h"
 
+#include "app/company_pair.h"
 #include "app/data_module.h"
+#include "app/search_period.h"
 #include "app/picker_launchers.h"
-#include "app/register_form_pieces.h"
 #include "common/app_state.h"
 #include "common/clock.h"
 #include "common/sql.h"
@@ -164,12 +165,11 @@ void TFCAT_P::buildEditPage()
 
 void TFCAT_P::buildPeriod()
 {
-    const SearchPeriod period = AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("EditDAT_I"),
-                                                QStringLiteral("De..."), QStringLiteral("EditDAT_F"),
+    const SearchPeriod period = AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("De..."),
                                                 QStringLiteral("Até.."));
-    CB_PER = period.check;
-    EditDAT_I = period.start;
-    EditDAT_F = period.end;
+    CB_PER = period.CB_PER;
+    EditDAT_I = period.EditDAT_I;
+    EditDAT_F = period.EditDAT_F;
 }
 
 void TFCAT_P::FocusOn(QWidget *w)
@@ -182,9 +182,7 @@ void TFCAT_P::FocusOn(QWidget *w)
 
 void TFCAT_P::FormShow()
 {
-    const QDate today = Clock::Today();
-    EditDAT_I->setDate(QDate(today.year(), today.month(), 1));
-    EditDAT_F->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
+    ShowCurrentMonth({CB_PER, EditDAT_I, EditDAT_F});
     MaintenanceForm::FormShow();
 }
 
