@@ -184,9 +184,9 @@ void ReportConfigForm::buildWindow()
             d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
             d->setDate(Clock::Today());
         }
-        row->addWidget(new QLabel(QStringLiteral("De"), frame));
+        row->addWidget(new QLabel(m_d.periodStartLabel, frame));
         row->addWidget(EditDAT_I, 1);
-        row->addWidget(new QLabel(QStringLiteral("até"), frame));
+        row->addWidget(new QLabel(m_d.periodEndLabel, frame));
         row->addWidget(EditDAT_F, 1);
         outer->addWidget(frame);
     }
@@ -297,6 +297,20 @@ void ReportConfigForm::applyRangeMode(const RangeEdits &r, bool names)
         m_namesShown = names;
     SetMaskedText(r.start, defaultBound(r, true));
     SetMaskedText(r.end, defaultBound(r, false));
+}
+
+void ReportConfigForm::ReshapeRange(const QString &name, const ReportRange &spec)
+{
+    for (RangeEdits &r : m_ranges) {
+        if (r.spec.name != name)
+            continue;
+        r.spec = spec;
+        r.spec.name = name;
+        if (auto *frame = qobject_cast<QGroupBox *>(r.start->parentWidget()))
+            frame->setTitle(spec.title);
+        applyRangeMode(r, false);
+        return;
+    }
 }
 
 QString ReportConfigForm::StartBound(const QString &range) const

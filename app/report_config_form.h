@@ -138,6 +138,8 @@ struct ReportConfigDescription {
     QList<ReportFilter> filters;
     bool period = false;                  // `EditDAT_I`, `EditDAT_F`, set to the current month
     QString periodTitle = QStringLiteral("Período");
+    QString periodStartLabel = QStringLiteral("De");   // beside the start date
+    QString periodEndLabel = QStringLiteral("até");    // beside the end date
     QString periodMessage;                // an inverted period's message; empty: the common one
     // The layouts' logo comes from the logo file (AppState().ReportLogoPath)
     // instead of the parameters row's stored picture.
@@ -188,6 +190,11 @@ public:
     // "(col >= 'a') and (col <= 'b')" on the range's column, or, for the main
     // range under the name order, the name range on the names the bounds stand for.
     QString RangeCondition(const QString &range) const;
+    // Gives range `name` another key (its width, mask, picker and frame
+    // title; the name stays): both edits take the new mask and their default
+    // bounds, and what was typed is dropped. A form whose ranges change their
+    // meaning with a choice (accounts or billing types) calls it.
+    void ReshapeRange(const QString &name, const ReportRange &spec);
     // The name a bound stands for: a text picked from the register's list
     // ("NOME - FANTASIA") gives the name part; anything else is a typed name.
     QString NameOfBound(const QString &bound) const;

@@ -10,21 +10,21 @@
 #include <QLabel>
 
 SearchPeriod AddSearchPeriod(QGroupBox *GB_PESQ, const QString &checkCaption, const QString &startCaption,
-                             const QString &endCaption)
+                             const QString &endCaption, const QString &startName, const QString &endName)
 {
     SearchPeriod p;
     p.CB_PER = new QCheckBox(checkCaption, GB_PESQ);
     p.CB_PER->setObjectName(QStringLiteral("CB_PER"));
-    auto date = [GB_PESQ](const char *name) {
+    auto date = [GB_PESQ](const QString &name) {
         auto *d = new QDateEdit(GB_PESQ);
-        d->setObjectName(QString::fromLatin1(name));
+        d->setObjectName(name);
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setDate(Clock::Today());
         return d;
     };
-    p.EditDAT_I = date("EditDAT_I");
-    p.EditDAT_F = date("EditDAT_F");
+    p.EditDAT_I = date(startName);
+    p.EditDAT_F = date(endName);
     auto *row = new QHBoxLayout;
     row->addWidget(p.CB_PER);
     row->addWidget(new QLabel(startCaption, GB_PESQ));
