@@ -2,6 +2,8 @@
 // The member report form: the layouts the member reports print from the rows
 // of FDados->QAUX. `MOD_01` also serves the member form's list print.
 #include "common/report/list_report.h"
+#include "common/report/report_document.h"
+#include "common/report/row_source.h"
 
 #include <QList>
 #include <QString>
@@ -16,10 +18,25 @@ public:
     // A stored member telephone as the reports print it: members keep eleven
     // digits, so the printed mask has room for the ninth digit of a mobile.
     static QString PhoneText(const QVariant &value);
+    // A stored postal code as "99999-999".
+    static QString PostalCodeText(const QVariant &value);
 
     // The summary list: one line per member.
     static QList<ListColumn> SummaryColumns();
     // Its page: A4 portrait, 10 mm at top and bottom and 13 mm at the sides.
     static PageSetup ListPage();
     static ListReport MOD_01(const ReportDecoration &decoration);
+    // The summary list with the address, and with the birth date and mobile;
+    // their title and subtitle are their own, the footer and logo the caller's.
+    static ListReport MOD_01A(const ReportDecoration &decoration);
+    static ListReport MOD_01B(const ReportDecoration &decoration);
+    // The detailed list: a block of ten lines per member.
+    static ReportDocument MOD_02(RowSource &rows, const ReportDecoration &decoration);
+    // The detailed list with each member's dependants by name under his
+    // block; a member without dependants gets their header and one empty line.
+    static ReportDocument MOD_02A(RowSource &rows, const ReportDecoration &decoration);
+    // Address labels, three across on A4: 64.6 x 25.7 mm, 9 mm from the top,
+    // 12.5 mm from the bottom, 4 mm at the sides and between the columns.
+    static PageSetup LabelPage();
+    static ReportDocument MOD_03(RowSource &rows);
 };

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 struct SheetColumn {
     enum class Kind {
@@ -36,6 +37,9 @@ struct SheetColumn {
     double width = 0;
     // Number format of Amount cells; empty: the sheet's (SheetShape::amountFormat).
     QString numberFormat = {};
+    // Horizontal alignment of the column's title and data cells
+    // (Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight); none: the sheet's own.
+    Qt::Alignment alignment = {};
 };
 
 // One cell of a totals row.
@@ -58,11 +62,29 @@ struct SheetTotalRow {
     bool bold = true;
 };
 
+// One cell of a free row (SheetTable::lines): a text in a 0-based column.
+struct SheetLineCell {
+    int column = 0;
+    QString text;
+    Qt::Alignment alignment = {};
+};
+
+// A row whose cells the caller places: blocks of title rows and value rows
+// that a table of columns cannot say. No cells: an empty row.
+struct SheetLine {
+    QList<SheetLineCell> cells;
+    bool bold = false;
+};
+
 // One table of a sheet: its header row of column titles (optional), the data
 // and the totals rows under it.
 struct SheetTable {
     QList<SheetColumn> columns;
     RowSource *rows = nullptr;    // null: no data rows
+    // Rows written one by one as they are handed out, after the header and
+    // instead of `rows` (the columns still give widths and the header):
+    // returns the next row, nothing after the last. Each counts as a data row.
+    std::function<std::optional<SheetLine>()> lines;
     bool header = true;           // a bold row of the column titles
     // 1-based sheet row the table starts on (its header, or its first data
     // row without a header); 0: the row after what is above it (the title
@@ -74,6 +96,9 @@ struct SheetTable {
 struct SheetShape {
     QString title;
     int titleSize = 16;           // points, 10 to 20
+    int titleColumn = 0;          // 0-based column of the title cell
+    // false: no title row at all; the first table starts on row 1.
+    bool titleRow = true;
     QString subtitle;             // a bold row under the title when not empty
     int subtitleSize = 12;
     QList<SheetTable> tables;
