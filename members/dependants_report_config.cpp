@@ -119,13 +119,7 @@ ReportConfigDescription TFASS_DEP_C::Describe()
                 companies};
     d.nameRange = RegisterNameRange(QStringLiteral("ASS"));
 
-    const QStringList options = {QStringLiteral("Todos"), QStringLiteral("Sim"), QStringLiteral("Não")};
-    d.filters = {
-        {QStringLiteral("EditCLU"), QStringLiteral("Clube"), options, QStringLiteral("Todos")},
-        {QStringLiteral("EditSIN"), QStringLiteral("Sindicato"), options, QStringLiteral("Todos")},
-        {QStringLiteral("EditAUT"), QStringLiteral("Autonomo"), options, QStringLiteral("Todos")},
-        {QStringLiteral("EditAPO"), QStringLiteral("Aposentado"), options, QStringLiteral("Todos")},
-    };
+    d.filters = MemberOptionFilters();
     d.period = true;
     d.periodTitle = QStringLiteral("Seleção por Data de Cadastro");
     return d;
@@ -148,10 +142,7 @@ QString TFASS_DEP_C::OpenRangePicker(const QString &formClass, int tag)
 
 QStringList TFASS_DEP_C::StatementLines() const
 {
-    QString options = MemberOptionFilter(*this);
-    // The club piece, when there is one, opens without a blank.
-    if (FilterText(QStringLiteral("EditCLU")) != QLatin1String("Todos"))
-        options.remove(0, 1);
+    const QString options = MemberOptionFilter(*this, false);
     const QString company = RangeCondition(QStringLiteral("EMP"));
     // Registration numbers sort, member codes bound the range.
     const QString member = RangeCondition(QStringLiteral("ASS"));

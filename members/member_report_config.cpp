@@ -96,13 +96,7 @@ ReportConfigDescription TFASS_C::Describe()
     d.ranges = {members, activities, companies};
     d.nameRange = RegisterNameRange(QStringLiteral("ASS"));
 
-    const QStringList options = {QStringLiteral("Todos"), QStringLiteral("Sim"), QStringLiteral("Não")};
-    d.filters = {
-        {QStringLiteral("EditCLU"), QStringLiteral("Clube"), options, QStringLiteral("Todos")},
-        {QStringLiteral("EditSIN"), QStringLiteral("Sindicato"), options, QStringLiteral("Todos")},
-        {QStringLiteral("EditAUT"), QStringLiteral("Autonomo"), options, QStringLiteral("Todos")},
-        {QStringLiteral("EditAPO"), QStringLiteral("Aposentado"), options, QStringLiteral("Todos")},
-    };
+    d.filters = MemberOptionFilters();
     d.period = true;
     d.periodTitle = QStringLiteral("Seleção por Data de Cadastro / Nascimento");
     return d;

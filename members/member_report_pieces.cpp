@@ -18,7 +18,18 @@ QString MemberRangeValue(const QString &key, const QString &column)
     return found ? value : key;
 }
 
-QString MemberOptionFilter(const ReportConfigForm &form)
+QList<ReportFilter> MemberOptionFilters()
+{
+    const QStringList options = {QStringLiteral("Todos"), QStringLiteral("Sim"), QStringLiteral("Não")};
+    return {
+        {QStringLiteral("EditCLU"), QStringLiteral("Clube"), options, QStringLiteral("Todos")},
+        {QStringLiteral("EditSIN"), QStringLiteral("Sindicato"), options, QStringLiteral("Todos")},
+        {QStringLiteral("EditAUT"), QStringLiteral("Autonomo"), options, QStringLiteral("Todos")},
+        {QStringLiteral("EditAPO"), QStringLiteral("Aposentado"), options, QStringLiteral("Todos")},
+    };
+}
+
+QString MemberOptionFilter(const ReportConfigForm &form, bool clubLeadingBlank)
 {
     QString piece;
     const struct {
@@ -29,8 +40,9 @@ QString MemberOptionFilter(const ReportConfigForm &form)
     for (const auto &o : options) {
         const QString value = form.FilterText(QString::fromLatin1(o.filter));
         if (!value.isEmpty() && value != QLatin1String("Todos"))
-            piece += QStringLiteral(" and (") + QString::fromLatin1(o.column) + QStringLiteral(" = ")
-                     + SqlQuote(value) + QStringLiteral(")");
+            piece += (piece.isEmpty() && !clubLeadingBlank && o.column == options[0].column ? QStringLiteral("and (")
+                                                                                              : QStringLiteral(" and ("))
+                     + QString::fromLatin1(o.column) + QStringLiteral(" = ") + SqlQuote(value) + QStringLiteral(")");
     }
     return piece;
 }

@@ -206,7 +206,7 @@ int writeTable(Workbook &book, int row, const SheetTable &table, int *written)
     if (table.lines) {
         while (const std::optional<SheetLine> line = table.lines()) {
             for (const SheetLineCell &cell : line->cells)
-                book.text(row, cell.column, cell.text, book.textFormat(line->bold, cell.alignment));
+                book.text(row, cell.column, cell.text, book.textFormat(line->bold || cell.bold, cell.alignment));
             ++row;
             ++count;
         }

@@ -67,6 +67,7 @@ struct SheetLineCell {
     int column = 0;
     QString text;
     Qt::Alignment alignment = {};
+    bool bold = false; // a label among values; the whole row with SheetLine::bold
 };
 
 // A row whose cells the caller places: blocks of title rows and value rows
@@ -81,29 +82,29 @@ struct SheetLine {
 struct SheetTable {
     QList<SheetColumn> columns;
     RowSource *rows = nullptr;    // null: no data rows
-    // Rows written one by one as they are handed out, after the header and
-    // instead of `rows` (the columns still give widths and the header):
-    // returns the next row, nothing after the last. Each counts as a data row.
-    std::function<std::optional<SheetLine>()> lines;
     bool header = true;           // a bold row of the column titles
     // 1-based sheet row the table starts on (its header, or its first data
     // row without a header); 0: the row after what is above it (the title
     // rows, or the previous table and `SheetShape::gapRows` blank rows).
     int startRow = 0;
     QList<SheetTotalRow> totals;
+    // Rows written one by one as they are handed out, after the header and
+    // instead of `rows` (the columns still give widths and the header):
+    // returns the next row, nothing after the last. Each counts as a data row.
+    std::function<std::optional<SheetLine>()> lines;
 };
 
 struct SheetShape {
     QString title;
     int titleSize = 16;           // points, 10 to 20
-    int titleColumn = 0;          // 0-based column of the title cell
-    // false: no title row at all; the first table starts on row 1.
-    bool titleRow = true;
     QString subtitle;             // a bold row under the title when not empty
     int subtitleSize = 12;
     QList<SheetTable> tables;
     QString amountFormat = QStringLiteral("#,##0.00");
     int gapRows = 1;              // blank rows between two tables
+    int titleColumn = 0;          // 0-based column of the title cell
+    // false: no title row at all; the first table starts on row 1.
+    bool titleRow = true;
 };
 
 // The usual shape: title 16 pt on row 1, column titles on row 2, data from row 3.
