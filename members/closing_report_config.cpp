@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QSqlQuery>
 
-#include <deque>
 #include <memory>
 
 namespace {
@@ -31,52 +30,27 @@ QString dates(const QDate &start, const QDate &end, const char *column)
            + QStringLiteral(" <= ") + SqlDate(end) + QStringLiteral(")");
 }
 
-// Writes the company line and the 33 counts of each company (or once).
-class SummaryLines {
-public:
-    SummaryLines(RowSource *companies, QDate start, QDate end, bool perCompany)
-        : m_companies(companies), m_start(start), m_end(end), m_perCompany(perCompany)
-    {
+// The company line and the 33 counts of a company, or the counts of the
+// whole union once.
+bool summaryBlock(RowSource *companies, const QDate &start, const QDate &end, bool perCompany, bool first,
+                  QList<SheetLine> &block)
+{
+    if (!companies || !companies->next())
+        return false;
+    const QString code = companies->value(QStringLiteral("CODEMP")).toString();
+    if (perCompany) {
+        if (!first)
+            block << SheetLine{};
+        block << SheetLine{{{0, QStringLiteral("Código:")},
+                            {1, code},
+                            {2, QStringLiteral("Empresa:")},
+                            {3, companies->value(QStringLiteral("EMPNOM")).toString()}},
+                           true};
     }
-
-    std::optional<SheetLine> next()
-    {
-        if (m_pending.empty() && !fill())
-            return std::nullopt;
-        SheetLine line = m_pending.front();
-        m_pending.pop_front();
-        return line;
-    }
-
-private:
-    bool fill()
-    {
-        if (m_done || !m_companies || !m_companies->next())
-            return false;
-        m_done = !m_perCompany;
-        const QString code = m_companies->value(QStringLiteral("CODEMP")).toString();
-        if (m_perCompany) {
-            if (!m_first)
-                m_pending.push_back(SheetLine{});
-            m_pending.push_back(SheetLine{{{0, QStringLiteral("Código:")},
-                                           {1, code},
-                                           {2, QStringLiteral("Empresa:")},
-                                           {3, m_companies->value(QStringLiteral("EMPNOM")).toString()}},
-                                          true});
-        }
-        m_first = false;
-        for (const ClosingCount &c : ClosingSummary(m_start, m_end, m_perCompany ? code : QString()))
-            m_pending.push_back(SheetLine{{{0, c.label}, {1, QString::number(c.count), Qt::AlignRight}}, false});
-        return true;
-    }
-
-    RowSource *m_companies;
-    QDate m_start, m_end;
-    bool m_perCompany;
-    bool m_first = true;
-    bool m_done = false;
-    std::deque<SheetLine> m_pending;
-};
+    for (const ClosingCount &c : ClosingSummary(start, end, perCompany ? code : QString()))
+        block << SheetLine{{{0, c.label}, {1, QString::number(c.count), Qt::AlignRight}}, false};
+    return true;
+}
 
 } // namespace
 
@@ -312,8 +286,15 @@ SheetShape TFASS_C2::SpreadsheetShape(RowSource *rows) const
     if (kind == Summary || kind == GeneralSummary) {
         SheetTable &table = shape.tables[0];
         table.header = false;
-        auto lines = std::make_shared<SummaryLines>(rows, EditDAT_I->date(), EditDAT_F->date(), kind == Summary);
-        table.lines = [lines] { return lines->next(); };
+        const bool perCompany = kind == Summary;
+        auto blocks = std::make_shared<int>(0);
+        table.lines = SheetLinesByBlock(
+            [rows, start = EditDAT_I->date(), end = EditDAT_F->date(), perCompany, blocks](QList<SheetLine> &block) {
+                // The whole union's counts once, however many companies registered.
+                if (!perCompany && *blocks > 0)
+                    return false;
+                return summaryBlock(rows, start, end, perCompany, (*blocks)++ == 0, block);
+            });
     }
     return shape;
 }

@@ -3,6 +3,7 @@
 #include "members/member_report.h"
 
 #include "common/report/band_report.h"
+#include "common/report/list_report.h"
 #include "common/text_utils.h"
 #include "registers/register_report_layouts.h"
 
@@ -26,21 +27,10 @@ struct Column {
 
 QList<QPair<double, double>> spans(const QList<Column> &columns, double width)
 {
-    double fixed = 0;
-    int open = 0;
-    for (const Column &c : columns) {
-        fixed += c.width;
-        open += c.width > 0 ? 0 : 1;
-    }
-    const double share = open ? (width - fixed) / open : 0;
-    QList<QPair<double, double>> result;
-    double x = 0;
-    for (const Column &c : columns) {
-        const double w = c.width > 0 ? c.width : share;
-        result.append({x, w});
-        x += w;
-    }
-    return result;
+    QList<double> widths;
+    for (const Column &c : columns)
+        widths << c.width;
+    return ColumnSpans(widths, width);
 }
 
 Band captions(const QList<Column> &columns, double width)

@@ -10,8 +10,6 @@
 #include <QDateEdit>
 #include <QSqlQuery>
 
-#include <deque>
-#include <memory>
 
 namespace {
 
@@ -37,60 +35,37 @@ SheetLine values(int firstColumn, const RowSource &rows, std::initializer_list<c
     return line;
 }
 
-// Hands out the sheet's rows member by member: his titles and values, then
-// "Dependentes" with their titles and rows in name order, or one empty row.
-class DependantLines {
-public:
-    explicit DependantLines(RowSource *members) : m_members(members) {}
-
-    std::optional<SheetLine> next()
-    {
-        if (m_pending.empty() && !fill())
-            return std::nullopt;
-        SheetLine line = m_pending.front();
-        m_pending.pop_front();
-        return line;
-    }
-
-private:
-    bool fill()
-    {
-        if (!m_members || !m_members->next())
-            return false;
-        const RowSource &m = *m_members;
-        m_pending.push_back(
-            titles(0, {"Matricula", "Nome", "Identidade", "Telefone", "Sindicato", "Clube", "Autonomo"}));
-        m_pending.push_back(values(0, m, {"MAT", "NOM", "IE", "TEL", "ASS_SIN", "ASS_CLU", "ASS_AUT"}));
-        DataQuery &q = FDados->QAUX1;
-        q.Close();
-        q.ClearSql();
-        q.AddSql(QStringLiteral("Select * From ASS_DEP Where (ID_ASS = ")
-                 + SqlQuote(m.value(QStringLiteral("ID_ASS")).toString()) + QStringLiteral(") Order By NOM"));
-        q.Open();
-        QSqlQuery &query = q.Query();
-        query.seek(QSql::BeforeFirstRow);
-        QueryRowSource dependants(query);
-        bool any = false;
-        while (dependants.next()) {
-            if (!any) {
-                SheetLine head;
-                head.cells << SheetLineCell{1, QStringLiteral("Dependentes")};
-                m_pending.push_back(head);
-                m_pending.push_back(
-                    titles(1, {"Nome", "Identidade", "Data de Nascimento", "Grau de Parentesco", "Status"}));
-            }
-            any = true;
-            m_pending.push_back(values(1, dependants, {"NOM", "CI", "DAT_N", "GPAR", "STATUS"}));
-        }
-        q.Close();
+// One member's rows: his titles and values, then "Dependentes" with their
+// titles and rows in name order, or one empty row.
+bool memberBlock(RowSource *members, QList<SheetLine> &block)
+{
+    if (!members || !members->next())
+        return false;
+    const RowSource &m = *members;
+    block << titles(0, {"Matricula", "Nome", "Identidade", "Telefone", "Sindicato", "Clube", "Autonomo"})
+          << values(0, m, {"MAT", "NOM", "IE", "TEL", "ASS_SIN", "ASS_CLU", "ASS_AUT"});
+    DataQuery &q = FDados->QAUX1;
+    q.Close();
+    q.ClearSql();
+    q.AddSql(QStringLiteral("Select * From ASS_DEP Where (ID_ASS = ")
+             + SqlQuote(m.value(QStringLiteral("ID_ASS")).toString()) + QStringLiteral(") Order By NOM"));
+    q.Open();
+    QSqlQuery &query = q.Query();
+    query.seek(QSql::BeforeFirstRow);
+    QueryRowSource dependants(query);
+    bool any = false;
+    while (dependants.next()) {
         if (!any)
-            m_pending.push_back(SheetLine{});
-        return true;
+            block << SheetLine{{{1, QStringLiteral("Dependentes")}}, false}
+                  << titles(1, {"Nome", "Identidade", "Data de Nascimento", "Grau de Parentesco", "Status"});
+        any = true;
+        block << values(1, dependants, {"NOM", "CI", "DAT_N", "GPAR", "STATUS"});
     }
-
-    RowSource *m_members;
-    std::deque<SheetLine> m_pending;
-};
+    q.Close();
+    if (!any)
+        block << SheetLine{};
+    return true;
+}
 
 } // namespace
 
@@ -157,14 +132,7 @@ QStringList TFASS_DEP_C::StatementLines() const
 
 QList<SheetColumn> TFASS_DEP_C::SheetColumns() const
 {
-    // Widths only: the sheet's rows carry their own titles.
-    QList<SheetColumn> columns;
-    for (double width : {12.0, 40.0, 16.0, 18.0, 18.0, 12.0, 12.0}) {
-        SheetColumn c;
-        c.width = width;
-        columns << c;
-    }
-    return columns;
+    return SheetWidths({12, 40, 16, 18, 18, 12, 12});
 }
 
 SheetShape TFASS_DEP_C::SpreadsheetShape(RowSource *rows) const
@@ -177,8 +145,7 @@ SheetShape TFASS_DEP_C::SpreadsheetShape(RowSource *rows) const
     table.columns = SheetColumns();
     table.header = false;
     table.startRow = 5;
-    auto lines = std::make_shared<DependantLines>(rows);
-    table.lines = [lines] { return lines->next(); };
+    table.lines = SheetLinesByBlock([rows](QList<SheetLine> &block) { return memberBlock(rows, block); });
     shape.tables = {table};
     return shape;
 }

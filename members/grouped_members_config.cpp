@@ -16,8 +16,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <deque>
-#include <memory>
 
 namespace {
 
@@ -43,70 +41,42 @@ SheetLineCell value(int column, const QString &text)
     return SheetLineCell{column, text, Qt::AlignLeft};
 }
 
-// The sheet's rows group by group, as each variant lays them out.
-class GroupLines {
-public:
-    GroupLines(RowSource *groups, Variant variant, bool voting,
-               std::function<QList<GroupMember>(const RowSource &)> members)
-        : m_groups(groups), m_variant(variant), m_voting(voting), m_members(std::move(members))
-    {
-    }
-
-    std::optional<SheetLine> next()
-    {
-        if (m_pending.empty() && !fill())
-            return std::nullopt;
-        SheetLine line = m_pending.front();
-        m_pending.pop_front();
-        return line;
-    }
-
-private:
-    void push(QList<SheetLineCell> cells, bool bold = false) { m_pending.push_back(SheetLine{cells, bold}); }
-
-    bool fill()
-    {
-        if (!m_groups || !m_groups->next())
-            return false;
-        const RowSource &g = *m_groups;
-        const QList<GroupMember> members = m_members(g);
-        if (m_variant == Variant::CompanyRegional) {
-            push({label(0, "Controle:"), value(1, text(g, QStringLiteral("ID_EMP"))), label(2, "Empresa:"),
-                  value(3, text(g, QStringLiteral("NOM")))});
-            const int at = m_voting ? 1 : 2;
-            push({label(at, "Endereço:"), value(at + 1, text(g, QStringLiteral("EMPE")))});
-            push({label(1, "Matrícula"), label(2, "Nome"), label(3, "Assinatura")});
-            if (m_voting)
-                push({});
-            else
-                push({label(1, "Associados")});
-            for (const GroupMember &m : members)
-                push({value(1, text(m, "MAT")), value(2, text(m, "NOM"))});
-            push({});
-            return true;
-        }
-        if (m_variant == Variant::Company)
-            push({label(0, "Codigo:"), value(1, text(g, QStringLiteral("ID_EMP"))), label(2, "Empresa:"),
-                  value(3, text(g, QStringLiteral("NOM"))), label(4, "Endereço:"),
-                  value(5, text(g, QStringLiteral("ENDERECO")))});
-        else
-            push({label(0, "Codigo:"), value(1, text(g, QStringLiteral("ID_REG"))), label(2, "Regional:"),
-                  value(3, text(g, QStringLiteral("NOM")))});
-        push({label(1, "Nome"), label(2, "Matrícula"), label(3, "CNPJ/CPF"), label(4, "Data do Cadastro"),
-              label(5, "Ass. Sindicato"), label(6, "Ass. Clube")});
-        push({label(1, "Associados")});
+// One group's rows, as each variant lays them out.
+bool groupBlock(RowSource *groups, Variant variant, bool voting,
+                const std::function<QList<GroupMember>(const RowSource &)> &membersOf, QList<SheetLine> &block)
+{
+    if (!groups || !groups->next())
+        return false;
+    const RowSource &g = *groups;
+    const QList<GroupMember> members = membersOf(g);
+    const auto push = [&block](QList<SheetLineCell> cells) { block << SheetLine{cells, false}; };
+    if (variant == Variant::CompanyRegional) {
+        push({label(0, "Controle:"), value(1, text(g, QStringLiteral("ID_EMP"))), label(2, "Empresa:"),
+              value(3, text(g, QStringLiteral("NOM")))});
+        const int at = voting ? 1 : 2;
+        push({label(at, "Endereço:"), value(at + 1, text(g, QStringLiteral("EMPE")))});
+        push({label(1, "Matrícula"), label(2, "Nome"), label(3, "Assinatura")});
+        push(voting ? QList<SheetLineCell>{} : QList<SheetLineCell>{label(1, "Associados")});
         for (const GroupMember &m : members)
-            push({value(1, text(m, "NOM")), value(2, text(m, "MAT")), value(3, text(m, "CNPJ")),
-                  value(4, text(m, "DAT_C")), value(5, text(m, "ASS_SIN")), value(6, text(m, "ASS_CLU"))});
+            push({value(1, text(m, "MAT")), value(2, text(m, "NOM"))});
+        push({});
         return true;
     }
-
-    RowSource *m_groups;
-    Variant m_variant;
-    bool m_voting;
-    std::function<QList<GroupMember>(const RowSource &)> m_members;
-    std::deque<SheetLine> m_pending;
-};
+    if (variant == Variant::Company)
+        push({label(0, "Codigo:"), value(1, text(g, QStringLiteral("ID_EMP"))), label(2, "Empresa:"),
+              value(3, text(g, QStringLiteral("NOM"))), label(4, "Endereço:"),
+              value(5, text(g, QStringLiteral("ENDERECO")))});
+    else
+        push({label(0, "Codigo:"), value(1, text(g, QStringLiteral("ID_REG"))), label(2, "Regional:"),
+              value(3, text(g, QStringLiteral("NOM")))});
+    push({label(1, "Nome"), label(2, "Matrícula"), label(3, "CNPJ/CPF"), label(4, "Data do Cadastro"),
+          label(5, "Ass. Sindicato"), label(6, "Ass. Clube")});
+    push({label(1, "Associados")});
+    for (const GroupMember &m : members)
+        push({value(1, text(m, "NOM")), value(2, text(m, "MAT")), value(3, text(m, "CNPJ")), value(4, text(m, "DAT_C")),
+              value(5, text(m, "ASS_SIN")), value(6, text(m, "ASS_CLU"))});
+    return true;
+}
 
 } // namespace
 
@@ -389,14 +359,7 @@ QString GroupedMembersConfig::SheetTitle() const
 
 QList<SheetColumn> GroupedMembersConfig::SheetColumns() const
 {
-    // Widths only: the rows carry their own labels.
-    QList<SheetColumn> columns;
-    for (double width : {14.0, 40.0, 14.0, 40.0, 16.0, 30.0, 12.0}) {
-        SheetColumn c;
-        c.width = width;
-        columns << c;
-    }
-    return columns;
+    return SheetWidths({14, 40, 14, 40, 16, 30, 12});
 }
 
 SheetShape GroupedMembersConfig::SpreadsheetShape(RowSource *rows) const
@@ -412,8 +375,9 @@ SheetShape GroupedMembersConfig::SpreadsheetShape(RowSource *rows) const
     table.header = false;
     table.startRow = companyRegional && voting ? 6 : 5;
     const GroupedMembersRun r = run();
-    auto lines = std::make_shared<GroupLines>(rows, m_spec.variant, voting, r.members);
-    table.lines = [lines] { return lines->next(); };
+    table.lines = SheetLinesByBlock([rows, variant = m_spec.variant, voting, members = r.members](QList<SheetLine> &block) {
+        return groupBlock(rows, variant, voting, members, block);
+    });
     shape.tables = {table};
     return shape;
 }

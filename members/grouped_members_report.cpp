@@ -2,6 +2,7 @@
 
 #include "common/report/band_report.h"
 #include "common/report/field_format.h"
+#include "common/report/list_report.h"
 #include "registers/register_report_layouts.h"
 
 namespace {
@@ -33,17 +34,10 @@ const Column kMemberColumns[] = {
 
 QList<QPair<double, double>> memberSpans(double width)
 {
-    double fixed = 0;
+    QList<double> widths;
     for (const Column &c : kMemberColumns)
-        fixed += c.width;
-    QList<QPair<double, double>> spans;
-    double x = 0;
-    for (const Column &c : kMemberColumns) {
-        const double w = c.width > 0 ? c.width : width - fixed;
-        spans.append({x, w});
-        x += w;
-    }
-    return spans;
+        widths << c.width;
+    return ColumnSpans(widths, width);
 }
 
 Band groupHeader(double width, const GroupedMembersLayout &layout, const GroupedMembersRun &run,

@@ -87,17 +87,10 @@ const DependantColumn kDependantColumns[] = {
 
 QList<QPair<double, double>> dependantSpans(double width)
 {
-    double fixed = 0;
+    QList<double> widths;
     for (const DependantColumn &c : kDependantColumns)
-        fixed += c.width;
-    QList<QPair<double, double>> spans;
-    double x = 0;
-    for (const DependantColumn &c : kDependantColumns) {
-        const double w = c.width > 0 ? c.width : width - fixed;
-        spans.append({x, w});
-        x += w;
-    }
-    return spans;
+        widths << c.width;
+    return ColumnSpans(widths, width);
 }
 
 Band dependantsHeader(double width)
@@ -169,38 +162,43 @@ ListReport TFASS_I::MOD_01(const ReportDecoration &decoration)
     return report;
 }
 
-ListReport TFASS_I::MOD_01A(const ReportDecoration &decoration)
+namespace {
+
+// The summary list with other columns under its own title and subtitle.
+ListReport summaryVariant(const ReportDecoration &decoration, const QString &subtitle, const QList<ListColumn> &columns)
 {
     ReportDecoration d = decoration;
     d.title = QStringLiteral("Listagem de Associados");
-    d.subtitle = QStringLiteral("Relátorio Sintético com Endereço");
-    ListReport report = DecoratedList(d, Caption,
-                                      {
-                                          {QStringLiteral("ID_ASS"), QStringLiteral("Código"), 14},
-                                          {QStringLiteral("NOM"), QStringLiteral("Nome"), 58},
-                                          {QStringLiteral("TEL"), QStringLiteral("Telefone"), 25, phone()},
-                                          {QStringLiteral("ENDER"), QStringLiteral("Endereço"), 0},
-                                      });
-    report.Page = ListPage();
+    d.subtitle = subtitle;
+    ListReport report = DecoratedList(d, TFASS_I::Caption, columns);
+    report.Page = TFASS_I::ListPage();
     return report;
+}
+
+} // namespace
+
+ListReport TFASS_I::MOD_01A(const ReportDecoration &decoration)
+{
+    return summaryVariant(decoration, QStringLiteral("Relátorio Sintético com Endereço"),
+                          {
+                              {QStringLiteral("ID_ASS"), QStringLiteral("Código"), 14},
+                              {QStringLiteral("NOM"), QStringLiteral("Nome"), 58},
+                              {QStringLiteral("TEL"), QStringLiteral("Telefone"), 25, phone()},
+                              {QStringLiteral("ENDER"), QStringLiteral("Endereço"), 0},
+                          });
 }
 
 ListReport TFASS_I::MOD_01B(const ReportDecoration &decoration)
 {
-    ReportDecoration d = decoration;
-    d.title = QStringLiteral("Listagem de Associados");
-    d.subtitle = QStringLiteral("Relátorio Sintético com Nascimento");
-    ListReport report = DecoratedList(d, Caption,
-                                      {
-                                          {QStringLiteral("ID_ASS"), QStringLiteral("Código"), 14},
-                                          {QStringLiteral("NOM"), QStringLiteral("Nome"), 0},
-                                          {QStringLiteral("DAT_N"), QStringLiteral("Nascimento"), 20},
-                                          {QStringLiteral("TEL"), QStringLiteral("Telefone"), 25, phone()},
-                                          {QStringLiteral("CEL"), QStringLiteral("Celular"), 25, phone()},
-                                          {QStringLiteral("MAT"), QStringLiteral("Matricula"), 16},
-                                      });
-    report.Page = ListPage();
-    return report;
+    return summaryVariant(decoration, QStringLiteral("Relátorio Sintético com Nascimento"),
+                          {
+                              {QStringLiteral("ID_ASS"), QStringLiteral("Código"), 14},
+                              {QStringLiteral("NOM"), QStringLiteral("Nome"), 0},
+                              {QStringLiteral("DAT_N"), QStringLiteral("Nascimento"), 20},
+                              {QStringLiteral("TEL"), QStringLiteral("Telefone"), 25, phone()},
+                              {QStringLiteral("CEL"), QStringLiteral("Celular"), 25, phone()},
+                              {QStringLiteral("MAT"), QStringLiteral("Matricula"), 16},
+                          });
 }
 
 ReportDocument TFASS_I::MOD_02(RowSource &rows, const ReportDecoration &decoration)

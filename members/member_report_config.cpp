@@ -15,7 +15,6 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include <deque>
 
 namespace {
 
@@ -336,38 +335,30 @@ bool TFASS_C::exportCards()
 
     // A holder's row comes before his first dependant's; each card number is
     // the member's code padded to eight digits and "00" or the dependant's number.
-    QString previous;
-    std::deque<SheetLine> pending;
     const auto cardRow = [](const QString &number, const RowSource &r) {
-        SheetLine line;
-        line.cells = {{0, number, kCentre}, {1, text(r, "NOM"), kLeft}, {2, text(r, "EMPNOM"), kLeft}};
-        return line;
+        return SheetLine{{{0, number, kCentre}, {1, text(r, "NOM"), kLeft}, {2, text(r, "EMPNOM"), kLeft}}, false};
     };
     SheetTable table;
     table.columns = {column("Controle", "", 12, kCentre),  column("Titular", "", 30, kLeft),
                      column("Empresa", "", 30, kLeft),     column("Dependente", "", 30, kLeft),
                      column("Nascimento", "", 12, kCentre), column("Parentesco", "", 15, kLeft)};
-    table.lines = [&]() -> std::optional<SheetLine> {
-        if (pending.empty()) {
-            if (!rows.next())
-                return std::nullopt;
-            const QString code = text(rows, "ID_ASS");
-            const QString card = PadZeros(8, code);
-            if (code != previous)
-                pending.push_back(cardRow(card + QStringLiteral("00"), rows));
-            previous = code;
-            if (!rows.value(QStringLiteral("ID_DEP")).isNull()) {
-                SheetLine dependant = cardRow(card + text(rows, "ID_DEP"), rows);
-                dependant.cells << SheetLineCell{3, text(rows, "DEPNOM"), kLeft}
-                                << SheetLineCell{4, text(rows, "DAT_N"), kCentre}
-                                << SheetLineCell{5, text(rows, "GPAR"), kCentre};
-                pending.push_back(dependant);
-            }
+    table.lines = SheetLinesByBlock([&rows, &cardRow, previous = QString()](QList<SheetLine> &block) mutable {
+        if (!rows.next())
+            return false;
+        const QString code = text(rows, "ID_ASS");
+        const QString card = PadZeros(8, code);
+        if (code != previous)
+            block << cardRow(card + QStringLiteral("00"), rows);
+        previous = code;
+        if (!rows.value(QStringLiteral("ID_DEP")).isNull()) {
+            SheetLine dependant = cardRow(card + text(rows, "ID_DEP"), rows);
+            dependant.cells << SheetLineCell{3, text(rows, "DEPNOM"), kLeft}
+                            << SheetLineCell{4, text(rows, "DAT_N"), kCentre}
+                            << SheetLineCell{5, text(rows, "GPAR"), kCentre};
+            block << dependant;
         }
-        SheetLine line = pending.front();
-        pending.pop_front();
-        return line;
-    };
+        return true;
+    });
     SheetShape shape;
     shape.title = QStringLiteral("Carteirinhas de Associados");
     shape.titleRow = false;

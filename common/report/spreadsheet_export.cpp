@@ -19,6 +19,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -244,6 +245,32 @@ int writeTable(Workbook &book, int row, const SheetTable &table, int *written)
     return row;
 }
 
+}
+
+std::function<std::optional<SheetLine>()> SheetLinesByBlock(std::function<bool(QList<SheetLine> &)> nextBlock)
+{
+    auto pending = std::make_shared<QList<SheetLine>>();
+    auto next = std::make_shared<qsizetype>(0);
+    return [pending, next, nextBlock = std::move(nextBlock)]() -> std::optional<SheetLine> {
+        while (*next >= pending->size()) {
+            pending->clear();
+            *next = 0;
+            if (!nextBlock(*pending))
+                return std::nullopt;
+        }
+        return pending->at((*next)++);
+    };
+}
+
+QList<SheetColumn> SheetWidths(std::initializer_list<double> widths)
+{
+    QList<SheetColumn> columns;
+    for (double width : widths) {
+        SheetColumn c;
+        c.width = width;
+        columns << c;
+    }
+    return columns;
 }
 
 SheetShape DefaultSheetShape(const QString &title, const QList<SheetColumn> &columns, RowSource *rows)

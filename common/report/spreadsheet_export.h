@@ -107,6 +107,13 @@ struct SheetShape {
     bool titleRow = true;
 };
 
+// Hands out the rows that `nextBlock` makes a block at a time (a group with
+// its members): each call appends one block's rows and returns false when
+// no block is left. Blocks are made only as the writer reaches them.
+std::function<std::optional<SheetLine>()> SheetLinesByBlock(std::function<bool(QList<SheetLine> &)> nextBlock);
+// Columns that set widths only, for tables whose rows carry their own titles.
+QList<SheetColumn> SheetWidths(std::initializer_list<double> widths);
+
 // The usual shape: title 16 pt on row 1, column titles on row 2, data from row 3.
 SheetShape DefaultSheetShape(const QString &title, const QList<SheetColumn> &columns, RowSource *rows);
 

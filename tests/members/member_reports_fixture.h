@@ -1,13 +1,19 @@
 #pragma once
-// The members the member report suites list: four registered in May 2024
-// (the fixed clock's month), one in April, one whose company does not exist;
-// two of them with dependants. A stub picker stands in for the member and
-// company forms, answering what the test sets.
-#include "common/app_state.h"
+// What the member report suites share: the members the member lists list
+// (four registered in May 2024, the fixed clock's month, one in April, one
+// whose company does not exist; two of them with dependants), a stub picker
+// standing in for a register's form, the watched run of a report form and
+// readers of its statements, log rows and printed counts.
 #include "app/form_registry.h"
+#include "app/report_config_form.h"
+#include "common/app_state.h"
+#include "common/clock.h"
+#include "common/report/report_preview.h"
+#include "common/report/spreadsheet_export.h"
 #include "support/test_database.h"
 
 #include <QDialog>
+#include <QTemporaryDir>
 
 namespace MemberReportsFixture {
 
@@ -54,6 +60,75 @@ private:
 inline void StubPickerFor(const QString &formClass, const QString &answer)
 {
     RegisterForm(formClass, [answer](QWidget *parent) -> QDialog * { return new StubPicker(answer, parent); });
+}
+
+// A run of a report form as the suites watch it: the previewed document
+// caught instead of shown, the sheets written into a folder of the suite's
+// and recorded instead of opened, the clock on 12/05/2024 and the access log
+// emptied before each case.
+class ReportRun {
+public:
+    // In initTestCase.
+    void Start()
+    {
+        ReportConfigForm::SetSpreadsheetFolder(m_sheets.path());
+        SetFileOpener([this](const QString &path) {
+            opened << path;
+            return true;
+        });
+    }
+    // In init.
+    void Begin()
+    {
+        Clock::Fix(QDateTime(QDate(2024, 5, 12), QTime(10, 0)));
+        TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
+        previewed = ReportDocument();
+        m_previous = ReportPreview::SetInterceptor([this](const ReportDocument &doc) { previewed = doc; });
+        opened.clear();
+        ReportConfigForm::SetSpreadsheetFolder(m_sheets.path());
+    }
+    // In cleanup.
+    void End() { ReportPreview::SetInterceptor(m_previous); }
+
+    ReportDocument previewed;
+    QStringList opened;
+
+private:
+    QTemporaryDir m_sheets;
+    ReportPreview::Interceptor m_previous;
+};
+
+// The access-log rows: form|record|operation|text, joined by ";".
+inline QString LogRows()
+{
+    return TestDatabase::Rows(QStringLiteral("Select ID_SEG_FRM, ID_REG, ID_SEG_FAC, HIS From SEG_HIS")).join(';');
+}
+
+// One column of the rows `statement` returns.
+inline QStringList FirstColumn(const QString &statement, int column = 0)
+{
+    QStringList values;
+    for (const QString &row : TestDatabase::Rows(statement))
+        values << row.section(QLatin1Char('|'), column, column);
+    return values;
+}
+
+// The text printed nearest to the right of `label` on its line of `page`.
+inline QString CountBeside(const ReportDocument &doc, const QString &label, int page = 1)
+{
+    for (const PageText &t : doc.find(label)) {
+        if (t.page != page)
+            continue;
+        const PageText *nearest = nullptr;
+        const QList<PageText> texts = doc.textsOnPage(page);
+        for (const PageText &v : texts)
+            if (qAbs(v.rect.top() - t.rect.top()) < 0.05 && v.rect.left() >= t.rect.right() - 0.01
+                && (!nearest || v.rect.left() < nearest->rect.left()))
+                nearest = &v;
+        if (nearest)
+            return nearest->text;
+    }
+    return QStringLiteral("none");
 }
 
 } // namespace MemberReportsFixture

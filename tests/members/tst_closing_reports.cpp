@@ -11,6 +11,7 @@
 #include "common/widgets/edit_mask.h"
 #include "members/closing_report_config.h"
 #include "members/closing_summary.h"
+#include "member_reports_fixture.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 #include "support/xlsx_reader.h"
@@ -23,36 +24,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace MemberReportsFixture;
+
 namespace {
 
 const QDate kStart(2024, 5, 1);
 const QDate kEnd(2024, 5, 31);
 
-QStringList Column(const QString &statement, int column = 0)
-{
-    QStringList values;
-    for (const QString &row : TestDatabase::Rows(statement))
-        values << row.section(QLatin1Char('|'), column, column);
-    return values;
-}
-
-QString LogRows()
-{
-    return TestDatabase::Rows(QStringLiteral("Select ID_SEG_FRM, ID_REG, ID_SEG_FAC, HIS From SEG_HIS")).join(';');
-}
-
 // The count printed beside `label` on `page` of `doc`.
-QString CountBeside(const ReportDocument &doc, const QString &label, int page = 1)
-{
-    for (const PageText &t : doc.find(label)) {
-        if (t.page != page)
-            continue;
-        for (const PageText &v : doc.textsOnPage(page))
-            if (qAbs(v.rect.top() - t.rect.top()) < 0.05 && v.rect.left() > t.rect.right())
-                return v.text;
-    }
-    return QStringLiteral("none");
-}
 
 } // namespace
 
@@ -77,10 +56,7 @@ private slots:
     void sheets();
 
 private:
-    ReportDocument m_previewed;
-    ReportPreview::Interceptor m_previous;
-    QTemporaryDir m_sheets;
-    QStringList m_opened;
+    MemberReportsFixture::ReportRun m_run;
 };
 
 void TestClosingReports::initTestCase()
@@ -111,25 +87,17 @@ void TestClosingReports::initTestCase()
         "('000002', '00001', '00002', '001', '2024-05-21', '', 'C'), "
         "('000003', '00002', '00003', '001', '2024-06-01', '', 'S'), "
         "('000004', '00001', '00001', '', '2024-05-22', '', 'S')"));
-    ReportConfigForm::SetSpreadsheetFolder(m_sheets.path());
-    SetFileOpener([this](const QString &path) {
-        m_opened << path;
-        return true;
-    });
+    m_run.Start();
 }
 
 void TestClosingReports::init()
 {
-    Clock::Fix(QDateTime(QDate(2024, 5, 12), QTime(10, 0)));
-    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
-    m_previewed = ReportDocument();
-    m_previous = ReportPreview::SetInterceptor([this](const ReportDocument &doc) { m_previewed = doc; });
-    m_opened.clear();
+    m_run.Begin();
 }
 
 void TestClosingReports::cleanup()
 {
-    ReportPreview::SetInterceptor(m_previous);
+    m_run.End();
 }
 
 void TestClosingReports::statement_data()
@@ -214,8 +182,8 @@ void TestClosingReports::statement()
     QCOMPARE(form.LastStatement(), statement);
     // The first column: registration numbers (equal to the codes here),
     // withdrawal keys, member or company codes.
-    QCOMPARE(Column(statement), listed);
-    QVERIFY(m_previewed.pageCount() >= 1);
+    QCOMPARE(FirstColumn(statement), listed);
+    QVERIFY(m_run.previewed.pageCount() >= 1);
     QCOMPARE(LogRows(), QStringLiteral("FASS_P|PRAVIA|3|Imprimindo Relatorio de Associados-Fechamento"));
 }
 
@@ -228,11 +196,11 @@ void TestClosingReports::totals()
     QCOMPARE(QList<qlonglong>({t.unionYes, t.unionNo, t.clubYes, t.clubNo, t.selfYes, t.selfNo, t.all}),
              QList<qlonglong>({2, 1, 1, 2, 1, 2, 3}));
     form.B_IMPRIMIRClick();
-    QCOMPARE(CountBeside(m_previewed, QStringLiteral("Total Associados Sindicato")), QStringLiteral("2"));
-    QCOMPARE(CountBeside(m_previewed, QStringLiteral("Total Não Associados Clube")), QStringLiteral("2"));
-    QCOMPARE(CountBeside(m_previewed, QStringLiteral("Total de Associados Listados")), QStringLiteral("3"));
-    QCOMPARE(m_previewed.find(QStringLiteral("De 01/05/2024 Até 31/05/2024")).size(), 1);
-    QCOMPARE(m_previewed.find(QStringLiteral("De 00000 Até 99999")).size(), 2);
+    QCOMPARE(CountBeside(m_run.previewed, QStringLiteral("Total Associados Sindicato")), QStringLiteral("2"));
+    QCOMPARE(CountBeside(m_run.previewed, QStringLiteral("Total Não Associados Clube")), QStringLiteral("2"));
+    QCOMPARE(CountBeside(m_run.previewed, QStringLiteral("Total de Associados Listados")), QStringLiteral("3"));
+    QCOMPARE(m_run.previewed.find(QStringLiteral("De 01/05/2024 Até 31/05/2024")).size(), 1);
+    QCOMPARE(m_run.previewed.find(QStringLiteral("De 00000 Até 99999")).size(), 2);
 }
 
 void TestClosingReports::summaryCounts_data()
@@ -280,14 +248,14 @@ void TestClosingReports::summaryPages()
     form.RG_TIP->SetItemIndex(3);
     form.B_IMPRIMIRClick();
     // GAMA had a joiner but no registration in the period: no page.
-    QCOMPARE(m_previewed.pageCount(), 2);
-    QCOMPARE(m_previewed.title(), QStringLiteral("Associados por Empresa"));
-    QVERIFY(!m_previewed.find(QStringLiteral("ACME")).isEmpty());
-    QCOMPARE(m_previewed.find(QStringLiteral("BETA")).first().page, 2);
-    QVERIFY(m_previewed.find(QStringLiteral("GAMA")).isEmpty());
-    QCOMPARE(CountBeside(m_previewed, QStringLiteral("Qtde. de Baixas do Sindicato"), 1), QStringLiteral("2"));
-    QCOMPARE(CountBeside(m_previewed, QStringLiteral("Associados"), 2), QStringLiteral("1"));
-    QCOMPARE(m_previewed.find(QStringLiteral("31/05/2024")).size(), 2);
+    QCOMPARE(m_run.previewed.pageCount(), 2);
+    QCOMPARE(m_run.previewed.title(), QStringLiteral("Associados por Empresa"));
+    QVERIFY(!m_run.previewed.find(QStringLiteral("ACME")).isEmpty());
+    QCOMPARE(m_run.previewed.find(QStringLiteral("BETA")).first().page, 2);
+    QVERIFY(m_run.previewed.find(QStringLiteral("GAMA")).isEmpty());
+    QCOMPARE(CountBeside(m_run.previewed, QStringLiteral("Qtde. de Baixas do Sindicato"), 1), QStringLiteral("2"));
+    QCOMPARE(CountBeside(m_run.previewed, QStringLiteral("Associados"), 2), QStringLiteral("1"));
+    QCOMPARE(m_run.previewed.find(QStringLiteral("31/05/2024")).size(), 2);
 }
 
 void TestClosingReports::generalSummaryOnce()
@@ -296,17 +264,17 @@ void TestClosingReports::generalSummaryOnce()
     form.show();
     form.RG_TIP->SetItemIndex(4);
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_previewed.pageCount(), 1);
-    QCOMPARE(m_previewed.find(QStringLiteral("Resumo Geral")).size(), 1);
-    QCOMPARE(m_previewed.find(QStringLiteral("Total do Período")).size(), 1);
-    QCOMPARE(CountBeside(m_previewed, QStringLiteral("Total do Período")), QStringLiteral("3"));
+    QCOMPARE(m_run.previewed.pageCount(), 1);
+    QCOMPARE(m_run.previewed.find(QStringLiteral("Resumo Geral")).size(), 1);
+    QCOMPARE(m_run.previewed.find(QStringLiteral("Total do Período")).size(), 1);
+    QCOMPARE(CountBeside(m_run.previewed, QStringLiteral("Total do Período")), QStringLiteral("3"));
 
     // No member registered in the period: the page without counts.
     form.EditDAT_I->setDate(QDate(2025, 6, 1));
     form.EditDAT_F->setDate(QDate(2025, 6, 30));
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_previewed.pageCount(), 1);
-    QVERIFY(m_previewed.find(QStringLiteral("Total do Período")).isEmpty());
+    QCOMPARE(m_run.previewed.pageCount(), 1);
+    QVERIFY(m_run.previewed.find(QStringLiteral("Total do Período")).isEmpty());
 }
 
 void TestClosingReports::lists_data()
@@ -333,11 +301,11 @@ void TestClosingReports::lists()
     form.show();
     form.RG_TIP->SetItemIndex(kind);
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_previewed.title(), QStringLiteral("Associado"));
+    QCOMPARE(m_run.previewed.title(), QStringLiteral("Associado"));
     for (const QString &text : texts)
-        QVERIFY2(!m_previewed.find(text).isEmpty(), qPrintable(text));
+        QVERIFY2(!m_run.previewed.find(text).isEmpty(), qPrintable(text));
     for (const QString &text : absent)
-        QVERIFY2(m_previewed.find(text).isEmpty(), qPrintable(text));
+        QVERIFY2(m_run.previewed.find(text).isEmpty(), qPrintable(text));
 }
 
 void TestClosingReports::combosPerKind()
@@ -390,9 +358,9 @@ void TestClosingReports::sheets()
     form.RG_TIP->SetItemIndex(kind);
     form.CB_Excel->setChecked(true);
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_opened.size(), 1);
-    QCOMPARE(m_previewed.pageCount(), 0);
-    const QMap<QString, Cell> read = readCells(m_opened.first());
+    QCOMPARE(m_run.opened.size(), 1);
+    QCOMPARE(m_run.previewed.pageCount(), 0);
+    const QMap<QString, Cell> read = readCells(m_run.opened.first());
     QCOMPARE(read.value("A1").value, title);
     for (const QString &c : cells)
         QCOMPARE(read.value(c.section('=', 0, 0)).value, c.section('=', 1));

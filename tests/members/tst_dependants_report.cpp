@@ -29,19 +29,6 @@ const QString kSelect = QStringLiteral(
     "ASS.ASS_AUT From ASS, EMP\nWhere (ASS.ID_EMP = EMP.ID_EMP) ");
 const QString kMay = QStringLiteral(" and (ASS.DAT_C >= '2024-05-01') and (ASS.DAT_C <= '2024-05-31') ");
 
-QStringList Codes(const QString &statement)
-{
-    QStringList codes;
-    for (const QString &row : TestDatabase::Rows(statement))
-        codes << row.section(QLatin1Char('|'), 0, 0);
-    return codes;
-}
-
-QString LogRows()
-{
-    return TestDatabase::Rows(QStringLiteral("Select ID_SEG_FRM, ID_REG, ID_SEG_FAC, HIS From SEG_HIS")).join(';');
-}
-
 } // namespace
 
 class TestDependantsReport : public QObject {
@@ -59,10 +46,7 @@ private slots:
     void pickedMemberByName();
 
 private:
-    ReportDocument m_previewed;
-    ReportPreview::Interceptor m_previous;
-    QTemporaryDir m_sheets;
-    QStringList m_opened;
+    MemberReportsFixture::ReportRun m_run;
 };
 
 void TestDependantsReport::initTestCase()
@@ -72,25 +56,17 @@ void TestDependantsReport::initTestCase()
     QVERIFY(TestDatabase::CreateAndOpen());
     AppState().CurrentUserId = QStringLiteral("QJX");
     Insert();
-    ReportConfigForm::SetSpreadsheetFolder(m_sheets.path());
-    SetFileOpener([this](const QString &path) {
-        m_opened << path;
-        return true;
-    });
+    m_run.Start();
 }
 
 void TestDependantsReport::init()
 {
-    Clock::Fix(QDateTime(QDate(2024, 5, 12), QTime(10, 0)));
-    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
-    m_previewed = ReportDocument();
-    m_previous = ReportPreview::SetInterceptor([this](const ReportDocument &doc) { m_previewed = doc; });
-    m_opened.clear();
+    m_run.Begin();
 }
 
 void TestDependantsReport::cleanup()
 {
-    ReportPreview::SetInterceptor(m_previous);
+    m_run.End();
 }
 
 void TestDependantsReport::statement_data()
@@ -147,7 +123,7 @@ void TestDependantsReport::statement()
     form.Filter(QStringLiteral("EditSIN"))->setCurrentText(union_);
     form.B_IMPRIMIRClick();
     QCOMPARE(form.LastStatement(), statement);
-    QCOMPARE(Codes(statement), listed);
+    QCOMPARE(FirstColumn(statement), listed);
     QCOMPARE(LogRows(), QStringLiteral("FASS_P|PRAVIA|3|Imprimindo Relatorio de Associados-Dependentes"));
     QCOMPARE(AppState().Tela, QStringLiteral("FASS_DEP_C"));
 }
@@ -163,7 +139,7 @@ void TestDependantsReport::memberCheck()
     QCOMPARE(msgs.texts(), QStringList{"Associado inicial maior que a final! Favor verificar."});
     QCOMPARE(msgs.shown().first().icon, MessageIcon::Error);
     QVERIFY(LogRows().isEmpty());
-    QCOMPARE(m_previewed.pageCount(), 0);
+    QCOMPARE(m_run.previewed.pageCount(), 0);
 }
 
 void TestDependantsReport::preview()
@@ -171,24 +147,24 @@ void TestDependantsReport::preview()
     TFASS_DEP_C form;
     form.show();
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_previewed.title(), QStringLiteral("Relatório de Dependentes de Associados"));
-    QCOMPARE(m_previewed.find(QStringLiteral("Listagem de Associados e Dependentes")).size(), 1);
-    QCOMPARE(m_previewed.find(QStringLiteral("De \"00000\" até \"99999\"")).size(), 1);
+    QCOMPARE(m_run.previewed.title(), QStringLiteral("Relatório de Dependentes de Associados"));
+    QCOMPARE(m_run.previewed.find(QStringLiteral("Listagem de Associados e Dependentes")).size(), 1);
+    QCOMPARE(m_run.previewed.find(QStringLiteral("De \"00000\" até \"99999\"")).size(), 1);
     // The member line, then his dependants under their own header.
-    QCOMPARE(m_previewed.find(QStringLiteral("Grau de Parentesco")).size(), 2);
-    const QList<PageText> marcos = m_previewed.find(QStringLiteral("MARCOS"));
-    const QList<PageText> zeca = m_previewed.find(QStringLiteral("ZECA"));
-    const QList<PageText> bruno = m_previewed.find(QStringLiteral("BRUNO LIMA"));
+    QCOMPARE(m_run.previewed.find(QStringLiteral("Grau de Parentesco")).size(), 2);
+    const QList<PageText> marcos = m_run.previewed.find(QStringLiteral("MARCOS"));
+    const QList<PageText> zeca = m_run.previewed.find(QStringLiteral("ZECA"));
+    const QList<PageText> bruno = m_run.previewed.find(QStringLiteral("BRUNO LIMA"));
     QVERIFY(marcos.first().rect.top() < zeca.first().rect.top());
     QVERIFY(zeca.first().rect.top() < bruno.first().rect.top());
     // The dependants stand under the member's name column.
-    QVERIFY(zeca.first().rect.left() > m_previewed.find(QStringLiteral("00003")).first().rect.right());
-    QCOMPARE(m_previewed.find(QStringLiteral("(31)3333-4444")).size(), 1);
+    QVERIFY(zeca.first().rect.left() > m_run.previewed.find(QStringLiteral("00003")).first().rect.right());
+    QCOMPARE(m_run.previewed.find(QStringLiteral("(31)3333-4444")).size(), 1);
     // Three dependant lines, whatever the number of members.
-    const QList<PageText> count = m_previewed.find(QStringLiteral("Quantidade de Registros Listados:"));
+    const QList<PageText> count = m_run.previewed.find(QStringLiteral("Quantidade de Registros Listados:"));
     QCOMPARE(count.size(), 1);
     QStringList onCountLine;
-    for (const PageText &t : m_previewed.textsOnPage(count.first().page))
+    for (const PageText &t : m_run.previewed.textsOnPage(count.first().page))
         if (qAbs(t.rect.top() - count.first().rect.top()) < 0.1)
             onCountLine << t.text;
     QCOMPARE(onCountLine, (QStringList{"Quantidade de Registros Listados:", "3"}));
@@ -202,9 +178,9 @@ void TestDependantsReport::previewOfMembersWithoutDependants()
     SetMaskedText(form.StartEdit(QStringLiteral("ASS")), QStringLiteral("00002"));
     SetMaskedText(form.EndEdit(QStringLiteral("ASS")), QStringLiteral("00002"));
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_previewed.find(QStringLiteral("BRUNO LIMA")).size(), 1);
-    QVERIFY(m_previewed.find(QStringLiteral("Grau de Parentesco")).isEmpty());
-    QCOMPARE(m_previewed.find(QStringLiteral("0")).size(), 1);
+    QCOMPARE(m_run.previewed.find(QStringLiteral("BRUNO LIMA")).size(), 1);
+    QVERIFY(m_run.previewed.find(QStringLiteral("Grau de Parentesco")).isEmpty());
+    QCOMPARE(m_run.previewed.find(QStringLiteral("0")).size(), 1);
 }
 
 void TestDependantsReport::sheet()
@@ -214,9 +190,9 @@ void TestDependantsReport::sheet()
     form.show();
     form.CB_Excel->setChecked(true);
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_opened.size(), 1);
-    const QMap<QString, Cell> cells = readCells(m_opened.first());
-    const Styles styles = readStyles(m_opened.first());
+    QCOMPARE(m_run.opened.size(), 1);
+    const QMap<QString, Cell> cells = readCells(m_run.opened.first());
+    const Styles styles = readStyles(m_run.opened.first());
     QCOMPARE(cells.value("B1").value, QStringLiteral("Relatório de Dependente por Associado"));
     QCOMPARE(styles.fontOf(cells.value("B1").style).size, 18.0);
     QVERIFY(styles.fontOf(cells.value("B1").style).bold);

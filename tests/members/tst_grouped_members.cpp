@@ -25,40 +25,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-QStringList Column(const QString &statement, int column = 0)
-{
-    QStringList values;
-    for (const QString &row : TestDatabase::Rows(statement))
-        values << row.section(QLatin1Char('|'), column, column);
-    return values;
-}
-
-QString LogRows()
-{
-    return TestDatabase::Rows(QStringLiteral("Select ID_SEG_FRM, ID_REG, ID_SEG_FAC, HIS From SEG_HIS")).join(';');
-}
-
-QString CountBeside(const ReportDocument &doc, const QString &label, int page)
-{
-    for (const PageText &t : doc.find(label)) {
-        if (t.page != page)
-            continue;
-        // The nearest text to its right on the same line.
-        const PageText *nearest = nullptr;
-        const QList<PageText> texts = doc.textsOnPage(page);
-        for (const PageText &v : texts)
-            if (qAbs(v.rect.top() - t.rect.top()) < 0.05 && v.rect.left() >= t.rect.right() - 0.01
-                && (!nearest || v.rect.left() < nearest->rect.left()))
-                nearest = &v;
-        if (nearest)
-            return nearest->text;
-    }
-    return QStringLiteral("none");
-}
-
-} // namespace
+using namespace MemberReportsFixture;
 
 class TestGroupedMembers : public QObject {
     Q_OBJECT
@@ -79,10 +46,7 @@ private slots:
     void namePickedIntoBound();
 
 private:
-    ReportDocument m_previewed;
-    ReportPreview::Interceptor m_previous;
-    QTemporaryDir m_sheets;
-    QStringList m_opened;
+    MemberReportsFixture::ReportRun m_run;
 };
 
 void TestGroupedMembers::initTestCase()
@@ -122,25 +86,17 @@ void TestGroupedMembers::initTestCase()
                                       "'00001'), ('002', 'SINDICATO', '01222333000181', 'RUA S', '5', 'S1', 'CENTRO', "
                                       "'30110000', '00001')"));
     TestDatabase::Exec(QStringLiteral("Update PAR Set ID_PMV = '002'"));
-    ReportConfigForm::SetSpreadsheetFolder(m_sheets.path());
-    SetFileOpener([this](const QString &path) {
-        m_opened << path;
-        return true;
-    });
+    m_run.Start();
 }
 
 void TestGroupedMembers::init()
 {
-    Clock::Fix(QDateTime(QDate(2024, 5, 12), QTime(10, 0)));
-    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
-    m_previewed = ReportDocument();
-    m_previous = ReportPreview::SetInterceptor([this](const ReportDocument &doc) { m_previewed = doc; });
-    m_opened.clear();
+    m_run.Begin();
 }
 
 void TestGroupedMembers::cleanup()
 {
-    ReportPreview::SetInterceptor(m_previous);
+    m_run.End();
 }
 
 void TestGroupedMembers::statements_data()
@@ -219,8 +175,8 @@ void TestGroupedMembers::statements()
     }
     f->B_IMPRIMIRClick();
     QCOMPARE(f->LastStatement(), statement);
-    QCOMPARE(Column(statement), groups);
-    QVERIFY(m_previewed.pageCount() >= 1);
+    QCOMPARE(FirstColumn(statement), groups);
+    QVERIFY(m_run.previewed.pageCount() >= 1);
     QCOMPARE(LogRows(), log);
 }
 
@@ -251,22 +207,22 @@ void TestGroupedMembers::countsOnEveryPage()
     form.RG_ORDASS->SetItemIndex(1);
     form.B_IMPRIMIRClick();
     // ACME's 70 members run onto a second page, which repeats its header and counts.
-    QVERIFY(m_previewed.pageCount() >= 3);
-    QCOMPARE(m_previewed.find(QStringLiteral("ACME")).size(), 2);
+    QVERIFY(m_run.previewed.pageCount() >= 3);
+    QCOMPARE(m_run.previewed.find(QStringLiteral("ACME")).size(), 2);
     for (int page : {1, 2}) {
-        QCOMPARE(CountBeside(m_previewed, QStringLiteral("Associados.............................."), page),
+        QCOMPARE(CountBeside(m_run.previewed, QStringLiteral("Associados.............................."), page),
                  QStringLiteral("60"));
-        QCOMPARE(CountBeside(m_previewed, QStringLiteral("Total..........................................."), page),
+        QCOMPARE(CountBeside(m_run.previewed, QStringLiteral("Total..........................................."), page),
                  QStringLiteral("70"));
     }
     // BETA on a page of its own, its members by registration number.
-    const int beta = m_previewed.find(QStringLiteral("BETA")).first().page;
+    const int beta = m_run.previewed.find(QStringLiteral("BETA")).first().page;
     QVERIFY(beta > 2);
-    QCOMPARE(CountBeside(m_previewed, QStringLiteral("Total..........................................."), beta),
+    QCOMPARE(CountBeside(m_run.previewed, QStringLiteral("Total..........................................."), beta),
              QStringLiteral("2"));
-    QVERIFY(m_previewed.find(QStringLiteral("BRUNA")).first().rect.top()
-            < m_previewed.find(QStringLiteral("ALICE")).first().rect.top());
-    QVERIFY(m_previewed.find(QStringLiteral("SEMCID")).isEmpty());
+    QVERIFY(m_run.previewed.find(QStringLiteral("BRUNA")).first().rect.top()
+            < m_run.previewed.find(QStringLiteral("ALICE")).first().rect.top());
+    QVERIFY(m_run.previewed.find(QStringLiteral("SEMCID")).isEmpty());
 }
 
 void TestGroupedMembers::companyRegionalCountsCoverTheRegional()
@@ -277,11 +233,11 @@ void TestGroupedMembers::companyRegionalCountsCoverTheRegional()
     SetMaskedText(form.EndEdit(QStringLiteral("REG")), QStringLiteral("00002"));
     form.B_IMPRIMIRClick();
     // BETA lists its two members and counts the 72 of regional NORTE.
-    QCOMPARE(m_previewed.pageCount(), 1);
-    QCOMPARE(CountBeside(m_previewed, QStringLiteral("Total..........................................."), 1),
+    QCOMPARE(m_run.previewed.pageCount(), 1);
+    QCOMPARE(CountBeside(m_run.previewed, QStringLiteral("Total..........................................."), 1),
              QStringLiteral("72"));
-    QCOMPARE(m_previewed.find(QStringLiteral("BRUNA")).size(), 1);
-    QVERIFY(m_previewed.find(QStringLiteral("SOCIO 001")).isEmpty());
+    QCOMPARE(m_run.previewed.find(QStringLiteral("BRUNA")).size(), 1);
+    QVERIFY(m_run.previewed.find(QStringLiteral("SOCIO 001")).isEmpty());
 }
 
 void TestGroupedMembers::votingCountIgnoresRetired()
@@ -293,9 +249,9 @@ void TestGroupedMembers::votingCountIgnoresRetired()
     QVERIFY(!form.VotingCountStatement(QStringLiteral("00001")).contains(QStringLiteral("ASS_APO")));
     form.Filter(QStringLiteral("EditAPO"))->setCurrentText(QStringLiteral("Todos"));
     form.B_IMPRIMIRClick();
-    QCOMPARE(CountBeside(m_previewed, QStringLiteral("Associados Listados"), 1), QStringLiteral("60"));
-    QCOMPARE(m_previewed.find(QStringLiteral("Eleições 2024")).size() >= 1, true);
-    QCOMPARE(m_previewed.find(QStringLiteral("Assinatura")).size() >= 1, true);
+    QCOMPARE(CountBeside(m_run.previewed, QStringLiteral("Associados Listados"), 1), QStringLiteral("60"));
+    QCOMPARE(m_run.previewed.find(QStringLiteral("Eleições 2024")).size() >= 1, true);
+    QCOMPARE(m_run.previewed.find(QStringLiteral("Assinatura")).size() >= 1, true);
 }
 
 void TestGroupedMembers::unionHeadingFromParameters()
@@ -304,11 +260,11 @@ void TestGroupedMembers::unionHeadingFromParameters()
     form.show();
     form.CB_LV->setChecked(true);
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_previewed.find(QStringLiteral("SINDICATO - 01.222.333/0001-81")).size(), m_previewed.pageCount());
-    QVERIFY(m_previewed.find(QStringLiteral("OUTRA PASTA - 11.222.333/0001-44")).isEmpty());
-    QVERIFY(!m_previewed.find(QStringLiteral("RUA S, 5 / S1 - CENTRO - BELO HORIZONTE / MG - CEP 30110-000")).isEmpty());
+    QCOMPARE(m_run.previewed.find(QStringLiteral("SINDICATO - 01.222.333/0001-81")).size(), m_run.previewed.pageCount());
+    QVERIFY(m_run.previewed.find(QStringLiteral("OUTRA PASTA - 11.222.333/0001-44")).isEmpty());
+    QVERIFY(!m_run.previewed.find(QStringLiteral("RUA S, 5 / S1 - CENTRO - BELO HORIZONTE / MG - CEP 30110-000")).isEmpty());
     // The company without a city keeps its page, with an empty address.
-    QVERIFY(!m_previewed.find(QStringLiteral("SEMCID")).isEmpty());
+    QVERIFY(!m_run.previewed.find(QStringLiteral("SEMCID")).isEmpty());
 }
 
 void TestGroupedMembers::sheets_data()
@@ -343,12 +299,12 @@ void TestGroupedMembers::sheets()
     f->Filter(QStringLiteral("EditAUT"))->setCurrentText(QStringLiteral("Todos"));
     f->CB_Excel->setChecked(true);
     f->B_IMPRIMIRClick();
-    QCOMPARE(m_opened.size(), 1);
-    QCOMPARE(m_previewed.pageCount(), 0);
-    const QMap<QString, Cell> read = readCells(m_opened.first());
+    QCOMPARE(m_run.opened.size(), 1);
+    QCOMPARE(m_run.previewed.pageCount(), 0);
+    const QMap<QString, Cell> read = readCells(m_run.opened.first());
     for (const QString &c : cells)
         QCOMPARE(read.value(c.section('=', 0, 0)).value, c.section('=', 1));
-    const Styles styles = readStyles(m_opened.first());
+    const Styles styles = readStyles(m_run.opened.first());
     const QString title = cells.first().section('=', 0, 0);
     QCOMPARE(styles.fontOf(read.value(title).style).size, 18.0);
     QCOMPARE(read.value(voting ? "B6" : "B5").type, QStringLiteral("inlineStr"));
@@ -362,17 +318,17 @@ void TestGroupedMembers::companiesWithoutMembers()
     form.CB_EXIBIR->setChecked(true);
     form.B_IMPRIMIRClick();
     // VAZIA registered no member in May: listed with zero counts; SEMCID has no city.
-    QCOMPARE(Column(form.LastStatement()), (QStringList{"00001", "00002", "00004"}));
-    const QList<PageText> empty = m_previewed.find(QStringLiteral("VAZIA"));
+    QCOMPARE(FirstColumn(form.LastStatement()), (QStringList{"00001", "00002", "00004"}));
+    const QList<PageText> empty = m_run.previewed.find(QStringLiteral("VAZIA"));
     QCOMPARE(empty.size(), 1);
-    QCOMPARE(CountBeside(m_previewed, QStringLiteral("Total..........................................."),
+    QCOMPARE(CountBeside(m_run.previewed, QStringLiteral("Total..........................................."),
                          empty.first().page),
              QStringLiteral("0"));
 }
 
 void TestGroupedMembers::namePickedIntoBound()
 {
-    MemberReportsFixture::StubPickerFor(QStringLiteral("TFREG_P"), QStringLiteral("002"));
+    StubPickerFor(QStringLiteral("TFREG_P"), QStringLiteral("002"));
     TFASSREG_C form;
     form.show();
     form.RG_ORDEMP->SetItemIndex(1);

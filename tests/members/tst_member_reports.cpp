@@ -92,19 +92,6 @@ void Apply(TFASS_C &form, const Choices &c)
     form.Filter(QStringLiteral("EditAPO"))->setCurrentText(c.retired);
 }
 
-QStringList Codes(const QString &statement)
-{
-    QStringList codes;
-    for (const QString &row : TestDatabase::Rows(statement))
-        codes << row.section(QLatin1Char('|'), 0, 0);
-    return codes;
-}
-
-QString LogRows()
-{
-    return TestDatabase::Rows(QStringLiteral("Select ID_SEG_FRM, ID_REG, ID_SEG_FAC, HIS From SEG_HIS")).join(';');
-}
-
 QString Column(int index)
 {
     QString name;
@@ -151,10 +138,7 @@ private slots:
     void labelPositions();
 
 private:
-    ReportDocument m_previewed;
-    ReportPreview::Interceptor m_previous;
-    QTemporaryDir m_sheets;
-    QStringList m_opened;
+    MemberReportsFixture::ReportRun m_run;
 };
 
 void TestMemberReports::initTestCase()
@@ -164,26 +148,17 @@ void TestMemberReports::initTestCase()
     QVERIFY(TestDatabase::CreateAndOpen());
     AppState().CurrentUserId = QStringLiteral("QJX");
     Insert();
-    ReportConfigForm::SetSpreadsheetFolder(m_sheets.path());
-    SetFileOpener([this](const QString &path) {
-        m_opened << path;
-        return true;
-    });
+    m_run.Start();
 }
 
 void TestMemberReports::init()
 {
-    Clock::Fix(QDateTime(QDate(2024, 5, 12), QTime(10, 0)));
-    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
-    m_previewed = ReportDocument();
-    m_previous = ReportPreview::SetInterceptor([this](const ReportDocument &doc) { m_previewed = doc; });
-    m_opened.clear();
-    ReportConfigForm::SetSpreadsheetFolder(m_sheets.path());
+    m_run.Begin();
 }
 
 void TestMemberReports::cleanup()
 {
-    ReportPreview::SetInterceptor(m_previous);
+    m_run.End();
 }
 
 void TestMemberReports::statement_data()
@@ -289,7 +264,7 @@ void TestMemberReports::statement()
     Apply(form, choices);
     form.B_IMPRIMIRClick();
     QCOMPARE(form.LastStatement(), statement);
-    QCOMPARE(Codes(statement), listed);
+    QCOMPARE(FirstColumn(statement), listed);
     QCOMPARE(LogRows(), QStringLiteral("FASS_P|PRAVIA|3|Imprimindo Relatorio de Associados"));
     QCOMPARE(AppState().Tela, QStringLiteral("FASS_C"));
 }
@@ -375,7 +350,7 @@ void TestMemberReports::rangeChecks()
     QCOMPARE(msgs.shown().first().icon, MessageIcon::Error);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QVERIFY(form.LastStatement().isEmpty());
-    QCOMPARE(m_previewed.pageCount(), 0);
+    QCOMPARE(m_run.previewed.pageCount(), 0);
     QVERIFY(LogRows().isEmpty());
 }
 
@@ -402,7 +377,7 @@ void TestMemberReports::pickedMember()
         QCOMPARE(MaskedText(edit), filled);
     }
     form.B_IMPRIMIRClick();
-    QCOMPARE(Codes(form.LastStatement()), QStringList{"00012"});
+    QCOMPARE(FirstColumn(form.LastStatement()), QStringList{"00012"});
     UnregisterForm(QStringLiteral("TFASS_P"));
 }
 
@@ -435,10 +410,10 @@ void TestMemberReports::summarySheet()
     form.show();
     form.CB_Excel->setChecked(true);
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_opened.size(), 1);
-    const QMap<QString, Cell> cells = readCells(m_opened.first());
+    QCOMPARE(m_run.opened.size(), 1);
+    const QMap<QString, Cell> cells = readCells(m_run.opened.first());
     QCOMPARE(cells.value("A1").value, QStringLiteral("Listagem de Associados  -  De 01/05/2024 até 31/05/2024"));
-    const Styles styles = readStyles(m_opened.first());
+    const Styles styles = readStyles(m_run.opened.first());
     QVERIFY(styles.fontOf(cells.value("A1").style).bold);
     QCOMPARE(styles.fontOf(cells.value("A1").style).size, 16.0);
     QCOMPARE(RowTexts(cells, 2, 12),
@@ -461,8 +436,8 @@ void TestMemberReports::detailedSheet()
     form.CB_DEP->setChecked(true);
     form.CB_Excel->setChecked(true);
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_opened.size(), 1);
-    const QMap<QString, Cell> cells = readCells(m_opened.first());
+    QCOMPARE(m_run.opened.size(), 1);
+    const QMap<QString, Cell> cells = readCells(m_run.opened.first());
     QCOMPARE(cells.value("A1").value,
              QStringLiteral("Listagem de Associados Analítico  -  De 01/05/2024 até 31/05/2024"));
     QCOMPARE(RowTexts(cells, 2, 23),
@@ -477,7 +452,7 @@ void TestMemberReports::detailedSheet()
     QCOMPARE(RowTexts(cells, 5, 3), (QStringList{"00012", "00003", "MARCOS"}));
     QVERIFY(!cells.contains("A6"));
     // Codes centred, names on the left.
-    const QString styles = QString::fromUtf8(unzipMember(m_opened.first(), "xl/styles.xml"));
+    const QString styles = QString::fromUtf8(unzipMember(m_run.opened.first(), "xl/styles.xml"));
     QVERIFY(styles.contains(QStringLiteral("horizontal=\"center\"")));
     QVERIFY(styles.contains(QStringLiteral("horizontal=\"left\"")));
 }
@@ -510,8 +485,8 @@ void TestMemberReports::cardSheet()
     QVERIFY(form.LastCardStatement().endsWith(QStringLiteral(" ORDER BY ID_ASS, ID_DEP")));
     QCOMPARE(form.LastCardStatement().contains(QStringLiteral("WHERE (ASS.IM <> '') and (ASS_DEP.ODOC <> '')")),
              otherDocument);
-    QCOMPARE(m_opened.size(), 1);
-    const QMap<QString, Cell> cells = readCells(m_opened.first());
+    QCOMPARE(m_run.opened.size(), 1);
+    const QMap<QString, Cell> cells = readCells(m_run.opened.first());
     QCOMPARE(RowTexts(cells, 1, 6),
              (QStringList{"Controle", "Titular", "Empresa", "Dependente", "Nascimento", "Parentesco"}));
     QStringList shown;
@@ -530,8 +505,8 @@ void TestMemberReports::labelSheet()
     form.RG_TIP->SetItemIndex(2);
     form.CB_Excel->setChecked(true);
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_opened.size(), 1);
-    const QMap<QString, Cell> cells = readCells(m_opened.first());
+    QCOMPARE(m_run.opened.size(), 1);
+    const QMap<QString, Cell> cells = readCells(m_run.opened.first());
     QCOMPARE(cells.value("A1").value, QStringLiteral("Listagem de Associados  -  De 01/05/2024 até 31/05/2024"));
     QCOMPARE(RowTexts(cells, 2, 6), (QStringList{"Código", "Associado", "Endereço", "Bairro", "CEP", "Cidade / UF"}));
     QCOMPARE(RowTexts(cells, 3, 6),
@@ -553,7 +528,7 @@ void TestMemberReports::unwritableSheetWritesNoLog()
     form.B_IMPRIMIRClick();
     QCOMPARE(msgs.shown().size(), 1);
     QCOMPARE(msgs.shown().first().icon, MessageIcon::Error);
-    QVERIFY(m_opened.isEmpty());
+    QVERIFY(m_run.opened.isEmpty());
     QVERIFY(LogRows().isEmpty());
 }
 
@@ -564,11 +539,11 @@ void TestMemberReports::emptyPreview()
     form.EditDAT_I->setDate(QDate(2020, 1, 1));
     form.EditDAT_F->setDate(QDate(2020, 1, 31));
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_previewed.pageCount(), 1);
-    QCOMPARE(m_previewed.find(QStringLiteral("Listagem de Associados - Sintético")).size(), 1);
-    QCOMPARE(m_previewed.find(QStringLiteral("Código")).size(), 1);
-    QCOMPARE(m_previewed.find(QStringLiteral("Quantidade de Registros Listados:")).size(), 1);
-    QCOMPARE(m_previewed.find(QStringLiteral("0")).size(), 1);
+    QCOMPARE(m_run.previewed.pageCount(), 1);
+    QCOMPARE(m_run.previewed.find(QStringLiteral("Listagem de Associados - Sintético")).size(), 1);
+    QCOMPARE(m_run.previewed.find(QStringLiteral("Código")).size(), 1);
+    QCOMPARE(m_run.previewed.find(QStringLiteral("Quantidade de Registros Listados:")).size(), 1);
+    QCOMPARE(m_run.previewed.find(QStringLiteral("0")).size(), 1);
     QCOMPARE(LogRows(), QStringLiteral("FASS_P|PRAVIA|3|Imprimindo Relatorio de Associados"));
 }
 
@@ -603,11 +578,11 @@ void TestMemberReports::previews()
     if (!box.isEmpty())
         form.findChild<QCheckBox *>(box)->setChecked(true);
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_previewed.title(), QStringLiteral("Relatório de Associados"));
+    QCOMPARE(m_run.previewed.title(), QStringLiteral("Relatório de Associados"));
     for (const QString &text : texts)
-        QVERIFY2(!m_previewed.find(text).isEmpty(), qPrintable(text));
-    QCOMPARE(m_previewed.find(QStringLiteral("ANA SOUZA")).size(), 1);
-    QVERIFY(m_previewed.find(QStringLiteral("Nome do Dependente")).isEmpty());
+        QVERIFY2(!m_run.previewed.find(text).isEmpty(), qPrintable(text));
+    QCOMPARE(m_run.previewed.find(QStringLiteral("ANA SOUZA")).size(), 1);
+    QVERIFY(m_run.previewed.find(QStringLiteral("Nome do Dependente")).isEmpty());
 }
 
 void TestMemberReports::dependantsUnderEachMember()
@@ -618,21 +593,21 @@ void TestMemberReports::dependantsUnderEachMember()
     form.CB_DEP->setChecked(true);
     form.B_IMPRIMIRClick();
     // Every member has the dependants' header, one without dependants too.
-    QCOMPARE(m_previewed.find(QStringLiteral("Nome do Dependente")).size(), 3);
-    const QList<PageText> bia = m_previewed.find(QStringLiteral("BIA"));
-    const QList<PageText> pedro = m_previewed.find(QStringLiteral("PEDRO"));
-    const QList<PageText> bruno = m_previewed.find(QStringLiteral("BRUNO LIMA"));
+    QCOMPARE(m_run.previewed.find(QStringLiteral("Nome do Dependente")).size(), 3);
+    const QList<PageText> bia = m_run.previewed.find(QStringLiteral("BIA"));
+    const QList<PageText> pedro = m_run.previewed.find(QStringLiteral("PEDRO"));
+    const QList<PageText> bruno = m_run.previewed.find(QStringLiteral("BRUNO LIMA"));
     QCOMPARE(bia.size(), 1);
     QCOMPARE(pedro.size(), 1);
     // By name, and under their member before the next one.
     QVERIFY(bia.first().rect.top() < pedro.first().rect.top());
     QVERIFY(pedro.first().rect.top() < bruno.first().rect.top());
-    QCOMPARE(m_previewed.find(QStringLiteral("ZECA")).size(), 1);
+    QCOMPARE(m_run.previewed.find(QStringLiteral("ZECA")).size(), 1);
     // The count stays the count of members.
-    const QList<PageText> count = m_previewed.find(QStringLiteral("Quantidade de Registros Listados:"));
+    const QList<PageText> count = m_run.previewed.find(QStringLiteral("Quantidade de Registros Listados:"));
     QCOMPARE(count.size(), 1);
     bool three = false;
-    for (const PageText &t : m_previewed.textsOnPage(count.first().page))
+    for (const PageText &t : m_run.previewed.textsOnPage(count.first().page))
         three = three || (t.text == QLatin1String("3") && qAbs(t.rect.top() - count.first().rect.top()) < 0.1);
     QVERIFY(three);
 }
