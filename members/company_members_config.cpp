@@ -6,10 +6,10 @@
 #include <QCheckBox>
 #include <QVBoxLayout>
 
-GroupedMembersSpec TFEMPASS_C::Describe()
+GroupedMembersSetup TFEMPASS_C::Describe()
 {
-    GroupedMembersSpec s;
-    s.variant = GroupedMembersSpec::Variant::Company;
+    GroupedMembersSetup s;
+    s.variant = GroupedMembersSetup::Variant::Company;
     ReportConfigDescription &d = s.description;
     d.formName = QStringLiteral("FEMPASS_C");
     d.reportFormName = TFEMPASS_I::Name;

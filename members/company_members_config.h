@@ -7,7 +7,7 @@ class TFEMPASS_C : public GroupedMembersConfig {
     Q_OBJECT
 public:
     explicit TFEMPASS_C(QWidget *parent = nullptr);
-    static GroupedMembersSpec Describe();
+    static GroupedMembersSetup Describe();
 
     QCheckBox *CB_EXIBIR = nullptr;
 

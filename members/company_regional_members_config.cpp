@@ -3,10 +3,10 @@
 #include "members/member_report_pieces.h"
 #include "registers/register_report_layouts.h"
 
-GroupedMembersSpec TFASSREG_E_C::Describe()
+GroupedMembersSetup TFASSREG_E_C::Describe()
 {
-    GroupedMembersSpec s;
-    s.variant = GroupedMembersSpec::Variant::CompanyRegional;
+    GroupedMembersSetup s;
+    s.variant = GroupedMembersSetup::Variant::CompanyRegional;
     ReportConfigDescription &d = s.description;
     d.formName = QStringLiteral("FASSREG_E_C");
     d.reportFormName = TFASSREG_E_I::Name;

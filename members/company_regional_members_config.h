@@ -7,7 +7,7 @@ class TFASSREG_E_C : public GroupedMembersConfig {
     Q_OBJECT
 public:
     explicit TFASSREG_E_C(QWidget *parent = nullptr);
-    static GroupedMembersSpec Describe();
+    static GroupedMembersSetup Describe();
 
 protected:
     QString MasterStatement() const override;

@@ -19,7 +19,7 @@
 
 namespace {
 
-using Variant = GroupedMembersSpec::Variant;
+using Variant = GroupedMembersSetup::Variant;
 
 QString text(const RowSource &row, const QString &field)
 {
@@ -80,14 +80,14 @@ bool groupBlock(RowSource *groups, Variant variant, bool voting,
 
 } // namespace
 
-GroupedMembersConfig::GroupedMembersConfig(GroupedMembersSpec spec, QWidget *parent)
-    : ReportConfigForm(spec.description, parent)
-    , m_spec(std::move(spec))
+GroupedMembersConfig::GroupedMembersConfig(GroupedMembersSetup setup, QWidget *parent)
+    : ReportConfigForm(setup.description, parent)
+    , m_setup(std::move(setup))
 {
     RG_TIP->hide();
     RG_ORDEMP = RG_ORD;
     RG_ORDEMP->setObjectName(QStringLiteral("RG_ORDEMP"));
-    RG_ORDEMP->setTitle(m_spec.variant == Variant::Regional ? QStringLiteral(" Ordenar Regionais ")
+    RG_ORDEMP->setTitle(m_setup.variant == Variant::Regional ? QStringLiteral(" Ordenar Regionais ")
                                                              : QStringLiteral(" Ordenar Empresas "));
     RG_ORDASS = new TRadioGroup(QStringLiteral(" Ordenar Associados "),
                                 {QStringLiteral("Nome"), QStringLiteral("Matrícula")}, 1, this);
@@ -102,10 +102,10 @@ GroupedMembersConfig::GroupedMembersConfig(GroupedMembersSpec spec, QWidget *par
     CB_LV->setStyleSheet(QStringLiteral("QCheckBox { color: red; }"));
     EditCABLIS = new QLineEdit(voting);
     EditCABLIS->setObjectName(QStringLiteral("EditCABLIS"));
-    EditCABLIS->setMaxLength(m_spec.headingLength);
+    EditCABLIS->setMaxLength(m_setup.headingLength);
     EditCABLIS->setEnabled(false);
-    if (!m_spec.heading.isEmpty())
-        EditCABLIS->setText(m_spec.heading);
+    if (!m_setup.heading.isEmpty())
+        EditCABLIS->setText(m_setup.heading);
     row->addWidget(CB_LV);
     row->addWidget(EditCABLIS, 1);
     ExtraLayout()->addWidget(voting);
@@ -115,7 +115,7 @@ GroupedMembersConfig::GroupedMembersConfig(GroupedMembersSpec spec, QWidget *par
 void GroupedMembersConfig::FormShow()
 {
     ReportConfigForm::FormShow();
-    if (m_spec.heading.isEmpty())
+    if (m_setup.heading.isEmpty())
         EditCABLIS->setText(QStringLiteral("Eleições ") + QString::number(EditDAT_I->date().year()));
 }
 
@@ -137,7 +137,7 @@ QString GroupedMembersConfig::OpenRangePicker(const QString &formClass, int tag)
     // A picked key stands for its name under the name order; a picker that
     // hands back its list's name text already gives the name.
     DataQuery &q = FDados->QAUX1;
-    q.Open(QStringLiteral("Select NOM From ") + m_spec.groupTable + QStringLiteral(" Where (") + m_spec.groupKey
+    q.Open(QStringLiteral("Select NOM From ") + m_setup.groupTable + QStringLiteral(" Where (") + m_setup.groupKey
            + QStringLiteral(" = ") + SqlQuote(picked) + QStringLiteral(")"));
     const QString name = q.Eof() ? picked : q.Text(QStringLiteral("NOM"));
     q.Close();
@@ -146,7 +146,7 @@ QString GroupedMembersConfig::OpenRangePicker(const QString &formClass, int tag)
 
 QString GroupedMembersConfig::OrderColumn() const
 {
-    return m_spec.orderColumns.value(qMax(0, RG_ORDEMP->ItemIndex()));
+    return m_setup.orderColumns.value(qMax(0, RG_ORDEMP->ItemIndex()));
 }
 
 QString GroupedMembersConfig::MemberOrder() const
@@ -176,14 +176,14 @@ QString GroupedMembersConfig::GroupRange() const
     // Streets, districts and postal codes are orders only: no range.
     const bool ranged = RG_ORDEMP->ItemIndex() <= 1;
     const QString range = ranged ? RangeCondition(main) : QString();
-    if (m_spec.variant == Variant::Company)
+    if (m_setup.variant == Variant::Company)
         return range.isEmpty() ? QString() : QStringLiteral(" and ") + range;
     return range.isEmpty() ? QStringLiteral("1=1") : range;
 }
 
 QStringList GroupedMembersConfig::StatementLines() const
 {
-    return {MasterStatement(), (m_spec.variant == Variant::Regional ? QStringLiteral(" Order By ")
+    return {MasterStatement(), (m_setup.variant == Variant::Regional ? QStringLiteral(" Order By ")
                                                                      : QStringLiteral("Order By "))
                                    + OrderColumn()};
 }
@@ -191,7 +191,7 @@ QStringList GroupedMembersConfig::StatementLines() const
 QString GroupedMembersConfig::MemberStatement() const
 {
     const QString order = QStringLiteral(" Order by ") + OrderColumn() + QStringLiteral(",") + MemberOrder();
-    switch (m_spec.variant) {
+    switch (m_setup.variant) {
     case Variant::Company:
         return QStringLiteral("Select ASS.*, EMP.NOM AS EMPNOM From ASS INNER JOIN EMP ON ASS.ID_EMP = EMP.ID_EMP ")
                + QStringLiteral(" ") + MemberReportPeriod() + QStringLiteral(" ") + MemberReportFilter() + order;
@@ -209,7 +209,7 @@ QString GroupedMembersConfig::MemberStatement() const
 QString GroupedMembersConfig::CountsStatement(const QString &key) const
 {
     QString derived;
-    switch (m_spec.variant) {
+    switch (m_setup.variant) {
     case Variant::Company:
         derived = QStringLiteral("(Select ASS.*, EMP.NOM AS EMPNOM From ASS INNER JOIN EMP ON ASS.ID_EMP = EMP.ID_EMP ")
                   + MemberReportPeriod() + MemberReportFilter() + QStringLiteral(" and (ASS.ID_EMP = ");
@@ -250,7 +250,7 @@ QString GroupedMembersConfig::VotingCountStatement(const QString &key) const
                        + QStringLiteral(" ) ");
     }
     const QString w = QStringLiteral(" ") + MemberReportPeriod() + QStringLiteral(" ");
-    switch (m_spec.variant) {
+    switch (m_setup.variant) {
     case Variant::Company:
         return QStringLiteral(" Select Count(*) as TOT From ASS ") + w + QStringLiteral(" and (ID_EMP = ")
                + SqlQuote(key) + QStringLiteral(") ") + options;
@@ -301,7 +301,7 @@ GroupedMembersRun GroupedMembersConfig::run() const
         GroupMember m;
         for (int i = 0; i < record.count(); ++i)
             m.insert(record.fieldName(i), query.value(i));
-        m_members[m.value(m_spec.linkField).toString()].append(m);
+        m_members[m.value(m_setup.linkField).toString()].append(m);
     }
     q.Close();
 
@@ -311,8 +311,8 @@ GroupedMembersRun GroupedMembersConfig::run() const
     r.logo = d.logo;
     r.stretch = d.stretch;
     r.heading = EditCABLIS->text();
-    const QString link = m_spec.linkField;
-    const QString countKey = m_spec.layout.codeField;
+    const QString link = m_setup.linkField;
+    const QString countKey = m_setup.layout.codeField;
     r.members = [this, link](const RowSource &group) { return membersOf(group.value(link).toString()); };
     r.counts = [this, countKey](const RowSource &group) {
         DataQuery &c = FDados->QAUX2;
@@ -326,7 +326,7 @@ GroupedMembersRun GroupedMembersConfig::run() const
         c.Close();
         return counts;
     };
-    const QString votingKey = m_spec.variant == Variant::CompanyRegional ? QStringLiteral("ID_EMP") : countKey;
+    const QString votingKey = m_setup.variant == Variant::CompanyRegional ? QStringLiteral("ID_EMP") : countKey;
     r.votingCount = [this, votingKey](const RowSource &group) {
         DataQuery &c = FDados->QAUX2;
         c.Close();
@@ -337,7 +337,7 @@ GroupedMembersRun GroupedMembersConfig::run() const
         c.Close();
         return n;
     };
-    if (m_spec.variant == Variant::CompanyRegional && CB_LV->isChecked()) {
+    if (m_setup.variant == Variant::CompanyRegional && CB_LV->isChecked()) {
         DataQuery &u = FDados->QAUX5;
         u.Close();
         u.ClearSql();
@@ -354,7 +354,7 @@ GroupedMembersRun GroupedMembersConfig::run() const
 
 QString GroupedMembersConfig::SheetTitle() const
 {
-    return m_spec.sheetTitle;
+    return m_setup.sheetTitle;
 }
 
 QList<SheetColumn> GroupedMembersConfig::SheetColumns() const
@@ -368,14 +368,14 @@ SheetShape GroupedMembersConfig::SpreadsheetShape(RowSource *rows) const
     shape.title = SheetTitle();
     shape.titleSize = 18;
     const bool voting = CB_LV->isChecked();
-    const bool companyRegional = m_spec.variant == Variant::CompanyRegional;
+    const bool companyRegional = m_setup.variant == Variant::CompanyRegional;
     shape.titleColumn = companyRegional && voting ? 0 : 1;
     SheetTable table;
     table.columns = SheetColumns();
     table.header = false;
     table.startRow = companyRegional && voting ? 6 : 5;
     const GroupedMembersRun r = run();
-    table.lines = SheetLinesByBlock([rows, variant = m_spec.variant, voting, members = r.members](QList<SheetLine> &block) {
+    table.lines = SheetLinesByBlock([rows, variant = m_setup.variant, voting, members = r.members](QList<SheetLine> &block) {
         return groupBlock(rows, variant, voting, members, block);
     });
     shape.tables = {table};
@@ -387,7 +387,7 @@ void GroupedMembersConfig::PreviewReport()
     QueryRowSource rows = AuxRowsFromStart();
     const GroupedMembersRun r = run();
     if (CB_LV->isChecked())
-        ReportPreview::Exec(GroupedMembersVotingList(rows, m_spec.layout, r), this);
+        ReportPreview::Exec(GroupedMembersVotingList(rows, m_setup.layout, r), this);
     else
-        ReportPreview::Exec(GroupedMembersList(rows, m_spec.layout, r), this);
+        ReportPreview::Exec(GroupedMembersList(rows, m_setup.layout, r), this);
 }

@@ -11,7 +11,7 @@
 class QCheckBox;
 class QLineEdit;
 
-struct GroupedMembersSpec {
+struct GroupedMembersSetup {
     enum class Variant { Company, Regional, CompanyRegional };
     Variant variant = Variant::Company;
     ReportConfigDescription description;
@@ -28,7 +28,7 @@ struct GroupedMembersSpec {
 class GroupedMembersConfig : public ReportConfigForm {
     Q_OBJECT
 public:
-    explicit GroupedMembersConfig(GroupedMembersSpec spec, QWidget *parent = nullptr);
+    explicit GroupedMembersConfig(GroupedMembersSetup setup, QWidget *parent = nullptr);
 
     TRadioGroup *RG_ORDEMP = nullptr; // the template's order group, under its own name
     TRadioGroup *RG_ORDASS = nullptr;
@@ -66,7 +66,6 @@ protected:
     // The statement of the groups, without its order.
     virtual QString MasterStatement() const = 0;
 
-    const GroupedMembersSpec &Spec() const { return m_spec; }
     // The group range R: with " and " by company, bare (or "1=1") otherwise.
     QString GroupRange() const;
     // The period piece D: " and (ASS.DAT_C >= '...') and (ASS.DAT_C <= '...') ".
@@ -76,7 +75,7 @@ private:
     GroupedMembersRun run() const;
     QList<GroupMember> membersOf(const QString &key) const;
 
-    GroupedMembersSpec m_spec;
+    GroupedMembersSetup m_setup;
     mutable QString m_lastMemberStatement;
     // The members of the last run by group key, in the member order.
     mutable QHash<QString, QList<GroupMember>> m_members;

@@ -3,10 +3,10 @@
 #include "members/member_report_pieces.h"
 #include "registers/register_report_layouts.h"
 
-GroupedMembersSpec TFASSREG_C::Describe()
+GroupedMembersSetup TFASSREG_C::Describe()
 {
-    GroupedMembersSpec s;
-    s.variant = GroupedMembersSpec::Variant::Regional;
+    GroupedMembersSetup s;
+    s.variant = GroupedMembersSetup::Variant::Regional;
     ReportConfigDescription &d = s.description;
     d.formName = QStringLiteral("FASSREG_C");
     d.reportFormName = TFASSREG_I::Name;

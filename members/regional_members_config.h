@@ -6,7 +6,7 @@ class TFASSREG_C : public GroupedMembersConfig {
     Q_OBJECT
 public:
     explicit TFASSREG_C(QWidget *parent = nullptr);
-    static GroupedMembersSpec Describe();
+    static GroupedMembersSetup Describe();
 
 protected:
     QString MasterStatement() const override;
