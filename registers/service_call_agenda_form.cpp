@@ -10,6 +10,7 @@
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/ticked_date_time_edit.h"
+#include "registers/contact_box.h"
 #include "registers/service_call_agenda_report.h"
 
 #include <QCheckBox>
@@ -351,11 +352,11 @@ void TFCADGER_AGD_P::LabelVERCONTATOClick()
     Guarded([&] {
         DataQuery &q = FDados->QTMP;
         q.Open(QStringLiteral("Select * From CADGER Where (ID_CADGER = ") + SqlQuote(code) + QStringLiteral(")"));
-        const QString text = QStringLiteral("Contato: ") + q.Text(QStringLiteral("E_CON"))
-                             + QStringLiteral("  -  Celular: ") + FormatPhone(q.Text(QStringLiteral("E_CEL")))
-                             + QStringLiteral("  -  Telefone: ") + FormatPhone(q.Text(QStringLiteral("E_TEL")));
+        const QString contact = q.Text(QStringLiteral("E_CON"));
+        const QString mobile = q.Text(QStringLiteral("E_CEL"));
+        const QString telephone = q.Text(QStringLiteral("E_TEL"));
         q.Close();
-        ShowMessage({QStringLiteral("Consulta Cadastro Geral"), MessageIcon::Information, text, false, false});
+        ShowContactBox(contact, mobile, telephone);
     });
 }
 

@@ -1,0 +1,10 @@
+#pragma once
+// The contact box of the "Contato Cadastro" labels: a register's contact
+// name, mobile and telephone in one information box captioned "Consulta
+// Cadastro Geral". Every form with such a label shows it through here.
+#include <QString>
+
+// "Contato: " + contact + "  -  Celular: " + mobile + "  -  Telefone: " +
+// telephone, the phones through FormatPhone.
+QString ContactBoxText(const QString &contact, const QString &mobile, const QString &telephone);
+void ShowContactBox(const QString &contact, const QString &mobile, const QString &telephone);
