@@ -551,9 +551,22 @@ bool ReportConfigForm::exportSpreadsheet()
         q.Query().seek(QSql::BeforeFirstRow);
         rows.emplace(q.Query());
     }
-    const SpreadsheetResult result = ExportSpreadsheet(SpreadsheetShape(rows ? &*rows : nullptr), sheetFolder());
+    bool written = false;
+    try {
+        written = WriteSheet(SpreadsheetShape(rows ? &*rows : nullptr));
+    } catch (...) {
+        rows.reset();
+        q.Close();
+        throw;
+    }
     rows.reset();
     q.Close();
+    return written;
+}
+
+bool ReportConfigForm::WriteSheet(const SheetShape &shape)
+{
+    const SpreadsheetResult result = ExportSpreadsheet(shape, sheetFolder());
     // A sheet that could not be written was already explained to the user.
     if (!result.ok)
         return false;
@@ -591,15 +604,23 @@ void ReportConfigForm::B_IMPRIMIRClick()
         m_lastStatement = q.Sql();
 
         bool done = true;
-        if (CB_Excel->isChecked())
+        if (CB_Excel->isChecked()) {
             done = exportSpreadsheet();
-        else
+        } else if (const std::optional<bool> own = OwnOutput()) {
+            done = *own;
+        } else {
             previewFromQuery();
+        }
         AppState().Tela = m_d.formName;
         if (!done)
             return;
         WriteAccessLog(AppState().CurrentUserId, m_d.logForm, m_d.logRecord, LogOperation::Print, m_d.logText);
     });
+}
+
+std::optional<bool> ReportConfigForm::OwnOutput()
+{
+    return std::nullopt;
 }
 
 void ReportConfigForm::B_CANCELARClick()
@@ -690,6 +711,16 @@ bool ReportConfigForm::eventFilter(QObject *watched, QEvent *event)
     }
     if (key->key() == Qt::Key_I && mods == Qt::ControlModifier && m_d.printShortcut) {
         B_IMPRIMIRClick();
+        return true;
+    }
+    if (key->key() == Qt::Key_R && mods == Qt::ControlModifier && m_d.cancelShortcut) {
+        if (B_CANCELAR->isEnabled())
+            B_CANCELARClick();
+        return true;
+    }
+    if (key->key() == Qt::Key_T && mods == Qt::ControlModifier && m_d.copyStartShortcut && !m_ranges.isEmpty()
+        && w == m_ranges.first().start) {
+        SetMaskedText(m_ranges.first().end, MaskedText(m_ranges.first().start));
         return true;
     }
     if (key->key() == Qt::Key_Escape) {
