@@ -1,5 +1,7 @@
 #include "registers/service_call_agenda_form.h"
 
+#include "common/widgets/period_row.h"
+
 #include "app/access_control.h"
 #include "app/data_module.h"
 #include "app/picker_launchers.h"
@@ -227,19 +229,11 @@ void TFCADGER_AGD_P::buildEditPage()
 
 void TFCADGER_AGD_P::buildFilters()
 {
-    CB_PER = new QCheckBox(QStringLiteral("Utilizar Período"), GB_PESQ);
-    CB_PER->setObjectName(QStringLiteral("CB_PER"));
+    Period = new PeriodRow(QStringLiteral("Utilizar Período"), QStringLiteral("Inicio"), QStringLiteral("Fim"), GB_PESQ);
+    CB_PER = Period->CB_PER;
     CB_PER->setChecked(true);
-    auto date = [this](const char *name) {
-        auto *d = new QDateEdit(GB_PESQ);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setDate(Clock::Today());
-        return d;
-    };
-    EditDAT_I = date("EditDAT_I");
-    EditDAT_F = date("EditDAT_F");
+    EditDAT_I = Period->EditDAT_I;
+    EditDAT_F = Period->EditDAT_F;
     auto *kind = new QGroupBox(QStringLiteral(" Data "), GB_PESQ);
     auto *kindRow = new QHBoxLayout(kind);
     kindRow->setContentsMargins(4, 0, 4, 0);
@@ -265,12 +259,7 @@ void TFCADGER_AGD_P::buildFilters()
     connect(LabelVERCONTATO, &QLabel::linkActivated, this, [this] { LabelVERCONTATOClick(); });
     connect(CB_PER, &QCheckBox::clicked, this, [this] { CB_PERClick(); });
 
-    auto *row = new QHBoxLayout;
-    row->addWidget(CB_PER);
-    row->addWidget(new QLabel(QStringLiteral("Inicio"), GB_PESQ));
-    row->addWidget(EditDAT_I);
-    row->addWidget(new QLabel(QStringLiteral("Fim"), GB_PESQ));
-    row->addWidget(EditDAT_F);
+    QHBoxLayout *row = Period->Row();
     row->addWidget(kind);
     row->addWidget(new QLabel(QStringLiteral("Status"), GB_PESQ));
     row->addWidget(CB_STATUS);
@@ -278,8 +267,7 @@ void TFCADGER_AGD_P::buildFilters()
     row->addWidget(CB_URG);
     row->addStretch(1);
     row->addWidget(LabelVERCONTATO);
-    if (auto *grid = qobject_cast<QGridLayout *>(GB_PESQ->layout()))
-        grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+    Period->AppendTo(GB_PESQ);
 }
 
 void TFCADGER_AGD_P::FocusOn(QWidget *w)

@@ -774,8 +774,14 @@ void TFAGD_P::B_RESUMOClick()
             q.Query().seek(QSql::BeforeFirstRow);
             sources.push_back(std::make_unique<QueryRowSource>(q.Query()));
             SheetTable table;
-            table.columns = {{captions.at(i), QStringLiteral("DES")},
-                             {QStringLiteral("Qtde"), counts.at(i), SheetColumn::Kind::Number}};
+            SheetColumn description;
+            description.title = captions.at(i);
+            description.field = QStringLiteral("DES");
+            SheetColumn count;
+            count.title = QStringLiteral("Qtde");
+            count.field = counts.at(i);
+            count.kind = SheetColumn::Kind::Number;
+            table.columns = {description, count};
             table.rows = sources.back().get();
             // Each table two rows below what is above it.
             table.startRow = i == 0 ? 3 : 0;

@@ -1,5 +1,7 @@
 #include "services/work_accident_form.h"
 
+#include "common/widgets/period_row.h"
+
 #include "app/data_module.h"
 #include "app/picker_launchers.h"
 #include "common/app_state.h"
@@ -171,27 +173,12 @@ void TFCAT_P::buildEditPage()
 
 void TFCAT_P::buildPeriod()
 {
-    CB_PER = new QCheckBox(QStringLiteral("Utilizar Período"), GB_PESQ);
-    CB_PER->setObjectName(QStringLiteral("CB_PER"));
-    auto date = [this](const char *name) {
-        auto *d = new QDateEdit(GB_PESQ);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setDate(Clock::Today());
-        return d;
-    };
-    EditDAT_I = date("EditDAT_I");
-    EditDAT_F = date("EditDAT_F");
-    auto *row = new QHBoxLayout;
-    row->addWidget(CB_PER);
-    row->addWidget(new QLabel(QStringLiteral("De..."), GB_PESQ));
-    row->addWidget(EditDAT_I);
-    row->addWidget(new QLabel(QStringLiteral("Até.."), GB_PESQ));
-    row->addWidget(EditDAT_F);
-    row->addStretch(1);
-    if (auto *grid = qobject_cast<QGridLayout *>(GB_PESQ->layout()))
-        grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+    Period = new PeriodRow(QStringLiteral("Utilizar Período"), QStringLiteral("De..."), QStringLiteral("Até.."), GB_PESQ);
+    CB_PER = Period->CB_PER;
+    EditDAT_I = Period->EditDAT_I;
+    EditDAT_F = Period->EditDAT_F;
+    Period->Row()->addStretch(1);
+    Period->AppendTo(GB_PESQ);
 }
 
 void TFCAT_P::FocusOn(QWidget *w)
@@ -204,9 +191,7 @@ void TFCAT_P::FocusOn(QWidget *w)
 
 void TFCAT_P::FormShow()
 {
-    const QDate today = Clock::Today();
-    EditDAT_I->setDate(QDate(today.year(), today.month(), 1));
-    EditDAT_F->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
+    Period->SetMonthOf(Clock::Today());
     MaintenanceForm::FormShow();
 }
 

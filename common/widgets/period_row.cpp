@@ -34,7 +34,6 @@ PeriodRow::PeriodRow(const QString &checkCaption, const QString &fromCaption, co
     };
     EditDAT_I = date("EditDAT_I", fromCaption);
     EditDAT_F = date("EditDAT_F", toCaption);
-    m_row->addStretch(1);
 }
 
 bool PeriodRow::Used() const

@@ -2,7 +2,8 @@
 // The period of a search: an optional "use the period" box, then the first
 // and the last date, each after its caption ("Inicio"/"Fim", "De..."/"Até..").
 // Forms that filter their lists by a period place one row and read the two
-// dates; a form with more filters on the same line adds them to Row().
+// dates; a form with more filters on the same line adds them to Row()
+// (and its own stretch where the row is to give way).
 #include <QDate>
 #include <QString>
 #include <QWidget>
