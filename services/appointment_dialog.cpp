@@ -74,7 +74,7 @@ QString PhoneMask()
 } // namespace
 
 TFAGD::TFAGD(QWidget *parent)
-    : QDialog(parent)
+    : EditDialog(parent)
 {
     setObjectName(kFormName);
     setWindowTitle(QStringLiteral("Manutenção de Agenda de Compromissos"));
@@ -211,33 +211,17 @@ void TFAGD::buildWindow()
     EditSTATUS = List(this, "EditSTATUS", kStatus);
     bottom->addWidget(EditSTATUS);
     bottom->addStretch(1);
-    B_SALVAR = new QPushButton(QStringLiteral("&Salvar"), this);
-    B_SALVAR->setObjectName(QStringLiteral("B_SALVAR"));
-    B_CANCELAR = new QPushButton(QStringLiteral("&Cancelar"), this);
-    B_CANCELAR->setObjectName(QStringLiteral("B_CANCELAR"));
-    for (QPushButton *b : {B_SALVAR, B_CANCELAR}) {
-        // Enter moves to the next field here; it never presses a button.
-        b->setAutoDefault(false);
-        bottom->addWidget(b);
-    }
+    AddSaveCancel(bottom);
     outer->addLayout(bottom);
     Status = new QStatusBar(this);
     Status->setObjectName(QStringLiteral("Status"));
     Status->setSizeGripEnabled(false);
     outer->addWidget(Status);
 
-    connect(B_SALVAR, &QPushButton::clicked, this, [this] { B_SALVARClick(); });
-    connect(B_CANCELAR, &QPushButton::clicked, this, [this] { B_CANCELARClick(); });
-    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+G")), this), &QShortcut::activated, this,
-            [this] { B_SALVARClick(); });
-    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), this), &QShortcut::activated, this,
-            [this] { B_CANCELARClick(); });
     connect(EMP->CodeEdit, &QLineEdit::textChanged, this, [this] { EditID_EMPChange(); });
     connect(ASS->CodeEdit, &QLineEdit::textChanged, this, [this] { EditID_ASSChange(); });
     // Enter moves on from every field but the notes, where it makes a new line.
-    for (QWidget *w : findChildren<QWidget *>())
-        if (w->focusPolicy() != Qt::NoFocus && w != EditOBS)
-            w->installEventFilter(this);
+    MoveOnEnterEverywhere({EditOBS});
 }
 
 void TFAGD::showEvent(QShowEvent *event)
@@ -436,22 +420,4 @@ void TFAGD::clearForNext()
     newAppointmentDefaults();
     EditTIP->setCurrentIndex(AppointmentAgenda::Personal);
     EditDAT->setFocus(Qt::OtherFocusReason);
-}
-
-void TFAGD::B_CANCELARClick()
-{
-    reject();
-}
-
-bool TFAGD::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            focusNextPrevChild(true);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -6,7 +6,7 @@
 // owner and closes. Texts are stored as typed, apostrophes included.
 #include "services/engine/appointment_agenda.h"
 
-#include <QDialog>
+#include "common/widgets/edit_dialog.h"
 #include <QString>
 
 class LookupPair;
@@ -20,7 +20,7 @@ class QTimeEdit;
 class TFloatEdit;
 class TickedDateTimeEdit;
 
-class TFAGD : public QDialog {
+class TFAGD : public EditDialog {
     Q_OBJECT
 public:
     explicit TFAGD(QWidget *parent = nullptr);
@@ -47,13 +47,10 @@ public:
     TFloatEdit *EditSALARIO = nullptr;
     QPlainTextEdit *EditOBS = nullptr;
     QComboBox *EditSTATUS = nullptr;
-    QPushButton *B_SALVAR = nullptr;
-    QPushButton *B_CANCELAR = nullptr;
     QStatusBar *Status = nullptr;
 
     void FormShow();
-    void B_SALVARClick();
-    void B_CANCELARClick();
+    void B_SALVARClick() override;
     void EditID_EMPChange();
     void EditID_ASSChange();
 
@@ -62,7 +59,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildWindow();

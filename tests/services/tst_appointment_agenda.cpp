@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QtTest>
@@ -136,6 +137,9 @@ private slots:
     void printedList();
     void slotsFromTheBrowser();
     void summarySheet();
+    void dialogKeys();
+    void browserKeys();
+    void heldDayKeepsTheDialog();
 
 private:
     QTemporaryDir m_sheets;
@@ -618,6 +622,93 @@ void TestAppointmentAgendaForms::summarySheet()
     form->B_RESUMOClick();
     QCOMPARE(readCells(m_opened.last()).value(QStringLiteral("A1")).value, QStringLiteral("Resumo Agenda"));
     QCOMPARE(readCells(m_opened.last()).value(QStringLiteral("B4")).value, QStringLiteral("2"));
+}
+
+void TestAppointmentAgendaForms::dialogKeys()
+{
+    ScriptedMessages msgs;
+    auto d = OpenDialog(0);
+    QApplication::setActiveWindow(d.get());
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    d->EditFUNCAO->setFocus();
+    QTest::keyClick(d->EditFUNCAO, Qt::Key_Return);
+    QVERIFY(!d->EditFUNCAO->hasFocus());
+    // Enter makes a new line inside the notes.
+    d->EditOBS->setFocus();
+    QTest::keyClicks(d->EditOBS, QStringLiteral("A"));
+    QTest::keyClick(d->EditOBS, Qt::Key_Return);
+    QTest::keyClicks(d->EditOBS, QStringLiteral("B'C"));
+    QCOMPARE(d->EditOBS->toPlainText(), QStringLiteral("A\nB'C"));
+    QVERIFY(d->EditOBS->hasFocus());
+    QTest::keyClick(d->EditOBS, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select OBS From AGD")), QStringList{QStringLiteral("A\nB'C")});
+    QTest::keyClick(d->EditDAT, Qt::Key_Escape);
+    QVERIFY(!d->isVisible());
+    QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.lastText()));
+}
+
+void TestAppointmentAgendaForms::browserKeys()
+{
+    Stored(QStringLiteral("000001"), QStringLiteral("001"), QStringLiteral("08:00:00"), QStringLiteral("0"));
+    Stored(QStringLiteral("000002"), QStringLiteral("001"), QStringLiteral("09:00:00"), QStringLiteral("0"));
+    ScriptedMessages msgs;
+    auto form = OpenBrowser();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->CB_PESQ->setChecked(false);
+    form->CB_FIELD->setCurrentIndex(5);
+    form->CB_FIELDChange();
+    form->MC_DATClick();
+    // Typing on the list looks the text up in the search box.
+    form->G_LISTA->setFocus();
+    QTest::keyClicks(form->G_LISTA, QStringLiteral("m"));
+    QVERIFY(form->EditPESQ->hasFocus());
+    QCOMPARE(form->EditPESQ->text(), QStringLiteral("M"));
+    // The apostrophe is discarded outside the list.
+    QTest::keyClicks(form->EditPESQ, QStringLiteral("'A"));
+    QCOMPARE(form->EditPESQ->text(), QStringLiteral("MA"));
+    QCOMPARE(form->Row(), 1);
+    QTest::keyClick(form->EditPESQ, Qt::Key_Down);
+    QCOMPARE(form->Row(), 2);
+    QTest::keyClick(form->EditPESQ, Qt::Key_Down);
+    QCOMPARE(form->Row(), 2);
+    QTest::keyClick(form->EditPESQ, Qt::Key_Up);
+    QCOMPARE(form->Row(), 1);
+    int dialogs = 0;
+    WhenModalShown([&](QWidget *modal) {
+        ++dialogs;
+        QCOMPARE(static_cast<TFAGD *>(modal)->EditCOD->text(), QStringLiteral("000001"));
+        static_cast<TFAGD *>(modal)->B_CANCELARClick();
+    });
+    QTest::keyClick(form->EditPESQ, Qt::Key_Return);
+    QCOMPARE(dialogs, 1);
+    msgs.answer(false);
+    QTest::keyClick(form->G_LISTA, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(msgs.lastText(), QStringLiteral("Deseja realmente excluir o Compromisso \"[ 000001 ]\"?"));
+    QTest::keyClick(form->G_LISTA, Qt::Key_Escape);
+    QVERIFY(!form->isVisible());
+}
+
+void TestAppointmentAgendaForms::heldDayKeepsTheDialog()
+{
+    // Another station holds the day: the save shows why and writes nothing.
+    QSqlDatabase other = OpenConnection(QStringLiteral("other"), TestDatabase::Settings(TestDatabase::SuiteName()));
+    QSqlQuery held = RunSql(QStringLiteral("Select GET_LOCK(CONCAT('AGD ', LEFT(DATABASE(), 48), ' ', '2026-03-10'), 0)"),
+                            other);
+    QVERIFY(held.next() && held.value(0).toInt() == 1);
+    ScriptedMessages msgs;
+    auto d = OpenDialog(0);
+    d->EditFUNCAO->setText(QStringLiteral("PEDREIRO"));
+    d->B_SALVARClick();
+    CloseConnection(QStringLiteral("other"));
+    QCOMPARE(msgs.shown().size(), 1);
+    QCOMPARE(msgs.shown().first().icon, MessageIcon::Error);
+    QVERIFY2(msgs.lastText().contains(QStringLiteral("10/03/2026")), qPrintable(msgs.lastText()));
+    QCOMPARE(d->EditFUNCAO->text(), QStringLiteral("PEDREIRO"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From AGD")), QStringLiteral("0"));
+    // Released, the same save goes through.
+    d->B_SALVARClick();
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select FUNCAO From AGD")), QStringLiteral("PEDREIRO"));
 }
 
 QTEST_MAIN(TestAppointmentAgendaForms)
