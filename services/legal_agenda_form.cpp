@@ -1,8 +1,7 @@
 #include "services/legal_agenda_form.h"
 
-#include "common/widgets/period_row.h"
-
 #include "app/data_module.h"
+#include "app/search_period.h"
 #include "common/clock.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
@@ -138,12 +137,11 @@ TFJUR_P::TFJUR_P(QWidget *parent)
 
 void TFJUR_P::buildPeriod()
 {
-    Period = new PeriodRow(QStringLiteral("Utilizar Periodo"), QStringLiteral("Inicio"), QStringLiteral("Fim"), GB_PESQ);
-    CB_PER = Period->CB_PER;
-    EditDAT_I = Period->EditDAT_I;
-    EditDAT_F = Period->EditDAT_F;
-    Period->Row()->addStretch(1);
-    Period->AppendTo(GB_PESQ);
+    const SearchPeriod period = AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Periodo"), QStringLiteral("Inicio"),
+                                                QStringLiteral("Fim"));
+    CB_PER = period.CB_PER;
+    EditDAT_I = period.EditDAT_I;
+    EditDAT_F = period.EditDAT_F;
 }
 
 void TFJUR_P::buildHistory()
@@ -218,7 +216,7 @@ QString TFJUR_P::ListStatement(const SearchItem &item, const QString &typedText,
 
 void TFJUR_P::FormShow()
 {
-    Period->SetMonthOf(Clock::Today());
+    ShowCurrentMonth({CB_PER, EditDAT_I, EditDAT_F});
     MaintenanceForm::FormShow();
     CB_FIELDChange();
     LimparLista_AGD();

@@ -6,7 +6,6 @@
 // forgets it.
 #include "app/maintenance_form.h"
 
-class PeriodRow;
 class QCheckBox;
 class QDateEdit;
 class QPlainTextEdit;
@@ -22,7 +21,6 @@ public:
     static const QStringList &StatusItems();
 
     // The period of the search group.
-    PeriodRow *Period = nullptr;
     QCheckBox *CB_PER = nullptr;
     QDateEdit *EditDAT_I = nullptr;
     QDateEdit *EditDAT_F = nullptr;

@@ -1,8 +1,7 @@
 #include "services/work_accident_form.h"
 
-#include "common/widgets/period_row.h"
-
 #include "app/data_module.h"
+#include "app/search_period.h"
 #include "app/picker_launchers.h"
 #include "common/app_state.h"
 #include "common/clock.h"
@@ -173,12 +172,11 @@ void TFCAT_P::buildEditPage()
 
 void TFCAT_P::buildPeriod()
 {
-    Period = new PeriodRow(QStringLiteral("Utilizar Período"), QStringLiteral("De..."), QStringLiteral("Até.."), GB_PESQ);
-    CB_PER = Period->CB_PER;
-    EditDAT_I = Period->EditDAT_I;
-    EditDAT_F = Period->EditDAT_F;
-    Period->Row()->addStretch(1);
-    Period->AppendTo(GB_PESQ);
+    const SearchPeriod period = AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("De..."),
+                                                QStringLiteral("Até.."));
+    CB_PER = period.CB_PER;
+    EditDAT_I = period.EditDAT_I;
+    EditDAT_F = period.EditDAT_F;
 }
 
 void TFCAT_P::FocusOn(QWidget *w)
@@ -191,7 +189,7 @@ void TFCAT_P::FocusOn(QWidget *w)
 
 void TFCAT_P::FormShow()
 {
-    Period->SetMonthOf(Clock::Today());
+    ShowCurrentMonth({CB_PER, EditDAT_I, EditDAT_F});
     MaintenanceForm::FormShow();
 }
 

@@ -7,7 +7,6 @@
 #include "app/maintenance_form.h"
 
 class LookupPair;
-class PeriodRow;
 class QCheckBox;
 class QDateEdit;
 
@@ -23,7 +22,6 @@ public:
     LookupPair *EMP = nullptr;
     LookupPair *ASS = nullptr;
 
-    PeriodRow *Period = nullptr;
     QCheckBox *CB_PER = nullptr;
     QDateEdit *EditDAT_I = nullptr;
     QDateEdit *EditDAT_F = nullptr;

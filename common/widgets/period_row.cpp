@@ -57,11 +57,6 @@ void PeriodRow::SetPeriod(const QDate &from, const QDate &to)
     EditDAT_F->setDate(to);
 }
 
-void PeriodRow::SetMonthOf(const QDate &day)
-{
-    SetPeriod(QDate(day.year(), day.month(), 1), QDate(day.year(), day.month(), day.daysInMonth()));
-}
-
 void PeriodRow::AppendTo(QWidget *box)
 {
     if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))

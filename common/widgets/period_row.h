@@ -3,7 +3,8 @@
 // and the last date, each after its caption ("Inicio"/"Fim", "De..."/"Até..").
 // Forms that filter their lists by a period place one row and read the two
 // dates; a form with more filters on the same line adds them to Row()
-// (and its own stretch where the row is to give way).
+// (and its own stretch where the row is to give way). AddSearchPeriod
+// (app/search_period.h) places one under a maintenance form's search group.
 #include <QDate>
 #include <QString>
 #include <QWidget>
@@ -31,8 +32,6 @@ public:
     QDate From() const;
     QDate To() const;
     void SetPeriod(const QDate &from, const QDate &to);
-    // The first to the last day of the month of `day`.
-    void SetMonthOf(const QDate &day);
     // Puts the row under whatever the grid layout of `box` holds, across all
     // its columns (the search group of a maintenance form).
     void AppendTo(QWidget *box);

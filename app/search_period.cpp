@@ -1,0 +1,23 @@
+#include "app/search_period.h"
+
+#include "common/clock.h"
+#include "common/widgets/period_row.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+
+SearchPeriod AddSearchPeriod(QGroupBox *GB_PESQ, const QString &checkCaption, const QString &startCaption,
+                             const QString &endCaption)
+{
+    auto *row = new PeriodRow(checkCaption, startCaption, endCaption, GB_PESQ);
+    row->Row()->addStretch(1);
+    row->AppendTo(GB_PESQ);
+    return {row->CB_PER, row->EditDAT_I, row->EditDAT_F};
+}
+
+void ShowCurrentMonth(const SearchPeriod &period)
+{
+    const QDate today = Clock::Today();
+    period.EditDAT_I->setDate(QDate(today.year(), today.month(), 1));
+    period.EditDAT_F->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
+}
