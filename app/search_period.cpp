@@ -5,6 +5,7 @@
 
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHBoxLayout>
 
 SearchPeriod AddSearchPeriod(QGroupBox *GB_PESQ, const QString &checkCaption, const QString &startCaption,
                              const QString &endCaption)
