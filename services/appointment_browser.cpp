@@ -14,6 +14,7 @@
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/period_row.h"
+#include "common/widgets/screen_fit.h"
 #include "services/appointment_dialog.h"
 #include "services/appointment_report.h"
 #include "services/engine/appointment_agenda.h"
@@ -517,8 +518,11 @@ void TFAGD_P::B_ASSClick()
 void TFAGD_P::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    // Centred, and inside a small screen's working area.
+    FitToScreen(this, QSize(792, 366));
+    FormShow();
 }
 
 void TFAGD_P::FormShow()

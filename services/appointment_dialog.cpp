@@ -13,6 +13,7 @@
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
+#include "common/widgets/screen_fit.h"
 #include "common/widgets/ticked_date_time_edit.h"
 #include "common/widgets/wait_form.h"
 
@@ -227,8 +228,10 @@ void TFAGD::buildWindow()
 void TFAGD::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    FitToScreen(this, QSize(592, 281));
+    FormShow();
 }
 
 void TFAGD::newAppointmentDefaults()
