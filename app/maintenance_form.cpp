@@ -393,8 +393,7 @@ QString MaintenanceForm::TypedDateAsStored(const QString &ddmmyyyy)
 QString MaintenanceForm::SearchPattern(const QString &text, bool anywhere)
 {
     // A backslash typed stands for itself; "%" and "_" stay wildcards.
-    return QStringLiteral("'") + (anywhere ? QStringLiteral("%") : QString()) + SqlEscape(SqlLikeSearch(text))
-           + QStringLiteral("%'");
+    return SqlLikePattern(text, anywhere);
 }
 
 QString MaintenanceForm::ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const

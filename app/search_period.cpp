@@ -3,9 +3,12 @@
 #include "common/clock.h"
 #include "common/widgets/period_row.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 
 SearchPeriod AddSearchPeriod(QGroupBox *GB_PESQ, const QString &checkCaption, const QString &startCaption,
                              const QString &endCaption)
@@ -13,7 +16,7 @@ SearchPeriod AddSearchPeriod(QGroupBox *GB_PESQ, const QString &checkCaption, co
     auto *row = new PeriodRow(checkCaption, startCaption, endCaption, GB_PESQ);
     row->Row()->addStretch(1);
     row->AppendTo(GB_PESQ);
-    return {row->CB_PER, row->EditDAT_I, row->EditDAT_F};
+    return {row->CB_PER, row->EditDAT_I, row->EditDAT_F, row->Row()};
 }
 
 void ShowCurrentMonth(const SearchPeriod &period)

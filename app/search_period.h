@@ -8,11 +8,15 @@
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
+class QHBoxLayout;
 
 struct SearchPeriod {
     QCheckBox *CB_PER = nullptr;
     QDateEdit *EditDAT_I = nullptr;
     QDateEdit *EditDAT_F = nullptr;
+    // The row itself, ending in a stretch: a form's further filters go
+    // before it (index Row->count() - 1), or first.
+    QHBoxLayout *Row = nullptr;
 };
 
 // Adds `checkCaption` (CB_PER), `startCaption` with EditDAT_I and

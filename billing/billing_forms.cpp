@@ -3,6 +3,7 @@
 #include "app/form_registry.h"
 #include "billing/billing_report_config.h"
 #include "billing/billing_type_form.h"
+#include "billing/member_slip_form.h"
 #include "billing/slip_print_config.h"
 
 void RegisterBillingForms()
@@ -10,4 +11,5 @@ void RegisterBillingForms()
     RegisterFormClass<TFTIP_COB_P>("TFTIP_COB_P");
     RegisterFormClass<TFBOL_ASS_C>("TFBOL_ASS_C");
     RegisterFormClass<TFBOL_C>("TFBOL_C");
+    RegisterFormClass<TFBOL_ASS_P>("TFBOL_ASS_P");
 }

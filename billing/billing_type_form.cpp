@@ -576,9 +576,9 @@ void TFTIP_COB_P::LoadRow(const QString &key)
     m_storedSize = col("TAM_NN").trimmed().toInt();
     LineField(kEspecie)->setText(col("ESPECIE"));
     const QString acceptance = col("ACEITE");
-    ComboField(kAceite)->setCurrentIndex(acceptance == QLatin1String("Não")   ? 0
-                                         : acceptance == QLatin1String("Sim") ? 1
-                                                                              : -1);
+    ComboField(kAceite)->setCurrentIndex(acceptance == QStringLiteral("Não")   ? 0
+                                         : acceptance == QStringLiteral("Sim") ? 1
+                                                                               : -1);
     LineField(kCarteira)->setText(col("CARTEIRA"));
     AmountField(kMulta)->SetValue(Amount::tryFromSql(col("MULTA").replace(QLatin1Char(','), QLatin1Char('.')))
                                       .value_or(Amount()));

@@ -495,7 +495,7 @@ ReportDocument TFBOL_ASS_I::MOD_05(RowSource &rows, const SlipPayerFields &payer
 ReportDocument TFBOL_ASS_I::MOD_01(RowSource &rows) const
 {
     ListReport list;
-    list.Caption = Caption;
+    list.Caption = Caption1;
     list.TITULO = TITULO1;
     list.SUBTITULO = SUBTIT1;
     list.RODAPE = RODAPE1;

@@ -113,6 +113,7 @@ public:
     QStringList SenderLines; // five lines of `RBOL_ETQ`
 
     // `MOD_01`, filled by the slip form.
+    QString Caption1 = Caption;
     QString TITULO1 = ListTitle;
     QString SUBTIT1;
     QString RODAPE1;

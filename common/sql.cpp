@@ -55,3 +55,9 @@ QString SqlLikeLiteral(const QString &value)
     }
     return out;
 }
+
+QString SqlLikePattern(const QString &text, bool anywhere)
+{
+    return QLatin1Char('\'') + (anywhere ? QStringLiteral("%") : QString()) + SqlEscape(SqlLikeSearch(text))
+           + QStringLiteral("%'");
+}

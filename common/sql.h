@@ -24,6 +24,9 @@ QString SqlDateFromText(const QString &ddmmyyyy);
 // character, stands for itself ("A\B" becomes the pattern "A\\B"), while
 // "%" and "_" stay wildcards. The result still needs SqlEscape/SqlQuote.
 QString SqlLikeSearch(const QString &value);
+// The quoted LIKE pattern of a typed search: 'text%', or '%text%' when the
+// text may stand anywhere (SqlLikeSearch applied).
+QString SqlLikePattern(const QString &text, bool anywhere);
 
 // Escapes the LIKE wildcards of typed text, so a bound such as "50%" matches
 // itself only. The result still needs SqlEscape/SqlQuote.

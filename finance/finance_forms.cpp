@@ -1,7 +1,13 @@
 // The finance postings subsystem's forms, by the class names the menu and the pickers
 // open them by.
 #include "app/form_registry.h"
+#include "finance/posting_form.h"
 
 void RegisterFinanceForms()
 {
+    // One form class built twice: credits and debits.
+    RegisterForm(QStringLiteral("TFLAN_C"),
+                 [](QWidget *parent) -> QDialog * { return new TFLAN(PostingFormTexts::Credit(), parent); });
+    RegisterForm(QStringLiteral("TFLAN_D"),
+                 [](QWidget *parent) -> QDialog * { return new TFLAN(PostingFormTexts::Debit(), parent); });
 }

@@ -1,10 +1,9 @@
 #include "registers/service_call_agenda_form.h"
 
-#include "common/widgets/period_row.h"
-
 #include "app/access_control.h"
 #include "app/data_module.h"
 #include "app/picker_launchers.h"
+#include "app/search_period.h"
 #include "common/app_state.h"
 #include "common/clock.h"
 #include "common/sql.h"
@@ -12,6 +11,7 @@
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/ticked_date_time_edit.h"
+#include "registers/contact_box.h"
 #include "registers/service_call_agenda_report.h"
 
 #include <QCheckBox>
@@ -229,11 +229,12 @@ void TFCADGER_AGD_P::buildEditPage()
 
 void TFCADGER_AGD_P::buildFilters()
 {
-    Period = new PeriodRow(QStringLiteral("Utilizar Período"), QStringLiteral("Inicio"), QStringLiteral("Fim"), GB_PESQ);
-    CB_PER = Period->CB_PER;
+    const SearchPeriod period =
+        AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("Inicio"), QStringLiteral("Fim"));
+    CB_PER = period.CB_PER;
     CB_PER->setChecked(true);
-    EditDAT_I = Period->EditDAT_I;
-    EditDAT_F = Period->EditDAT_F;
+    EditDAT_I = period.EditDAT_I;
+    EditDAT_F = period.EditDAT_F;
     auto *kind = new QGroupBox(QStringLiteral(" Data "), GB_PESQ);
     auto *kindRow = new QHBoxLayout(kind);
     kindRow->setContentsMargins(4, 0, 4, 0);
@@ -259,15 +260,14 @@ void TFCADGER_AGD_P::buildFilters()
     connect(LabelVERCONTATO, &QLabel::linkActivated, this, [this] { LabelVERCONTATOClick(); });
     connect(CB_PER, &QCheckBox::clicked, this, [this] { CB_PERClick(); });
 
-    QHBoxLayout *row = Period->Row();
-    row->addWidget(kind);
-    row->addWidget(new QLabel(QStringLiteral("Status"), GB_PESQ));
-    row->addWidget(CB_STATUS);
-    row->addWidget(new QLabel(QStringLiteral("Urgente"), GB_PESQ));
-    row->addWidget(CB_URG);
-    row->addStretch(1);
+    // The other filters follow the period; the contact link closes the row.
+    QHBoxLayout *row = period.Row;
+    int at = row->count() - 1;
+    const QList<QWidget *> filters = {kind, new QLabel(QStringLiteral("Status"), GB_PESQ), CB_STATUS,
+                                      new QLabel(QStringLiteral("Urgente"), GB_PESQ), CB_URG};
+    for (QWidget *w : filters)
+        row->insertWidget(at++, w);
     row->addWidget(LabelVERCONTATO);
-    Period->AppendTo(GB_PESQ);
 }
 
 void TFCADGER_AGD_P::FocusOn(QWidget *w)
@@ -333,18 +333,7 @@ void TFCADGER_AGD_P::FormShow()
 
 void TFCADGER_AGD_P::LabelVERCONTATOClick()
 {
-    const QString code = CADGER->Code();
-    if (code.isEmpty())
-        return;
-    Guarded([&] {
-        DataQuery &q = FDados->QTMP;
-        q.Open(QStringLiteral("Select * From CADGER Where (ID_CADGER = ") + SqlQuote(code) + QStringLiteral(")"));
-        const QString text = QStringLiteral("Contato: ") + q.Text(QStringLiteral("E_CON"))
-                             + QStringLiteral("  -  Celular: ") + FormatPhone(q.Text(QStringLiteral("E_CEL")))
-                             + QStringLiteral("  -  Telefone: ") + FormatPhone(q.Text(QStringLiteral("E_TEL")));
-        q.Close();
-        ShowMessage({QStringLiteral("Consulta Cadastro Geral"), MessageIcon::Information, text, false, false});
-    });
+    Guarded([&] { ShowGeneralRegisterContact(CADGER->Code()); });
 }
 
 // --- showing a call -----------------------------------------------------------

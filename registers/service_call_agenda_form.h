@@ -9,7 +9,6 @@
 #include "app/maintenance_form.h"
 
 class LookupPair;
-class PeriodRow;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -32,7 +31,6 @@ public:
     TickedDateTimeEdit *EditHOR_A = nullptr;
 
     // Filters of the search group.
-    PeriodRow *Period = nullptr;
     QCheckBox *CB_PER = nullptr;
     QDateEdit *EditDAT_I = nullptr;
     QDateEdit *EditDAT_F = nullptr;

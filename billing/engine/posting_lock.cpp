@@ -22,3 +22,18 @@ bool IsPostingLocked(const QString &holderId, const QDate &date, const QSqlDatab
         return false;
     return DateInLockedPeriod(date, HolderLockDate(holderId, db));
 }
+
+bool DocumentSettlementLocked(const QString &documentKey, const QSqlDatabase &db)
+{
+    QSqlQuery q = RunSql(QStringLiteral("Select COB_CB_BX.DAT_B, POR_PER.DAT From COB_CB_BX INNER JOIN POR_PER ON "
+                                        "COB_CB_BX.ID_POR = POR_PER.ID_POR Where COB_CB_BX.ID_COB_CB = ")
+                             + SqlQuote(documentKey),
+                         db);
+    while (q.next()) {
+        if (q.value(0).isNull() || q.value(1).isNull())
+            continue;
+        if (DateInLockedPeriod(q.value(0).toDate(), q.value(1).toDate()))
+            return true;
+    }
+    return false;
+}

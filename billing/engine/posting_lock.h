@@ -20,3 +20,8 @@ std::optional<QDate> HolderLockDate(const QString &holderId, const QSqlDatabase 
 // True when a settlement of holder `holderId` dated `date` is in the holder's
 // locked period. Throws DbError.
 bool IsPostingLocked(const QString &holderId, const QDate &date, const QSqlDatabase &db = MainDb());
+
+// True when any settlement of billing document `documentKey` lies in its
+// holder's locked period: the document may then not be altered. Every
+// settlement counts, in whatever order the server keeps them. Throws DbError.
+bool DocumentSettlementLocked(const QString &documentKey, const QSqlDatabase &db = MainDb());

@@ -14,6 +14,7 @@ MessageAnswer MessageBoxService::show(const ShownMessage &m)
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
     case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
     case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     }
     if (!m.question) {
         box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);

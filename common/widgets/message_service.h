@@ -6,7 +6,7 @@
 // code (the report layer) can report without linking any widget.
 #include <QString>
 
-enum class MessageIcon { Warning, Information, Error, Question };
+enum class MessageIcon { Warning, Information, Error, Question, None };
 enum class MessageAnswer { Ok, Yes, No };
 
 struct ShownMessage {

@@ -91,6 +91,7 @@ private slots:
     void layoutProposesItsValues_data();
     void layoutProposesItsValues();
     void sicobSizeFollowsTheRowLastLoaded();
+    void storedAcceptanceIsShown();
     void bankIsStoredWithItsDigit_data();
     void bankIsStoredWithItsDigit();
     void agreementCodeDigit_data();
@@ -211,6 +212,21 @@ void TestBillingTypeForm::sicobSizeFollowsTheRowLastLoaded()
     chooseLayout(form.get(), SICOB);
     QCOMPARE(combo(form.get(), "EditTAM_NN")->currentText(), QStringLiteral("11"));
     QCOMPARE(masked(form.get(), "EditEMI_BOL"), QStringLiteral("9"));
+}
+
+// The acceptance is stored as the combo's text; a row read back must show it,
+// "Não" included, or the next save would store an empty acceptance.
+void TestBillingTypeForm::storedAcceptanceIsShown()
+{
+    TestDatabase::Exec(QStringLiteral("Insert Into TIP_COB (ID_TIP_COB, DES, TIPO, ID_PMV, ID_POR, ACEITE) Values "
+                                      "('001', 'NAO ACEITE', '2', '001', '00001', 'Não'), "
+                                      "('002', 'ACEITE', '2', '001', '00001', 'Sim')"));
+    auto form = Open<TFTIP_COB_P>();
+    Search(form.get(), 0, QString());
+    QVERIFY(SelectKey(form.get(), QStringLiteral("002")));
+    QCOMPARE(combo(form.get(), "EditACEITE")->currentText(), QStringLiteral("Sim"));
+    QVERIFY(SelectKey(form.get(), QStringLiteral("001")));
+    QCOMPARE(combo(form.get(), "EditACEITE")->currentText(), QStringLiteral("Não"));
 }
 
 void TestBillingTypeForm::bankIsStoredWithItsDigit_data()

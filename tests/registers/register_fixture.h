@@ -62,6 +62,16 @@ inline QStringList GridRows(const MaintenanceForm *form)
     return rows;
 }
 
+// The keys of the listed rows (none for the empty list's row).
+inline QStringList ListedKeys(const MaintenanceForm *form)
+{
+    QStringList keys;
+    for (int r = 1; r < form->RowCount(); ++r)
+        if (!form->Cell(0, r).isEmpty())
+            keys << form->Cell(0, r);
+    return keys;
+}
+
 // Selects the grid row whose key is `key`.
 inline bool SelectKey(MaintenanceForm *form, const QString &key)
 {

@@ -1,0 +1,179 @@
+// Time of a search on the debit postings form from the click to the filled
+// list with its totals and chart, beside the same statement run alone through
+// the driver.
+//
+//   bench_posting_search DATABASE [ROWS] [RUNS]
+//
+// DATABASE is an ORBEX database on the server named by MYSQL_TCP_PORT
+// (127.0.0.1, user root). The program empties LAN and its registers and
+// fills ROWS debit postings (default 200000) over 1000 counterparties, about
+// half of whose names begin with "MA"; then it searches that name prefix RUNS
+// times (default 7) both ways and prints the medians and their ratio. The
+// rows stay: ROWS 0 searches the rows a previous run left.
+#include "app/data_module.h"
+#include "common/app_state.h"
+#include "common/db.h"
+#include "finance/posting_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void fill(int rows)
+{
+    for (const char *t : {"LAN_BX", "LAN", "CADGER", "PMV", "PLC", "TIP_DOC", "TIP_COB"})
+        RunSql(QStringLiteral("Delete From ") + QString::fromLatin1(t));
+    RunSql(QStringLiteral("Insert Into PMV (ID_PMV, NOM) Values ('001', 'SEDE')"));
+    RunSql(QStringLiteral("Insert Into PLC (ID_PLC, DES) Values ('00001', 'ALUGUEL'), ('00002', 'LUZ')"));
+    RunSql(QStringLiteral("Insert Into TIP_DOC (ID_TIP_DOC, DES) Values ('001', 'NOTA FISCAL')"));
+    RunSql(QStringLiteral("Insert Into TIP_COB (ID_TIP_COB, DES) Values ('001', 'CARTEIRA')"));
+    static const char *const first[] = {"MARIA", "MARCOS", "MARTA", "MATEUS", "MANUEL", "MARINA", "MAURO", "MAGALI",
+                                        "ANA", "JOSE", "PEDRO", "LUCIA", "CARLOS", "BEATRIZ", "RITA", "TIAGO"};
+    static const char *const last[] = {"SILVA", "SOUZA", "OLIVEIRA", "SANTOS", "PEREIRA", "COSTA", "ALMEIDA", "LIMA"};
+    quint32 seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    QString people = QStringLiteral("Insert Into CADGER (ID_CADGER, NOM) Values ");
+    for (int i = 1; i <= 1000; ++i) {
+        const quint32 r = next();
+        people += QStringLiteral("%1('%2', '%3 %4 %5')")
+                      .arg(i == 1 ? QString() : QStringLiteral(", "))
+                      .arg(i, 6, 10, QLatin1Char('0'))
+                      .arg(QLatin1String(first[(r >> 8) % 16]), QLatin1String(last[(r >> 12) % 8]))
+                      .arg(i);
+    }
+    RunSql(people);
+    MainDb().transaction();
+    for (int start = 0; start < rows; start += 1000) {
+        QString sql = QStringLiteral("Insert Into LAN Values ");
+        for (int i = start; i < std::min(rows, start + 1000); ++i) {
+            const quint32 r = next();
+            const int cents = int((r >> 4) % 1000000);
+            const int settled = (r & 3) ? 0 : cents / 2;
+            sql += QStringLiteral("%1('%2', 'D', '001', '%3', '0000%4', '001', 'NF %5', '2024-01-01', '2024-%6-%7', "
+                                  "'HISTORICO %5', 'Sim', '%8', '0', '0', '0', '0', '%9', '%10', '', '', '001', '', "
+                                  "'', '')")
+                       .arg(i == start ? QString() : QStringLiteral(", "))
+                       .arg(i + 1, 6, 10, QLatin1Char('0'))
+                       .arg(1 + int(r >> 16) % 1000, 6, 10, QLatin1Char('0'))
+                       .arg(1 + (r >> 1) % 2)
+                       .arg(i)
+                       .arg(1 + (r >> 20) % 12, 2, 10, QLatin1Char('0'))
+                       .arg(1 + (r >> 24) % 28, 2, 10, QLatin1Char('0'))
+                       .arg(Amount::fromCents(cents).toSql(), Amount::fromCents(cents - settled).toSql(),
+                            Amount::fromCents(settled).toSql());
+        }
+        RunSql(sql);
+    }
+    MainDb().commit();
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_posting_search DATABASE [ROWS] [RUNS]\n");
+        return 2;
+    }
+    const QString database = QString::fromLocal8Bit(argv[1]);
+    const int rows = argc > 2 ? (atoi(argv[2]) == 0 ? 0 : std::max(1000, atoi(argv[2]))) : 200000;
+    const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 7;
+    try {
+        OpenConnection(kMainConnection, {QStringLiteral("127.0.0.1"), database, QStringLiteral("root"), QString()});
+        new TFDados;
+        AppState().CurrentUserId = QStringLiteral("QJX");
+        QElapsedTimer t;
+        t.start();
+        if (rows > 0) {
+            fill(rows);
+            std::printf("filled %d postings in %.1f s\n", rows, t.nsecsElapsed() / 1e9);
+        }
+
+        TFLAN form(PostingFormTexts::Debit());
+        form.setWindowModality(Qt::NonModal);
+        form.show();
+        QApplication::processEvents();
+        form.CB_PER->setChecked(false);
+        form.CB_LAN->setCurrentIndex(2); // "Todos"
+        form.CB_PESQ->setChecked(false);
+        form.CB_FIELD->setCurrentIndex(2); // "Cadastro Geral"
+        form.CB_FIELDChange();
+        form.EditPESQ->setText(QStringLiteral("MA"));
+        form.B_PESQ->click(); // the first press arms the search
+        const QString sql = form.ListQuery();
+
+        QList<double> alone;
+        QList<double> clicked;
+        int found = 0;
+        for (int run = 0; run <= runs; ++run) {
+            double a = 0;
+            double c = 0;
+            int n = 0;
+            auto queryAlone = [&] {
+                t.restart();
+                QSqlQuery q(MainDb());
+                q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+                q.exec(sql);
+                const int columns = q.record().count();
+                n = 0;
+                while (q.next()) {
+                    for (int col = 0; col < columns; ++col)
+                        q.value(col);
+                    ++n;
+                }
+                a = t.nsecsElapsed() / 1e6;
+            };
+            auto click = [&] {
+                // From the click to the list, totals and chart painted.
+                t.restart();
+                form.B_PESQ->click();
+                QApplication::processEvents();
+                c = t.nsecsElapsed() / 1e6;
+            };
+            if (run % 2) {
+                click();
+                queryAlone();
+            } else {
+                queryAlone();
+                click();
+            }
+            found = form.RowCount() - 1;
+            if (found != n)
+                std::fprintf(stderr, "grid shows %d rows, the query %d\n", found, n);
+            if (run > 0) {
+                alone << a;
+                clicked << c;
+            }
+        }
+        const double ma = median(alone);
+        const double mc = median(clicked);
+        std::printf("postings of counterparties \"MA%%\", %d found, median of %d runs:\n", found, runs);
+        std::printf("  statement alone through the driver:    %8.1f ms\n", ma);
+        std::printf("  click to list with totals and chart:   %8.1f ms\n", mc);
+        std::printf("  ratio:                                 %8.2f\n", mc / ma);
+        std::printf("  A Pagar %s, Pagamentos %s\n", qPrintable(form.LabelPAG->text()),
+                    qPrintable(form.LabelPAG_L->text()));
+        form.close();
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,1001 @@
+#include "billing/billing_document_form.h"
+
+#include "app/access_control.h"
+#include "app/authorization_prompt.h"
+#include "app/data_module.h"
+#include "app/picker_launchers.h"
+#include "app/search_period.h"
+#include "billing/due_date_questions.h"
+#include "billing/engine/document_batch.h"
+#include "billing/engine/posting_lock.h"
+#include "billing/engine/slip_instructions.h"
+#include "common/app_state.h"
+#include "common/clock.h"
+#include "common/sql.h"
+#include "common/text_utils.h"
+#include "common/unit_of_work.h"
+#include "common/widgets/edit_mask.h"
+#include "common/widgets/float_edit.h"
+#include "common/widgets/message_service.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kLocked = QStringLiteral("Registro Bloqueado!Não é possível altera-lo!");
+const QString kNotInBatch = QStringLiteral("Boleto selecionado não pertence a um lote! Favor verificar.");
+const QStringList kChargeEdits = {QStringLiteral("EditVLR"), QStringLiteral("EditMUL"), QStringLiteral("EditJUR"),
+                                  QStringLiteral("EditDES"), QStringLiteral("EditTXC")};
+const QStringList kBalanceInputs = {QStringLiteral("EditVLR"), QStringLiteral("EditMUL"), QStringLiteral("EditJUR"),
+                                    QStringLiteral("EditDES"), QStringLiteral("EditTXC"), QStringLiteral("EditVLR_BX")};
+const QStringList kAmountEdits = kBalanceInputs + QStringList{QStringLiteral("EditSLD"), QStringLiteral("EditVLR_1"),
+                                                              QStringLiteral("EditVLR_2")};
+
+FieldSpec AmountFieldSpec(const char *name, const char *column, const QString &label, int row, int col,
+                  const QString &maximum = QStringLiteral("999999999999,99"))
+{
+    FieldSpec f = MakeField(name, column, label, FieldKind::Amount, row, col);
+    f.maximum = maximum;
+    f.defaultValue = QStringLiteral("0,00");
+    f.width = 110;
+    return f;
+}
+
+QString Ymd(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// The layout that holds `widget` directly, searched from `layout` down.
+QBoxLayout *LayoutHolding(QLayout *layout, QWidget *widget)
+{
+    if (!layout)
+        return nullptr;
+    if (layout->indexOf(widget) >= 0)
+        return qobject_cast<QBoxLayout *>(layout);
+    for (int i = 0; i < layout->count(); ++i)
+        if (QBoxLayout *found = LayoutHolding(layout->itemAt(i)->layout(), widget))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+// --- pairs ------------------------------------------------------------------
+
+SettledLookupPair::SettledLookupPair(LookupPairSettings settings, std::function<void()> settled, QWidget *parent)
+    : LookupPair(std::move(settings), parent)
+    , m_settled(std::move(settled))
+{
+}
+
+void SettledLookupPair::CodeSettled()
+{
+    LookupPair::CodeSettled();
+    if (m_settled)
+        m_settled();
+}
+
+LookupPair *MakeBillingTypePair(const QString &kind, const QString &telaName, std::function<void()> settled,
+                                QWidget *parent)
+{
+    LookupPairSettings s;
+    s.table = QStringLiteral("TIP_COB");
+    s.nameColumn = QStringLiteral("DES");
+    s.keyWidth = 3;
+    s.codeEditName = QStringLiteral("EditID_TIP_COB");
+    s.nameEditName = QStringLiteral("EditTIP_COBNOM");
+    s.buttonName = QStringLiteral("SB_TIP_COB");
+    s.launcher = &OpenBillingTypeSearch;
+    s.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FTIP_COB")); };
+    // The picker judges the type by the kind of billing asking for it.
+    s.beforeLookup = [kind] { AppState().BillingKind = kind; };
+    s.telaName = telaName;
+    return new SettledLookupPair(s, std::move(settled), parent);
+}
+
+LookupPair *MakeCodePair(const CodePairNames &names, PickerLauncher launcher, const QString &telaName,
+                         QWidget *parent)
+{
+    LookupPairSettings s;
+    s.table = names.table;
+    s.nameColumn = QStringLiteral("DES");
+    s.keyWidth = names.width;
+    s.codeEditName = names.code;
+    s.nameEditName = names.name;
+    s.buttonName = names.button;
+    s.launcher = std::move(launcher);
+    const QString formKey = names.formKey;
+    s.savedColumn = [formKey] { return SavedSearchColumn(formKey); };
+    s.telaName = telaName;
+    return new LookupPair(s, parent);
+}
+
+LookupPair *MakeDocumentTypePair(const QString &telaName, QWidget *parent)
+{
+    return MakeCodePair({QStringLiteral("TIP_DOC"), 3, QStringLiteral("EditID_TIP_DOC"), QStringLiteral("EditTIP_DOCNOM"),
+                         QStringLiteral("SB_TIP_DOC"), QStringLiteral("FTIP_DOC")},
+                        &OpenDocumentTypeSearch, telaName, parent);
+}
+
+LookupPair *MakeAccountPair(const QString &suffix, const QString &telaName, QWidget *parent)
+{
+    return MakeCodePair({QStringLiteral("PLC"), 5, QStringLiteral("EditID_PLC") + suffix,
+                         QStringLiteral("EditPLCNOM") + suffix, QStringLiteral("SB_PLC") + suffix,
+                         QStringLiteral("FPLC")},
+                        &OpenAccountSearch, telaName, parent);
+}
+
+// --- the form -----------------------------------------------------------------
+
+QList<FieldSpec> BillingDocumentForm::DocumentFields()
+{
+    FieldSpec due = MakeField("EditDAT_V", "DAT_V", QStringLiteral("Data Vencimento"), FieldKind::Date, 0, 0);
+    FieldSpec doc = MakeField("EditDOC", "DOC", QStringLiteral("Nº Documento"), FieldKind::Text, 0, 1);
+    doc.maxLength = 20;
+    doc.upperCase = false;
+    FieldSpec issue = MakeField("EditDAT_E", "DAT_E", QStringLiteral("Data Emissão"), FieldKind::Date, 0, 2);
+    FieldSpec nn = MakeField("EditNN", "NN", QStringLiteral("Nosso Número"), FieldKind::Text, 0, 3);
+    nn.maxLength = 30;
+    nn.width = 150;
+    FieldSpec ref = MakeField("EditREF", "REF", QStringLiteral("Referência"), FieldKind::Text, 0, 4);
+    ref.maxLength = 20;
+    ref.upperCase = false;
+    FieldSpec lot = MakeField("EditLOT", "LOT", QStringLiteral("Lote"), FieldKind::Text, 2, 2);
+    lot.maxLength = 20;
+    lot.upperCase = false;
+    FieldSpec bankMemo =
+        MakeField("EditMSG_COB", "MSG_COB", QStringLiteral("Instruções de Cobrança"), FieldKind::Memo, 3, 0, 2);
+    bankMemo.upperCase = false;
+    FieldSpec payerMemo =
+        MakeField("EditMSG_SAC", "MSG_SAC", QStringLiteral("Mensagem ao Sacado"), FieldKind::Memo, 3, 2, 3);
+    payerMemo.upperCase = false;
+    FieldSpec line = MakeField("EditCB", "CB", QStringLiteral("Representação Numérica do Código de Barras"),
+                               FieldKind::Masked, 4, 0, 3);
+    line.editMask = kTypeableLineMask;
+    line.width = 380;
+    return {
+        due, doc, issue, nn, ref,
+        AmountFieldSpec("EditVLR", "VLR", QStringLiteral("Valor.........."), 1, 0),
+        AmountFieldSpec("EditMUL", "MUL", QStringLiteral("Multa.........."), 1, 1),
+        AmountFieldSpec("EditJUR", "JUR", QStringLiteral("Juros.........."), 1, 2),
+        AmountFieldSpec("EditDES", "DES", QStringLiteral("Desconto..."), 1, 3),
+        AmountFieldSpec("EditTXC", "TXC", QStringLiteral("Cobrança..."), 1, 4),
+        AmountFieldSpec("EditVLR_BX", "VLR_BX", QStringLiteral("Baixas........"), 2, 0),
+        AmountFieldSpec("EditSLD", "SLD", QStringLiteral("Saldo........."), 2, 1),
+        lot,
+        AmountFieldSpec("EditVLR_1", "VLR_1", QStringLiteral("Valor 1"), 2, 3, QStringLiteral("99999999,99")),
+        AmountFieldSpec("EditVLR_2", "VLR_2", QStringLiteral("Valor 2"), 2, 4, QStringLiteral("99999999,99")),
+        bankMemo, payerMemo, line,
+    };
+}
+
+BillingDocumentForm::BillingDocumentForm(RegisterDescription description, BillingDocumentKind kind, QWidget *parent)
+    : MaintenanceForm(std::move(description), parent)
+    , m_kind(std::move(kind))
+{
+    AppState().BillingKind = m_kind.kind;
+    Guarded([this] {
+        QSqlQuery q = RunSql(QStringLiteral("Select * From PAR Where (PAR.COD = '000')"));
+        if (q.next()) {
+            const QString p = m_kind.parameterPrefix;
+            m_defaultType = FieldText(q, p + QStringLiteral("ID_TIP_COB")).trimmed();
+            m_defaultDocumentType = FieldText(q, p + QStringLiteral("ID_TIP_DOC")).trimmed();
+            m_defaultAccount = FieldText(q, p + QStringLiteral("ID_PLC")).trimmed();
+        }
+    });
+    buildPairs();
+    buildSearchPieces();
+    buildSettlementPage();
+    buildCommands();
+    for (const QString &name : {QStringLiteral("EditNN"), QStringLiteral("EditREF"), QStringLiteral("EditLOT"),
+                                QStringLiteral("EditCB"), QStringLiteral("EditVLR_BX"), QStringLiteral("EditSLD")})
+        if (QLineEdit *e = LineField(name)) {
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::ClickFocus);
+        }
+    for (const QString &name : kAmountEdits)
+        if (TFloatEdit *e = AmountField(name)) {
+            e->SetDigits(2);
+            connect(e, &TFloatEdit::Exit, this, [this] { EditVLRExit(); });
+        }
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(Field(QStringLiteral("EditMSG_SAC"))))
+        memo->installEventFilter(this);
+}
+
+void BillingDocumentForm::buildPairs()
+{
+    const QString tela = Description().formName;
+    TIP_COB = MakeBillingTypePair(m_kind.kind, tela, [this] { Guarded([this] { VerCobranca(); }); }, P_CAD);
+    TIP_DOC = MakeDocumentTypePair(tela, P_CAD);
+    PLC = MakeAccountPair(QString(), tela, P_CAD);
+    LookupPairSettings payer = m_kind.payer;
+    payer.telaName = tela;
+    PAYER = new LookupPair(payer, P_CAD);
+    PLC_1 = MakeAccountPair(QStringLiteral("_1"), tela, P_CAD);
+    PLC_2 = MakeAccountPair(QStringLiteral("_2"), tela, P_CAD);
+    EditPMVNOM = new QLineEdit(P_CAD);
+    EditPMVNOM->setObjectName(QStringLiteral("EditPMVNOM"));
+    EditPMVNOM->setReadOnly(true);
+    EditPMVNOM->setFocusPolicy(Qt::NoFocus);
+    EditBAR = new QLineEdit(P_CAD);
+    EditBAR->setObjectName(QStringLiteral("EditBAR"));
+    EditBAR->setVisible(false);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(3);
+    auto place = [&](QWidget *w, const QString &caption, int row, int col) {
+        auto *cell = new QVBoxLayout;
+        cell->setSpacing(1);
+        cell->addWidget(new QLabel(caption, P_CAD));
+        cell->addWidget(w);
+        grid->addLayout(cell, row, col);
+    };
+    place(TIP_COB, QStringLiteral("Dados do Tipo de Cobrança (Código / Descrição)"), 0, 0);
+    place(EditPMVNOM, QStringLiteral("Dados da Pasta de Movimentação"), 0, 1);
+    place(TIP_DOC, QStringLiteral("Dados do Tipo de Documento (Código / Descrição)"), 1, 0);
+    place(PLC, QStringLiteral("Dados do Plano de Contas (Código / Descrição)"), 1, 1);
+    place(PAYER, m_kind.payerCaption, 2, 0);
+    EditPageLayout()->insertLayout(0, grid);
+
+    auto *extras = new QGridLayout;
+    extras->setHorizontalSpacing(10);
+    auto *label1 = new QLabel(QStringLiteral("Dados do Plano de Contas 1 (Código / Descrição)"), P_CAD);
+    auto *label2 = new QLabel(QStringLiteral("Dados do Plano de Contas 2 (Código / Descrição)"), P_CAD);
+    extras->addWidget(label1, 0, 0);
+    extras->addWidget(PLC_1, 1, 0);
+    extras->addWidget(label2, 0, 1);
+    extras->addWidget(PLC_2, 1, 1);
+    EditPageLayout()->insertLayout(EditPageLayout()->count() - 1, extras);
+}
+
+void BillingDocumentForm::buildSearchPieces()
+{
+    const SearchPeriod period = AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("De..."),
+                                                QStringLiteral("Até.."));
+    CB_PER = period.CB_PER;
+    CB_PER->setChecked(true);
+    EditDAT_I = period.EditDAT_I;
+    EditDAT_F = period.EditDAT_F;
+
+    // Over the list: which documents a search shows.
+    auto *filterRow = new QHBoxLayout;
+    filterRow->addStretch(1);
+    filterRow->addWidget(new QLabel(QStringLiteral("Exibir Lançamentos"), TS_LIS));
+    CB_COB = new QComboBox(TS_LIS);
+    CB_COB->setObjectName(QStringLiteral("CB_COB"));
+    CB_COB->addItems({kStatusOpen, QStringLiteral("Liquidados"), QStringLiteral("Todos")});
+    CB_COB->setCurrentIndex(0);
+    filterRow->addWidget(CB_COB);
+    if (auto *list = qobject_cast<QVBoxLayout *>(TS_LIS->layout()))
+        list->insertLayout(0, filterRow);
+
+    P_SALDOS = new QFrame(TS_LIS);
+    P_SALDOS->setObjectName(QStringLiteral("P_SALDOS"));
+    auto *totals = new QHBoxLayout(P_SALDOS);
+    totals->setContentsMargins(4, 2, 4, 2);
+    totals->addStretch(1);
+    auto total = [this](const char *name) {
+        auto *l = new QLabel(QStringLiteral("0,00"), P_SALDOS);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setMinimumWidth(110);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        return l;
+    };
+    LabelREC = total("LabelREC");
+    LabelREC_L = total("LabelREC_L");
+    totals->addWidget(new QLabel(QStringLiteral("A Receber:"), P_SALDOS));
+    totals->addWidget(LabelREC);
+    totals->addSpacing(16);
+    totals->addWidget(new QLabel(QStringLiteral("Recebimentos:"), P_SALDOS));
+    totals->addWidget(LabelREC_L);
+    TS_LIS->layout()->addWidget(P_SALDOS);
+
+    PopupLista = new QMenu(this);
+    PopupLista->setObjectName(QStringLiteral("PopupLista"));
+    ImprimirRecebimento1 = PopupLista->addAction(QStringLiteral("Imprimir Recebimento"));
+    ImprimirRecebimento1->setObjectName(QStringLiteral("ImprimirRecebimento1"));
+    connect(ImprimirRecebimento1, &QAction::triggered, this, [this] { ReciboemAberto1Click(); });
+    AutorizarAlterao1 = PopupLista->addAction(QStringLiteral("Autorizar &Alteração"));
+    AutorizarAlterao1->setObjectName(QStringLiteral("AutorizarAlterao1"));
+    AutorizarExcluso1 = PopupLista->addAction(QStringLiteral("&Autorizar &Exclusão"));
+    AutorizarExcluso1->setObjectName(QStringLiteral("AutorizarExcluso1"));
+    connect(AutorizarAlterao1, &QAction::triggered, this, [this] { AutorizarAlterao1Click(); });
+    connect(AutorizarExcluso1, &QAction::triggered, this, [this] { AutorizarExcluso1Click(); });
+    G_LISTA->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(G_LISTA, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupLista->exec(G_LISTA->viewport()->mapToGlobal(at)); });
+}
+
+void BillingDocumentForm::buildSettlementPage()
+{
+    TS_CAD_BX = new QWidget;
+    TS_CAD_BX->setObjectName(QStringLiteral("TS_CAD_BX"));
+    auto *outer = new QVBoxLayout(TS_CAD_BX);
+    outer->setContentsMargins(0, 0, 0, 0);
+    P_CAD_BX = new QFrame(TS_CAD_BX);
+    P_CAD_BX->setObjectName(QStringLiteral("P_CAD_BX"));
+    outer->addWidget(P_CAD_BX);
+    auto *page = new QVBoxLayout(P_CAD_BX);
+    page->setContentsMargins(4, 4, 4, 4);
+    LabelSLD_BX = new QLabel(P_CAD_BX);
+    LabelSLD_BX->setObjectName(QStringLiteral("LabelSLD_BX"));
+    page->addWidget(LabelSLD_BX);
+    G_LISTA_BX = new QTableView(P_CAD_BX);
+    G_LISTA_BX->setObjectName(QStringLiteral("G_LISTA_BX"));
+    G_LISTA_BX->setSelectionBehavior(QAbstractItemView::SelectRows);
+    G_LISTA_BX->setSelectionMode(QAbstractItemView::SingleSelection);
+    G_LISTA_BX->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_settlementModel = new QStandardItemModel(0, 8, this);
+    m_settlementModel->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Portador"),
+                                                  QStringLiteral("Composição de Caixa"), QStringLiteral("Baixa"),
+                                                  QStringLiteral("Documento"), QStringLiteral("Valor"),
+                                                  QStringLiteral("Tx Cobrança"), QStringLiteral("Saldo")});
+    G_LISTA_BX->setModel(m_settlementModel);
+    page->addWidget(G_LISTA_BX, 1);
+    connect(G_LISTA_BX->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                if (current.row() != previous.row())
+                    G_LISTA_BXClick();
+            });
+    connect(G_LISTA_BX, &QTableView::doubleClicked, this, [this] { G_LISTA_BXDblClick(); });
+    buildSettlementEntry(page);
+    PC_CAD->addTab(TS_CAD_BX, QStringLiteral("&Baixas"));
+    ShowBalanceHint(Amount(), QString());
+    LimparLista_BX();
+}
+
+void BillingDocumentForm::AddCommandButton(QWidget *widget)
+{
+    QBoxLayout *buttons = LayoutHolding(layout(), B_CANCELAR);
+    if (!buttons)
+        return;
+    buttons->insertWidget(buttons->indexOf(B_CANCELAR) + 1, widget);
+}
+
+void BillingDocumentForm::buildCommands()
+{
+    auto button = [this](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setMinimumWidth(100);
+        return b;
+    };
+    B_BAIXAR = button("B_BAIXAR", QStringLiteral("&Baixar"));
+    B_GLOTE = button("B_GLOTE", QStringLiteral("Gerar Lote"));
+    B_EXC = button("B_EXC", QStringLiteral("Excluir Lote"));
+    B_RETORNO = button("B_RETORNO", QStringLiteral("Tratar Retorno"));
+    CB_REC = new QCheckBox(QStringLiteral("Gerar Recibo"), this);
+    CB_REC->setObjectName(QStringLiteral("CB_REC"));
+    // Added in reverse: each goes right under "Cancelar".
+    for (QWidget *w : {static_cast<QWidget *>(CB_REC), static_cast<QWidget *>(B_RETORNO),
+                       static_cast<QWidget *>(B_EXC), static_cast<QWidget *>(B_GLOTE),
+                       static_cast<QWidget *>(B_BAIXAR)})
+        AddCommandButton(w);
+    connect(B_BAIXAR, &QPushButton::clicked, this, [this] { B_BAIXARClick(); });
+    connect(B_GLOTE, &QPushButton::clicked, this, [this] { B_GLOTEClick(); });
+    connect(B_EXC, &QPushButton::clicked, this, [this] { B_EXCClick(); });
+    connect(B_RETORNO, &QPushButton::clicked, this, [this] { B_RETORNOClick(); });
+}
+
+// --- states -------------------------------------------------------------------
+
+void BillingDocumentForm::AtivarButoes()
+{
+    MaintenanceForm::AtivarButoes();
+    B_BAIXAR->setEnabled(true);
+    B_GRAVAR_BX->setEnabled(false);
+    B_CANCELAR_BX->setEnabled(false);
+    B_BAIXA_DES->setEnabled(true);
+    // The return files come with their own screen.
+    B_RETORNO->setEnabled(false);
+    CB_COB->setEnabled(true);
+    G_LISTA_BX->setEnabled(true);
+    P_CAD_BX->setEnabled(true);
+    P_COB_BX->setEnabled(false);
+}
+
+void BillingDocumentForm::DesativarButoes()
+{
+    B_BAIXAR->setEnabled(false);
+    B_GRAVAR_BX->setEnabled(false);
+    B_CANCELAR_BX->setEnabled(false);
+    B_BAIXA_DES->setEnabled(false);
+    B_RETORNO->setEnabled(false);
+    CB_COB->setEnabled(false);
+    G_LISTA_BX->setEnabled(false);
+    P_CAD_BX->setEnabled(false);
+    MaintenanceForm::DesativarButoes();
+}
+
+QList<QWidget *> BillingDocumentForm::ChargeEdits() const
+{
+    QList<QWidget *> edits;
+    for (const QString &name : kChargeEdits)
+        edits << Field(name);
+    return edits;
+}
+
+void BillingDocumentForm::SetChargeEditsEnabled(bool enabled)
+{
+    for (QWidget *w : ChargeEdits())
+        if (w)
+            w->setEnabled(enabled);
+    if (QWidget *lot = Field(QStringLiteral("EditLOT")))
+        lot->setEnabled(true);
+}
+
+// --- showing and searching ------------------------------------------------------
+
+void BillingDocumentForm::FormShow()
+{
+    AppState().BillingKind = m_kind.kind;
+    CB_PER->setChecked(true);
+    ShowCurrentMonth({CB_PER, EditDAT_I, EditDAT_F});
+    MaintenanceForm::FormShow();
+}
+
+QString BillingDocumentForm::SearchFilter() const
+{
+    QString filter;
+    if (CB_PER->isChecked())
+        filter += QStringLiteral(" and (COB_CB.DAT_V >= '") + Ymd(EditDAT_I->date())
+                  + QStringLiteral("') and (COB_CB.DAT_V <= '") + Ymd(EditDAT_F->date()) + QStringLiteral("')");
+    filter += QStringLiteral(" and (COB_CB.TIP = ") + SqlQuote(m_kind.kind) + QStringLiteral(")");
+    if (CB_COB->currentIndex() == 0)
+        filter += kOpenDocumentsFilter;
+    else if (CB_COB->currentIndex() == 1)
+        filter += kSettledDocumentsFilter;
+    return filter;
+}
+
+QString BillingDocumentForm::ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const
+{
+    const QString filter = SearchFilter();
+    QString first = m_kind.listSelect;
+    QString order;
+    if (typedText.trimmed().isEmpty()) {
+        first += filter;
+        order = QStringLiteral("Order By ") + item.column + QStringLiteral(", DAT_V");
+    } else if (item.date) {
+        // A date typed in full is looked for; anything less lists the filter
+        // in date order.
+        const QDate day = QDate::fromString(typedText.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        if (typedText.trimmed().size() == 10 && day.isValid())
+            first += QStringLiteral("and (") + item.column + QStringLiteral(" = '") + Ymd(day) + QStringLiteral("')");
+        first += filter;
+        order = QStringLiteral("Order By ") + item.column;
+    } else {
+        first += QStringLiteral("and (") + item.column + QStringLiteral(" LIKE ") + SearchPattern(typedText, anywhere)
+                 + QStringLiteral(")") + filter;
+        order = QStringLiteral("Order By ") + item.column + QStringLiteral(", COB_CB.DAT_V");
+    }
+    return first + QLatin1Char('\n') + order;
+}
+
+bool BillingDocumentForm::SearchAllowed()
+{
+    if (CB_PER->isChecked() && EditDAT_F->date() < EditDAT_I->date()) {
+        ShowWarning(QStringLiteral("Data Inicial Maior que Final! Favor Verificar."));
+        return false;
+    }
+    return true;
+}
+
+void BillingDocumentForm::FillComputedCells(int row)
+{
+    MaintenanceListModel *model = ListModel();
+    const QString doc = model->Value(QStringLiteral("DOC"), row).toString().trimmed();
+    model->SetValue(QStringLiteral("DOC_CPF"), row,
+                    doc.isEmpty() ? model->Value(QStringLiteral("CNPJ"), row).toString() : doc);
+    const Amount balance = Amount::fromSql(model->Value(QStringLiteral("SLD"), row).toString());
+    const Amount settled = Amount::fromSql(model->Value(QStringLiteral("VLR_BX"), row).toString());
+    model->SetValue(QStringLiteral("STATUS"), row, BillingDocumentStatus(balance, settled));
+}
+
+void BillingDocumentForm::MontarLista()
+{
+    MaintenanceForm::MontarLista();
+    m_balances = m_values = m_settled = Amount();
+    MaintenanceListModel *model = ListModel();
+    for (int row = 1; row <= model->DataRows(); ++row) {
+        FillComputedCells(row);
+        m_balances += Amount::fromSql(model->Value(QStringLiteral("SLD"), row).toString());
+        m_values += Amount::fromSql(model->Value(QStringLiteral("VLR"), row).toString());
+        m_settled += Amount::fromSql(model->Value(QStringLiteral("VLR_BX"), row).toString());
+    }
+    LabelREC->setText(m_balances.toGroupedText());
+    LabelREC_L->setText(m_settled.toGroupedText());
+}
+
+// --- the document on the screen -------------------------------------------------
+
+void BillingDocumentForm::ShowBalanceHint(const Amount &balance, const QString &kind)
+{
+    const QString text = QStringLiteral("Saldo em Aberto:  R$ ") + balance.toGroupedText();
+    LabelSLD_BX->setText(text);
+    LabelSLD_BX->setToolTip(text + QStringLiteral("     ") + kind);
+}
+
+void BillingDocumentForm::ClearDocumentFields()
+{
+    EditCOD->clear();
+    for (LookupPair *pair : {TIP_COB, TIP_DOC, PLC, PAYER})
+        pair->Clear();
+    PLC_1->ShowCode(QStringLiteral("00000"));
+    PLC_2->ShowCode(QStringLiteral("00000"));
+    EditPMVNOM->clear();
+    EditBAR->clear();
+    for (const QString &name : {QStringLiteral("EditDOC"), QStringLiteral("EditNN"), QStringLiteral("EditREF"),
+                                QStringLiteral("EditLOT"), QStringLiteral("EditCB"), QStringLiteral("EditMSG_COB"),
+                                QStringLiteral("EditMSG_SAC")})
+        SetFieldValue(name, QVariant());
+    for (const QString &name : {QStringLiteral("EditDAT_V"), QStringLiteral("EditDAT_E")})
+        qobject_cast<QDateEdit *>(Field(name))->setDate(Clock::Today());
+    for (const QString &name : kAmountEdits)
+        AmountField(name)->SetValue(Amount());
+    m_folderId.clear();
+    m_fineInstruction.clear();
+    m_interestInstruction.clear();
+    m_reference.clear();
+    m_lot.clear();
+    m_loadedSettled = Amount();
+}
+
+void BillingDocumentForm::LoadRow(const QString &key)
+{
+    const std::optional<BillingDocument> doc = key.isEmpty() ? std::nullopt : ReadBillingDocument(key);
+    if (!doc) {
+        ClearDocumentFields();
+        ShowBalanceHint(Amount(), QString());
+        RefreshSettlements();
+        return;
+    }
+    EditCOD->setText(doc->key);
+    SetFieldValue(QStringLiteral("EditDOC"), doc->documentNumber);
+    qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_E")))->setDate(doc->issueDate);
+    qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")))->setDate(doc->dueDate);
+    SetFieldValue(QStringLiteral("EditREF"), doc->reference);
+    const QList<QPair<QString, Amount>> amounts = {
+        {QStringLiteral("EditVLR"), doc->value},     {QStringLiteral("EditMUL"), doc->fine},
+        {QStringLiteral("EditJUR"), doc->interest},  {QStringLiteral("EditDES"), doc->discount},
+        {QStringLiteral("EditTXC"), doc->fee},       {QStringLiteral("EditVLR_BX"), doc->settled},
+        {QStringLiteral("EditSLD"), doc->balance},   {QStringLiteral("EditVLR_1"), doc->extra1},
+        {QStringLiteral("EditVLR_2"), doc->extra2},
+    };
+    for (const auto &[name, value] : amounts)
+        AmountField(name)->SetValue(value);
+    SetFieldValue(QStringLiteral("EditNN"), doc->ourNumber);
+    SetFieldValue(QStringLiteral("EditCB"), doc->typeableLine);
+    EditBAR->setText(doc->barCode);
+    SetFieldValue(QStringLiteral("EditLOT"), doc->lot);
+    SetFieldValue(QStringLiteral("EditMSG_COB"), doc->bankInstructions);
+    SetFieldValue(QStringLiteral("EditMSG_SAC"), doc->payerMessage);
+    m_reference = doc->reference;
+    m_lot = doc->lot;
+    m_loadedSettled = doc->settled;
+    m_fineInstruction = doc->fineInstruction;
+    m_interestInstruction = doc->interestInstruction;
+    m_folderId = doc->folderId;
+    ShowBalanceHint(doc->balance, doc->kind);
+    TIP_DOC->ShowCode(doc->documentTypeId);
+    PAYER->ShowCode(doc->payerId);
+    PLC->ShowCode(doc->accountId);
+    PLC_1->ShowCode(doc->extra1Account);
+    PLC_2->ShowCode(doc->extra2Account);
+    // Showing the type's code runs VerCobranca, as its exit does.
+    TIP_COB->ShowCode(doc->billingTypeId);
+    RefreshSettlements();
+}
+
+void BillingDocumentForm::VerCobranca()
+{
+    SlipInstructionInput input;
+    input.billingTypeCode = TIP_COB->Code();
+    input.baseAmount = AmountField(QStringLiteral("EditVLR"))->TryValue().value_or(Amount());
+    input.dueDate = qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")))->date();
+    input.bankInstructions = FieldValue(QStringLiteral("EditMSG_COB"));
+    input.payerMessage = FieldValue(QStringLiteral("EditMSG_SAC"));
+    const SlipInstructions r = ::VerCobranca(input);
+    m_folderId = r.folderId;
+    EditPMVNOM->setText(r.folderName);
+    m_fineInstruction = r.fineInstruction;
+    m_interestInstruction = r.interestInstruction;
+    if (r.bankInstructions != input.bankInstructions)
+        SetFieldValue(QStringLiteral("EditMSG_COB"), r.bankInstructions);
+    if (r.payerMessage != input.payerMessage)
+        SetFieldValue(QStringLiteral("EditMSG_SAC"), r.payerMessage);
+    if (!r.layout.isEmpty())
+        m_layout = r.layout;
+    if (r.ourNumberMask) {
+        QLineEdit *nn = LineField(QStringLiteral("EditNN"));
+        const QString digits = MaskedText(nn);
+        ApplyEditMask(nn, *r.ourNumberMask);
+        SetMaskedText(nn, digits);
+    }
+}
+
+Amount BillingDocumentForm::ScreenBalance(const BillingDocument &doc) const
+{
+    return MemberSlipBalance(doc);
+}
+
+void BillingDocumentForm::EditVLRExit()
+{
+    // An amount being typed that is no number yet leaves the balance as it is.
+    for (const QString &name : kAmountEdits)
+        if (!AmountField(name)->TryValue())
+            return;
+    bool anyEmpty = false;
+    for (const QString &name : kBalanceInputs)
+        anyEmpty = anyEmpty || AmountField(name)->text().trimmed().isEmpty();
+    const BillingDocument doc = ScreenDocument();
+    AmountField(QStringLiteral("EditSLD"))->SetValue(anyEmpty ? Amount() : ScreenBalance(doc));
+}
+
+BillingDocument BillingDocumentForm::ScreenDocument() const
+{
+    auto amount = [this](const char *name) {
+        return AmountField(QString::fromLatin1(name))->TryValue().value_or(Amount());
+    };
+    BillingDocument d;
+    d.key = EditCOD->text().trimmed();
+    d.kind = m_kind.kind;
+    d.folderId = m_folderId;
+    d.payerId = PAYER->Code();
+    d.accountId = PLC->Code();
+    d.documentTypeId = TIP_DOC->Code();
+    d.documentNumber = FieldValue(QStringLiteral("EditDOC"));
+    d.issueDate = qobject_cast<const QDateEdit *>(Field(QStringLiteral("EditDAT_E")))->date();
+    d.dueDate = qobject_cast<const QDateEdit *>(Field(QStringLiteral("EditDAT_V")))->date();
+    d.value = amount("EditVLR");
+    d.fine = amount("EditMUL");
+    d.interest = amount("EditJUR");
+    d.discount = amount("EditDES");
+    d.fee = amount("EditTXC");
+    d.balance = amount("EditSLD");
+    d.settled = amount("EditVLR_BX");
+    d.reference = FieldValue(QStringLiteral("EditREF"));
+    d.lot = m_lot;
+    d.billingTypeId = TIP_COB->Code();
+    d.ourNumber = FieldValue(QStringLiteral("EditNN"));
+    d.typeableLine = FieldValue(QStringLiteral("EditCB"));
+    d.barCode = EditBAR->text();
+    d.bankInstructions = FieldValue(QStringLiteral("EditMSG_COB"));
+    d.payerMessage = FieldValue(QStringLiteral("EditMSG_SAC"));
+    d.fineInstruction = m_fineInstruction;
+    d.interestInstruction = m_interestInstruction;
+    d.extra1 = amount("EditVLR_1");
+    d.extra1Account = PLC_1->Code().isEmpty() ? QStringLiteral("00000") : PLC_1->Code();
+    d.extra2 = amount("EditVLR_2");
+    d.extra2Account = PLC_2->Code().isEmpty() ? QStringLiteral("00000") : PLC_2->Code();
+    return d;
+}
+
+SlipCodes BillingDocumentForm::GerarCodigoBarras(const BillingDocument &doc) const
+{
+    if (!m_typeContext)
+        return {};
+    return CheckBillingDocumentCodes(doc, *m_typeContext);
+}
+
+bool BillingDocumentForm::VerificarDataUtil()
+{
+    return ::VerificarDataUtil(qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")))->date());
+}
+
+bool BillingDocumentForm::ReadTypeContext()
+{
+    m_typeContext = ReadSlipTypeContext(TIP_COB->Code(), m_kind.caller);
+    return m_typeContext.has_value();
+}
+
+// --- new, alteration, save --------------------------------------------------------
+
+void BillingDocumentForm::ProposedCodes(QString &billingType, QString &documentType, QString &account) const
+{
+    if (CB_REC->isChecked()) {
+        // A receipt: the seed's receipt type and document type. The type is
+        // set directly, not picked: the picker refuses a type without bank
+        // slips for a kind that prints them.
+        billingType = QStringLiteral("000");
+        documentType = QStringLiteral("004");
+        account.clear();
+        return;
+    }
+    billingType = m_defaultType;
+    documentType = m_defaultDocumentType;
+    account = m_defaultAccount;
+}
+
+void BillingDocumentForm::NewRowDefaults()
+{
+    ClearDocumentFields();
+    SetChargeEditsEnabled(true);
+    QString type, documentType, account;
+    ProposedCodes(type, documentType, account);
+    m_layout.clear();
+    TIP_COB->ShowCode(type); // runs VerCobranca
+    TIP_DOC->ShowCode(documentType);
+    PLC->ShowCode(account);
+}
+
+void BillingDocumentForm::B_NOVOClick()
+{
+    MaintenanceForm::B_NOVOClick();
+    if (!InEditMode() || m_editKind != 0)
+        return;
+    PC_CAD->setCurrentWidget(TS_CAD);
+    (CB_REC->isChecked() ? PLC->CodeEdit : PAYER->CodeEdit)->setFocus(Qt::OtherFocusReason);
+}
+
+void BillingDocumentForm::StartAlteration(const QString &key)
+{
+    m_rememberedKey = key;
+    DesativarButoes(); // shows the row on the edit page
+    m_editKind = 1;
+    if (QWidget *lot = Field(QStringLiteral("EditLOT")))
+        lot->setEnabled(false);
+    // What is settled is settled: a document without an open balance keeps its charges.
+    if (AmountField(QStringLiteral("EditSLD"))->TryValue().value_or(Amount()).isZero())
+        for (QWidget *w : ChargeEdits())
+            w->setEnabled(false);
+    ShowPageTop();
+    PAYER->CodeEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void BillingDocumentForm::B_ALTERARClick()
+{
+    PairExitsHeld hold(this);
+    Guarded([this] {
+        if (!Allowed(QStringLiteral("ALT")))
+            return;
+        const QString key = CurrentKey();
+        if (key.isEmpty())
+            return;
+        if (DocumentSettlementLocked(key)) {
+            ShowWarning(kLocked);
+            return;
+        }
+        StartAlteration(key);
+    });
+}
+
+void BillingDocumentForm::AutorizarAlterao1Click()
+{
+    PairExitsHeld hold(this);
+    Guarded([this] {
+        const QString key = CurrentKey();
+        if (!RequestAuthorisation(this, Description().formKey, QStringLiteral("ALT"), Description().logKey, key,
+                                  LogOperation::Alter, Expand(Description().alterRefusedText)))
+            return;
+        if (key.isEmpty())
+            return;
+        WriteAccessLog(AppState().CurrentUserId, Description().logKey, key, LogOperation::Alter,
+                       m_kind.alterationAuthorisedLogText);
+        StartAlteration(key);
+    });
+}
+
+void BillingDocumentForm::AutorizarExcluso1Click()
+{
+    Guarded([this] {
+        const QString key = CurrentKey();
+        if (!RequestAuthorisation(this, Description().formKey, QStringLiteral("EXC"), Description().logKey, key,
+                                  LogOperation::Delete, Expand(Description().deleteRefusedText)))
+            return;
+        if (key.isEmpty())
+            return;
+        const QString question = Expand(Description().deleteQuestion) + QStringLiteral("\"[ ") + key
+                                 + QStringLiteral(" ]\"") + Description().deleteQuestionEnd;
+        if (!AskYesNo(question, kAtencao))
+            return;
+        const QString user = AppState().CurrentUserId;
+        const QStringList statements = DeletionStatements(key);
+        RunUnitOfWork([&] {
+            WriteAccessLog(user, Description().logKey, key, LogOperation::Delete,
+                           Expand(Description().deleteLogText));
+            for (const QString &statement : statements)
+                RunSql(statement);
+        });
+        m_rememberedKey.clear();
+        refillAfterDelete(RowAfterDelete(Row(), RowCount()));
+    });
+}
+
+QString BillingDocumentForm::LayoutRefusal(const QString &layout) const
+{
+    if (layout == QLatin1String("1"))
+        return QStringLiteral("Tipo de Cobrança informada invalida para essa Cobrança Bancária! Favor verificar.");
+    return {};
+}
+
+bool BillingDocumentForm::Validate()
+{
+    auto refuse = [this](const QString &message, QWidget *focus) {
+        ShowWarning(message);
+        if (focus) {
+            PC_CAD->setCurrentWidget(TS_CAD);
+            focus->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    };
+    if (m_folderId.trimmed().isEmpty())
+        return refuse(QStringLiteral("Pasta de Movimentação não informada! Favor verificar."), TIP_COB->CodeEdit);
+    if (TIP_DOC->Code().isEmpty())
+        return refuse(QStringLiteral("Nenhum Tipo de Documento informado! Favor verificar."), TIP_DOC->CodeEdit);
+    if (PAYER->Code().isEmpty())
+        return refuse(m_kind.payerMissingMessage, PAYER->CodeEdit);
+    if (PLC->Code().isEmpty())
+        return refuse(m_kind.accountMissingMessage, PLC->CodeEdit);
+    if (TIP_COB->Code().isEmpty())
+        return refuse(QStringLiteral("Nenhum Tipo de Cobrança informado! Favor verificar."), TIP_COB->CodeEdit);
+    VerCobranca();
+    if (const QString refusal = LayoutRefusal(m_layout); !refusal.isEmpty())
+        return refuse(refusal, nullptr);
+    if (!VerificarDataUtil())
+        return false;
+    EditVLRExit();
+    if (!ConfirmSecondDocumentOfMonth())
+        return false;
+    if (!ReadTypeContext())
+        return refuse(QStringLiteral("Pasta de Movimentação não informada! Favor verificar."), TIP_COB->CodeEdit);
+    // The engine's refusals (an inactive type, a date or amount the bar code
+    // cannot carry) stop the save before anything is written.
+    BillingDocument doc = ScreenDocument();
+    if (m_editKind == 0)
+        doc.settled = Amount();
+    const SlipCodes codes = GerarCodigoBarras(doc);
+    if (codes.stopsSave(m_kind.caller))
+        return refuse(codes.message, nullptr);
+    return true;
+}
+
+QString BillingDocumentForm::NewKey()
+{
+    return NextBillingDocumentKey();
+}
+
+QString BillingDocumentForm::InsertStatement(const QString &key) const
+{
+    // Runs inside the save's unit of work: a retried key rebuilds the codes.
+    BillingDocument d = ScreenDocument();
+    d.key = key;
+    d.settled = Amount();
+    d.lot = SingleLotText(key);
+    ApplySlipCodes(d, RequireSlipCodes(SlipCodeRequestFor(d, *m_typeContext)));
+    return BillingDocumentInsertStatement(d);
+}
+
+QString BillingDocumentForm::UpdateStatement(const QString &key) const
+{
+    BillingDocument d = ScreenDocument();
+    d.key = key;
+    // Written back as loaded: an alteration never changes what was settled.
+    d.settled = m_loadedSettled;
+    ApplySlipCodes(d, RequireSlipCodes(SlipCodeRequestFor(d, *m_typeContext)));
+    return BillingDocumentUpdateStatement(d);
+}
+
+QStringList BillingDocumentForm::DeletionStatements(const QString &key) const
+{
+    return {QStringLiteral("Delete From COB_CB_BX Where ID_COB_CB = ") + SqlQuote(key),
+            QStringLiteral("Delete From COB_CB Where ID_COB_CB = ") + SqlQuote(key)};
+}
+
+void BillingDocumentForm::UpdateListRow(const QString &key)
+{
+    SetChargeEditsEnabled(true);
+    m_rememberedKey = key;
+    B_PESQClick();
+}
+
+void BillingDocumentForm::B_CANCELARClick()
+{
+    SetChargeEditsEnabled(true);
+    MaintenanceForm::B_CANCELARClick();
+}
+
+// --- batches --------------------------------------------------------------------
+
+void BillingDocumentForm::B_GLOTEClick()
+{
+}
+
+void BillingDocumentForm::B_EXCClick()
+{
+    Guarded([this] {
+        if (!HasFormPermission(AppState().CurrentUserId, Description().formKey, QStringLiteral("EXC")))
+            return;
+        const QString key = CurrentKey();
+        QString lot;
+        if (!key.isEmpty()) {
+            QSqlQuery q = RunSql(QStringLiteral("Select LOT From COB_CB Where (ID_COB_CB = ") + SqlQuote(key)
+                                 + QStringLiteral(")"));
+            if (q.next())
+                lot = q.value(0).toString().trimmed();
+        }
+        // Without a batch text there is no batch: never every unsettled document.
+        if (lot.isEmpty()) {
+            ShowWarning(kNotInBatch);
+            return;
+        }
+        if (AskYesNo(QStringLiteral("Deseja excluir Lote ") + lot + QStringLiteral(" ?"), kAtencao, false,
+                     MessageIcon::Information)) {
+            const QString batch = BatchNumberOfLot(lot);
+            const int count = CountBatchDeletion(batch);
+            if (AskYesNo(QStringLiteral("Serão excluidos ") + QString::number(count)
+                             + QStringLiteral(" Lote(s).Deseja Continuar? "),
+                         kAtencao, false, MessageIcon::Information))
+                DeleteBatch(batch);
+        }
+    });
+    B_PESQClick();
+}
+
+// --- keyboard ---------------------------------------------------------------------
+
+bool BillingDocumentForm::FormKeyPress(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_B:
+            if (B_BAIXAR->isEnabled())
+                B_BAIXARClick();
+            return true;
+        case Qt::Key_G:
+            if (!B_GRAVAR->isEnabled() && B_GRAVAR_BX->isEnabled()) {
+                B_GRAVAR_BXClick();
+                return true;
+            }
+            break;
+        case Qt::Key_R:
+            if (!B_CANCELAR->isEnabled() && B_CANCELAR_BX->isEnabled()) {
+                B_CANCELAR_BXClick();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return MaintenanceForm::FormKeyPress(event);
+}
+
+bool BillingDocumentForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && CCX && watched == CCX->CodeEdit)
+        EditID_CCXEnter();
+    if (event->type() == QEvent::KeyPress && watched == Field(QStringLiteral("EditMSG_SAC"))) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_T && (key->modifiers() & Qt::ControlModifier)) {
+            // Ctrl+T: the payer's message becomes the account's name.
+            SetFieldValue(QStringLiteral("EditMSG_SAC"), PLC->Name());
+            return true;
+        }
+    }
+    return MaintenanceForm::eventFilter(watched, event);
+}

@@ -1,0 +1,298 @@
+#pragma once
+// The billing-document form: what every slip and guide form of the program
+// shares over one COB_CB kind. The list with its period, status filter and
+// the two sums under it; the billing-type, document-type and account pairs
+// with the two extra items; the folder and instruction texts the billing type
+// gives (VerCobranca); the bank codes built by the engine from the key
+// actually written (GerarCodigoBarras); the due-date questions
+// (VerificarDataUtil); the alteration refused while a settlement of the
+// document is locked; the authorised alteration and deletion; the batch
+// delete; the settlement page's place and its buttons. The member slip form
+// and the company slip and guide forms are subclasses: each describes its
+// register, its payer pair and the texts that name its kind.
+#include "app/maintenance_form.h"
+#include "billing/engine/billing_documents.h"
+#include "billing/engine/settlements.h"
+#include "common/widgets/lookup_pair.h"
+
+#include <functional>
+
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QStandardItemModel;
+class QTableView;
+class TFloatEdit;
+
+// A lookup pair that tells its form when its code was settled (found or
+// picked): the billing-type pair runs VerCobranca then.
+class SettledLookupPair : public LookupPair {
+    Q_OBJECT
+public:
+    SettledLookupPair(LookupPairSettings settings, std::function<void()> settled, QWidget *parent = nullptr);
+
+protected:
+    void CodeSettled() override;
+
+private:
+    std::function<void()> m_settled;
+};
+
+// The pairs of a billing document, built alike on the slip forms and the
+// batches. `kind` is the billing kind the billing-type picker checks ("A",
+// "E", "G"): set before every look-up of that pair, since another form may
+// have set its own kind meanwhile.
+LookupPair *MakeBillingTypePair(const QString &kind, const QString &telaName, std::function<void()> settled,
+                                QWidget *parent);
+LookupPair *MakeDocumentTypePair(const QString &telaName, QWidget *parent);
+// A code register's pair whose name column is DES (document types, accounts,
+// holders, cash compositions): its table, code width, the three widgets'
+// names and the form key whose saved search column the button opens on.
+struct CodePairNames {
+    QString table;
+    int width = 3;
+    QString code, name, button, formKey;
+};
+LookupPair *MakeCodePair(const CodePairNames &names, PickerLauncher launcher, const QString &telaName,
+                         QWidget *parent);
+// Accounts: `suffix` "" for the main account, "_1" and "_2" for the extra items.
+LookupPair *MakeAccountPair(const QString &suffix, const QString &telaName, QWidget *parent);
+
+// What a subclass says about its kind of document.
+struct BillingDocumentKind {
+    QString kind;                      // COB_CB.TIP: "A", "E", "G"
+    SlipCaller caller = SlipCaller::MemberSlipForm;
+    // The list query up to its conditions: "Select COB_CB.*, ... From COB_CB
+    // INNER JOIN ... Where 1=1 " (the payer's name as PAYERNOM-like column).
+    QString listSelect;
+    LookupPairSettings payer;          // member or company pair
+    QString payerCaption;              // "Dados do Cadastro Associado (Código / Nome)"
+    QString payerMissingMessage;       // "Nenhum Associado informado! Favor verificar."
+    QString accountMissingMessage = QStringLiteral("Nenhum Plano de Contas informado! Favor verificar.");
+    QString alterationAuthorisedLogText; // "FBOL_ASS - Alterando Dados"
+    // Prefix of the parameters row's three defaults ("A": AID_TIP_COB,
+    // AID_TIP_DOC, AID_PLC; "E" and "G" for the company forms).
+    QString parameterPrefix = QStringLiteral("A");
+
+    // The settlement page's texts.
+    QString settlementRefusedText;   // "Acesso negado FBOL_ASS - Inserir Dados - baixa"
+    QString settlementListLogText;   // "FBOL_ASS -Inserido Dados-Itens"
+    QString undoLogText;             // "FBOL_ASS - Excluido Dados - Itens"
+    QString undoQuestion = QStringLiteral("Deseja realmente desfazer a baixa do Boleto ");
+    // Receipts: line 7's opening and the reprint's file name in the output folder.
+    QString receiptLabel = QStringLiteral("    Recibo Associado Nº:  ");
+    QString reprintFileName = QStringLiteral("RECIBO.TXT");
+    QString receiptPrintText;        // "FBOL_ASS - Imprimindo Dados"
+    QString receiptRefusedText;      // "Acesso negado FBOL_ASS - Imprimido Dados"
+};
+
+class BillingDocumentForm : public MaintenanceForm {
+    Q_OBJECT
+public:
+    BillingDocumentForm(RegisterDescription description, BillingDocumentKind kind, QWidget *parent = nullptr);
+
+    const BillingDocumentKind &Kind() const { return m_kind; }
+
+    // The edit fields every billing document has, for the subclass's
+    // description: dates, number, codes, amounts, memos, typeable line.
+    static QList<FieldSpec> DocumentFields();
+
+    // Pairs of the edit page.
+    LookupPair *TIP_COB = nullptr;
+    LookupPair *TIP_DOC = nullptr;
+    LookupPair *PLC = nullptr;
+    LookupPair *PAYER = nullptr;
+    LookupPair *PLC_1 = nullptr;
+    LookupPair *PLC_2 = nullptr;
+    QLineEdit *EditPMVNOM = nullptr;
+    QLineEdit *EditBAR = nullptr; // never shown
+
+    // Search group and list.
+    QCheckBox *CB_PER = nullptr;
+    QDateEdit *EditDAT_I = nullptr;
+    QDateEdit *EditDAT_F = nullptr;
+    QComboBox *CB_COB = nullptr;
+    QFrame *P_SALDOS = nullptr;
+    QLabel *LabelREC = nullptr;
+    QLabel *LabelREC_L = nullptr;
+    QMenu *PopupLista = nullptr;
+    QAction *AutorizarAlterao1 = nullptr;
+    QAction *AutorizarExcluso1 = nullptr;
+
+    // The settlement page and the commands beside the template's.
+    QWidget *TS_CAD_BX = nullptr;
+    QLabel *LabelSLD_BX = nullptr;
+    QWidget *P_CAD_BX = nullptr;
+    QTableView *G_LISTA_BX = nullptr;
+    QPushButton *B_BAIXAR = nullptr;
+    QPushButton *B_GRAVAR_BX = nullptr;
+    QPushButton *B_CANCELAR_BX = nullptr;
+    QPushButton *B_GLOTE = nullptr;
+    QPushButton *B_EXC = nullptr;
+    QPushButton *B_RETORNO = nullptr;
+    QCheckBox *CB_REC = nullptr;
+
+    // The settlement entry.
+    QLabel *LabelBX = nullptr;
+    QWidget *P_COB_BX = nullptr;
+    QLineEdit *EditCOD_BX = nullptr;
+    LookupPair *POR = nullptr;
+    TFloatEdit *EditPORSLD = nullptr;
+    QCheckBox *CB_LOTE = nullptr;
+    LookupPair *CCX = nullptr;
+    QLineEdit *EditDOC_B = nullptr;
+    QLineEdit *EditREF_BX = nullptr;
+    QDateEdit *EditDAT_B = nullptr;
+    TFloatEdit *EditVLR_B = nullptr;
+    TFloatEdit *EditVLR_BM = nullptr;
+    TFloatEdit *EditVLR_BJ = nullptr;
+    TFloatEdit *EditVLR_BD = nullptr;
+    TFloatEdit *EditVLR_BT = nullptr;
+    TFloatEdit *EditVLR_S = nullptr;
+    QPushButton *B_BAIXA_DES = nullptr;
+    QLabel *LabelVERCONTATO = nullptr;
+    QAction *ImprimirRecebimento1 = nullptr;
+    // 0 a new settlement, 1 an alteration (P_CAD_BX's Tag).
+    int SettlementEditKind() const { return m_settlementEditKind; }
+    QString CurrentSettlementKey() const;
+    QStandardItemModel *SettlementModel() const { return m_settlementModel; }
+
+    // Sums of the list's balances, values and settled amounts.
+    Amount ListBalances() const { return m_balances; }
+    Amount ListValues() const { return m_values; }
+    Amount ListSettled() const { return m_settled; }
+
+    // The document on the screen (key, payer, codes and amounts as shown).
+    BillingDocument ScreenDocument() const;
+
+    // The billing type's folder, layout and instruction lines as the screen
+    // holds them (VerCobranca sets them).
+    QString FolderId() const { return m_folderId; }
+    QString BillingLayout() const { return m_layout; }
+
+public slots:
+    void FormShow() override;
+    void AtivarButoes() override;
+    void DesativarButoes() override;
+    void MontarLista() override;
+    void B_ALTERARClick() override;
+    void B_CANCELARClick() override;
+    void B_NOVOClick() override;
+    // Takes over the billing type's folder, instruction lines and proposed
+    // memos, for the value and due date on the screen.
+    virtual void VerCobranca();
+    // The balance by the kind's rule, on leaving an amount.
+    virtual void EditVLRExit();
+    void AutorizarAlterao1Click();
+    void AutorizarExcluso1Click();
+    void B_EXCClick();
+    virtual void B_GLOTEClick();
+    virtual void B_RETORNOClick() {}
+    // The settlement page.
+    void B_BAIXARClick();
+    void B_GRAVAR_BXClick();
+    void B_CANCELAR_BXClick();
+    void B_BAIXA_DESClick();
+    void MontarLista_BX();
+    void LimparLista_BX();
+    void DesativarButoes_BX();
+    void G_LISTA_BXClick();
+    void G_LISTA_BXDblClick();
+    void EditVLR_BExit();
+    void EditID_CCXEnter();
+    void CB_LOTEClick();
+    void LabelVERCONTATOClick();
+    // The pop-up item "Imprimir Recebimento".
+    void ReciboemAberto1Click();
+
+protected:
+    QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;
+    bool SearchAllowed() override;
+    void LoadRow(const QString &key) override;
+    QString InsertStatement(const QString &key) const override;
+    QString UpdateStatement(const QString &key) const override;
+    QStringList DeletionStatements(const QString &key) const override;
+    void UpdateListRow(const QString &key) override;
+    bool FormKeyPress(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    QString NewKey() override;
+    void NewRowDefaults() override;
+    // The save's checks in order; the questions may stop it too.
+    bool Validate() override;
+    // The layout refusal of the kind (member and company slips refuse SITCS).
+    virtual QString LayoutRefusal(const QString &layout) const;
+    // A second document of the payer in the due month: the subclass asks.
+    virtual bool ConfirmSecondDocumentOfMonth() { return true; }
+    // Codes of a new document: the parameters row's defaults, or the
+    // receipt's when "Gerar Recibo" is ticked.
+    virtual void ProposedCodes(QString &billingType, QString &documentType, QString &account) const;
+
+    // The filter pieces of a search: period, kind and status.
+    QString SearchFilter() const;
+    // The codes the engine builds for `doc` (a stand-in key when it has
+    // none): a refusal stops a save with its message.
+    SlipCodes GerarCodigoBarras(const BillingDocument &doc) const;
+    // The due-date questions; false when the user stopped the save.
+    bool VerificarDataUtil();
+    // The billing type's code context, read by the save's checks and used by
+    // the statements inside its unit of work.
+    bool ReadTypeContext();
+    // Puts the alteration's edit state on `key` (rights and locks checked).
+    void StartAlteration(const QString &key);
+    // The settlement list of the document shown, refilled, and its selected row loaded.
+    void RefreshSettlements();
+    // The contact of the document's payer: contact name, mobile, telephone.
+    virtual void PayerContact(QString &contact, QString &mobile, QString &telephone) const;
+    // The receipt offered after a single new settlement.
+    void OfferReceipt(const QString &documentKey, const QString &settlementKey);
+    // The report receipt of document `documentKey` (MOD_03); the kind's own.
+    virtual void PrintReportReceipt(const QString &documentKey) { Q_UNUSED(documentKey); }
+    // Writes the text receipt to `path`; false after the message naming it.
+    bool WriteTextReceipt(const QString &path, const QString &settlementKey, const QString &payerCode,
+                          const QString &payerName, const QDate &date, const Amount &settled);
+    // The amount edits a settled document keeps disabled in an alteration.
+    QList<QWidget *> ChargeEdits() const;
+    void SetChargeEditsEnabled(bool enabled);
+    // The balance rule of the kind over the screen's amounts.
+    virtual Amount ScreenBalance(const BillingDocument &doc) const;
+    // The slip page cleared: codes, names, texts, memos, dates today, amounts 0.
+    void ClearDocumentFields();
+    // The row's computed cells ("Doc / CPF", "Status"); `row` 1-based.
+    virtual void FillComputedCells(int row);
+    void ShowBalanceHint(const Amount &balance, const QString &kind);
+    // Adds `widget` under the template's command buttons.
+    void AddCommandButton(QWidget *widget);
+
+    BillingDocumentKind m_kind;
+    std::optional<SlipTypeContext> m_typeContext;
+    QString m_folderId;
+    QString m_layout;
+    QString m_fineInstruction;
+    QString m_interestInstruction;
+    QString m_reference;
+    QString m_lot;
+    Amount m_loadedSettled;
+    Amount m_balances, m_values, m_settled;
+    QString m_defaultType, m_defaultDocumentType, m_defaultAccount;
+
+private:
+    void buildPairs();
+    void buildSearchPieces();
+    void buildSettlementPage();
+    void buildCommands();
+    void buildSettlementEntry(QBoxLayout *page);
+    void setSettlementAmountsEnabled(bool enabled);
+    Settlement screenSettlement() const;
+    bool showSettlementRefusal(const SettlementResult &r);
+    void settleWholeList(const Settlement &typed);
+    void afterSettlement(const QString &documentKey, const QString &settlementKey);
+
+    QStandardItemModel *m_settlementModel = nullptr;
+    int m_settlementEditKind = 0;
+    QString m_rememberedSettlement;
+};

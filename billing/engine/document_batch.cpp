@@ -1,0 +1,150 @@
+#include "document_batch.h"
+
+#include "common/sql.h"
+#include "common/unit_of_work.h"
+
+DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const SlipTypeContext &context,
+                                     const DocumentBatchCallbacks &callbacks, const QSqlDatabase &db)
+{
+    DocumentBatchResult result;
+    // A refusal found on the first document holds for all of them (the later
+    // due dates only move forward): refused before anything is written.
+    const SlipCodes check = CheckBillingDocumentCodes(request.document, context);
+    if (check.stopsSave(context.caller)) {
+        result.outcome = DocumentBatchResult::Outcome::Refused;
+        result.message = check.message;
+        return result;
+    }
+    const QList<QDate> dues =
+        DueDateSeries(request.document.dueDate, request.quantity, request.step, request.intervalDays);
+    int slipNumber = 1;
+    for (int p = 0; p < request.payers.size(); ++p) {
+        for (int k = 1; k <= request.quantity; ++k, ++slipNumber) {
+            DocumentBatchStep step;
+            step.payer = request.payers.at(p);
+            step.payerIndex = p;
+            step.slipNumber = slipNumber;
+            step.index = k;
+            step.document = request.document;
+            step.document.payerId = step.payer;
+            step.document.dueDate = dues.at(k - 1);
+            if (callbacks.instructions)
+                callbacks.instructions(step.document);
+            if (callbacks.beforeDocument)
+                callbacks.beforeDocument(step);
+            // The first document of the run opens the batch: its own key is
+            // the number, taken again with it when another station took it.
+            const LotRule lot = LotRule::batch(result.batchNumber, k, request.quantity);
+            try {
+                BillingDocument written;
+                RunUnitOfWork([&] { written = WriteNewBillingDocument(step.document, context, lot, {}, db); }, db);
+                if (result.batchNumber.isEmpty())
+                    result.batchNumber = written.key;
+                result.keys << written.key;
+                ++result.written;
+                if (callbacks.afterDocument)
+                    callbacks.afterDocument(written);
+            } catch (const KeyRangeFull &) {
+                result.outcome = DocumentBatchResult::Outcome::RegisterFull;
+                return result;
+            } catch (const SlipCodesRefused &e) {
+                result.outcome = DocumentBatchResult::Outcome::Refused;
+                result.message = e.message();
+                return result;
+            } catch (const DbError &e) {
+                result.outcome = DocumentBatchResult::Outcome::DatabaseError;
+                result.message = e.message();
+                return result;
+            }
+            if (callbacks.stopRequested && callbacks.stopRequested()) {
+                const bool last = p == request.payers.size() - 1 && k == request.quantity;
+                if (!last)
+                    result.outcome = DocumentBatchResult::Outcome::Stopped;
+                return result;
+            }
+        }
+    }
+    return result;
+}
+
+QString MemberFlagCondition(const QString &column, const QString &choice)
+{
+    if (choice == u"Não")
+        return QStringLiteral(" and (") + column + QStringLiteral(" = 'NÃO')");
+    if (choice == QLatin1String("Sim"))
+        return QStringLiteral(" and (") + column + QStringLiteral(" = 'SIM')");
+    return {};
+}
+
+QString MemberSelection::Conditions() const
+{
+    return MemberFlagCondition(QStringLiteral("ASS_SIN"), unionMember)
+           + MemberFlagCondition(QStringLiteral("ASS_CLU"), clubMember)
+           + MemberFlagCondition(QStringLiteral("ASS_AUT"), selfEmployed);
+}
+
+namespace {
+
+QString MemberRange(const MemberSelection &s)
+{
+    return QStringLiteral("(ID_ASS >= ") + SqlQuote(s.first) + QStringLiteral(") and (ID_ASS <= ")
+           + SqlQuote(s.last) + QStringLiteral(")") + s.Conditions();
+}
+
+} // namespace
+
+int CountSelectedMembers(const MemberSelection &selection, const QSqlDatabase &db)
+{
+    QSqlQuery q =
+        RunSql(QStringLiteral("Select Count(ID_ASS) as TOT_ASS From ASS Where ") + MemberRange(selection), db);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+QStringList SelectedMembers(const MemberSelection &selection, const QSqlDatabase &db)
+{
+    QSqlQuery q = RunSql(QStringLiteral("Select ID_ASS, ASS_SIN, ASS_CLU, ASS_AUT From ASS Where ")
+                             + MemberRange(selection) + QStringLiteral(" Order By ID_ASS"),
+                         db);
+    QStringList members;
+    while (q.next())
+        members << q.value(0).toString().trimmed();
+    return members;
+}
+
+QString BatchNumberOfLot(const QString &lot)
+{
+    return lot.trimmed().left(6);
+}
+
+QString BatchDeletionCondition(const QString &batchNumber)
+{
+    return QStringLiteral("(COB_CB.TIP = 'A') and ((COB_CB.LOT = ") + SqlQuote(batchNumber)
+           + QStringLiteral(") or (COB_CB.LOT LIKE ") + SqlQuote(SqlLikeLiteral(batchNumber) + QStringLiteral(" - %"))
+           + QStringLiteral(")) and (COB_CB.VLR_BX = 0.0) and not exists (Select 1 From COB_CB_BX Where "
+                            "COB_CB_BX.ID_COB_CB = COB_CB.ID_COB_CB) and not exists (Select 1 From COB_CB_ASS "
+                            "Where COB_CB_ASS.ID_COB_CB = COB_CB.ID_COB_CB)");
+}
+
+int CountBatchDeletion(const QString &batchNumber, const QSqlDatabase &db)
+{
+    if (batchNumber.isEmpty())
+        return 0;
+    QSqlQuery q = RunSql(QStringLiteral("Select count(*) as TOTEXC From COB_CB Where ")
+                             + BatchDeletionCondition(batchNumber),
+                         db);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+int DeleteBatch(const QString &batchNumber, const QSqlDatabase &db)
+{
+    if (batchNumber.isEmpty())
+        return 0;
+    int deleted = 0;
+    RunUnitOfWork(
+        [&] {
+            QSqlQuery q = RunSql(QStringLiteral("DELETE From COB_CB Where ") + BatchDeletionCondition(batchNumber), db);
+            deleted = q.numRowsAffected();
+        },
+        db);
+    return deleted;
+}

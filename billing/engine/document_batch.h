@@ -1,0 +1,103 @@
+#pragma once
+// Batches of billing documents: a chosen number of documents per payer, one
+// per due date, all alike but for payer, due date, key and codes. The member
+// batch runs it for a range of members; the company batches can run it for
+// their payers. Each document is written in its own unit of work, so a run
+// that stops keeps what it wrote, and the batch number is the key of the
+// first document actually written.
+#include "billing_documents.h"
+#include "due_date_stepping.h"
+
+#include <QStringList>
+#include <functional>
+
+struct DocumentBatchRequest {
+    // Every column the documents share: kind, folder, account, document type,
+    // number, issue date, value, extras, memos, billing type; `dueDate` is the
+    // first due date of every payer; `balance` the total printed and coded.
+    BillingDocument document;
+    QStringList payers;       // in the order they are written
+    int quantity = 1;         // documents per payer
+    DueDateStep step = DueDateStep::FixedDay;
+    int intervalDays = 7;
+};
+
+// Where the run is, shown before each document is written.
+struct DocumentBatchStep {
+    QString payer;
+    int payerIndex = 0;      // 0-based
+    int slipNumber = 1;      // 1-based count over the whole run
+    int index = 1;           // k of the payer's documents
+    BillingDocument document; // as it will be written, before its key and codes
+};
+
+struct DocumentBatchResult {
+    enum class Outcome {
+        Done,          // every document written
+        Stopped,       // the caller asked to stop; what was written stays
+        Refused,       // `message`: the engine's refusal, before anything was written
+        RegisterFull,  // no key after "999999"; `written` documents stay
+        DatabaseError, // `message`: the server's text; `written` documents stay
+    };
+    Outcome outcome = Outcome::Done;
+    QString message;
+    int written = 0;
+    QString batchNumber; // key of the first document written; empty when none was
+    QStringList keys;    // every key written, in order
+};
+
+struct DocumentBatchCallbacks {
+    // Before a document is built: the caller shows where the run is.
+    std::function<void(const DocumentBatchStep &)> beforeDocument;
+    // A document was written, as written (key, LOT and codes).
+    std::function<void(const BillingDocument &)> afterDocument;
+    // After a document was written: true ends the run there (the document in
+    // hand is always finished).
+    std::function<bool()> stopRequested;
+    // The fine and interest lines of the document about to be written (they
+    // follow its due date); unset keeps the request's lines.
+    std::function<void(BillingDocument &)> instructions;
+};
+
+// Checks the codes of the first document before anything is written (an
+// inactive type, a due date or amount outside the bar code's limits), then
+// writes payer by payer, each payer's first document due on the request's due
+// date. Throws nothing: failures come back in the result.
+DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const SlipTypeContext &context,
+                                     const DocumentBatchCallbacks &callbacks = {},
+                                     const QSqlDatabase &db = MainDb());
+
+// --- member selection ------------------------------------------------------
+
+// The condition of one of the batch's member combos ("Não", "Sim", "Todos")
+// on `column` ("ASS_SIN"): " and (ASS_SIN = 'NÃO')", " and (ASS_SIN = 'SIM')"
+// or nothing. The stored "Sim"/"Não" match without regard to case.
+QString MemberFlagCondition(const QString &column, const QString &choice);
+
+struct MemberSelection {
+    QString first = QStringLiteral("00000");
+    QString last = QStringLiteral("99999");
+    QString unionMember = QStringLiteral("Sim");   // "Não", "Sim", "Todos"
+    QString clubMember = QStringLiteral("Sim");
+    QString selfEmployed = QStringLiteral("Não");
+    // The three conditions together.
+    QString Conditions() const;
+};
+
+// How many members the selection holds, and their keys in key order.
+// Throw DbError.
+int CountSelectedMembers(const MemberSelection &selection, const QSqlDatabase &db = MainDb());
+QStringList SelectedMembers(const MemberSelection &selection, const QSqlDatabase &db = MainDb());
+
+// --- batch delete ----------------------------------------------------------
+
+// The batch number of a LOT text: its first six characters; empty when the
+// text holds no batch.
+QString BatchNumberOfLot(const QString &lot);
+// Member slips (kind "A") of batch `batchNumber` that a batch delete removes:
+// LOT equal to the number or beginning with the number and " - ", nothing
+// settled, no settlement row and no company-share row.
+QString BatchDeletionCondition(const QString &batchNumber);
+int CountBatchDeletion(const QString &batchNumber, const QSqlDatabase &db = MainDb());
+// Deletes them in one transaction; returns how many went. Throws DbError.
+int DeleteBatch(const QString &batchNumber, const QSqlDatabase &db = MainDb());

@@ -1,0 +1,111 @@
+#include "receipts.h"
+
+#include "common/sql.h"
+#include "common/text_utils.h"
+#include "common/win1252.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const QString kDashes = QString(40, QLatin1Char('-'));
+const QString kCutLine = QStringLiteral("-  -  -  -  -  -  -  -  -  -  -  -  -  -");
+
+QString Text(const QSqlQuery &q, const char *column)
+{
+    const QVariant v = q.value(QString::fromLatin1(column));
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+} // namespace
+
+ReceiptUnion ReadReceiptUnion(const QSqlDatabase &db)
+{
+    ReceiptUnion u;
+    QSqlQuery q = RunSql(QStringLiteral("Select PAR.SIN1, PAR.SIN_ABREV, PMV.CNPJ From PAR LEFT JOIN PMV ON "
+                                        "PAR.ID_PMV = PMV.ID_PMV Where (PAR.COD = '000')"),
+                         db);
+    if (q.next()) {
+        u.name = Text(q, "SIN1");
+        u.shortName = Text(q, "SIN_ABREV");
+        u.cnpj = Text(q, "CNPJ");
+    }
+    return u;
+}
+
+QString CentredIn40(const QString &text)
+{
+    const QString t = text.left(40);
+    const int left = int(40 - t.size()) / 2;
+    return (QString(left, QLatin1Char(' ')) + t).leftJustified(40, QLatin1Char(' '));
+}
+
+QString FormatCnpj(const QString &digits)
+{
+    if (digits.size() != 14)
+        return digits;
+    return digits.mid(0, 2) + QLatin1Char('.') + digits.mid(2, 3) + QLatin1Char('.') + digits.mid(5, 3)
+           + QLatin1Char('/') + digits.mid(8, 4) + QLatin1Char('-') + digits.mid(12, 2);
+}
+
+QString FormatCpf(const QString &digits)
+{
+    if (digits.size() != 11)
+        return digits;
+    return digits.mid(0, 3) + QLatin1Char('.') + digits.mid(3, 3) + QLatin1Char('.') + digits.mid(6, 3)
+           + QLatin1Char('-') + digits.mid(9, 2);
+}
+
+QStringList TextReceiptCopy(const TextReceipt &r)
+{
+    QStringList lines;
+    lines << QStringLiteral("    <<< COMPROVANTE DE PAGAMENTO >>>    ") << kDashes << CentredIn40(r.union_.name)
+          << CentredIn40(QStringLiteral("CNPJ: ") + FormatCnpj(r.union_.cnpj)) << kDashes
+          << QString(8, QLatin1Char(' ')) + r.printedAt.date().toString(QStringLiteral("dd/MM/yyyy"))
+                 + QStringLiteral("  -  ") + r.printedAt.time().toString(QStringLiteral("HH:mm:ss"))
+          << r.receiptLabel + r.settlementKey << QString();
+    if (r.payerCode.trimmed() > QLatin1String("00000"))
+        lines << r.payerName.left(40);
+    lines << QStringLiteral("Data Baixa....: ") + r.settlementDate.toString(QStringLiteral("dd/MM/yyyy"))
+          << QStringLiteral("Valor Recebido: ") + r.settledTotal.toText() << QString() << QString()
+          << QString(10, QLatin1Char(' ')) + QString(20, QLatin1Char('_'))
+          << QString(14, QLatin1Char(' ')) + r.union_.shortName;
+    return lines;
+}
+
+QByteArray TextReceiptBytes(const TextReceipt &r)
+{
+    const QStringList copy = TextReceiptCopy(r);
+    QStringList lines = copy;
+    lines << QString() << QString() << kCutLine << QString() << QString();
+    lines += copy;
+    for (int i = 0; i < 9; ++i)
+        lines << QString();
+    return ToWin1252Lines(lines);
+}
+
+FolderLetterhead ReadFolderLetterhead(const QString &folderId, const QSqlDatabase &db)
+{
+    FolderLetterhead h;
+    QSqlQuery q = RunSql(QStringLiteral("Select PMV.*, CID.NOM as CIDNOM, CID.EST as CIDEST From PMV, CID Where "
+                                        "(PMV.ID_CID = CID.ID_CID) and (PMV.ID_PMV = ")
+                             + SqlQuote(folderId) + QStringLiteral(")"),
+                         db);
+    if (!q.next())
+        return h;
+    h.name = Text(q, "NOM");
+    const QString document = Text(q, "CNPJ");
+    if (Text(q, "TIP") == u"Jurídica" && !document.isEmpty())
+        h.documentLine = QStringLiteral("CNPJ  ") + FormatCnpj(document);
+    else if (!document.isEmpty())
+        h.documentLine = QStringLiteral("CPF  ") + FormatCpf(document);
+    const QString cep = Text(q, "CEP");
+    h.cityName = Text(q, "CIDNOM");
+    h.addressLine = Text(q, "LGR") + QStringLiteral(", ") + Text(q, "NUM") + QStringLiteral(" - ") + Text(q, "CMP")
+                    + QStringLiteral(", ") + Text(q, "BAI") + QStringLiteral("  -  CEP: ") + cep.left(5)
+                    + QLatin1Char('-') + cep.mid(5, 3) + QStringLiteral("  -  ") + h.cityName + QStringLiteral(" / ")
+                    + Text(q, "CIDEST");
+    h.contactLine = QStringLiteral("TELEFONES: ") + FormatPhone(Text(q, "TEL")) + QStringLiteral("  -  ")
+                    + FormatPhone(Text(q, "FAX")) + QStringLiteral("  -  E-MAIL: ") + Text(q, "EMAIL");
+    return h;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Receipts of a settlement: the 40-column text receipt that a receipt printer
+// takes (two copies, a cut line, paper fed out), composed here without any
+// widget, for member slips, company slips and guides alike, and the folder
+// letterhead that the report receipts print.
+#include "common/amount.h"
+#include "common/db.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// What the text receipt prints about the union (the installation's data).
+struct ReceiptUnion {
+    QString name;      // PAR.SIN1
+    QString cnpj;      // CNPJ of the parameters row's folder (PAR.ID_PMV), digits
+    QString shortName; // PAR.SIN_ABREV
+};
+// Read from the parameters row and its folder. Throws DbError.
+ReceiptUnion ReadReceiptUnion(const QSqlDatabase &db = MainDb());
+
+struct TextReceipt {
+    ReceiptUnion union_;
+    QDateTime printedAt;      // the same on both copies
+    // Line 7's opening: "    Recibo Associado Nº:  " on member slips.
+    QString receiptLabel = QStringLiteral("    Recibo Associado Nº:  ");
+    QString settlementKey;
+    QString payerCode;        // no name line unless above "00000"
+    QString payerName;
+    QDate settlementDate;
+    Amount settledTotal;      // the document's VLR_BX
+};
+
+// `text` centred in 40 columns (an odd blank goes to the right), filled to 40;
+// a longer text is cut to 40.
+QString CentredIn40(const QString &text);
+// "12.345.678/0001-95" and "123.456.789-01" from their digits; other lengths
+// come back as they are.
+QString FormatCnpj(const QString &digits);
+QString FormatCpf(const QString &digits);
+
+// The 14 or 15 lines of one copy.
+QStringList TextReceiptCopy(const TextReceipt &receipt);
+// The whole file: copy, 2 empty lines, the cut line, 2 empty lines, copy, 9
+// empty lines; Windows-1252, every line ended by CR LF.
+QByteArray TextReceiptBytes(const TextReceipt &receipt);
+
+// The folder letterhead of the report receipts (member, company and posting
+// receipts): the folder's name, its document line, address line and contact
+// line. Empty texts when the folder or its city is missing.
+struct FolderLetterhead {
+    QString name;        // QR_PMV
+    QString documentLine;// QR_CNPJ1: "CNPJ  xx.xxx.xxx/xxxx-xx" or "CPF  xxx.xxx.xxx-xx"
+    QString addressLine; // QR_L1
+    QString contactLine; // QR_L2
+    QString cityName;    // CIDNOM, for the place-and-date line
+};
+FolderLetterhead ReadFolderLetterhead(const QString &folderId, const QSqlDatabase &db = MainDb());

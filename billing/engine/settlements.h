@@ -1,0 +1,119 @@
+#pragma once
+// Settlements (COB_CB_BX) of billing documents of every kind: recorded,
+// altered and undone, each in one unit of work that also moves the
+// document's fine, interest, discount, fee, settled amount and balance. The
+// slip forms' settlement pages, the company-billing settlements and the bank
+// return-file reader all go through here, so a settlement is never half
+// written, counted twice or lost.
+//
+// Each operation locks the document row and the holder row(s) first (in key
+// order) and reads the lock date, the stored amounts and the holder balance
+// only after those locks, so two stations settling one document, or on one
+// limited holder, cannot both pass the tests.
+#include "billing_documents.h"
+#include "common/amount.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// One COB_CB_BX row, its 13 columns in their physical order.
+struct Settlement {
+    QString key;               // ID_COB_CB_BX, 6 digits
+    QString documentKey;       // ID_COB_CB
+    QString holderId;          // ID_POR
+    QString cashCompositionId; // ID_CCX
+    QString documentNumber;    // DOC_B
+    QString reference;         // REF_BX
+    QDate date;                // DAT_B
+    Amount principal;          // VLR_B
+    Amount fine;               // VLR_BM
+    Amount interest;           // VLR_BJ
+    Amount discount;           // VLR_BD
+    Amount fee;                // VLR_BT
+    Amount net;                // VLR_S
+};
+
+// VLR_B + VLR_BM + VLR_BJ - VLR_BD - VLR_BT: the net of a settlement typed
+// on a settlement page.
+Amount SettlementNet(const Settlement &s);
+
+Settlement SettlementFromQuery(const QSqlQuery &q);
+std::optional<Settlement> ReadSettlement(const QString &key, const QSqlDatabase &db = MainDb());
+// The settlements of document `documentKey`, in key order.
+QList<Settlement> ReadDocumentSettlements(const QString &documentKey, const QSqlDatabase &db = MainDb());
+
+// "Insert Into COB_CB_BX Values ('...', ...)": the 13 values in column order.
+QString SettlementInsertStatement(const Settlement &s);
+// "Update COB_CB_BX Set ID_COB_CB='...', ID_POR='...', ... Where ID_COB_CB_BX ='...'".
+QString SettlementUpdateStatement(const Settlement &s);
+// "Update COB_CB Set MUL='2.00', JUR='0.50', DES='0.00', TXC='0.00', SLD='0.00',
+// VLR_BX='52.50' Where ID_COB_CB ='000123'".
+QString DocumentSettledAmountsStatement(const BillingDocument &doc);
+
+// The open balance of a document by the rule of its kind, never below 0:
+// member slips (0 for a value of 0; otherwise value + extras + fine +
+// interest - discount - fee - settled), company slips and guides (value +
+// fine + interest - discount - fee - settled).
+Amount DocumentBalanceByRule(const BillingDocument &doc);
+// The document after settlement `s` was added (`sign` 1) or taken back (-1):
+// fine, interest, discount, fee and settled amount moved, the balance by the
+// kind's rule.
+BillingDocument DocumentAfterSettlement(const BillingDocument &doc, const Settlement &s, int sign);
+
+// Which tests an operation runs. The return-file reader runs none of them:
+// a payment the bank received posts even inside a locked period, and an
+// overpaid slip posts with its balance floored at 0.
+struct SettlementTests {
+    bool postingLock = true;
+    bool holderLimit = true;
+    bool balance = true;
+    static SettlementTests none() { return {false, false, false}; }
+};
+
+// Runs inside the operation's unit of work after the write statements are
+// known and before they run: the access-log row, as a rule.
+using SettlementHook = std::function<void(const Settlement &s, const BillingDocument &doc)>;
+
+struct SettlementResult {
+    enum class Outcome {
+        Recorded,
+        NotFound,      // the document or the settlement does not exist
+        Locked,        // `message`: the holder's posting lock
+        LimitRefused,  // `message`: the holder's limit
+        BalanceRefused,// `message`: the principal above the open balance
+        RegisterFull,  // no settlement key after "999999"
+        DatabaseError, // `message`: the server's text; nothing written
+    };
+    Outcome outcome = Outcome::Recorded;
+    QString message;
+    Settlement settlement;    // as written (key and net filled)
+    BillingDocument document; // as updated
+    bool recorded() const { return outcome == Outcome::Recorded; }
+};
+
+inline const QString kHolderLimitMessage = QStringLiteral("Saldo Portador insuficiente para baixar débito! Favor verificar.");
+inline const QString kSettlementAboveBalanceMessage =
+    QStringLiteral("Valor da Baixa maior que saldo em aberto! Favor verificar.");
+// The lock messages: "Portador Bloqueado! Não é possível baixar cobrança com
+// data anterior ou igual a "31/01/2024" para o portador "'00001'"!".
+QString SettlementLockedMessage(const QDate &lockDate, const QString &holderId);
+QString UndoLockedMessage(const QDate &lockDate, const QString &holderId);
+
+// The cash composition whose settlements a holder without negative balance
+// must be able to pay out of.
+inline const QString kLimitedCashComposition = QStringLiteral("007");
+
+// A new settlement of `s.documentKey` (its net recomputed unless `keepNet`,
+// which the return-file reader sets for the bank's credited amount).
+SettlementResult RecordSettlement(const Settlement &s, const SettlementTests &tests = {},
+                                  const SettlementHook &beforeWrite = {}, bool keepNet = false,
+                                  const QSqlDatabase &db = MainDb());
+// Settlement `s.key` rewritten with the values of `s`.
+SettlementResult AlterSettlement(const Settlement &s, const SettlementTests &tests = {},
+                                 const SettlementHook &beforeWrite = {}, const QSqlDatabase &db = MainDb());
+// Settlement `key` deleted and its amounts taken back from its document.
+SettlementResult UndoSettlement(const QString &key, const SettlementTests &tests = {},
+                                const SettlementHook &beforeWrite = {}, const QSqlDatabase &db = MainDb());

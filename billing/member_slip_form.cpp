@@ -1,0 +1,202 @@
+#include "billing/member_slip_form.h"
+
+#include "app/data_module.h"
+#include "app/picker_launchers.h"
+#include "app/record_lookup.h"
+#include "billing/member_slip_batch_form.h"
+#include "billing/engine/receipts.h"
+#include "billing/slip_report.h"
+#include "common/report/row_source.h"
+#include "common/app_state.h"
+#include "common/sql.h"
+#include "common/text_utils.h"
+#include "common/widgets/message_service.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QSqlQuery>
+
+namespace {
+
+const QString kFormName = QStringLiteral("FBOL_ASS_P");
+const QString kReportFormName = QStringLiteral("FBOL_ASS_I");
+const QString kListSelect = QStringLiteral(
+    "Select COB_CB.*, PMV.NOM as PMVNOM, ASS.NOM as ASSNOM, ASS.CNPJ as CNPJ, PLC.DES as PLCNOM, TIP_DOC.DES as "
+    "TIP_DOCNOM, TIP_COB.DES as TIP_COBNOM From COB_CB INNER JOIN PMV ON COB_CB.ID_PMV = PMV.ID_PMV INNER JOIN ASS ON "
+    "COB_CB.ID_EMPASS = ASS.ID_ASS INNER JOIN PLC ON COB_CB.ID_PLC = PLC.ID_PLC INNER JOIN TIP_DOC ON "
+    "COB_CB.ID_TIP_DOC = TIP_DOC.ID_TIP_DOC INNER JOIN TIP_COB ON COB_CB.ID_TIP_COB = TIP_COB.ID_TIP_COB Where 1=1 ");
+
+} // namespace
+
+RegisterDescription TFBOL_ASS_P::Describe()
+{
+    RegisterDescription d;
+    d.formName = kFormName;
+    d.formKey = QStringLiteral("FBOL_ASS");
+    d.caption = QStringLiteral("Manutenção de Boletos de Cobrança - Associados");
+    d.table = QStringLiteral("COB_CB");
+    d.keyColumn = QStringLiteral("ID_COB_CB");
+    d.keyWidth = 6;
+    d.gridColumns = {
+        {QStringLiteral("Código"), 48, QStringLiteral("ID_COB_CB")},
+        {QStringLiteral("Associado"), 220, QStringLiteral("ASSNOM")},
+        {QStringLiteral("Plano de Contas"), 150, QStringLiteral("PLCNOM")},
+        {QStringLiteral("Doc / CPF"), 90, QStringLiteral("DOC_CPF")},
+        {QStringLiteral("Vencimento"), 70, QStringLiteral("DAT_V"), FieldFormat::date()},
+        {QStringLiteral("Valor"), 80, QStringLiteral("VLR"), FieldFormat::moneyPlain()},
+        {QStringLiteral("Saldo"), 80, QStringLiteral("SLD"), FieldFormat::moneyPlain()},
+        {QStringLiteral("Status"), 70, QStringLiteral("STATUS")},
+    };
+    auto text = [](const char *caption, const char *column) {
+        return SearchItem{QString::fromUtf8(caption), QString::fromLatin1(column), {}, 50};
+    };
+    d.searchItems = {
+        {QStringLiteral("Código"), QStringLiteral("COB_CB.ID_COB_CB"), QStringLiteral("999999;0;_")},
+        text("Pasta de Movimentação", "PMV.NOM"),
+        text("Associados", "ASS.NOM"),
+        text("CPF", "ASS.CNPJ"),
+        text("Plano de Contas", "PLC.DES"),
+        text("Tipo de Documentos", "TIP_DOC.DES"),
+        text("Tipo de Cobrança", "TIP_COB.DES"),
+        text("Nº Documento", "COB_CB.DOC"),
+        // Saved preferences keep this item's index; the text a receipt prints
+        // as "Referente a:" is what it looks for.
+        text("Histórico", "COB_CB.MSG_SAC"),
+        text("Nosso Número", "COB_CB.NN"),
+        text("Código de Barras", "COB_CB.BAR"),
+        text("Valor", "COB_CB.VLR"),
+        {QStringLiteral("Vencimento"), QStringLiteral("COB_CB.DAT_V"), QStringLiteral("!99/99/9999;1;_"), 0, true},
+    };
+    d.plainSelect = kListSelect;
+    d.filteredOpening = kListSelect + QStringLiteral("and (");
+    d.fields = DocumentFields();
+    d.deleteGuards = {{QStringLiteral("COB_CB_ASS"), QStringLiteral("ID_COB_CB")},
+                      {QStringLiteral("COB_CB_BX"), QStringLiteral("ID_COB_CB")}};
+    d.deleteQuestion = QStringLiteral("Deseja realmente excluir o Boleto de Cobrança - Associado Nº ");
+    d.insertLogText = QStringLiteral("Incluido Dados");
+    d.alterLogText = QStringLiteral("Alterado Dados");
+    d.deleteLogText = QStringLiteral("FBOL_ASS - Excluir Dados");
+    d.printLogText = QStringLiteral("FBOL_ASS - Imprimido Dados");
+    d.reportFormName = kReportFormName;
+    d.tabOrderFollowsPage = true;
+    return d;
+}
+
+BillingDocumentKind TFBOL_ASS_P::MemberKind()
+{
+    BillingDocumentKind k;
+    k.kind = QStringLiteral("A");
+    k.caller = SlipCaller::MemberSlipForm;
+    k.listSelect = kListSelect;
+    k.payer.table = QStringLiteral("ASS");
+    k.payer.keyColumn = QStringLiteral("ID_ASS");
+    k.payer.nameColumn = QStringLiteral("NOM");
+    k.payer.keyWidth = 5;
+    k.payer.codeEditName = QStringLiteral("EditID_ASS");
+    k.payer.nameEditName = QStringLiteral("EditASSNOM");
+    k.payer.buttonName = QStringLiteral("SB_ASS");
+    k.payer.launcher = &OpenMemberSearch;
+    k.payer.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FASS")); };
+    k.payerCaption = QStringLiteral("Dados do Cadastro Associado (Código / Nome)");
+    k.payerMissingMessage = QStringLiteral("Nenhum Associado informado! Favor verificar.");
+    k.alterationAuthorisedLogText = QStringLiteral("FBOL_ASS - Alterando Dados");
+    k.parameterPrefix = QStringLiteral("A");
+    k.settlementRefusedText = QStringLiteral("Acesso negado FBOL_ASS - Inserir Dados - baixa");
+    k.settlementListLogText = QStringLiteral("FBOL_ASS -Inserido Dados-Itens");
+    k.undoLogText = QStringLiteral("FBOL_ASS - Excluido Dados - Itens");
+    k.receiptPrintText = QStringLiteral("FBOL_ASS - Imprimindo Dados");
+    k.receiptRefusedText = QStringLiteral("Acesso negado FBOL_ASS - Imprimido Dados");
+    return k;
+}
+
+TFBOL_ASS_P::TFBOL_ASS_P(QWidget *parent)
+    : BillingDocumentForm(Describe(), MemberKind(), parent)
+{
+    resize(1000, 680);
+}
+
+bool TFBOL_ASS_P::ConfirmSecondDocumentOfMonth()
+{
+    const QDate due = qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")))->date();
+    const QDate first(due.year(), due.month(), 1);
+    const QDate last = first.addMonths(1).addDays(-1);
+    QSqlQuery q = RunSql(QStringLiteral("Select ID_COB_CB from COB_CB where (TIP= 'A')  and (ID_EMPASS =")
+                         + SqlQuote(PAYER->Code()) + QStringLiteral(") and DAT_V between ") + SqlDate(first)
+                         + QStringLiteral(" and ") + SqlDate(last));
+    if (!q.next())
+        return true;
+    return AskYesNo(QStringLiteral("Cobrança já gerada este mês para este associado. Deseja continuar?"));
+}
+
+QString TFBOL_ASS_P::PrintSubtitle() const
+{
+    return QStringLiteral("Período de ") + DateToText(EditDAT_I->date()) + QStringLiteral(" até ")
+           + DateToText(EditDAT_F->date()) + QStringLiteral("  -  \"") + CB_FIELD->currentText()
+           + QStringLiteral("\"");
+}
+
+void TFBOL_ASS_P::PrintList()
+{
+    const ListReport described = DescribedListReport();
+    TFBOL_ASS_I report;
+    report.Caption1 = QStringLiteral("Relatório de Boleto Associados");
+    report.TITULO1 = QStringLiteral("Listagem de Boleto Associados");
+    report.SUBTIT1 = PrintSubtitle();
+    report.RODAPE1 = described.RODAPE;
+    report.EditLOGO1 = described.EditLOGO;
+    report.EditLOGO1Stretch = described.EditLOGOStretch;
+    PreviewListRows(kReportFormName, [&](RowSource &rows) { TFBOL_ASS_I::Preview(report.MOD_01(rows)); });
+}
+
+void TFBOL_ASS_P::B_GLOTEClick()
+{
+    Guarded([this] {
+        if (!HasFormPermission(AppState().CurrentUserId, Description().formKey, QStringLiteral("INS")))
+            return;
+        TFBOL_ASS_L batch(this);
+        batch.exec();
+        AppState().Tela = kFormName;
+    });
+}
+
+void TFBOL_ASS_P::PrintReportReceipt(const QString &documentKey)
+{
+    TFBOL_ASS_I report(true);
+    ReceiptLabels &l = report.Receipt;
+    QSqlQuery slip = RunSql(QStringLiteral("Select COB_CB.*, PLC.DES as PLCDES From COB_CB, PLC Where (COB_CB.ID_PLC = "
+                                           "PLC.ID_PLC) and (COB_CB.ID_COB_CB = ")
+                            + SqlQuote(documentKey) + QStringLiteral(")"));
+    QString member, folder;
+    if (slip.next()) {
+        member = FieldText(slip, QStringLiteral("ID_EMPASS")).trimmed();
+        folder = FieldText(slip, QStringLiteral("ID_PMV")).trimmed();
+        const QString value = FieldText(slip, QStringLiteral("VLR"));
+        l.amount = FormatMoney(0, value) + QStringLiteral(" ( ") + NumberToWordsBRL(value) + QStringLiteral(")");
+        l.account = FieldText(slip, QStringLiteral("PLCDES"));
+        l.reference = FieldText(slip, QStringLiteral("MSG_SAC"));
+    }
+    QSqlQuery payer = RunSql(QStringLiteral("Select ASS.NOM, ASS.CNPJ, EMP.NOM as EMPNOM From ASS, EMP Where "
+                                            "(ASS.ID_EMP = EMP.ID_EMP) and (ASS.ID_ASS = ")
+                             + SqlQuote(member) + QStringLiteral(")"));
+    if (payer.next()) {
+        const QString cpf = FieldText(payer, QStringLiteral("CNPJ")).trimmed();
+        l.payer = FieldText(payer, QStringLiteral("NOM"))
+                  + (cpf.isEmpty() ? QString() : QStringLiteral(" - CPF Nº ") + FormatCpf(cpf));
+        l.company = FieldText(payer, QStringLiteral("EMPNOM"));
+    }
+    const FolderLetterhead head = ReadFolderLetterhead(folder);
+    l.creditor = head.name;
+    l.documentLine = head.documentLine;
+    l.addressLine = head.addressLine;
+    l.contactLine = head.contactLine;
+    l.placeAndDate =
+        head.cityName + DateInWordsBR(qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")))->date());
+    l.title = QStringLiteral("R E C E B I M E N T O     Nº     ") + documentKey;
+    const ListReport described = DescribedListReport();
+    report.EditLOGO3 = described.EditLOGO;
+    report.EditLOGO3Stretch = described.EditLOGOStretch;
+    TableRowSource rows({QStringLiteral("ID_COB_CB")}, {{documentKey}});
+    AppState().Tela = kReportFormName;
+    TFBOL_ASS_I::Preview(report.MOD_03(rows));
+    AppState().Tela = kFormName;
+}

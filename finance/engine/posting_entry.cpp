@@ -1,0 +1,131 @@
+#include "finance/engine/posting_entry.h"
+
+#include "common/sql.h"
+#include "common/unit_of_work.h"
+#include "billing/engine/posting_lock.h"
+
+#include <QSqlQuery>
+
+
+namespace {
+
+QString Money(const Amount &a)
+{
+    return SqlQuote(a.toSql());
+}
+
+// The values after the key, in column order.
+QList<QPair<const char *, QString>> Columns(const PostingRecord &p)
+{
+    return {
+        {"TIP", SqlQuote(p.type)},
+        {"ID_PMV", SqlQuote(p.folderId)},
+        {"ID_CADGER", SqlQuote(p.counterpartyId)},
+        {"ID_PLC", SqlQuote(p.accountId)},
+        {"ID_TIP_DOC", SqlQuote(p.documentTypeId)},
+        {"DOC", SqlQuote(p.document)},
+        {"DAT_E", SqlDate(p.issueDate)},
+        {"DAT_V", SqlDate(p.dueDate)},
+        {"HIS", SqlQuote(p.history)},
+        {"CTB", SqlQuote(p.accounting)},
+        {"VLR", Money(p.amount)},
+        {"MUL", Money(p.fine)},
+        {"JUR", Money(p.interest)},
+        {"DES", Money(p.discount)},
+        {"TXC", Money(p.fee)},
+        {"SLD", Money(p.balance)},
+        {"VLR_BX", Money(p.settled)},
+        {"REF", SqlQuote(p.reference)},
+        {"LOT", SqlQuote(p.lot)},
+        {"ID_TIP_COB", SqlQuote(p.billingTypeId)},
+        {"NN", SqlQuote(p.ourNumber)},
+        {"CB", SqlQuote(p.barCode)},
+        {"BAR", SqlQuote(p.barText)},
+    };
+}
+
+} // namespace
+
+Amount PostingBalance(const PostingRecord &p)
+{
+    return p.amount + p.fine + p.interest - p.discount - p.fee - p.settled;
+}
+
+QString PostingInsertStatement(const PostingRecord &p)
+{
+    QStringList values = {SqlQuote(p.key)};
+    for (const auto &[column, value] : Columns(p))
+        values << value;
+    return QStringLiteral("Insert Into LAN Values (") + values.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+QString PostingUpdateStatement(const PostingRecord &p)
+{
+    QStringList pairs;
+    for (const auto &[column, value] : Columns(p))
+        pairs << QString::fromLatin1(column) + QLatin1Char('=') + value;
+    return QStringLiteral("Update LAN Set ") + pairs.join(QStringLiteral(", ")) + QStringLiteral(" Where ID_LAN=")
+           + SqlQuote(p.key);
+}
+
+QString InstallmentLot(const QString &firstKey, int number, int last)
+{
+    return firstKey + QStringLiteral(" - ") + QString::number(number) + QStringLiteral(" / ") + QString::number(last);
+}
+
+QString InstallmentSuffix(const InstallmentPlan &plan, int number)
+{
+    if (plan.last <= plan.first)
+        return {};
+    return QStringLiteral(" - ") + QString::number(number) + QStringLiteral(" / ") + QString::number(plan.last);
+}
+
+QList<PostingRecord> WriteInstallments(const PostingRecord &base, const InstallmentPlan &plan,
+                                       const std::function<void(const PostingRecord &)> &beforeInsert,
+                                       const QSqlDatabase &db)
+{
+    QList<PostingRecord> written;
+    QString firstKey;
+    QDate due = base.dueDate;
+    for (int number = plan.first; number <= plan.last; ++number) {
+        PostingRecord p = base;
+        p.key = NextKey(QStringLiteral("LAN"), QStringLiteral("ID_LAN"), 6, {}, db);
+        if (firstKey.isEmpty()) {
+            firstKey = p.key;
+            // A series that would pass the last key is refused whole.
+            if (p.key.toLongLong() + plan.count() - 1 > 999999)
+                throw KeyRangeFull();
+        }
+        p.lot = InstallmentLot(firstKey, number, plan.last);
+        p.history = base.history + InstallmentSuffix(plan, number);
+        p.dueDate = due;
+        p.settled = Amount();
+        if (beforeInsert)
+            beforeInsert(p);
+        RunSql(PostingInsertStatement(p), db);
+        written << p;
+        due = NextDueDate(due, plan.stepping, plan.intervalDays);
+    }
+    return written;
+}
+
+QList<PostingRecord> InsertInstallments(const PostingRecord &base, const InstallmentPlan &plan,
+                                        const std::function<void(const PostingRecord &)> &beforeInsert,
+                                        const QSqlDatabase &db)
+{
+    QList<PostingRecord> written;
+    RunUnitOfWork([&] { written = WriteInstallments(base, plan, beforeInsert, db); }, db);
+    return written;
+}
+
+bool PostingSettlementLocked(const QString &key, const QSqlDatabase &db)
+{
+    QSqlQuery q = RunSql(QStringLiteral("Select ID_POR, DAT_B From LAN_BX Where ID_LAN = ") + SqlQuote(key), db);
+    QList<QPair<QString, QDate>> settlements;
+    while (q.next())
+        settlements.append({q.value(0).toString(), q.value(1).toDate()});
+    for (const auto &[holder, date] : settlements)
+        if (date.isValid() && IsPostingLocked(holder, date, db))
+            return true;
+    return false;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The credit and debit postings' list: the statement that selects them and
+// the six totals under it. The forms read the screen into a PostingListQuery,
+// run the statement, and feed each listed row to PostingTotals.
+#include "common/amount.h"
+
+#include <QDate>
+#include <QString>
+
+// The "Exibir Lançamentos" filter, in the order of its items.
+enum class PostingFilter {
+    Open = 0,    // "Em Aberto": a balance left
+    Settled = 1, // "Liquidados": balance differs from the amount (something settled,
+                 // or fines, interest, discounts and fees that do not cancel out)
+    All = 2,     // "Todos"
+};
+
+struct PostingListQuery {
+    QString type;               // "C" credits, "D" debits
+    bool usePeriod = true;      // the due-date period applies
+    QDate from, to;             // the period on LAN.DAT_V, both days included
+    PostingFilter filter = PostingFilter::Open;
+    QString column;             // SQL column of the search item ("CADGER.NOM")
+    bool dueDateColumn = false; // the item is "Vencimento"
+    // The typed search text; for "Vencimento" the date as stored
+    // ("2024-01-31"), empty for a date not typed in full.
+    QString text;
+    bool anywhere = false;      // "Qualquer" instead of "Inicio"
+};
+
+// The select with its five inner joins, up to "Where 1=1 ": a posting whose
+// folder, counterparty, account, document type or billing type row is missing
+// is never listed.
+extern const QString kPostingListSelect;
+
+// The period and filter conditions that follow the search condition.
+QString PostingListConditions(const PostingListQuery &query);
+// The list statement, two lines: the select with its conditions, and the order.
+QString PostingListStatement(const PostingListQuery &query);
+
+// A refused period: the last day before the first.
+bool PostingPeriodInverted(const PostingListQuery &query);
+inline const QString kInvertedPeriodMessage = QStringLiteral("Data Inicial Maior que Final! Favor Verificar.");
+
+// The six totals of the listed postings: what a debit leaves open goes to
+// "A Pagar" and what was paid of it to "Pagamentos"; any other type to
+// "A Receber" and "Recebimentos".
+struct PostingTotals {
+    Amount toPay;     // A Pagar
+    Amount toReceive; // A Receber
+    Amount payments;  // Pagamentos
+    Amount receipts;  // Recebimentos
+
+    // One listed posting: its type, balance SLD and settled total VLR_BX.
+    void add(const QString &type, Amount balance, Amount settled);
+    // Em Aberto = A Receber - A Pagar.
+    Amount open() const { return toReceive - toPay; }
+    // Liquidados = Recebimentos - Pagamentos.
+    Amount settled() const { return receipts - payments; }
+};
+
+// An amount column as the server returns it ("80.00"); Null or empty is zero.
+Amount PostingAmount(const QVariant &value);

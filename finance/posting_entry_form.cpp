@@ -1,0 +1,358 @@
+// Entry of credit and debit postings: a new posting or a series of
+// installments, an alteration unless a holder lock protects its settlements,
+// the deletion, and the changes another user authorises.
+#include "finance/posting_form.h"
+
+#include "app/access_control.h"
+#include "app/authorization_prompt.h"
+#include "app/data_module.h"
+#include "billing/due_date_questions.h"
+#include "common/app_state.h"
+#include "common/clock.h"
+#include "common/sql.h"
+#include "common/unit_of_work.h"
+#include "common/widgets/float_edit.h"
+#include "common/widgets/lookup_pair.h"
+#include "common/widgets/message_service.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+const QString kInsertOperation = QStringLiteral("0");
+const QString kAlterOperation = QStringLiteral("1");
+const QString kDeleteOperation = QStringLiteral("2");
+
+int WholeNumber(TFloatEdit *edit)
+{
+    return int(edit->Value().cents() / 100);
+}
+
+} // namespace
+
+void TFLAN::FocusOn(QWidget *w)
+{
+    if (w && w->isEnabled()) {
+        PC_CAD->setCurrentWidget(TS_CAD);
+        w->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+PostingRecord TFLAN::PostingFromPage() const
+{
+    PostingRecord p;
+    p.key = EditCOD->text().trimmed();
+    p.type = ComboField(QStringLiteral("EditTIP"))->currentText();
+    p.folderId = PMV->Code();
+    p.counterpartyId = CADGER->Code();
+    p.accountId = PLC->Code();
+    p.documentTypeId = TIP_DOC->Code();
+    p.document = LineField(QStringLiteral("EditDOC"))->text();
+    p.issueDate = qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_E")))->date();
+    p.dueDate = qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")))->date();
+    p.history = FieldValue(QStringLiteral("EditHIS"));
+    p.accounting = ComboField(QStringLiteral("EditCTB"))->currentText();
+    p.amount = AmountField(QStringLiteral("EditVLR"))->Value();
+    p.fine = AmountField(QStringLiteral("EditMUL"))->Value();
+    p.interest = AmountField(QStringLiteral("EditJUR"))->Value();
+    p.discount = AmountField(QStringLiteral("EditDES"))->Value();
+    p.fee = AmountField(QStringLiteral("EditTXC"))->Value();
+    p.settled = AmountField(QStringLiteral("EditVLR_BX"))->Value();
+    p.balance = PostingBalance(p);
+    p.reference = LineField(QStringLiteral("EditREF"))->text();
+    p.lot = LineField(QStringLiteral("EditLOT"))->text();
+    p.billingTypeId = TIP_COB->Code();
+    p.ourNumber = LineField(QStringLiteral("EditNN"))->text();
+    p.barCode = LineField(QStringLiteral("EditCB"))->text();
+    p.barText = LineField(QStringLiteral("EditBAR"))->text();
+    return p;
+}
+
+void TFLAN::SetEntryControlsEnabled(bool installments, bool amounts)
+{
+    RG_LOT->setEnabled(installments);
+    for (const char *name : {"EditPAR_I", "EditPAR_F", "EditLOT"})
+        Field(QString::fromLatin1(name))->setEnabled(installments);
+    Field(QStringLiteral("EditDIAS"))->setEnabled(installments && RB_INTERVALO->isChecked());
+    for (const char *name : {"EditVLR", "EditMUL", "EditJUR", "EditDES", "EditTXC"})
+        Field(QString::fromLatin1(name))->setEnabled(amounts);
+}
+
+// --- new posting ------------------------------------------------------------------
+
+void TFLAN::NewRowDefaults()
+{
+    ClearPage();
+    ComboField(QStringLiteral("EditTIP"))->setCurrentText(m_texts.type);
+    ComboField(QStringLiteral("EditCTB"))->setCurrentText(QStringLiteral("Sim"));
+    RB_DIA_FIXO->setChecked(true);
+    AmountField(QStringLiteral("EditDIAS"))->SetValue(Amount::fromCents(700));
+    AmountField(QStringLiteral("EditPAR_I"))->SetValue(Amount::fromCents(100));
+    AmountField(QStringLiteral("EditPAR_F"))->SetValue(Amount::fromCents(100));
+    SetEntryControlsEnabled(true, true);
+    FocusOn(TIP_DOC->CodeEdit);
+    // The defaults' names, as leaving their codes shows them.
+    PMV->ShowCode(AppState().DefaultFolderId);
+    TIP_COB->ShowCode(AppState().DefaultBillingTypeId);
+}
+
+void TFLAN::B_NOVOClick()
+{
+    MaintenanceForm::B_NOVOClick();
+}
+
+// --- alteration -------------------------------------------------------------------
+
+void TFLAN::B_ALTERARClick()
+{
+    PairExitsHeld hold(this);
+    Guarded([this] {
+        if (!Allowed(QStringLiteral("ALT")))
+            return;
+        // Any settlement on or before its holder's lock date forbids it.
+        const QString shown = EditCOD->text().trimmed();
+        if (!shown.isEmpty() && PostingSettlementLocked(shown)) {
+            ShowWarning(kRegistroBloqueado);
+            return;
+        }
+        const QString key = CurrentKey();
+        if (key.isEmpty())
+            return;
+        StartAlteration(key);
+    });
+}
+
+void TFLAN::StartAlteration(const QString &key)
+{
+    m_rememberedKey = key;
+    DesativarButoes(); // shows the posting with its names and batch
+    m_editKind = 1;
+    const bool settledInFull = AmountField(QStringLiteral("EditSLD"))->Value().isZero();
+    SetEntryControlsEnabled(false, !settledInFull);
+    ShowPageTop();
+    FocusOn(Field(QStringLiteral("EditDOC")));
+}
+
+// --- saving -------------------------------------------------------------------
+
+bool TFLAN::Validate()
+{
+    const QList<QPair<LookupPair *, QString>> required = {
+        {PMV, QStringLiteral("Nenhuma Pasta de Movimentação informada! Favor verificar.")},
+        {TIP_DOC, QStringLiteral("Nenhum Tipo de Documento informado! Favor verificar.")},
+        {CADGER, QStringLiteral("Nenhum Cadastro informado! Favor verificar.")},
+        {PLC, QStringLiteral("Nenhum Centro de Custos informado! Favor verificar.")},
+        {TIP_COB, QStringLiteral("Nenhum Tipo de Cobrança informado! Favor verificar.")},
+    };
+    for (const auto &[pair, message] : required) {
+        if (pair->Code().trimmed().isEmpty()) {
+            ShowWarning(message);
+            FocusOn(pair->CodeEdit);
+            return false;
+        }
+    }
+    if (FieldValue(QStringLiteral("EditHIS")).trimmed().isEmpty()) {
+        ShowWarning(QStringLiteral("Nenhum Histórico informado! Favor verificar."));
+        FocusOn(Field(QStringLiteral("EditHIS")));
+        return false;
+    }
+    return true;
+}
+
+void TFLAN::EditVLRExit()
+{
+    TFloatEdit *balance = AmountField(QStringLiteral("EditSLD"));
+    for (const char *name : {"EditVLR", "EditMUL", "EditJUR", "EditDES", "EditTXC", "EditVLR_BX"}) {
+        const std::optional<Amount> a = AmountField(QString::fromLatin1(name))->TryValue();
+        if (AmountField(QString::fromLatin1(name))->text().trimmed().isEmpty() || !a) {
+            balance->SetValue(Amount());
+            return;
+        }
+    }
+    PostingRecord p;
+    p.amount = *AmountField(QStringLiteral("EditVLR"))->TryValue();
+    p.fine = *AmountField(QStringLiteral("EditMUL"))->TryValue();
+    p.interest = *AmountField(QStringLiteral("EditJUR"))->TryValue();
+    p.discount = *AmountField(QStringLiteral("EditDES"))->TryValue();
+    p.fee = *AmountField(QStringLiteral("EditTXC"))->TryValue();
+    p.settled = *AmountField(QStringLiteral("EditVLR_BX"))->TryValue();
+    balance->SetValue(PostingBalance(p));
+}
+
+void TFLAN::B_GRAVARClick()
+{
+    PairExitsHeld hold(this);
+    Guarded([this] {
+        PC_CAD->setCurrentWidget(TS_CAD);
+        // The amounts and numbers are read only as the user saw them accepted.
+        if (!AcceptAmountEntries(this))
+            return;
+        if (!Validate())
+            return;
+        // Only the first due date is questioned.
+        if (!VerificarDataUtil(qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")))->date()))
+            return;
+        EditVLRExit();
+        const PostingRecord posting = PostingFromPage();
+        if (m_editKind == 0)
+            SaveInsertion(posting);
+        else
+            SaveAlteration(posting);
+    });
+}
+
+void TFLAN::SaveInsertion(const PostingRecord &posting)
+{
+    if (!posting.document.isEmpty()) {
+        // A posting of either type with the same document, folder and counterparty.
+        DataQuery &q = FDados->QAUX;
+        q.Open(QStringLiteral("Select * From LAN Where (DOC = ") + SqlQuote(posting.document)
+               + QStringLiteral(") and (ID_PMV = ") + SqlQuote(posting.folderId) + QStringLiteral(") and (ID_CADGER = ")
+               + SqlQuote(posting.counterpartyId) + QStringLiteral(")"));
+        const QString found = q.Eof() ? QString() : q.Text(QStringLiteral("ID_LAN"));
+        const bool exists = !q.Eof();
+        q.Close();
+        if (exists && !AskYesNo(QStringLiteral("Nº Documento já cadastrado com o Código [ ") + found
+                                + QStringLiteral(" ]! Deseja continuar?"))) {
+            FocusOn(Field(QStringLiteral("EditDOC")));
+            return;
+        }
+    }
+    InstallmentPlan plan;
+    plan.first = WholeNumber(AmountField(QStringLiteral("EditPAR_I")));
+    plan.last = WholeNumber(AmountField(QStringLiteral("EditPAR_F")));
+    plan.stepping = RB_INTERVALO->isChecked() ? DueDateStep::Interval : DueDateStep::FixedDay;
+    plan.intervalDays = WholeNumber(AmountField(QStringLiteral("EditDIAS")));
+    const QString user = AppState().CurrentUserId;
+    const QString logKey = Description().logKey;
+    const QString logText = m_texts.insertLog;
+    QList<PostingRecord> written;
+    try {
+        written = InsertInstallments(posting, plan, [&](const PostingRecord &p) {
+            WriteAccessLog(user, logKey, p.key, kInsertOperation, logText);
+        });
+    } catch (const KeyRangeFull &) {
+        // Never a key wider than the column: nothing of the series is written.
+        ShowWarning(RegisterFullMessage(DES));
+        return;
+    }
+    if (!written.isEmpty()) {
+        EditCOD->setText(written.last().key);
+        LineField(QStringLiteral("EditLOT"))->setText(written.last().lot);
+        m_lastInsertedKey = written.last().key;
+    }
+    // The next posting at once; the list is read again at "Cancela&r".
+    B_NOVOClick();
+}
+
+void TFLAN::SaveAlteration(const PostingRecord &posting)
+{
+    const QString user = AppState().CurrentUserId;
+    RunUnitOfWork([&] {
+        WriteAccessLog(user, Description().logKey, posting.key, kAlterOperation, m_texts.alterLog);
+        FDados->QAUX.ExecSQL(PostingUpdateStatement(posting));
+    });
+    AtivarButoes();
+    SetEntryControlsEnabled(true, true);
+    m_rememberedKey = posting.key;
+    B_PESQClick();
+}
+
+void TFLAN::B_CANCELARClick()
+{
+    PairExitsHeld hold(this);
+    AtivarButoes();
+    SetEntryControlsEnabled(true, true);
+    if (!m_lastInsertedKey.isEmpty()) {
+        m_rememberedKey = m_lastInsertedKey;
+        m_lastInsertedKey.clear();
+    }
+    B_PESQClick();
+}
+
+void TFLAN::RG_LOTClick()
+{
+    Field(QStringLiteral("EditDIAS"))->setEnabled(RB_INTERVALO->isChecked() && RG_LOT->isEnabled());
+}
+
+// --- deletion and authorised changes ------------------------------------------
+
+QStringList TFLAN::DeletionStatements(const QString &key) const
+{
+    return {QStringLiteral("Delete From LAN_BX Where ID_LAN = ") + SqlQuote(key),
+            QStringLiteral("Delete From LAN Where ID_LAN = ") + SqlQuote(key)};
+}
+
+void TFLAN::AutorizarAlterao1Click()
+{
+    PairExitsHeld hold(this);
+    Guarded([this] {
+        if (!RequestAuthorisation(this, Description().formKey, QStringLiteral("ALT"), Description().logKey,
+                                  EditCOD->text(), kAlterOperation, m_texts.authorisedAlterRefused))
+            return;
+        const QString key = CurrentKey();
+        if (key.isEmpty())
+            return;
+        // No lock test: the authorising user vouches for the change.
+        StartAlteration(key);
+        EditTIPClick();
+    });
+}
+
+void TFLAN::EditTIPClick()
+{
+    QComboBox *type = ComboField(QStringLiteral("EditTIP"));
+    if (type->currentText() == QLatin1String("D"))
+        type->setStyleSheet(QStringLiteral("QComboBox { color: white; background: red; }"));
+}
+
+void TFLAN::AutorizarExcluso1Click()
+{
+    Guarded([this] {
+        const QString record = EditCOD->text();
+        if (!RequestAuthorisation(this, Description().formKey, QStringLiteral("EXC"), Description().logKey, record,
+                                  kDeleteOperation, QStringLiteral("Acesso negado FLAN - Excluir Dados")))
+            return;
+        const QString key = CurrentKey();
+        // No posting selected: nothing to ask about and nothing to log.
+        if (key.isEmpty())
+            return;
+        if (!AskYesNo(QStringLiteral("Deseja realmente excluir o Lançamento \"[ ") + key + QStringLiteral(" ]\"?")))
+            return;
+        const QString user = AppState().CurrentUserId;
+        const QString logKey = Description().logKey;
+        const QStringList statements = DeletionStatements(key);
+        // The settlements go with the posting, also inside a holder's locked period.
+        RunUnitOfWork([&] {
+            WriteAccessLog(user, logKey, record, kDeleteOperation, m_texts.authorisedDeleteSettlementsLog);
+            FDados->QAUX.ExecSQL(statements.at(0));
+            if (!m_texts.authorisedDeletePostingLog.isEmpty())
+                WriteAccessLog(user, logKey, record, kDeleteOperation, m_texts.authorisedDeletePostingLog);
+            FDados->QAUX.ExecSQL(statements.at(1));
+        });
+        m_rememberedKey.clear();
+        refillAfterDelete(RowAfterDelete(Row(), RowCount()));
+    });
+}
+
+// --- keyboard -------------------------------------------------------------------
+
+bool TFLAN::eventFilter(QObject *watched, QEvent *event)
+{
+    // Ctrl+T in the history puts the account's description in its place.
+    if (event->type() == QEvent::KeyPress && watched == Field(QStringLiteral("EditHIS"))) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_T && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            SetFieldValue(QStringLiteral("EditHIS"), PLC->Name());
+            return true;
+        }
+    }
+    return MaintenanceForm::eventFilter(watched, event);
+}

@@ -1,0 +1,870 @@
+#include "finance/posting_form.h"
+
+#include "app/access_control.h"
+#include "app/data_module.h"
+#include "app/picker_launchers.h"
+#include "app/search_period.h"
+#include "common/app_state.h"
+#include "common/clock.h"
+#include "common/sql.h"
+#include "common/text_utils.h"
+#include "common/widgets/float_edit.h"
+#include "common/widgets/lookup_pair.h"
+#include "common/widgets/message_service.h"
+#include "finance/posting_report.h"
+#include "registers/contact_box.h"
+
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFormKey = QStringLiteral("FLAN");
+
+QString RecordText(const QSqlRecord &r, const QString &column)
+{
+    const QVariant v = r.value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QPushButton *MakeButton(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The box layout that holds `w` among the layouts under `root`.
+QBoxLayout *LayoutHolding(QLayout *root, QWidget *w)
+{
+    if (!root)
+        return nullptr;
+    if (root->indexOf(w) >= 0)
+        return qobject_cast<QBoxLayout *>(root);
+    for (int i = 0; i < root->count(); ++i)
+        if (QBoxLayout *found = LayoutHolding(root->itemAt(i)->layout(), w))
+            return found;
+    return nullptr;
+}
+
+LookupPair *MakePair(const QString &table, int width, const QString &nameColumn, const QString &nameEdit,
+                     PickerLauncher launcher, const QString &pickerFormKey, const QString &formName, QWidget *parent,
+                     std::function<void()> beforeLookup = {})
+{
+    LookupPairSettings s;
+    s.table = table;
+    s.keyColumn = QStringLiteral("ID_") + table;
+    s.keyWidth = width;
+    s.nameColumn = nameColumn;
+    s.codeEditName = QStringLiteral("EditID_") + table;
+    s.nameEditName = nameEdit;
+    s.buttonName = QStringLiteral("SB_") + table;
+    s.launcher = std::move(launcher);
+    s.savedColumn = [pickerFormKey] { return SavedSearchColumn(pickerFormKey); };
+    s.unknownOnDisplay = UnknownCode::OpenPicker;
+    s.telaName = formName;
+    s.beforeLookup = std::move(beforeLookup);
+    return new LookupPair(s, parent);
+}
+
+} // namespace
+
+PostingFormTexts PostingFormTexts::Credit()
+{
+    PostingFormTexts t;
+    t.className = QStringLiteral("TFLAN_C");
+    t.formName = QStringLiteral("FLAN_C");
+    t.caption = QStringLiteral("Manutenção de Créditos");
+    t.type = QStringLiteral("C");
+    t.logKey = QStringLiteral("FLAN_C");
+    t.chartTab = QStringLiteral("TS_Grafico");
+    t.initialChartTitle = QStringLiteral("Total Recebido e Total à receber");
+    t.chartTitle = QStringLiteral("Total Recebido e Total à Receber");
+    t.openBar = QStringLiteral("A Receber");
+    t.settledBar = QStringLiteral("Recebimentos");
+    t.insertLog = QStringLiteral("FLAN_C - Inserir Dados");
+    t.alterLog = QStringLiteral("FLAN_C - Alterar Dados");
+    t.deleteLog = QStringLiteral("FLAN_C - Excluir Dados");
+    t.insertRefused = QStringLiteral("Acesso negado FLAN_C - Inserir Dados");
+    t.alterRefused = QStringLiteral("Acesso negado FLAN_C - Alterar Dados");
+    t.authorisedAlterRefused = QStringLiteral("Acesso negado FLAN_C - Alterar Dados");
+    t.authorisedDeleteSettlementsLog = QStringLiteral("FLAN_C - Excluir Dados - Baixa");
+    t.authorisedDeletePostingLog = QStringLiteral("FLAN_C - Excluir Dados");
+    return t;
+}
+
+PostingFormTexts PostingFormTexts::Debit()
+{
+    PostingFormTexts t;
+    t.className = QStringLiteral("TFLAN_D");
+    t.formName = QStringLiteral("FLAN_D");
+    t.caption = QStringLiteral("Manutenção de Débitos");
+    t.type = QStringLiteral("D");
+    t.logKey = QStringLiteral("FLAN_D");
+    t.chartTab = QStringLiteral("TS_GRA");
+    t.initialChartTitle = QStringLiteral("Total Pago e Total à Pagar");
+    t.chartTitle = t.initialChartTitle;
+    t.openBar = QStringLiteral("À Pagar");
+    t.settledBar = QStringLiteral("Pago");
+    t.debit = true;
+    t.insertLog = QStringLiteral("FLAN - Inserir Dados");
+    t.alterLog = QStringLiteral("FLAN - Alterar Dados");
+    t.deleteLog = QStringLiteral("FLAN - Excluir Dados");
+    t.insertRefused = QStringLiteral("Acesso negado FLAN_D - Inserir Dados");
+    t.alterRefused = QStringLiteral("Acesso negado FLAN_D - Alterar Dados");
+    t.authorisedAlterRefused = QStringLiteral("Acesso negado FLAN - Alterar Dados");
+    t.authorisedDeleteSettlementsLog = QStringLiteral("FLAN - Excluir Dados");
+    return t;
+}
+
+RegisterDescription TFLAN::Describe(const PostingFormTexts &texts)
+{
+    RegisterDescription d;
+    d.formName = texts.formName;
+    d.formKey = kFormKey;
+    d.logKey = texts.logKey;
+    d.caption = texts.caption;
+
+    d.table = QStringLiteral("LAN");
+    d.keyColumn = QStringLiteral("ID_LAN");
+    d.keyWidth = 6;
+
+    d.gridColumns = {
+        {QStringLiteral("Código"), 43, QStringLiteral("ID_LAN")},
+        {QStringLiteral("Tipo"), 26, QStringLiteral("TIP")},
+        {QStringLiteral("Cadastro Geral"), 173, QStringLiteral("CADGERNOM")},
+        {QStringLiteral("Plano de Contas"), 127, QStringLiteral("PLCNOM")},
+        {QStringLiteral("Documento"), 71, QStringLiteral("DOC")},
+        {QStringLiteral("Vencimento"), 64, QStringLiteral("DAT_V"), FieldFormat::date()},
+        {QStringLiteral("Valor"), 70, QStringLiteral("VLR"), FieldFormat::moneyPlain()},
+        {QStringLiteral("Saldo"), 70, QStringLiteral("SLD"), FieldFormat::moneyPlain()},
+    };
+    d.searchItems = {
+        {QStringLiteral("Código"), QStringLiteral("ID_LAN"), QStringLiteral("999999;0;_")},
+        {QStringLiteral("Pasta de Movimentação"), QStringLiteral("PMV.NOM"), {}, 50},
+        {QStringLiteral("Cadastro Geral"), QStringLiteral("CADGER.NOM"), {}, 50},
+        {QStringLiteral("Plano de Contas"), QStringLiteral("PLC.DES"), {}, 50},
+        {QStringLiteral("Tipo de Documentos"), QStringLiteral("TIP_DOC.DES"), {}, 50},
+        {QStringLiteral("Tipo de Cobrança"), QStringLiteral("TIP_COB.DES"), {}, 50},
+        {QStringLiteral("Nº Documento"), QStringLiteral("DOC"), {}, 50},
+        {QStringLiteral("Histórico"), QStringLiteral("HIS"), {}, 50},
+        {QStringLiteral("Nosso Número"), QStringLiteral("NN"), {}, 50},
+        {QStringLiteral("Código de Barras"), QStringLiteral("BAR"), {}, 50},
+        {QStringLiteral("Valor"), QStringLiteral("VLR"), {}, 50},
+        {QStringLiteral("Vencimento"), QStringLiteral("DAT_V"), QStringLiteral("!99/99/9999;1;_"), 0, true},
+    };
+    // The form builds its statements itself (ListStatement); these keep the
+    // template's valid.
+    d.plainSelect = kPostingListSelect;
+    d.filteredOpening = kPostingListSelect + QStringLiteral("and (");
+
+    FieldSpec tip = MakeField("EditTIP", "TIP", QStringLiteral("Tipo"), FieldKind::Combo, 0, 0);
+    tip.items = {QStringLiteral("D"), QStringLiteral("C")};
+    tip.store = ComboStore::Text;
+    tip.defaultValue = texts.type;
+    tip.width = 50;
+    FieldSpec doc = MakeField("EditDOC", "DOC", QStringLiteral("Nº Documento"), FieldKind::Text, 0, 1);
+    doc.maxLength = 20;
+    doc.upperCase = false;
+    FieldSpec ctb = MakeField("EditCTB", "CTB", QStringLiteral("Contábil"), FieldKind::Combo, 0, 2);
+    ctb.items = {QStringLiteral("Não"), QStringLiteral("Sim")};
+    ctb.store = ComboStore::Text;
+    ctb.defaultValue = QStringLiteral("Sim");
+    FieldSpec datE = MakeField("EditDAT_E", "DAT_E", QStringLiteral("Data Emissão"), FieldKind::Date, 0, 3);
+    FieldSpec datV = MakeField("EditDAT_V", "DAT_V", QStringLiteral("Data Vencimento"), FieldKind::Date, 0, 4);
+    FieldSpec ref = MakeField("EditREF", "REF", QStringLiteral("Referência"), FieldKind::Text, 1, 0, 2);
+    ref.maxLength = 20;
+    ref.upperCase = false;
+    FieldSpec lot = MakeField("EditLOT", "LOT", QStringLiteral("Lote"), FieldKind::Text, 1, 2, 2);
+    lot.maxLength = 20;
+    lot.upperCase = false;
+    FieldSpec his = MakeField("EditHIS", "HIS", QStringLiteral("Histórico"), FieldKind::Memo, 2, 0, 5);
+    his.upperCase = false;
+    QList<FieldSpec> amounts;
+    const QList<std::array<const char *, 3>> amountFields = {
+        {"EditVLR", "VLR", "Valor"},   {"EditMUL", "MUL", "Multa"},       {"EditJUR", "JUR", "Juros"},
+        {"EditDES", "DES", "Desconto"}, {"EditTXC", "TXC", "Cobrança"},   {"EditVLR_BX", "VLR_BX", "Baixas"},
+        {"EditSLD", "SLD", "Saldo"},
+    };
+    for (int i = 0; i < amountFields.size(); ++i) {
+        FieldSpec a = MakeField(amountFields[i][0], amountFields[i][1], QString::fromUtf8(amountFields[i][2]),
+                                FieldKind::Amount, 3 + i / 5, i % 5);
+        a.defaultValue = QStringLiteral("0,00");
+        amounts << a;
+    }
+    FieldSpec nn = MakeField("EditNN", "NN", QStringLiteral("Nosso Número"), FieldKind::Text, 4, 2, 3);
+    nn.maxLength = 20;
+    nn.upperCase = false;
+    FieldSpec cb = MakeField("EditCB", "CB", QStringLiteral("Código de Barras"), FieldKind::Text, 5, 0, 3);
+    cb.maxLength = 60;
+    cb.upperCase = false;
+    FieldSpec bar = MakeField("EditBAR", "BAR", QStringLiteral("Barras"), FieldKind::Text, 5, 3, 2);
+    bar.maxLength = 40;
+    bar.upperCase = false;
+    // The installment controls write no column of their own.
+    QList<FieldSpec> installments;
+    const QList<std::array<const char *, 3>> installmentFields = {
+        {"EditDIAS", "Dias", "7"}, {"EditPAR_I", "1ª Parc", "1"}, {"EditPAR_F", "Últ Parc", "1"}};
+    for (int i = 0; i < installmentFields.size(); ++i) {
+        FieldSpec f = MakeField(installmentFields[i][0], "", QString::fromUtf8(installmentFields[i][1]),
+                                FieldKind::Amount, 6, 1 + i);
+        f.column.clear();
+        f.inTable = false;
+        f.digits = 0;
+        f.maximum = QStringLiteral("999999");
+        f.defaultValue = QString::fromLatin1(installmentFields[i][2]);
+        f.width = 70;
+        installments << f;
+    }
+    d.fields = {tip, doc, ctb, datE, datV, ref, lot, his};
+    d.fields << amounts << nn << cb << bar << installments;
+    d.firstField = QStringLiteral("EditDOC");
+
+    d.deleteGuards = {{QStringLiteral("LAN_BX"), QStringLiteral("ID_LAN")}};
+    d.deleteQuestion = QStringLiteral("Deseja realmente excluir o Lançamento ");
+    d.insertLogText = texts.insertLog;
+    d.alterLogText = texts.alterLog;
+    d.deleteLogText = texts.deleteLog;
+    d.insertRefusedText = texts.insertRefused;
+    d.alterRefusedText = texts.alterRefused;
+    d.deleteRefusedText = QStringLiteral("Acesso negado FLAN - Excluir Dados");
+
+    d.printLogText = QStringLiteral("FLAN - Imprimindo Dados");
+    d.printRefusedText = QStringLiteral("Acesso negado FLAN - Imprimir Dados");
+
+    d.reportFormName = QString::fromLatin1(TFLAN_I::Name);
+    d.reportCaption = QStringLiteral("Relatório de Lançamentos Financeiros");
+    d.reportTitle = QStringLiteral("Listagem de Lançamentos Financeiros");
+    d.reportColumns = TFLAN_I::Columns();
+    return d;
+}
+
+TFLAN::TFLAN(const PostingFormTexts &texts, QWidget *parent)
+    : MaintenanceForm(Describe(texts), parent)
+    , m_texts(texts)
+{
+    setObjectName(texts.className);
+    buildEditPage();
+    buildSearchFilters();
+    buildTotals();
+    buildSettlementTab();
+    buildChartTab();
+    buildPopupMenu();
+    buildInstallmentControls();
+    resize(920, 640);
+    // Creation: an empty list, totals and settlements.
+    LimparLista();
+    LimparLista_BX();
+}
+
+// --- building -------------------------------------------------------------
+
+void TFLAN::buildEditPage()
+{
+    const QString formName = m_texts.formName;
+    PMV = MakePair(QStringLiteral("PMV"), 3, QStringLiteral("NOM"), QStringLiteral("EditPMVNOM"),
+                   [](const QString &t, int c) { return OpenFolderSearch(t, c); }, QStringLiteral("FPMV"), formName,
+                   P_CAD);
+    TIP_DOC = MakePair(QStringLiteral("TIP_DOC"), 3, QStringLiteral("DES"), QStringLiteral("EditTIP_DOCNOM"),
+                       [](const QString &t, int c) { return OpenDocumentTypeSearch(t, c); },
+                       QStringLiteral("FTIP_DOC"), formName, P_CAD);
+    CADGER = MakePair(QStringLiteral("CADGER"), 6, QStringLiteral("NOM"), QStringLiteral("EditCADGERNOM"),
+                      [](const QString &t, int c) { return OpenGeneralRegisterSearch(t, c); },
+                      QStringLiteral("FCADGER"), formName, P_CAD);
+    PLC = MakePair(QStringLiteral("PLC"), 5, QStringLiteral("DES"), QStringLiteral("EditPLCNOM"),
+                   [](const QString &t, int c) { return OpenAccountSearch(t, c); }, QStringLiteral("FPLC"), formName,
+                   P_CAD);
+    TIP_COB = MakePair(QStringLiteral("TIP_COB"), 3, QStringLiteral("DES"), QStringLiteral("EditTIP_COBNOM"),
+                       [](const QString &t, int c) { return OpenBillingTypeSearch(t, c); },
+                       QStringLiteral("FTIP_COB"), formName, P_CAD,
+                       // A posting takes a billing type of any layout, whichever
+                       // billing form set the kind before.
+                       [] { AppState().BillingKind.clear(); });
+
+    auto pairBox = [this](const QString &caption, LookupPair *pair) {
+        auto *box = new QVBoxLayout;
+        box->setSpacing(1);
+        box->addWidget(new QLabel(caption, P_CAD));
+        box->addWidget(pair);
+        return box;
+    };
+    auto *top = new QGridLayout;
+    top->setHorizontalSpacing(10);
+    top->addLayout(pairBox(QStringLiteral("Dados da Pasta de Movimentação (Código / Nome)"), PMV), 0, 0);
+    top->addLayout(pairBox(QStringLiteral("Dados do Tipo de Documento (Código / Descrição)"), TIP_DOC), 0, 1);
+    top->addLayout(pairBox(QStringLiteral("Dados do Cadastro Geral (Código / Nome)"), CADGER), 1, 0);
+    top->addLayout(pairBox(QStringLiteral("Dados do Plano de Contas (Código / Descrição)"), PLC), 1, 1);
+    EditPageLayout()->insertLayout(0, top);
+    EditPageLayout()->insertLayout(2, pairBox(QStringLiteral("Dados do Tipo de Cobrança (Código / Descrição)"),
+                                              TIP_COB));
+
+    // The type is the form's; never chosen by hand.
+    Field(QStringLiteral("EditTIP"))->setEnabled(false);
+    for (const char *name : {"EditREF", "EditLOT", "EditNN", "EditCB", "EditBAR"}) {
+        QLineEdit *e = LineField(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        e->setStyleSheet(QStringLiteral("QLineEdit { background: #d4d0c8; }"));
+    }
+    for (const char *name : {"EditVLR_BX", "EditSLD"})
+        AmountField(QString::fromLatin1(name))->setReadOnly(true);
+}
+
+void TFLAN::buildSearchFilters()
+{
+    LabelVERCONTATO = new QLabel(QStringLiteral("<a href=\"contato\" style=\"color: green;\"><b>Contato "
+                                                "Cadastro</b></a>"),
+                                 this);
+    LabelVERCONTATO->setObjectName(QStringLiteral("LabelVERCONTATO"));
+    LabelVERCONTATO->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(LabelVERCONTATO, &QLabel::linkActivated, this, [this] { LabelVERCONTATOClick(); });
+
+    CB_LAN = new QComboBox(GB_PESQ);
+    CB_LAN->setObjectName(QStringLiteral("CB_LAN"));
+    CB_LAN->addItems({QStringLiteral("Em Aberto"), QStringLiteral("Liquidados"), QStringLiteral("Todos")});
+    CB_LAN->setCurrentIndex(0);
+
+    const SearchPeriod period =
+        AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("De..."), QStringLiteral("Até.."));
+    CB_PER = period.CB_PER;
+    CB_PER->setChecked(true);
+    EditDAT_I = period.EditDAT_I;
+    EditDAT_F = period.EditDAT_F;
+    // The contact link and the filter come first on the period's row.
+    const QList<QWidget *> first = {LabelVERCONTATO, new QLabel(QStringLiteral("Exibir Lançamentos"), GB_PESQ), CB_LAN};
+    for (int i = 0; i < first.size(); ++i)
+        period.Row->insertWidget(i, first[i]);
+    period.Row->insertSpacing(first.size(), 12);
+}
+
+void TFLAN::buildTotals()
+{
+    P_SALDOS = new QWidget(TS_LIS);
+    P_SALDOS->setObjectName(QStringLiteral("P_SALDOS"));
+    auto *grid = new QGridLayout(P_SALDOS);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(1);
+    auto total = [&](const char *name, const QString &caption, const char *colour, int row, int column) {
+        auto *c = new QLabel(caption + QStringLiteral(" ........................"), P_SALDOS);
+        auto *v = new QLabel(QStringLiteral("0,00"), P_SALDOS);
+        v->setObjectName(QString::fromLatin1(name));
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        v->setMinimumWidth(110);
+        const QString style = QStringLiteral("font-weight: bold; color: %1;").arg(QString::fromLatin1(colour));
+        c->setStyleSheet(style);
+        v->setStyleSheet(style);
+        grid->addWidget(c, row, 2 * column);
+        grid->addWidget(v, row, 2 * column + 1);
+        return v;
+    };
+    LabelPAG = total("LabelPAG", QStringLiteral("A Pagar:"), "red", 0, 0);
+    LabelREC = total("LabelREC", QStringLiteral("A Receber:"), "blue", 0, 1);
+    LabelSLD = total("LabelSLD", QStringLiteral("Em Aberto:"), "green", 0, 2);
+    LabelPAG_L = total("LabelPAG_L", QStringLiteral("Pagamentos:"), "maroon", 1, 0);
+    LabelREC_L = total("LabelREC_L", QStringLiteral("Recebimentos:"), "navy", 1, 1);
+    LabelSLD_L = total("LabelSLD_L", QStringLiteral("Liquidados:"), "black", 1, 2);
+    if (auto *list = qobject_cast<QBoxLayout *>(TS_LIS->layout()))
+        list->addWidget(P_SALDOS);
+}
+
+void TFLAN::buildSettlementTab()
+{
+    TS_CAD_BX = new QWidget;
+    TS_CAD_BX->setObjectName(QStringLiteral("TS_CAD_BX"));
+    PC_CAD->insertTab(PC_CAD->indexOf(TS_CAD) + 1, TS_CAD_BX, QStringLiteral("&Baixas"));
+    auto *tab = new QVBoxLayout(TS_CAD_BX);
+    tab->setContentsMargins(2, 2, 2, 2);
+    P_CAD_BX = new QWidget(TS_CAD_BX);
+    P_CAD_BX->setObjectName(QStringLiteral("P_CAD_BX"));
+    tab->addWidget(P_CAD_BX);
+    auto *panel = new QVBoxLayout(P_CAD_BX);
+    panel->setContentsMargins(0, 0, 0, 0);
+
+    G_LISTA_BX = new QTableWidget(0, 8, P_CAD_BX);
+    G_LISTA_BX->setObjectName(QStringLiteral("G_LISTA_BX"));
+    G_LISTA_BX->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    G_LISTA_BX->setSelectionBehavior(QAbstractItemView::SelectRows);
+    G_LISTA_BX->setSelectionMode(QAbstractItemView::SingleSelection);
+    G_LISTA_BX->verticalHeader()->hide();
+    G_LISTA_BX->verticalHeader()->setDefaultSectionSize(18);
+    const QList<int> widths = {43, 137, 140, 68, 66, 62, 62, 66};
+    for (int c = 0; c < widths.size(); ++c)
+        G_LISTA_BX->setColumnWidth(c, widths[c] + 12);
+    connect(G_LISTA_BX, &QTableWidget::itemSelectionChanged, this, [this] { G_LISTA_BXClick(); });
+    panel->addWidget(G_LISTA_BX, 1);
+
+    auto *band = new QHBoxLayout;
+    auto *title = new QLabel(QStringLiteral("  D A D O S     D A     B A I X A"), P_CAD_BX);
+    title->setObjectName(QStringLiteral("LabelBX"));
+    title->setStyleSheet(QStringLiteral("background: black; color: lime; font-weight: bold; padding: 2px;"));
+    LabelSLD_BX = new QLabel(kSaldoEmAberto + QStringLiteral("0,00"), P_CAD_BX);
+    LabelSLD_BX->setObjectName(QStringLiteral("LabelSLD_BX"));
+    LabelSLD_BX->setToolTip(kSaldoEmAberto);
+    LabelSLD_BX->setStyleSheet(QStringLiteral("background: black; color: aqua; font-weight: bold; padding: 2px;"));
+    band->addWidget(title, 1);
+    band->addWidget(LabelSLD_BX, 1);
+    panel->addLayout(band);
+
+    // The entry fields of a settlement come with its entry; the panel is
+    // their place and stays disabled meanwhile.
+    P_LAN_BX = new QWidget(P_CAD_BX);
+    P_LAN_BX->setObjectName(QStringLiteral("P_LAN_BX"));
+    P_LAN_BX->setEnabled(false);
+    auto *buttons = new QHBoxLayout(P_LAN_BX);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    B_BAIXA_DES = MakeButton("B_BAIXA_DES", QStringLiteral("Desfazer Baixa"), P_LAN_BX);
+    B_GRAVAR_BX = MakeButton("B_GRAVAR_BX", QStringLiteral("Gravar Baixa"), P_LAN_BX);
+    B_CANCELAR_BX = MakeButton("B_CANCELAR_BX", QStringLiteral("&Cancelar Baixa"), P_LAN_BX);
+    B_CANCELAR_BX->setToolTip(QStringLiteral("Cancelar Baixa"));
+    buttons->addStretch(1);
+    for (QPushButton *b : {B_BAIXA_DES, B_GRAVAR_BX, B_CANCELAR_BX}) {
+        b->setEnabled(false);
+        buttons->addWidget(b);
+    }
+    panel->addWidget(P_LAN_BX);
+
+    B_BAIXAR = MakeButton("B_BAIXAR", QStringLiteral("&Baixar"), this);
+    B_BAIXAR->setToolTip(QStringLiteral("Baixar Registros"));
+    B_BAIXAR->setMinimumWidth(100);
+    B_BAIXAR->setEnabled(false);
+    if (QBoxLayout *standard = LayoutHolding(layout(), B_IMPRIMIR))
+        standard->insertWidget(standard->indexOf(B_IMPRIMIR) + 1, B_BAIXAR);
+}
+
+void TFLAN::buildChartTab()
+{
+    TS_GRA = new QWidget;
+    TS_GRA->setObjectName(m_texts.chartTab);
+    PC_CAD->addTab(TS_GRA, QStringLiteral("Gráfico"));
+    auto *tab = new QVBoxLayout(TS_GRA);
+    tab->setContentsMargins(2, 2, 2, 2);
+
+    GRA_01 = new QChart;
+    GRA_01->setObjectName(QStringLiteral("GRA_01"));
+    GRA_01->setTitle(m_texts.initialChartTitle);
+    GRA_01->legend()->hide();
+    QFont titleFont = GRA_01->titleFont();
+    titleFont.setBold(true);
+    GRA_01->setTitleFont(titleFont);
+    GRA_01->setTitleBrush(Qt::white);
+    QLinearGradient background(0, 0, 0, 1);
+    background.setCoordinateMode(QGradient::ObjectBoundingMode);
+    background.setColorAt(0, Qt::black);
+    background.setColorAt(1, QColor(0xC0, 0xC0, 0xC0));
+    GRA_01->setBackgroundBrush(background);
+    GRA_01->setPlotAreaBackgroundBrush(Qt::white);
+    GRA_01->setPlotAreaBackgroundVisible(true);
+
+    auto *series = new QBarSeries;
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    GRA_01->addSeries(series);
+    auto *categories = new QBarCategoryAxis;
+    categories->setLabelsColor(Qt::white);
+    GRA_01->addAxis(categories, Qt::AlignBottom);
+    series->attachAxis(categories);
+    auto *values = new QValueAxis;
+    values->setLabelsColor(Qt::white);
+    values->setLabelFormat(QStringLiteral("%.2f"));
+    GRA_01->addAxis(values, Qt::AlignLeft);
+    series->attachAxis(values);
+
+    GRA_01View = new QChartView(GRA_01, TS_GRA);
+    GRA_01View->setObjectName(QStringLiteral("GRA_01View"));
+    GRA_01View->setRenderHint(QPainter::Antialiasing);
+    tab->addWidget(GRA_01View);
+}
+
+void TFLAN::buildPopupMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    ReciboemAberto1 = PopupMenu1->addAction(QStringLiteral("Imprimir Recebimento / Pagamento"));
+    ReciboemAberto1->setObjectName(QStringLiteral("ReciboemAberto1"));
+    AutorizarAlterao1 = PopupMenu1->addAction(QStringLiteral("Autorizar &Alteração"));
+    AutorizarAlterao1->setObjectName(QStringLiteral("AutorizarAlterao1"));
+    AutorizarExcluso1 = PopupMenu1->addAction(QStringLiteral("Autorizar &Exclusão"));
+    AutorizarExcluso1->setObjectName(QStringLiteral("AutorizarExcluso1"));
+    // In place until the receipt comes.
+    ReciboemAberto1->setEnabled(false);
+    connect(AutorizarAlterao1, &QAction::triggered, this, [this] { AutorizarAlterao1Click(); });
+    connect(AutorizarExcluso1, &QAction::triggered, this, [this] { AutorizarExcluso1Click(); });
+    G_LISTA->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(G_LISTA, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        // The list is disabled outside browse state, so the menu works only there.
+        PopupMenu1->popup(G_LISTA->viewport()->mapToGlobal(at));
+    });
+}
+
+void TFLAN::buildInstallmentControls()
+{
+    RG_LOT = new QGroupBox(QStringLiteral(" Vencimento "), P_CAD);
+    RG_LOT->setObjectName(QStringLiteral("RG_LOT"));
+    auto *row = new QHBoxLayout(RG_LOT);
+    row->setContentsMargins(4, 0, 4, 0);
+    RB_DIA_FIXO = new QRadioButton(QStringLiteral("Dia Fixo"), RG_LOT);
+    RB_DIA_FIXO->setObjectName(QStringLiteral("RB_DIA_FIXO"));
+    RB_INTERVALO = new QRadioButton(QStringLiteral("Intervalo"), RG_LOT);
+    RB_INTERVALO->setObjectName(QStringLiteral("RB_INTERVALO"));
+    RB_DIA_FIXO->setChecked(true);
+    row->addWidget(RB_DIA_FIXO);
+    row->addWidget(RB_INTERVALO);
+    connect(RB_DIA_FIXO, &QRadioButton::toggled, this, [this] { RG_LOTClick(); });
+    // Beside the day count and installment numbers, in the fields' grid.
+    QBoxLayout *cell = LayoutHolding(EditPageLayout(), Field(QStringLiteral("EditDIAS")));
+    if (auto *grid = cell ? qobject_cast<QGridLayout *>(cell->parent()) : nullptr)
+        grid->addWidget(RG_LOT, 6, 0, Qt::AlignLeft | Qt::AlignBottom);
+    else
+        EditPageLayout()->insertWidget(EditPageLayout()->count() - 1, RG_LOT);
+    RG_LOTClick();
+
+    for (const char *name : {"EditVLR", "EditMUL", "EditJUR", "EditDES", "EditTXC", "EditVLR_BX", "EditSLD"})
+        connect(AmountField(QString::fromLatin1(name)), &TFloatEdit::Exit, this, [this] { EditVLRExit(); });
+}
+
+// --- showing and searching --------------------------------------------------
+
+void TFLAN::FormShow()
+{
+    // The template's steps; its search only arms the first-search guard.
+    CB_PER->setChecked(true);
+    ShowCurrentMonth({CB_PER, EditDAT_I, EditDAT_F});
+    MaintenanceForm::FormShow();
+}
+
+PostingListQuery TFLAN::ListQueryOf(const SearchItem &item, const QString &typedText, bool anywhere) const
+{
+    PostingListQuery q;
+    q.type = m_texts.type;
+    q.usePeriod = CB_PER->isChecked();
+    q.from = EditDAT_I->date();
+    q.to = EditDAT_F->date();
+    q.filter = static_cast<PostingFilter>(qBound(0, CB_LAN->currentIndex(), 2));
+    q.column = item.column;
+    q.dueDateColumn = item.date;
+    q.text = item.date ? TypedDateAsStored(typedText) : typedText;
+    q.anywhere = anywhere;
+    return q;
+}
+
+QString TFLAN::ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const
+{
+    return PostingListStatement(ListQueryOf(item, typedText, anywhere));
+}
+
+bool TFLAN::SearchAllowed()
+{
+    if (PostingPeriodInverted(ListQueryOf(CurrentSearchItem(), QString(), false))) {
+        ShowWarning(kInvertedPeriodMessage);
+        return false;
+    }
+    return true;
+}
+
+void TFLAN::B_PESQClick()
+{
+    // The period is checked also by the search that only arms the guard.
+    if (FirstSearchGuard() <= 0) {
+        if (SearchAllowed())
+            m_firstSearchGuard = 1;
+        return;
+    }
+    MaintenanceForm::B_PESQClick();
+}
+
+void TFLAN::LimparLista()
+{
+    MaintenanceForm::LimparLista();
+    m_totals = {};
+    ShowTotals();
+    ClearChart();
+}
+
+void TFLAN::MontarLista()
+{
+    MaintenanceForm::MontarLista();
+    m_totals = {};
+    const MaintenanceListModel *model = ListModel();
+    for (int r = 1; r <= model->DataRows(); ++r)
+        m_totals.add(model->Value(QStringLiteral("TIP"), r).toString(),
+                     PostingAmount(model->Value(QStringLiteral("SLD"), r)),
+                     PostingAmount(model->Value(QStringLiteral("VLR_BX"), r)));
+    ShowTotals();
+    DrawChart();
+}
+
+void TFLAN::ShowTotals()
+{
+    auto show = [](QLabel *label, const Amount &a) { label->setText(FormatMoney(0, a.toText())); };
+    show(LabelPAG, m_totals.toPay);
+    show(LabelREC, m_totals.toReceive);
+    show(LabelSLD, m_totals.open());
+    show(LabelPAG_L, m_totals.payments);
+    show(LabelREC_L, m_totals.receipts);
+    show(LabelSLD_L, m_totals.settled());
+}
+
+void TFLAN::ClearChart()
+{
+    auto *series = qobject_cast<QBarSeries *>(GRA_01->series().value(0));
+    if (series)
+        series->clear();
+    if (auto *axis = qobject_cast<QBarCategoryAxis *>(GRA_01->axes(Qt::Horizontal).value(0)))
+        axis->clear();
+}
+
+void TFLAN::DrawChart()
+{
+    ClearChart();
+    GRA_01->setTitle(m_texts.chartTitle);
+    GRA_01->legend()->hide();
+    auto *series = qobject_cast<QBarSeries *>(GRA_01->series().value(0));
+    auto *categories = qobject_cast<QBarCategoryAxis *>(GRA_01->axes(Qt::Horizontal).value(0));
+    auto *values = qobject_cast<QValueAxis *>(GRA_01->axes(Qt::Vertical).value(0));
+    if (!series || !categories || !values)
+        return;
+    const Amount open = m_texts.debit ? m_totals.toPay : m_totals.toReceive;
+    const Amount settled = m_texts.debit ? m_totals.payments : m_totals.receipts;
+    // One set paints its bars in one colour: the second bar takes its blue
+    // as the set's selected bar.
+    auto *bars = new QBarSet(QString());
+    bars->append(open.cents() / 100.0);
+    bars->append(settled.cents() / 100.0);
+    bars->setColor(Qt::red);
+    bars->setBorderColor(Qt::red);
+    bars->setSelectedColor(Qt::blue);
+    bars->selectBar(1);
+    bars->setLabelColor(Qt::black);
+    series->append(bars);
+    categories->append({m_texts.openBar, m_texts.settledBar});
+    const double top = std::max({open.cents(), settled.cents(), qint64(0)}) / 100.0;
+    const double bottom = std::min({open.cents(), settled.cents(), qint64(0)}) / 100.0;
+    values->setRange(bottom, top > bottom ? top * 1.1 : bottom + 1);
+}
+
+QColor TFLAN::ListRowColour(int row) const
+{
+    const QString type = ListModel()->Value(QStringLiteral("TIP"), row).toString();
+    if (type == QLatin1String("D"))
+        return Qt::red;
+    if (type == QLatin1String("C"))
+        return Qt::blue;
+    return {};
+}
+
+// --- one posting --------------------------------------------------------------
+
+void TFLAN::ClearPage()
+{
+    EditCOD->clear();
+    for (LookupPair *pair : {PMV, TIP_DOC, CADGER, PLC, TIP_COB})
+        pair->Clear();
+    for (const char *name : {"EditDOC", "EditREF", "EditNN", "EditCB", "EditBAR", "EditLOT"})
+        LineField(QString::fromLatin1(name))->clear();
+    SetFieldValue(QStringLiteral("EditHIS"), QVariant());
+    ComboField(QStringLiteral("EditCTB"))->setCurrentText(QStringLiteral("Não"));
+    for (const char *name : {"EditDAT_E", "EditDAT_V"})
+        qobject_cast<QDateEdit *>(Field(QString::fromLatin1(name)))->setDate(Clock::Today());
+    for (const char *name : {"EditVLR", "EditMUL", "EditJUR", "EditDES", "EditTXC", "EditVLR_BX", "EditSLD"})
+        AmountField(QString::fromLatin1(name))->SetValue(Amount());
+    LabelSLD_BX->setText(kSaldoEmAberto + QStringLiteral("0,00"));
+}
+
+void TFLAN::LoadRow(const QString &key)
+{
+    if (key.isEmpty()) {
+        ClearPage();
+        LimparLista_BX();
+        G_LISTA_BXClick();
+        return;
+    }
+    for (LookupPair *pair : {PMV, TIP_DOC, CADGER, PLC, TIP_COB})
+        pair->NameEdit->clear();
+    EditCOD->setText(key);
+    DataQuery &q = FDados->QTMP;
+    q.Open(QStringLiteral("Select * From LAN where ID_LAN = ") + SqlQuote(key));
+    // The name look-ups below may open a picker that uses the shared queries.
+    const QSqlRecord r = q.Query().record();
+    q.Close();
+
+    const QString type = RecordText(r, QStringLiteral("TIP"));
+    if (type == QLatin1String("D") || type == QLatin1String("C"))
+        ComboField(QStringLiteral("EditTIP"))->setCurrentText(type);
+    const QString ctb = RecordText(r, QStringLiteral("CTB"));
+    if (ctb == QLatin1String("Não") || ctb == QLatin1String("Sim"))
+        ComboField(QStringLiteral("EditCTB"))->setCurrentText(ctb);
+    for (const FieldSpec &spec : Description().fields) {
+        if (spec.column.isEmpty() || spec.kind == FieldKind::Combo)
+            continue;
+        SetFieldValue(spec.name, r.value(spec.column));
+    }
+    const Amount balance = PostingAmount(r.value(QStringLiteral("SLD")));
+    LabelSLD_BX->setText(kSaldoEmAberto + FormatMoney(0, balance.toText()) + QStringLiteral("     ") + type);
+
+    const QList<QPair<LookupPair *, QString>> codes = {
+        {PMV, QStringLiteral("ID_PMV")},     {TIP_DOC, QStringLiteral("ID_TIP_DOC")},
+        {CADGER, QStringLiteral("ID_CADGER")}, {PLC, QStringLiteral("ID_PLC")},
+        {TIP_COB, QStringLiteral("ID_TIP_COB")},
+    };
+    for (const auto &[pair, column] : codes) {
+        const QString code = RecordText(r, column).trimmed();
+        if (code.isEmpty())
+            pair->Clear();
+        else
+            pair->ShowCode(code);
+    }
+    LimparLista_BX();
+    MontarLista_BX();
+    G_LISTA_BXClick();
+}
+
+// --- settlements of the posting shown ----------------------------------------
+
+void TFLAN::LimparLista_BX()
+{
+    const QSignalBlocker block(G_LISTA_BX);
+    G_LISTA_BX->clearContents();
+    G_LISTA_BX->setRowCount(1);
+    G_LISTA_BX->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Portador"),
+                                           QStringLiteral("Composição de Caixa"), QStringLiteral("Baixa"),
+                                           QStringLiteral("Documento"), QStringLiteral("Valor"),
+                                           QStringLiteral("Tx Cobrança"), QStringLiteral("Saldo")});
+}
+
+void TFLAN::MontarLista_BX()
+{
+    const QString code = EditCOD->text().trimmed();
+    if (code.isEmpty())
+        return;
+    const QSignalBlocker block(G_LISTA_BX);
+    DataQuery &q = FDados->QTMP;
+    q.Open(QStringLiteral("Select LAN_BX.*, POR.DES as PORDES, CCX.DES as CCXDES From LAN_BX, POR, CCX Where "
+                          "(LAN_BX.ID_POR = POR.ID_POR) and (LAN_BX.ID_CCX = CCX.ID_CCX) and (LAN_BX.ID_LAN = ")
+           + SqlQuote(code) + QStringLiteral(")"));
+    int row = 0;
+    int select = 0;
+    auto money = [&q](const char *column) {
+        return FormatMoney(0, PostingAmount(q.Value(QString::fromLatin1(column))).toText());
+    };
+    while (!q.Eof()) {
+        G_LISTA_BX->setRowCount(row + 1);
+        const QStringList cells = {
+            q.Text(QStringLiteral("ID_LAN_BX")),
+            q.Text(QStringLiteral("PORDES")),
+            q.Text(QStringLiteral("CCXDES")),
+            DateToText(q.Value(QStringLiteral("DAT_B")).toDate()),
+            q.Text(QStringLiteral("DOC_B")),
+            money("VLR_B"),
+            money("VLR_BT"),
+            money("VLR_S"),
+        };
+        for (int c = 0; c < cells.size(); ++c)
+            G_LISTA_BX->setItem(row, c, new QTableWidgetItem(cells[c]));
+        if (cells[0] == RememberedKey())
+            select = row;
+        ++row;
+        q.Next();
+    }
+    q.Close();
+    G_LISTA_BX->selectRow(select);
+}
+
+void TFLAN::G_LISTA_BXClick()
+{
+    // The settlement's own fields come with its entry.
+}
+
+void TFLAN::B_BAIXARClick()
+{
+}
+
+void TFLAN::B_GRAVAR_BXClick()
+{
+}
+
+void TFLAN::B_CANCELAR_BXClick()
+{
+}
+
+// --- contact, print, keyboard -------------------------------------------------
+
+void TFLAN::LabelVERCONTATOClick()
+{
+    Guarded([this] { ShowGeneralRegisterContact(CADGER->CodeEdit->text()); });
+}
+
+void TFLAN::PrintList()
+{
+    const ListReport described = DescribedListReport();
+    TFLAN_I report;
+    report.Caption = described.Caption;
+    report.TITULO = described.TITULO;
+    report.RODAPE = described.RODAPE;
+    report.EditLOGO = described.EditLOGO;
+    report.EditLOGOStretch = described.EditLOGOStretch;
+    report.QR_PAG = LabelPAG->text();
+    report.QR_REC = LabelREC->text();
+    report.QR_SLD = LabelSLD->text();
+    report.QRPAG_L = LabelPAG_L->text();
+    report.QRREC_L = LabelREC_L->text();
+    report.QRSLD_L = LabelSLD_L->text();
+    PreviewListRows(QString::fromLatin1(TFLAN_I::Name),
+                    [&](RowSource &rows) { report.PreviewMOD_01(rows, this); });
+}
+
+bool TFLAN::FormKeyPress(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_B:
+            if (B_BAIXAR->isEnabled()) {
+                B_BAIXARClick();
+                return true;
+            }
+            break;
+        case Qt::Key_G:
+            if (!B_GRAVAR->isEnabled() && B_GRAVAR_BX->isEnabled()) {
+                B_GRAVAR_BXClick();
+                return true;
+            }
+            break;
+        case Qt::Key_R:
+            if (!B_CANCELAR->isEnabled() && B_CANCELAR_BX->isEnabled()) {
+                B_CANCELAR_BXClick();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return MaintenanceForm::FormKeyPress(event);
+}

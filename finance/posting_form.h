@@ -1,0 +1,183 @@
+#pragma once
+// The credit and debit postings: one form built twice, "TFLAN_C" for what the
+// union is to receive and "TFLAN_D" for what it is to pay. Each lists only its
+// own type, by a due-date period and an open or settled filter, draws the
+// rows in the type's colour, sums six totals under the list, charts what is
+// open against what was settled, shows a posting with its settlements, the
+// counterparty's contact, and prints the list with its totals.
+#include "app/maintenance_form.h"
+#include "finance/engine/posting_entry.h"
+#include "finance/engine/posting_list.h"
+
+class LookupPair;
+class QChart;
+class QChartView;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class QAction;
+class QGroupBox;
+class QTableWidget;
+
+// What tells the two forms apart.
+struct PostingFormTexts {
+    QString className;   // "TFLAN_C"
+    QString formName;    // "FLAN_C": shown in `Tela`
+    QString caption;     // "Manutenção de Créditos"
+    QString type;        // "C": listed and written
+    QString logKey;      // "FLAN_C": the access log's form column
+    QString chartTab;    // object name of the chart's tab
+    QString initialChartTitle;
+    QString chartTitle;  // set at every listing
+    QString openBar;     // first bar (red): what is open
+    QString settledBar;  // second bar (blue): what was settled
+    bool debit = false;
+    // Access-log texts that differ.
+    QString insertLog;          // before each installment's insert
+    QString alterLog;           // before an alteration's update
+    QString deleteLog;          // before a deletion's deletes
+    QString insertRefused;
+    QString alterRefused;
+    QString authorisedAlterRefused;
+    // Before the settlements' delete and before the posting's of an
+    // authorised deletion; an empty second text: the first row stands for both.
+    QString authorisedDeleteSettlementsLog;
+    QString authorisedDeletePostingLog;
+
+    static PostingFormTexts Credit();
+    static PostingFormTexts Debit();
+};
+
+class TFLAN : public MaintenanceForm {
+    Q_OBJECT
+public:
+    explicit TFLAN(const PostingFormTexts &texts, QWidget *parent = nullptr);
+
+    static RegisterDescription Describe(const PostingFormTexts &texts);
+    const PostingFormTexts &Texts() const { return m_texts; }
+
+    // The five references of a posting.
+    LookupPair *PMV = nullptr;
+    LookupPair *TIP_DOC = nullptr;
+    LookupPair *CADGER = nullptr;
+    LookupPair *PLC = nullptr;
+    LookupPair *TIP_COB = nullptr;
+
+    // Left of and in the search group.
+    QLabel *LabelVERCONTATO = nullptr;
+    QComboBox *CB_LAN = nullptr;
+    QCheckBox *CB_PER = nullptr;
+    QDateEdit *EditDAT_I = nullptr;
+    QDateEdit *EditDAT_F = nullptr;
+
+    // Totals panel under the list.
+    QWidget *P_SALDOS = nullptr;
+    QLabel *LabelPAG = nullptr;
+    QLabel *LabelREC = nullptr;
+    QLabel *LabelSLD = nullptr;
+    QLabel *LabelPAG_L = nullptr;
+    QLabel *LabelREC_L = nullptr;
+    QLabel *LabelSLD_L = nullptr;
+    const PostingTotals &Totals() const { return m_totals; }
+
+    // Settlements tab.
+    QWidget *TS_CAD_BX = nullptr;
+    QWidget *P_CAD_BX = nullptr;
+    QWidget *P_LAN_BX = nullptr;
+    QTableWidget *G_LISTA_BX = nullptr;
+    QLabel *LabelSLD_BX = nullptr;
+    QPushButton *B_BAIXAR = nullptr;
+    QPushButton *B_BAIXA_DES = nullptr;
+    QPushButton *B_GRAVAR_BX = nullptr;
+    QPushButton *B_CANCELAR_BX = nullptr;
+
+    // Chart tab.
+    QWidget *TS_GRA = nullptr;
+    QChartView *GRA_01View = nullptr;
+    QChart *GRA_01 = nullptr;
+
+    // Installments of a new posting.
+    QGroupBox *RG_LOT = nullptr;
+    QRadioButton *RB_DIA_FIXO = nullptr;
+    QRadioButton *RB_INTERVALO = nullptr;
+
+    // Pop-up menu of the list.
+    QMenu *PopupMenu1 = nullptr;
+    QAction *ReciboemAberto1 = nullptr;
+    QAction *AutorizarAlterao1 = nullptr;
+    QAction *AutorizarExcluso1 = nullptr;
+
+    static inline const QString kSaldoEmAberto = QStringLiteral("Saldo em Aberto:  R$ ");
+    static inline const QString kRegistroBloqueado = QStringLiteral("Registro Bloqueado!Não é possível altera-lo!");
+
+    // The code of the last posting an insertion wrote; "Cancela&r" selects it.
+    QString LastInsertedKey() const { return m_lastInsertedKey; }
+    // The posting as the edit page holds it (amounts as accepted; throws
+    // ConversionError for an amount that is no number).
+    PostingRecord PostingFromPage() const;
+
+public slots:
+    void FormShow() override;
+    void B_NOVOClick() override;
+    void B_ALTERARClick() override;
+    void B_GRAVARClick() override;
+    void B_CANCELARClick() override;
+    void AutorizarAlterao1Click();
+    void AutorizarExcluso1Click();
+    void EditTIPClick();
+    void EditVLRExit();
+    void RG_LOTClick();
+    void LimparLista() override;
+    void MontarLista() override;
+    void B_PESQClick() override;
+    void LabelVERCONTATOClick();
+    void LimparLista_BX();
+    void MontarLista_BX();
+    void G_LISTA_BXClick();
+    // The settlement commands: places kept for the settlement entry, which
+    // routes the keyboard's Ctrl+B, Ctrl+G and Ctrl+R here.
+    virtual void B_BAIXARClick();
+    virtual void B_GRAVAR_BXClick();
+    virtual void B_CANCELAR_BXClick();
+
+protected:
+    QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;
+    bool SearchAllowed() override;
+    void LoadRow(const QString &key) override;
+    QColor ListRowColour(int row) const override;
+    void PrintList() override;
+    bool FormKeyPress(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void NewRowDefaults() override;
+    bool Validate() override;
+    QStringList DeletionStatements(const QString &key) const override;
+
+    // The screen's search as the engine reads it.
+    PostingListQuery ListQueryOf(const SearchItem &item, const QString &typedText, bool anywhere) const;
+    void ShowTotals();
+    void DrawChart();
+    void ClearChart();
+    void ClearPage();
+
+    PostingFormTexts m_texts;
+    PostingTotals m_totals;
+    QString m_lastInsertedKey;
+
+private:
+    void buildEditPage();
+    void buildSearchFilters();
+    void buildTotals();
+    void buildSettlementTab();
+    void buildChartTab();
+    void buildPopupMenu();
+    void buildInstallmentControls();
+    // Alteration of `key` from the list (the lock already tested or skipped).
+    void StartAlteration(const QString &key);
+    void SetEntryControlsEnabled(bool installments, bool amounts);
+    void SaveInsertion(const PostingRecord &posting);
+    void SaveAlteration(const PostingRecord &posting);
+    void FocusOn(QWidget *w);
+};

@@ -1,0 +1,353 @@
+// Batches of billing documents on a real database: the due dates a run
+// steps through, the batch number and LOT texts of a run (also when another
+// station writes in between), what a stopped or refused run leaves, the
+// member selection, the batch delete, and the settlement lock that stops an
+// alteration.
+#include "billing/engine/document_batch.h"
+#include "billing/engine/posting_lock.h"
+#include "billing/engine/slip_instructions.h"
+#include "common/text_utils.h"
+#include "support/slip_code_validator.h"
+#include "support/test_database.h"
+
+#include <QtTest>
+
+namespace {
+
+QDate D(const char *ddmmyyyy)
+{
+    return DateFromText(QString::fromLatin1(ddmmyyyy));
+}
+
+SlipTypeContext Context(const char *code)
+{
+    const auto context = ReadSlipTypeContext(QString::fromLatin1(code), SlipCaller::MemberBatch);
+    if (!context)
+        qFatal("billing type %s missing", code);
+    return *context;
+}
+
+DocumentBatchRequest Request(const QStringList &members, int quantity, const QDate &due,
+                             DueDateStep step = DueDateStep::FixedDay)
+{
+    DocumentBatchRequest r;
+    BillingDocument &d = r.document;
+    d.kind = QStringLiteral("A");
+    d.folderId = QStringLiteral("001");
+    d.accountId = QStringLiteral("00000");
+    d.documentTypeId = QStringLiteral("004");
+    d.issueDate = D("01/01/2011");
+    d.dueDate = due;
+    d.value = Amount::fromText(u"100,00");
+    d.extra1 = Amount::fromText(u"20,00");
+    d.balance = d.value + d.extra1;
+    d.billingTypeId = QStringLiteral("003");
+    r.payers = members;
+    r.quantity = quantity;
+    r.step = step;
+    return r;
+}
+
+void AddMember(const char *key, const char *sin, const char *clu, const char *aut)
+{
+    TestDatabase::Exec(
+        QStringLiteral("Insert Into ASS (ID_ASS, MAT, NOM, DAT_C, DAT_F, ID_EMP, ASS_SIN, ASS_CLU, ASS_AUT, ASS_APO, "
+                       "STRETCH, SEX, ID_CADGER) Values ('%1', '%1', 'SOCIO %1', CURRENT_DATE, CURRENT_DATE, '00000', "
+                       "'%2', '%3', '%4', 'Não', 'Sim', 'Masculino', '000000')")
+            .arg(QString::fromLatin1(key), QString::fromUtf8(sin), QString::fromUtf8(clu), QString::fromUtf8(aut)));
+}
+
+void AddDocument(const QString &key, const QString &kind, const QString &lot, const char *settled = "0")
+{
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP, LOT, VLR, SLD, VLR_BX) Values ('%1', '%2', "
+                                      "'%3', 10, 10, %4)")
+                           .arg(key, kind, lot, QString::fromLatin1(settled)));
+}
+
+} // namespace
+
+class TestDocumentBatch : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void dueDates_data();
+    void dueDates();
+    void twoMembersThreeSlipsEach();
+    void anotherStationWritingDuringTheRun();
+    void stoppedRunKeepsWhatItWrote();
+    void refusedTypeWritesNothing_data();
+    void refusedTypeWritesNothing();
+    void memberSelection_data();
+    void memberSelection();
+    void batchDelete();
+    void settlementLockStopsAlteration_data();
+    void settlementLockStopsAlteration();
+};
+
+void TestDocumentBatch::initTestCase()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server");
+    QVERIFY(TestDatabase::CreateAndOpen());
+    TestDatabase::Exec(QStringLiteral("Insert Into PMV (ID_PMV, NOM) Values ('001', 'SINDICATO')"));
+    const QString columns = QStringLiteral(
+        "Insert Into TIP_COB (ID_TIP_COB, DES, TIPO, SIT, ID_PMV, CODCED, CODCED_DIG, BAN, AGE, ID_COB_MOE, "
+        "ID_COB_MOD, EMI_BOL, TAM_NN, CARTEIRA, ID_SICOB, ID_SITCS, ID_TIPENT, MULTA, JUROS) Values ");
+    TestDatabase::Exec(columns
+                       + QStringLiteral("('003', 'SIGCB', '3', '0', '001', '123456', '7', '1049', '', '9', '1', "
+                                        "'4', 0, '', '', '', '', 2.00, 1.00), "
+                                        "('004', 'INATIVO', '3', '1', '001', '123456', '7', '1049', '', '9', '1', "
+                                        "'4', 0, '', '', '', '', 2.00, 1.00)"));
+    AddMember("00001", "Sim", "Sim", "Não");
+    AddMember("00002", "Sim", "Não", "Não");
+    AddMember("00003", "Não", "Sim", "Sim");
+    AddMember("00004", "Sim", "Sim", "Sim");
+}
+
+void TestDocumentBatch::init()
+{
+    TestDatabase::Exec(QStringLiteral("Delete From COB_CB"));
+    TestDatabase::Exec(QStringLiteral("Delete From COB_CB_BX"));
+    TestDatabase::Exec(QStringLiteral("Delete From COB_CB_ASS"));
+    TestDatabase::Exec(QStringLiteral("Delete From POR_PER"));
+}
+
+void TestDocumentBatch::dueDates_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("interval");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("31st clamped and carried") << D("31/01/2011") << 3 << false
+                                              << QStringList{"31/01/2011", "28/02/2011", "28/03/2011"};
+    QTest::newRow("into the next year") << D("15/12/2011") << 2 << false << QStringList{"15/12/2011", "15/01/2012"};
+    QTest::newRow("leap February") << D("31/01/2012") << 3 << false
+                                   << QStringList{"31/01/2012", "29/02/2012", "29/03/2012"};
+    QTest::newRow("30th through February") << D("30/11/2010") << 4 << false
+                                           << QStringList{"30/11/2010", "30/12/2010", "30/01/2011", "28/02/2011"};
+    QTest::newRow("a week apart") << D("10/03/2011") << 3 << true
+                                  << QStringList{"10/03/2011", "17/03/2011", "24/03/2011"};
+    QTest::newRow("a week across the month") << D("28/02/2011") << 2 << true
+                                             << QStringList{"28/02/2011", "07/03/2011"};
+}
+
+void TestDocumentBatch::dueDates()
+{
+    QFETCH(QDate, first);
+    QFETCH(int, count);
+    QFETCH(bool, interval);
+    QFETCH(QStringList, expected);
+    QStringList got;
+    for (const QDate &d : DueDateSeries(first, count, interval ? DueDateStep::Interval : DueDateStep::FixedDay))
+        got << DateToText(d);
+    QCOMPARE(got, expected);
+}
+
+void TestDocumentBatch::twoMembersThreeSlipsEach()
+{
+    AddDocument(QStringLiteral("000730"), QStringLiteral("A"), QString());
+    const DocumentBatchRequest request = Request({"00001", "00002"}, 3, D("31/01/2011"));
+    QStringList steps;
+    DocumentBatchCallbacks callbacks;
+    const BillingTypeRow type = Context("003").type;
+    callbacks.instructions = [&](BillingDocument &d) {
+        d.fineInstruction = FineInstruction(d.balance, type.finePercent, d.dueDate);
+    };
+    callbacks.beforeDocument = [&](const DocumentBatchStep &s) {
+        steps << s.payer + QLatin1Char('/') + QString::number(s.slipNumber) + QLatin1Char('/')
+                     + QString::number(s.index);
+    };
+    const DocumentBatchResult r = RunDocumentBatch(request, Context("003"), callbacks);
+    QCOMPARE(int(r.outcome), int(DocumentBatchResult::Outcome::Done));
+    QCOMPARE(r.written, 6);
+    QCOMPARE(r.batchNumber, QStringLiteral("000731"));
+    QCOMPARE(steps, (QStringList{"00001/1/1", "00001/2/2", "00001/3/3", "00002/4/1", "00002/5/2", "00002/6/3"}));
+    const QStringList rows = TestDatabase::Rows(QStringLiteral(
+        "Select ID_COB_CB, ID_EMPASS, DAT_V, LOT, VLR, SLD, VLR_BX, MUL, CATEGORIA From COB_CB Where TIP = 'A' and "
+        "ID_COB_CB > '000730' Order By ID_COB_CB"));
+    QCOMPARE(rows, (QStringList{
+                       "000731|00001|31/01/2011|000731 - 1 / 3|100,00|120,00|0,00|0,00|-1",
+                       "000732|00001|28/02/2011|000731 - 2 / 3|100,00|120,00|0,00|0,00|-1",
+                       "000733|00001|28/03/2011|000731 - 3 / 3|100,00|120,00|0,00|0,00|-1",
+                       "000734|00002|31/01/2011|000731 - 1 / 3|100,00|120,00|0,00|0,00|-1",
+                       "000735|00002|28/02/2011|000731 - 2 / 3|100,00|120,00|0,00|0,00|-1",
+                       "000736|00002|28/03/2011|000731 - 3 / 3|100,00|120,00|0,00|0,00|-1",
+                   }));
+    // The fine is reckoned on the total, for the slip's own due date.
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select MSG_MULTA From COB_CB Where ID_COB_CB = '000732'")),
+             FineInstruction(Amount::fromText(u"120,00"), QStringLiteral("2.00"), D("28/02/2011")));
+    for (const QString &key : r.keys) {
+        const std::optional<BillingDocument> d = ReadBillingDocument(key);
+        QVERIFY(d);
+        QCOMPARE(ValidateSlipCodes(d->barCode, d->typeableLine, d->dueDate, d->balance), QString());
+    }
+}
+
+void TestDocumentBatch::anotherStationWritingDuringTheRun()
+{
+    // Another station saves a slip of its own while the run is between its
+    // first and second document: the run's keys go round it, and the batch
+    // keeps the number of its first document.
+    QSqlDatabase other = OpenConnection(QStringLiteral("other"), TestDatabase::Settings(TestDatabase::SuiteName()));
+    DocumentBatchCallbacks callbacks;
+    callbacks.beforeDocument = [&](const DocumentBatchStep &s) {
+        if (s.slipNumber == 2)
+            RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP, LOT) Values ('000002', 'A', '000002 - 1 / 1')"),
+                   other);
+    };
+    const DocumentBatchResult r =
+        RunDocumentBatch(Request({"00001", "00002"}, 2, D("10/03/2011"), DueDateStep::Interval), Context("003"),
+                         callbacks);
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QCOMPARE(r.written, 4);
+    QCOMPARE(r.keys, (QStringList{"000001", "000003", "000004", "000005"}));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select LOT From COB_CB Where ID_COB_CB <> '000002' Order By 1")),
+             (QStringList{"000001 - 1 / 2", "000001 - 1 / 2", "000001 - 2 / 2", "000001 - 2 / 2"}));
+    for (const QString &key : r.keys) {
+        const std::optional<BillingDocument> d = ReadBillingDocument(key);
+        QCOMPARE(ValidateSlipCodes(d->barCode, d->typeableLine, d->dueDate, d->balance), QString());
+        // Codes of its own key: the our number holds the key.
+        QVERIFY2(d->ourNumber.contains(key), qPrintable(d->ourNumber));
+    }
+}
+
+void TestDocumentBatch::stoppedRunKeepsWhatItWrote()
+{
+    int shown = 0;
+    DocumentBatchCallbacks callbacks;
+    callbacks.beforeDocument = [&](const DocumentBatchStep &) { ++shown; };
+    // "Cancelar" pressed while the second slip is in hand: it is finished.
+    callbacks.stopRequested = [&] { return shown >= 2; };
+    const DocumentBatchResult r = RunDocumentBatch(Request({"00001", "00002"}, 3, D("31/01/2011")), Context("003"),
+                                                   callbacks);
+    QCOMPARE(int(r.outcome), int(DocumentBatchResult::Outcome::Stopped));
+    QCOMPARE(r.written, 2);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QStringLiteral("2"));
+}
+
+void TestDocumentBatch::refusedTypeWritesNothing_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QDate>("due");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("inactive type") << "004" << D("31/01/2011") << "100,00" << kSlipTypeInactiveMessage;
+    QTest::newRow("due before 03/07/2000") << "003" << D("02/07/2000") << "100,00" << kSlipDueDateTooEarlyMessage;
+    QTest::newRow("amount past the bar code") << "003" << D("31/01/2011") << "99999999,99"
+                                              << kSlipAmountOutOfRangeMessage;
+}
+
+void TestDocumentBatch::refusedTypeWritesNothing()
+{
+    QFETCH(QString, type);
+    QFETCH(QDate, due);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    DocumentBatchRequest request = Request({"00001"}, 2, due);
+    request.document.billingTypeId = type;
+    request.document.value = Amount::fromText(value);
+    request.document.balance = request.document.value + request.document.extra1;
+    const auto context = ReadSlipTypeContext(type, SlipCaller::MemberBatch);
+    QVERIFY(context);
+    const DocumentBatchResult r = RunDocumentBatch(request, *context);
+    QCOMPARE(int(r.outcome), int(DocumentBatchResult::Outcome::Refused));
+    QCOMPARE(r.message, message);
+    QCOMPARE(r.written, 0);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QStringLiteral("0"));
+}
+
+void TestDocumentBatch::memberSelection_data()
+{
+    QTest::addColumn<QString>("sin");
+    QTest::addColumn<QString>("clu");
+    QTest::addColumn<QString>("aut");
+    QTest::addColumn<QStringList>("members");
+    // Member "00000" (not a member) is "Não" everywhere.
+    QTest::newRow("defaults") << "Sim" << "Sim" << "Não" << QStringList{"00001"};
+    QTest::newRow("self-employed only") << "Todos" << "Não" << "Sim" << QStringList{};
+    QTest::newRow("self-employed, any club") << "Todos" << "Todos" << "Sim" << QStringList{"00003", "00004"};
+    QTest::newRow("everybody") << "Todos" << "Todos" << "Todos"
+                               << QStringList{"00000", "00001", "00002", "00003", "00004"};
+    QTest::newRow("not in the union") << "Não" << "Todos" << "Todos" << QStringList{"00000", "00003"};
+}
+
+void TestDocumentBatch::memberSelection()
+{
+    QFETCH(QString, sin);
+    QFETCH(QString, clu);
+    QFETCH(QString, aut);
+    QFETCH(QStringList, members);
+    MemberSelection s;
+    s.unionMember = sin;
+    s.clubMember = clu;
+    s.selfEmployed = aut;
+    QCOMPARE(SelectedMembers(s), members);
+    QCOMPARE(CountSelectedMembers(s), int(members.size()));
+    s.first = QStringLiteral("00002");
+    s.last = QStringLiteral("00003");
+    int inRange = 0;
+    for (const QString &m : members)
+        inRange += m >= s.first && m <= s.last;
+    QCOMPARE(CountSelectedMembers(s), inRange);
+}
+
+void TestDocumentBatch::batchDelete()
+{
+    AddDocument(QStringLiteral("000731"), QStringLiteral("A"), QStringLiteral("000731 - 1 / 3"));
+    AddDocument(QStringLiteral("000732"), QStringLiteral("A"), QStringLiteral("000731 - 2 / 3"));
+    AddDocument(QStringLiteral("000733"), QStringLiteral("A"), QStringLiteral("000731 - 3 / 3"), "5");  // settled
+    AddDocument(QStringLiteral("000734"), QStringLiteral("A"), QStringLiteral("000731 - 1 / 3"));        // has a settlement row
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB_BX (ID_COB_CB_BX, ID_COB_CB) Values ('000001', '000734')"));
+    AddDocument(QStringLiteral("000735"), QStringLiteral("E"), QStringLiteral("000731 - 1 / 1"));        // a company slip
+    AddDocument(QStringLiteral("000736"), QStringLiteral("A"), QStringLiteral("0007310 - 1 / 1"));       // another batch
+    AddDocument(QStringLiteral("000737"), QStringLiteral("A"), QStringLiteral("000731"));                // number alone
+    AddDocument(QStringLiteral("000738"), QStringLiteral("A"), QString());                               // no batch
+    QCOMPARE(BatchNumberOfLot(QStringLiteral("000731 - 2 / 3")), QStringLiteral("000731"));
+    QCOMPARE(BatchNumberOfLot(QStringLiteral("  ")), QString());
+    QCOMPARE(CountBatchDeletion(QString()), 0);
+    QCOMPARE(DeleteBatch(QString()), 0);
+    QCOMPARE(CountBatchDeletion(QStringLiteral("000731")), 3);
+    QCOMPARE(DeleteBatch(QStringLiteral("000731")), 3);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB Order By 1")),
+             (QStringList{"000733", "000734", "000735", "000736", "000738"}));
+}
+
+void TestDocumentBatch::settlementLockStopsAlteration_data()
+{
+    QTest::addColumn<QStringList>("settlements"); // holder|date
+    QTest::addColumn<QString>("lock");            // holder|date
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("settled before the lock") << QStringList{"00001|2010-03-15"} << "00001|2010-04-01" << true;
+    QTest::newRow("lock before the settlement") << QStringList{"00001|2010-03-15"} << "00001|2010-03-01" << false;
+    QTest::newRow("settled on the lock date") << QStringList{"00001|2010-03-15"} << "00001|2010-03-15" << true;
+    QTest::newRow("settled the day after") << QStringList{"00001|2010-03-16"} << "00001|2010-03-15" << false;
+    QTest::newRow("another holder locked") << QStringList{"00001|2010-03-15"} << "00002|2010-04-01" << false;
+    QTest::newRow("second settlement locked")
+        << QStringList{"00001|2010-05-20", "00002|2010-03-15"} << "00002|2010-04-01" << true;
+    QTest::newRow("no settlement") << QStringList{} << "00001|2010-04-01" << false;
+}
+
+void TestDocumentBatch::settlementLockStopsAlteration()
+{
+    QFETCH(QStringList, settlements);
+    QFETCH(QString, lock);
+    QFETCH(bool, locked);
+    AddDocument(QStringLiteral("000123"), QStringLiteral("A"), QString());
+    int n = 0;
+    for (const QString &s : settlements) {
+        const QStringList p = s.split(QLatin1Char('|'));
+        TestDatabase::Exec(QStringLiteral("Insert Into COB_CB_BX (ID_COB_CB_BX, ID_COB_CB, ID_POR, DAT_B) Values "
+                                          "('%1', '000123', '%2', '%3')")
+                               .arg(++n, 6, 10, QLatin1Char('0'))
+                               .arg(p[0], p[1]));
+    }
+    const QStringList l = lock.split(QLatin1Char('|'));
+    TestDatabase::Exec(QStringLiteral("Insert Into POR_PER (ID_POR, DAT) Values ('%1', '%2')").arg(l[0], l[1]));
+    QCOMPARE(DocumentSettlementLocked(QStringLiteral("000123")), locked);
+}
+
+QTEST_GUILESS_MAIN(TestDocumentBatch)
+#include "tst_document_batch.moc"

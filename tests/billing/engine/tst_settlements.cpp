@@ -1,0 +1,318 @@
+// Settlements on a real database: what a new settlement, an alteration and
+// an undo do to their document, the tests that refuse them (lock, holder
+// limit, balance), the service called without tests as the return-file
+// reader calls it, and two stations settling one slip at once.
+#include "billing/engine/settlements.h"
+#include "common/text_utils.h"
+#include "support/test_database.h"
+
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+Amount M(const char *text)
+{
+    return Amount::fromText(QString::fromLatin1(text));
+}
+
+void Slip(const char *key, const char *kind, const char *value, const char *balance, const char *settled = "0")
+{
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP, VLR, SLD, VLR_BX) Values ('%1', '%2', %3, "
+                                      "%4, %5)")
+                           .arg(QString::fromLatin1(key), QString::fromLatin1(kind), QString::fromLatin1(value),
+                                QString::fromLatin1(balance), QString::fromLatin1(settled)));
+}
+
+Settlement Pay(const char *slip, const char *principal, const char *fine = "0", const char *interest = "0",
+               const char *date = "15/03/2010", const char *holder = "00001", const char *composition = "001")
+{
+    Settlement s;
+    s.documentKey = QString::fromLatin1(slip);
+    s.holderId = QString::fromLatin1(holder);
+    s.cashCompositionId = QString::fromLatin1(composition);
+    s.date = DateFromText(QString::fromLatin1(date));
+    s.principal = M(principal);
+    s.fine = M(fine);
+    s.interest = M(interest);
+    return s;
+}
+
+QString Amounts(const char *slip)
+{
+    return TestDatabase::Scalar(
+        QStringLiteral("Select Concat_WS('|', MUL, JUR, DES, TXC, SLD, VLR_BX) From COB_CB Where ID_COB_CB = '%1'")
+            .arg(QString::fromLatin1(slip)));
+}
+
+int Settlements()
+{
+    return TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB_BX")).toInt();
+}
+
+class Payer : public QThread {
+public:
+    explicit Payer(QString name) : m_name(std::move(name)) {}
+    SettlementResult result;
+
+protected:
+    void run() override
+    {
+        {
+            QSqlDatabase db = OpenConnection(m_name, TestDatabase::Settings(TestDatabase::SuiteName()));
+            result = RecordSettlement(Pay("000001", "150,00"), {}, {}, false, db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+private:
+    QString m_name;
+};
+
+} // namespace
+
+class TestSettlements : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void singleSettlement_data();
+    void singleSettlement();
+    void updateStatementAsTheFormsWriteIt();
+    void postingLock_data();
+    void postingLock();
+    void holderLimit_data();
+    void holderLimit();
+    void undoRestoresEveryAmount();
+    void alteration_data();
+    void alteration();
+    void withoutTestsAsTheReturnFileReader();
+    void twoStationsSettlingOneSlip();
+};
+
+void TestSettlements::initTestCase()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server");
+    QVERIFY(TestDatabase::CreateAndOpen());
+    TestDatabase::Exec(QStringLiteral("Insert Into POR (ID_POR, DES, LIM, SLD, SLD_N) Values ('00001', 'CAIXA', 0, "
+                                      "'Sim', 'Sim'), ('00002', 'LIMITADO', 100, 'Sim', 'Não')"));
+}
+
+void TestSettlements::init()
+{
+    for (const char *table : {"COB_CB", "COB_CB_BX", "POR_PER"})
+        TestDatabase::Exec(QStringLiteral("Delete From ") + QString::fromLatin1(table));
+}
+
+void TestSettlements::singleSettlement_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("principal");
+    QTest::addColumn<QString>("fine");
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<QString>("amounts"); // MUL|JUR|DES|TXC|SLD|VLR_BX after
+    QTest::newRow("full") << "A" << "150" << "150,00" << "0" << true << "0.00|0.00|0.00|0.00|0.00|150.00";
+    QTest::newRow("partial") << "A" << "150" << "50,00" << "0" << true << "0.00|0.00|0.00|0.00|100.00|50.00";
+    QTest::newRow("principal above the balance") << "A" << "150" << "150,01" << "0" << false
+                                                 << "0.00|0.00|0.00|0.00|150.00|0.00";
+    QTest::newRow("fine above it") << "A" << "150" << "150,00" << "200,00" << true
+                                   << "200.00|0.00|0.00|0.00|0.00|350.00";
+    QTest::newRow("value 0") << "A" << "0" << "30,00" << "0" << true << "0.00|0.00|0.00|0.00|0.00|30.00";
+    QTest::newRow("company slip partial") << "E" << "150" << "40,00" << "5,00" << true
+                                          << "5.00|0.00|0.00|0.00|110.00|45.00";
+}
+
+void TestSettlements::singleSettlement()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, value);
+    QFETCH(QString, principal);
+    QFETCH(QString, fine);
+    QFETCH(bool, recorded);
+    QFETCH(QString, amounts);
+    Slip("000001", qPrintable(kind), qPrintable(value), value == u"0" ? "0" : "150");
+    const SettlementResult r = RecordSettlement(Pay("000001", qPrintable(principal), qPrintable(fine)));
+    QCOMPARE(r.recorded(), recorded);
+    QCOMPARE(Amounts("000001"), amounts);
+    QCOMPARE(Settlements(), recorded ? 1 : 0);
+    if (recorded) {
+        QCOMPARE(r.settlement.key, QStringLiteral("000001"));
+        QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat_WS('|', ID_COB_CB, ID_POR, ID_CCX, DAT_B, VLR_B, "
+                                                     "VLR_BM, VLR_S) From COB_CB_BX")),
+                 QStringLiteral("000001|00001|001|2010-03-15|%1|%2|%3")
+                     .arg(M(qPrintable(principal)).toSql(), M(qPrintable(fine)).toSql(),
+                          (M(qPrintable(principal)) + M(qPrintable(fine))).toSql()));
+    } else {
+        QCOMPARE(r.message, kSettlementAboveBalanceMessage);
+    }
+}
+
+void TestSettlements::updateStatementAsTheFormsWriteIt()
+{
+    BillingDocument d;
+    d.key = QStringLiteral("000123");
+    d.fine = M("2,00");
+    d.interest = M("0,50");
+    d.settled = M("52,50");
+    QCOMPARE(DocumentSettledAmountsStatement(d),
+             QStringLiteral("Update COB_CB Set MUL='2.00', JUR='0.50', DES='0.00', TXC='0.00', SLD='0.00', "
+                            "VLR_BX='52.50' Where ID_COB_CB ='000123'"));
+}
+
+void TestSettlements::postingLock_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("on the lock date") << "31/01/2024" << false;
+    QTest::newRow("before it") << "02/01/2024" << false;
+    QTest::newRow("the day after") << "01/02/2024" << true;
+}
+
+void TestSettlements::postingLock()
+{
+    QFETCH(QString, date);
+    QFETCH(bool, recorded);
+    Slip("000001", "A", "150", "150");
+    TestDatabase::Exec(QStringLiteral("Insert Into POR_PER (ID_POR, DAT) Values ('00001', '2024-01-31')"));
+    const SettlementResult r = RecordSettlement(Pay("000001", "10,00", "0", "0", qPrintable(date)));
+    QCOMPARE(r.recorded(), recorded);
+    if (!recorded) {
+        QCOMPARE(r.message, QStringLiteral("Portador Bloqueado! Não é possível baixar cobrança com data anterior ou "
+                                           "igual a \"31/01/2024\" para o portador \"'00001'\"!"));
+        QCOMPARE(Settlements(), 0);
+        return;
+    }
+    // Undoing it inside the lock is refused in its turn.
+    TestDatabase::Exec(QStringLiteral("Update POR_PER Set DAT = '2024-02-01'"));
+    const SettlementResult undo = UndoSettlement(r.settlement.key);
+    QVERIFY(!undo.recorded());
+    QCOMPARE(undo.message, QStringLiteral("Portador Bloqueado! Não é possível desfazer baixa em cobranças com data "
+                                          "anterior ou igual a \"01/02/2024\" para o portador \"'00001'\"!"));
+    QCOMPARE(Settlements(), 1);
+}
+
+void TestSettlements::holderLimit_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("composition");
+    QTest::addColumn<QString>("principal");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("007 on a limited holder, within") << "00002" << "007" << "100,00" << true;
+    QTest::newRow("007 on a limited holder, above") << "00002" << "007" << "100,01" << false;
+    QTest::newRow("another composition is not tested") << "00002" << "001" << "120,00" << true;
+    QTest::newRow("holder allowing a negative balance") << "00001" << "007" << "120,00" << true;
+}
+
+void TestSettlements::holderLimit()
+{
+    QFETCH(QString, holder);
+    QFETCH(QString, composition);
+    QFETCH(QString, principal);
+    QFETCH(bool, recorded);
+    // A first settlement of the slip: no earlier settlement decides the test.
+    Slip("000001", "A", "150", "150");
+    const SettlementResult r = RecordSettlement(
+        Pay("000001", qPrintable(principal), "0", "0", "15/03/2010", qPrintable(holder), qPrintable(composition)));
+    QCOMPARE(r.recorded(), recorded);
+    if (!recorded)
+        QCOMPARE(r.message, kHolderLimitMessage);
+}
+
+void TestSettlements::undoRestoresEveryAmount()
+{
+    Slip("000001", "A", "150", "150");
+    Settlement s = Pay("000001", "50,00", "3,00", "1,50");
+    s.discount = M("2,00");
+    s.fee = M("1,00");
+    const QString before = Amounts("000001");
+    const SettlementResult r = RecordSettlement(s);
+    QVERIFY(r.recorded());
+    QCOMPARE(Amounts("000001"), QStringLiteral("3.00|1.50|2.00|1.00|100.00|51.50"));
+    QVERIFY(UndoSettlement(r.settlement.key).recorded());
+    QCOMPARE(Amounts("000001"), before);
+    QCOMPARE(Settlements(), 0);
+    // A value-0 slip settled and undone stays at balance 0.
+    Slip("000002", "A", "0", "0");
+    const SettlementResult zero = RecordSettlement(Pay("000002", "30,00"));
+    QVERIFY(zero.recorded());
+    QVERIFY(UndoSettlement(zero.settlement.key).recorded());
+    QCOMPARE(Amounts("000002"), QStringLiteral("0.00|0.00|0.00|0.00|0.00|0.00"));
+}
+
+void TestSettlements::alteration_data()
+{
+    QTest::addColumn<QString>("principal");
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("lock");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("amounts");
+    QTest::newRow("same amounts") << "50,00" << "00001" << "" << "" << "0.00|0.00|0.00|0.00|100.00|50.00";
+    QTest::newRow("more, within the balance") << "150,00" << "00001" << "" << ""
+                                              << "0.00|0.00|0.00|0.00|0.00|150.00";
+    QTest::newRow("would leave a negative balance") << "150,01" << "00001" << "" << kSettlementAboveBalanceMessage
+                                                    << "0.00|0.00|0.00|0.00|100.00|50.00";
+    QTest::newRow("stored settlement locked") << "60,00" << "00001" << "2010-03-15"
+                                              << SettlementLockedMessage(QDate(2010, 3, 15), QStringLiteral("00001"))
+                                              << "0.00|0.00|0.00|0.00|100.00|50.00";
+    QTest::newRow("holder changed") << "60,00" << "00002" << "" << "" << "0.00|0.00|0.00|0.00|90.00|60.00";
+}
+
+void TestSettlements::alteration()
+{
+    QFETCH(QString, principal);
+    QFETCH(QString, holder);
+    QFETCH(QString, lock);
+    QFETCH(QString, message);
+    QFETCH(QString, amounts);
+    Slip("000001", "A", "150", "150");
+    const SettlementResult first = RecordSettlement(Pay("000001", "50,00"));
+    QVERIFY(first.recorded());
+    if (!lock.isEmpty())
+        TestDatabase::Exec(QStringLiteral("Insert Into POR_PER (ID_POR, DAT) Values ('00001', '%1')").arg(lock));
+    Settlement s = first.settlement;
+    s.principal = M(qPrintable(principal));
+    s.holderId = holder;
+    s.date = QDate(2010, 3, 20);
+    const SettlementResult r = AlterSettlement(s);
+    QCOMPARE(r.message, message);
+    QCOMPARE(r.recorded(), message.isEmpty());
+    QCOMPARE(Amounts("000001"), amounts);
+    if (r.recorded())
+        QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat_WS('|', ID_POR, VLR_B, VLR_S) From COB_CB_BX")),
+                 holder + QLatin1Char('|') + s.principal.toSql() + QLatin1Char('|') + s.principal.toSql());
+}
+
+void TestSettlements::withoutTestsAsTheReturnFileReader()
+{
+    // The bank took the money: posted inside a locked period, overpaid
+    // with its balance floored at 0, the bank's net kept.
+    Slip("000001", "G", "150", "150");
+    TestDatabase::Exec(QStringLiteral("Insert Into POR_PER (ID_POR, DAT) Values ('00001', '2024-12-31')"));
+    Settlement s = Pay("000001", "160,00", "0", "0", "15/03/2010");
+    s.net = M("158,50");
+    const SettlementResult r = RecordSettlement(s, SettlementTests::none(), {}, true);
+    QVERIFY(r.recorded());
+    QCOMPARE(Amounts("000001"), QStringLiteral("0.00|0.00|0.00|0.00|0.00|158.50"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select VLR_S From COB_CB_BX")), QStringLiteral("158,50"));
+}
+
+void TestSettlements::twoStationsSettlingOneSlip()
+{
+    Slip("000001", "A", "150", "150");
+    Payer a(QStringLiteral("payer_a")), b(QStringLiteral("payer_b"));
+    a.start();
+    b.start();
+    a.wait();
+    b.wait();
+    QCOMPARE(int(a.result.recorded()) + int(b.result.recorded()), 1);
+    const SettlementResult &refused = a.result.recorded() ? b.result : a.result;
+    QCOMPARE(refused.message, kSettlementAboveBalanceMessage);
+    QCOMPARE(Settlements(), 1);
+    QCOMPARE(Amounts("000001"), QStringLiteral("0.00|0.00|0.00|0.00|0.00|150.00"));
+}
+
+QTEST_GUILESS_MAIN(TestSettlements)
+#include "tst_settlements.moc"

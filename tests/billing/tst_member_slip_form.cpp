@@ -1,0 +1,673 @@
+// The member slip form and its batch, offscreen on a real database: what a
+// new slip proposes, the save's checks and questions in order, the slip as
+// stored with the codes of its own key (also when another station takes the
+// key at the same moment), the lock that stops an alteration, a settled
+// slip's charges, deletions plain and authorised, the batch delete, the
+// search and the print; the batch's run, its refusals and its stop.
+#include "billing/engine/document_batch.h"
+#include "billing/engine/slip_instructions.h"
+#include "billing/member_slip_batch_form.h"
+#include "billing/member_slip_form.h"
+#include "common/clock.h"
+#include "common/text_utils.h"
+#include "common/widgets/float_edit.h"
+#include "common/widgets/lookup_pair.h"
+#include "registers/register_fixture.h"
+#include "support/scripted_messages.h"
+#include "support/slip_code_validator.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+using namespace RegisterFixture;
+
+void RegisterBillingForms();
+
+namespace {
+
+QDate D(const char *ddmmyyyy)
+{
+    return DateFromText(QString::fromLatin1(ddmmyyyy));
+}
+
+QDateEdit *DateField(MaintenanceForm *form, const char *name)
+{
+    return qobject_cast<QDateEdit *>(form->Field(QString::fromLatin1(name)));
+}
+
+void SetAmount(MaintenanceForm *form, const char *name, const char *text)
+{
+    form->AmountField(QString::fromLatin1(name))->SetValue(Amount::fromText(QString::fromLatin1(text)));
+}
+
+void SetPair(LookupPair *pair, const QString &code)
+{
+    pair->SetCode(code);
+    pair->CodeExit();
+}
+
+// A new slip for member 00001 of 150,00 due on `due`, with the parameters
+// row's type, document type and account.
+void FillNew(TFBOL_ASS_P *form, const QDate &due = D("10/03/2010"), const char *value = "150,00")
+{
+    form->CB_REC->setChecked(false);
+    form->B_NOVOClick();
+    SetPair(form->PAYER, QStringLiteral("1"));
+    DateField(form, "EditDAT_E")->setDate(D("01/03/2010"));
+    DateField(form, "EditDAT_V")->setDate(due);
+    SetAmount(form, "EditVLR", value);
+    form->EditVLRExit();
+}
+
+QString Stored(const QString &key, const QString &columns)
+{
+    return TestDatabase::Scalar(
+        QStringLiteral("Select Concat_WS('|', %1) From COB_CB Where ID_COB_CB = '%2'").arg(columns, key));
+}
+
+void InsertSlip(const char *key, const char *member, const char *due, const char *value, const char *settled,
+                const char *balance, const char *lot = "")
+{
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP, ID_PMV, ID_EMPASS, ID_PLC, ID_TIP_DOC, "
+                                      "DAT_E, DAT_V, VLR, SLD, VLR_BX, ID_TIP_COB, LOT) Values ('%1', 'A', '001', "
+                                      "'%2', '00001', '001', '2010-03-01', '%3', %4, %5, %6, '003', '%7')")
+                           .arg(QString::fromLatin1(key), QString::fromLatin1(member), QString::fromLatin1(due),
+                                QString::fromLatin1(value), QString::fromLatin1(balance),
+                                QString::fromLatin1(settled), QString::fromLatin1(lot)));
+}
+
+void Settle(const char *key, const char *slip, const char *holder, const char *date)
+{
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB_BX (ID_COB_CB_BX, ID_COB_CB, ID_POR, DAT_B, VLR_B, VLR_S) "
+                                      "Values ('%1', '%2', '%3', '%4', 10, 10)")
+                           .arg(QString::fromLatin1(key), QString::fromLatin1(slip), QString::fromLatin1(holder),
+                                QString::fromLatin1(date)));
+}
+
+std::unique_ptr<TFBOL_ASS_P> OpenAll()
+{
+    auto form = Open<TFBOL_ASS_P>();
+    form->CB_PER->setChecked(false);
+    form->CB_COB->setCurrentIndex(2);
+    Search(form.get(), 0, QString());
+    Search(form.get(), 0, QString());
+    return form;
+}
+
+// Another station's save, holding the next key uncommitted for a moment.
+class Station : public QThread {
+public:
+    QString error;
+    bool inserted = false;
+
+protected:
+    void run() override
+    {
+        {
+            QSqlDatabase db =
+                OpenConnection(QStringLiteral("station"), TestDatabase::Settings(TestDatabase::SuiteName()));
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("Start Transaction"))
+                || !q.exec(QStringLiteral("Select Max(ID_COB_CB) From COB_CB for update"))
+                || !q.exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP, LOT) Values ('000001', 'A', "
+                                          "'000001 - 1 / 1')")))
+                error = q.lastError().text();
+            inserted = true;
+            QThread::msleep(700);
+            q.exec(QStringLiteral("Commit"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("station"));
+    }
+};
+
+} // namespace
+
+class TestMemberSlipForm : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void newSlipProposals_data();
+    void newSlipProposals();
+    void receiptWithoutFolderIsRefused();
+    void saveChecksInOrder_data();
+    void saveChecksInOrder();
+    void insertStoresTheSlipWithItsCodes();
+    void engineRefusalStopsTheSave();
+    void dueDateQuestions_data();
+    void dueDateQuestions();
+    void alterationAsksTheMonthQuestionAndKeepsWhatWasSettled();
+    void alterationLock_data();
+    void alterationLock();
+    void authorisedAlterationSkipsTheLock();
+    void deleteRefusedAndAuthorisedDeleteDone();
+    void batchDeleteFromTheForm();
+    void searchByDueDate_data();
+    void searchByDueDate();
+    void print();
+    void keyTakenByAnotherStationAtTheSameMoment();
+    void batchRun();
+    void batchRefusals_data();
+    void batchRefusals();
+    void batchCancelledMidRun();
+
+private:
+    ScriptedMessages *m_msgs = nullptr;
+};
+
+void TestMemberSlipForm::initTestCase()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server");
+    QVERIFY(TestDatabase::CreateAndOpen());
+    UseBuiltInUser();
+    RegisterBillingForms();
+    TestDatabase::Exec(QStringLiteral("Insert Into PMV (ID_PMV, NOM) Values ('001', 'SINDICATO')"));
+    const QString columns = QStringLiteral(
+        "Insert Into TIP_COB (ID_TIP_COB, DES, TIPO, SIT, ID_PMV, CODCED, CODCED_DIG, BAN, AGE, ID_COB_MOE, "
+        "ID_COB_MOD, EMI_BOL, TAM_NN, CARTEIRA, ID_SICOB, ID_SITCS, ID_TIPENT, MULTA, JUROS) Values ");
+    TestDatabase::Exec(columns
+                       + QStringLiteral("('003', 'SIGCB', '3', '0', '001', '123456', '7', '1049', '', '9', '1', "
+                                        "'4', 0, '', '', '', '', 2.00, 1.00), "
+                                        "('004', 'INATIVO', '3', '1', '001', '123456', '7', '1049', '', '9', '1', "
+                                        "'4', 0, '', '', '', '', 2.00, 1.00), "
+                                        "('006', 'SITCS', '1', '0', '001', '12345678901', '', '1049', '', '9', "
+                                        "'1', '4', 0, '', '12', '45', '3', 2.00, 1.00)"));
+    TestDatabase::Exec(QStringLiteral("Insert Into TIP_DOC (ID_TIP_DOC, DES) Values ('001', 'BOLETO')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into PLC (ID_PLC, DES, RES, CNT, REF) Values ('00001', "
+                                      "'MENSALIDADE', 'R', '01010000001', ''), ('00002', 'TAXA', 'R', '01010000002', '')"));
+    for (const char *m : {"00001", "00002"})
+        TestDatabase::Exec(QStringLiteral("Insert Into ASS (ID_ASS, MAT, NOM, CNPJ, DAT_C, DAT_F, ID_EMP, ASS_SIN, "
+                                          "ASS_CLU, ASS_AUT, ASS_APO, STRETCH, SEX, ID_CADGER) Values ('%1', '%1', "
+                                          "'SOCIO %1', '1234567890%2', CURRENT_DATE, CURRENT_DATE, '00000', 'Sim', "
+                                          "'Sim', 'Não', 'Não', 'Sim', 'Masculino', '000000')")
+                               .arg(QString::fromLatin1(m), QString::fromLatin1(m).right(1)));
+    TestDatabase::Exec(QStringLiteral("Insert Into POR (ID_POR, DES) Values ('00001', 'CAIXA'), ('00002', 'BANCO')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into FRD (DAT, DES) Values ('2010-04-21', 'TIRADENTES')"));
+    TestDatabase::Exec(
+        QStringLiteral("Update PAR Set AID_TIP_COB = '003', AID_TIP_DOC = '001', AID_PLC = '00001'"));
+}
+
+void TestMemberSlipForm::init()
+{
+    for (const char *table : {"COB_CB", "COB_CB_BX", "COB_CB_ASS", "POR_PER", "SEG_HIS"})
+        TestDatabase::Exec(QStringLiteral("Delete From ") + QString::fromLatin1(table));
+    Clock::Fix(QDateTime(D("05/03/2010"), QTime(10, 0)));
+    AppState().BillingKind.clear();
+    m_msgs = new ScriptedMessages;
+}
+
+void TestMemberSlipForm::cleanup()
+{
+    delete m_msgs;
+    m_msgs = nullptr;
+    Clock::Fix({});
+}
+
+void TestMemberSlipForm::newSlipProposals_data()
+{
+    QTest::addColumn<bool>("receipt");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("documentType");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("defaults") << false << "003" << "001" << "00001" << "EditID_ASS";
+    QTest::newRow("receipt") << true << "000" << "004" << "" << "EditID_PLC";
+}
+
+void TestMemberSlipForm::newSlipProposals()
+{
+    QFETCH(bool, receipt);
+    QFETCH(QString, type);
+    QFETCH(QString, documentType);
+    QFETCH(QString, account);
+    QFETCH(QString, focused);
+    // A slip with a second extra item is on the list: a new one must not inherit it.
+    InsertSlip("000001", "00002", "2010-03-20", "100", "0", "130");
+    TestDatabase::Exec(QStringLiteral("Update COB_CB Set VLR_2 = 30, ID_PLC_2 = '00002'"));
+    auto form = OpenAll();
+    QCOMPARE(form->PLC_2->Code(), QStringLiteral("00002"));
+    form->CB_REC->setChecked(receipt);
+    form->B_NOVOClick();
+    QVERIFY(form->InEditMode());
+    QCOMPARE(AppState().BillingKind, QStringLiteral("A"));
+    QCOMPARE(form->TIP_COB->Code(), type);
+    QCOMPARE(form->TIP_DOC->Code(), documentType);
+    QCOMPARE(form->PLC->Code(), account);
+    QCOMPARE(form->PLC_1->Code(), QStringLiteral("00000"));
+    QCOMPARE(form->PLC_2->Code(), QStringLiteral("00000"));
+    QCOMPARE(form->AmountField(QStringLiteral("EditVLR_2"))->Value(), Amount());
+    QCOMPARE(form->PAYER->Code(), QString());
+    QCOMPARE(form->focusWidget() ? form->focusWidget()->objectName() : QString(), focused);
+    if (!receipt)
+        QCOMPARE(form->EditPMVNOM->text(), QStringLiteral("SINDICATO"));
+}
+
+void TestMemberSlipForm::receiptWithoutFolderIsRefused()
+{
+    auto form = OpenAll();
+    form->CB_REC->setChecked(true);
+    form->B_NOVOClick();
+    SetPair(form->PAYER, QStringLiteral("1"));
+    SetPair(form->PLC, QStringLiteral("1"));
+    SetAmount(form.get(), "EditVLR", "10,00");
+    form->B_GRAVARClick();
+    QCOMPARE(m_msgs->lastText(), QStringLiteral("Pasta de Movimentação não informada! Favor verificar."));
+    QVERIFY(form->InEditMode());
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QStringLiteral("0"));
+}
+
+void TestMemberSlipForm::saveChecksInOrder_data()
+{
+    QTest::addColumn<QString>("emptied");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("billing type") << "TIP_COB" << "Pasta de Movimentação não informada! Favor verificar."
+                                  << "EditID_TIP_COB";
+    QTest::newRow("document type") << "TIP_DOC" << "Nenhum Tipo de Documento informado! Favor verificar."
+                                   << "EditID_TIP_DOC";
+    QTest::newRow("member") << "PAYER" << "Nenhum Associado informado! Favor verificar." << "EditID_ASS";
+    QTest::newRow("account") << "PLC" << "Nenhum Plano de Contas informado! Favor verificar." << "EditID_PLC";
+    QTest::newRow("SITCS type") << "SITCS"
+                                << "Tipo de Cobrança informada invalida para essa Cobrança Bancária! Favor verificar."
+                                << "";
+}
+
+void TestMemberSlipForm::saveChecksInOrder()
+{
+    QFETCH(QString, emptied);
+    QFETCH(QString, message);
+    QFETCH(QString, focused);
+    auto form = OpenAll();
+    FillNew(form.get());
+    if (emptied == QLatin1String("SITCS"))
+        SetPair(form->TIP_COB, QStringLiteral("6"));
+    if (emptied == QLatin1String("TIP_COB")) {
+        form->TIP_COB->Clear();
+        form->TIP_COB->CodeExit();
+        form->VerCobranca();
+    } else if (emptied == QLatin1String("TIP_DOC")) {
+        form->TIP_DOC->Clear();
+    } else if (emptied == QLatin1String("PAYER")) {
+        form->PAYER->Clear();
+    } else if (emptied == QLatin1String("PLC")) {
+        form->PLC->Clear();
+    }
+    form->B_GRAVARClick();
+    QCOMPARE(m_msgs->texts(), QStringList{message});
+    if (!focused.isEmpty())
+        QCOMPARE(form->focusWidget() ? form->focusWidget()->objectName() : QString(), focused);
+    QVERIFY(form->InEditMode());
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QStringLiteral("0"));
+}
+
+void TestMemberSlipForm::insertStoresTheSlipWithItsCodes()
+{
+    auto form = OpenAll();
+    FillNew(form.get());
+    SetAmount(form.get(), "EditVLR_1", "10,00");
+    SetPair(form->PLC_1, QStringLiteral("2"));
+    form->EditVLRExit();
+    QCOMPARE(form->AmountField(QStringLiteral("EditSLD"))->Value(), Amount::fromText(u"160,00"));
+    form->B_GRAVARClick();
+    QCOMPARE(m_msgs->texts(), QStringList{});
+    QCOMPARE(Stored(QStringLiteral("000001"),
+                    QStringLiteral("TIP, ID_PMV, ID_EMPASS, ID_PLC, ID_TIP_DOC, DAT_V, VLR, MUL, SLD, VLR_BX, LOT, "
+                                   "CATEGORIA, VLR_1, ID_PLC_1, VLR_2, ID_PLC_2")),
+             QStringLiteral("A|001|00001|00001|001|2010-03-10|150.00|0.00|160.00|0.00|000001 - 1 / 1|-1|10.00|00002|"
+                            "0.00|00000"));
+    const std::optional<BillingDocument> d = ReadBillingDocument(QStringLiteral("000001"));
+    QVERIFY(d);
+    QCOMPARE(ValidateSlipCodes(d->barCode, d->typeableLine, d->dueDate, d->balance), QString());
+    QCOMPARE(d->fineInstruction, FineInstruction(Amount::fromText(u"150,00"), QStringLiteral("2.00"), D("10/03/2010")));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_SEG_FRM, ID_REG, ID_SEG_FAC, HIS From SEG_HIS")),
+             QStringList{QStringLiteral("FBOL_ASS|000001|0|Incluido Dados")});
+    // The next slip starts at once.
+    QVERIFY(form->InEditMode());
+    QCOMPARE(form->EditKind(), 0);
+    QCOMPARE(form->PAYER->Code(), QString());
+}
+
+void TestMemberSlipForm::engineRefusalStopsTheSave()
+{
+    auto form = OpenAll();
+    FillNew(form.get(), D("02/07/2000"));
+    m_msgs->answers({true, true});
+    form->B_GRAVARClick();
+    QCOMPARE(m_msgs->lastText(), kSlipDueDateTooEarlyMessage);
+    FillNew(form.get());
+    SetPair(form->TIP_COB, QStringLiteral("4"));
+    form->B_GRAVARClick();
+    QCOMPARE(m_msgs->lastText(), kSlipTypeInactiveMessage);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QStringLiteral("0"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")), QStringLiteral("0"));
+}
+
+void TestMemberSlipForm::dueDateQuestions_data()
+{
+    QTest::addColumn<QDate>("due");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("saved");
+    const QString weekend = QStringLiteral("Data de vencimento ocorrerá em final de semana!Deseja continuar?");
+    const QString holiday = QStringLiteral("Data de vencimento ocorrerá em um feriado!Deseja continuar?");
+    QTest::newRow("Saturday, No") << D("13/03/2010") << QList<bool>{false} << QStringList{weekend} << false;
+    QTest::newRow("Saturday, Yes") << D("13/03/2010") << QList<bool>{true} << QStringList{weekend} << true;
+    QTest::newRow("holiday, No") << D("21/04/2010") << QList<bool>{false} << QStringList{holiday} << false;
+    QTest::newRow("weekday") << D("10/03/2010") << QList<bool>{} << QStringList{} << true;
+}
+
+void TestMemberSlipForm::dueDateQuestions()
+{
+    QFETCH(QDate, due);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, saved);
+    auto form = OpenAll();
+    FillNew(form.get(), due);
+    for (bool a : answers)
+        m_msgs->answer(a);
+    form->B_GRAVARClick();
+    QCOMPARE(m_msgs->texts(), asked);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), saved ? QStringLiteral("1")
+                                                                                         : QStringLiteral("0"));
+    // Never moved.
+    if (saved)
+        QCOMPARE(Stored(QStringLiteral("000001"), QStringLiteral("DAT_V")), due.toString(Qt::ISODate));
+    else
+        QCOMPARE(DateField(form.get(), "EditDAT_V")->date(), due);
+}
+
+void TestMemberSlipForm::alterationAsksTheMonthQuestionAndKeepsWhatWasSettled()
+{
+    // A fully settled slip: its charges stay disabled and a save keeps what was settled.
+    InsertSlip("000001", "00001", "2010-03-10", "160", "160", "0");
+    auto form = OpenAll();
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
+    QCOMPARE(form->Cell(7, form->Row()), QStringLiteral("Baixado"));
+    form->B_ALTERARClick();
+    QVERIFY(form->InEditMode());
+    for (const char *name : {"EditVLR", "EditMUL", "EditJUR", "EditDES", "EditTXC"})
+        QVERIFY2(!form->Field(QString::fromLatin1(name))->isEnabled(), name);
+    form->LineField(QStringLiteral("EditDOC"))->setText(QStringLiteral("NOVO DOC"));
+    m_msgs->answer(false);
+    form->B_GRAVARClick();
+    QCOMPARE(m_msgs->texts(),
+             QStringList{QStringLiteral("Cobrança já gerada este mês para este associado. Deseja continuar?")});
+    QVERIFY(form->InEditMode());
+    QCOMPARE(Stored(QStringLiteral("000001"), QStringLiteral("DOC")), QString());
+    m_msgs->answer(true);
+    form->B_GRAVARClick();
+    QVERIFY(!form->InEditMode());
+    QCOMPARE(Stored(QStringLiteral("000001"), QStringLiteral("DOC, VLR_BX, SLD")), QStringLiteral("NOVO DOC|160.00|0.00"));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_REG, ID_SEG_FAC, HIS From SEG_HIS")),
+             QStringList{QStringLiteral("000001|1|Alterado Dados")});
+    QVERIFY(form->Field(QStringLiteral("EditVLR"))->isEnabledTo(form->P_CAD));
+    QCOMPARE(form->Cell(7, form->Row()), QStringLiteral("Baixado"));
+}
+
+void TestMemberSlipForm::alterationLock_data()
+{
+    QTest::addColumn<QStringList>("settlements");
+    QTest::addColumn<QString>("lock");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("settled 15/03, locked 01/04") << QStringList{"00001|2010-03-15"} << "2010-04-01" << true;
+    QTest::newRow("settled 15/03, locked 01/03") << QStringList{"00001|2010-03-15"} << "2010-03-01" << false;
+    QTest::newRow("settled on the lock date") << QStringList{"00001|2010-04-01"} << "2010-04-01" << true;
+    QTest::newRow("settled the day after") << QStringList{"00001|2010-04-02"} << "2010-04-01" << false;
+    QTest::newRow("locked second settlement") << QStringList{"00002|2010-05-02", "00001|2010-03-15"} << "2010-04-01"
+                                              << true;
+}
+
+void TestMemberSlipForm::alterationLock()
+{
+    QFETCH(QStringList, settlements);
+    QFETCH(QString, lock);
+    QFETCH(bool, refused);
+    InsertSlip("000001", "00001", "2010-03-10", "160", "20", "140");
+    int n = 0;
+    for (const QString &s : settlements) {
+        const QStringList p = s.split(QLatin1Char('|'));
+        Settle(qPrintable(QString::number(++n).rightJustified(6, QLatin1Char('0'))), "000001", qPrintable(p[0]),
+               qPrintable(p[1]));
+    }
+    TestDatabase::Exec(QStringLiteral("Insert Into POR_PER (ID_POR, DAT) Values ('00001', '%1')").arg(lock));
+    auto form = OpenAll();
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
+    form->B_ALTERARClick();
+    QCOMPARE(form->InEditMode(), !refused);
+    QCOMPARE(m_msgs->texts(), refused ? QStringList{QStringLiteral("Registro Bloqueado!Não é possível altera-lo!")}
+                                      : QStringList{});
+}
+
+void TestMemberSlipForm::authorisedAlterationSkipsTheLock()
+{
+    InsertSlip("000001", "00001", "2010-03-10", "160", "20", "140");
+    Settle("000001", "000001", "00001", "2010-03-15");
+    TestDatabase::Exec(QStringLiteral("Insert Into POR_PER (ID_POR, DAT) Values ('00001', '2010-04-01')"));
+    auto form = OpenAll();
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
+    WhenModalShown([](QWidget *modal) {
+        auto *password = modal->findChild<QLineEdit *>(QStringLiteral("EditSEN"));
+        QTest::keyClicks(password, QStringLiteral("QJX"));
+        Click(modal, QStringLiteral("B_Entrar"));
+    });
+    form->AutorizarAlterao1Click();
+    QVERIFY(form->InEditMode());
+    QCOMPARE(form->EditKind(), 1);
+    QVERIFY(TestDatabase::Rows(QStringLiteral("Select ID_SEG_FRM, ID_REG, ID_SEG_FAC, HIS From SEG_HIS"))
+                .contains(QStringLiteral("FBOL_ASS|000001|1|FBOL_ASS - Alterando Dados")));
+}
+
+void TestMemberSlipForm::deleteRefusedAndAuthorisedDeleteDone()
+{
+    InsertSlip("000001", "00001", "2010-03-10", "160", "20", "140");
+    InsertSlip("000002", "00002", "2010-03-12", "50", "0", "50");
+    Settle("000001", "000001", "00001", "2010-03-15");
+    auto form = OpenAll();
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
+    form->B_EXCLUIRClick();
+    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Não é possível excluir registro!")});
+    m_msgs->clear();
+    m_msgs->answer(true);
+    WhenModalShown([](QWidget *modal) {
+        QTest::keyClicks(modal->findChild<QLineEdit *>(QStringLiteral("EditSEN")), QStringLiteral("QJX"));
+        Click(modal, QStringLiteral("B_Entrar"));
+    });
+    form->AutorizarExcluso1Click();
+    QCOMPARE(m_msgs->texts(),
+             QStringList{QStringLiteral("Deseja realmente excluir o Boleto de Cobrança - Associado Nº \"[ 000001 ]\"?")});
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB")), QStringList{"000002"});
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB_BX")), QStringLiteral("0"));
+    QVERIFY(TestDatabase::Rows(QStringLiteral("Select ID_REG, ID_SEG_FAC, HIS From SEG_HIS"))
+                .contains(QStringLiteral("000001|2|FBOL_ASS - Excluir Dados")));
+    QCOMPARE(GridRows(form.get()).size(), 1);
+}
+
+void TestMemberSlipForm::batchDeleteFromTheForm()
+{
+    InsertSlip("000731", "00001", "2011-01-31", "100", "0", "100", "000731 - 1 / 2");
+    InsertSlip("000732", "00001", "2011-02-28", "100", "100", "0", "000731 - 2 / 2");
+    InsertSlip("000733", "00002", "2011-01-31", "100", "0", "100", "000731 - 1 / 2");
+    InsertSlip("000734", "00002", "2011-01-31", "100", "0", "100", "");
+    TestDatabase::Exec(QStringLiteral("Update COB_CB Set TIP = 'E' Where ID_COB_CB = '000733'"));
+    auto form = OpenAll();
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000734")));
+    form->B_EXCClick();
+    QCOMPARE(m_msgs->texts(),
+             QStringList{QStringLiteral("Boleto selecionado não pertence a um lote! Favor verificar.")});
+    m_msgs->clear();
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000731")));
+    m_msgs->answers({true, true});
+    form->B_EXCClick();
+    QCOMPARE(m_msgs->texts(), (QStringList{QStringLiteral("Deseja excluir Lote 000731 - 1 / 2 ?"),
+                                           QStringLiteral("Serão excluidos 1 Lote(s).Deseja Continuar? ")}));
+    QCOMPARE(m_msgs->shown().first().icon, MessageIcon::Information);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB Order By 1")),
+             (QStringList{"000732", "000733", "000734"}));
+    // The batch delete writes no log row.
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")), QStringLiteral("0"));
+}
+
+void TestMemberSlipForm::searchByDueDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("full date") << "10/03/2010" << QStringList{"000002"};
+    QTest::newRow("partial date") << "10/03" << QStringList{"000003", "000002", "000001"};
+}
+
+void TestMemberSlipForm::searchByDueDate()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, keys);
+    InsertSlip("000001", "00001", "2010-03-20", "100", "0", "100");
+    InsertSlip("000002", "00002", "2010-03-10", "50.5", "0", "50.5");
+    InsertSlip("000003", "00001", "2010-03-01", "30", "10", "20");
+    InsertSlip("000004", "00001", "2010-03-10", "30", "0", "30");
+    TestDatabase::Exec(QStringLiteral("Update COB_CB Set TIP = 'E' Where ID_COB_CB = '000004'"));
+    auto form = OpenAll();
+    Search(form.get(), 12, typed);
+    QStringList got;
+    for (const QString &row : GridRows(form.get()))
+        got << row.section(QLatin1Char('|'), 0, 0);
+    QCOMPARE(got, keys);
+    if (keys.size() == 3) {
+        QCOMPARE(form->LabelREC->text(), QStringLiteral("170,50"));
+        QCOMPARE(form->LabelREC_L->text(), QStringLiteral("10,00"));
+        QCOMPARE(GridRows(form.get()).first(),
+                 QStringLiteral("000003|SOCIO 00001|MENSALIDADE|12345678901|01/03/2010|30,00|20,00|Em Aberto"));
+    }
+}
+
+void TestMemberSlipForm::print()
+{
+    auto form = OpenAll();
+    form->B_IMPRIMIRClick();
+    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Não é Possivel Imprimir!")});
+    InsertSlip("000001", "00001", "2010-03-20", "100", "0", "100");
+    InsertSlip("000002", "00002", "2010-03-10", "50", "0", "50");
+    Search(form.get(), 0, QString());
+    QList<ReportDocument> shown;
+    ReportPreview::SetInterceptor([&](const ReportDocument &doc) { shown << doc; });
+    form->B_IMPRIMIRClick();
+    ReportPreview::SetInterceptor({});
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(form->PrintSubtitle(), QStringLiteral("Período de 01/03/2010 até 31/03/2010  -  \"Código\""));
+    QVERIFY(TestDatabase::Rows(QStringLiteral("Select ID_SEG_FAC, HIS From SEG_HIS"))
+                .contains(QStringLiteral("3|FBOL_ASS - Imprimido Dados")));
+}
+
+void TestMemberSlipForm::keyTakenByAnotherStationAtTheSameMoment()
+{
+    auto form = OpenAll();
+    FillNew(form.get());
+    Station station;
+    station.start();
+    while (!station.inserted)
+        QThread::msleep(5);
+    form->B_GRAVARClick();
+    station.wait();
+    QCOMPARE(station.error, QString());
+    QCOMPARE(m_msgs->texts(), QStringList{});
+    const std::optional<BillingDocument> d = ReadBillingDocument(QStringLiteral("000002"));
+    QVERIFY(d);
+    QCOMPARE(d->lot, QStringLiteral("000002 - 1 / 1"));
+    QCOMPARE(ValidateSlipCodes(d->barCode, d->typeableLine, d->dueDate, d->balance), QString());
+    const std::optional<SlipTypeContext> context = ReadSlipTypeContext(QStringLiteral("003"), SlipCaller::MemberSlipForm);
+    QCOMPARE(d->barCode, BuildSlipCodes(SlipCodeRequestFor(*d, *context)).barCode);
+}
+
+void TestMemberSlipForm::batchRun()
+{
+    InsertSlip("000730", "00002", "2010-01-01", "1", "0", "1");
+    TFBOL_ASS_L batch;
+    batch.show();
+    QCOMPARE(batch.TIP_COB->Code(), QStringLiteral("003"));
+    QCOMPARE(batch.EditPMVNOM->text(), QStringLiteral("SINDICATO"));
+    batch.EditDAT_V->setDate(D("31/01/2011"));
+    batch.EditQTDE->SetValue(Amount::fromCents(300));
+    batch.EditVLR->SetValue(Amount::fromText(u"100,00"));
+    batch.EditVLR_1->SetValue(Amount::fromText(u"20,00"));
+    batch.EditVLRExit();
+    QCOMPARE(batch.EditSALDO->Value(), Amount::fromText(u"120,00"));
+    batch.B_GRAVARClick();
+    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("6 Boletos Gerados para o Lote Nº 000731")});
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS, DAT_V, LOT, SLD From COB_CB Where ID_COB_CB > "
+                                               "'000730' Order By ID_COB_CB")),
+             (QStringList{"00001|31/01/2011|000731 - 1 / 3|120,00", "00001|28/02/2011|000731 - 2 / 3|120,00",
+                          "00001|28/03/2011|000731 - 3 / 3|120,00", "00002|31/01/2011|000731 - 1 / 3|120,00",
+                          "00002|28/02/2011|000731 - 2 / 3|120,00", "00002|28/03/2011|000731 - 3 / 3|120,00"}));
+    QCOMPARE(batch.LabelSTATUS->text(), QStringLiteral("Gerando Boleto para o Associado \"00002\"  -  Boleto  6 de 2"));
+    QVERIFY(!batch.P_LOTE->isVisible());
+    QVERIFY(batch.B_GRAVAR->isEnabled());
+}
+
+void TestMemberSlipForm::batchRefusals_data()
+{
+    QTest::addColumn<QString>("case_");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("start after end") << "range" << "Associado Inicial Maior que Associado Final! Favor verificar.";
+    QTest::newRow("nobody selected") << "nobody" << "Nenhum Associado Selecionado! Favor verificar.";
+    QTest::newRow("inactive type") << "inactive" << kSlipTypeInactiveMessage;
+    QTest::newRow("SITCS type") << "sitcs"
+                                << "Tipo de Cobrança informada invalida para essa Cobrança Bancária! Favor verificar.";
+    QTest::newRow("no account") << "account" << "Nenhum Centro de Custos informado! Favor verificar.";
+}
+
+void TestMemberSlipForm::batchRefusals()
+{
+    QFETCH(QString, case_);
+    QFETCH(QString, message);
+    TFBOL_ASS_L batch;
+    batch.show();
+    batch.EditDAT_V->setDate(D("31/01/2011"));
+    batch.EditVLR->SetValue(Amount::fromText(u"10,00"));
+    if (case_ == QLatin1String("range")) {
+        SetMaskedText(batch.EditID_ASS_I, QStringLiteral("00002"));
+        SetMaskedText(batch.EditID_ASS_F, QStringLiteral("00001"));
+    } else if (case_ == QLatin1String("nobody")) {
+        batch.EditASS_AUT->setCurrentText(QStringLiteral("Sim"));
+    } else if (case_ == QLatin1String("inactive")) {
+        SetPair(batch.TIP_COB, QStringLiteral("4"));
+    } else if (case_ == QLatin1String("sitcs")) {
+        SetPair(batch.TIP_COB, QStringLiteral("6"));
+    } else if (case_ == QLatin1String("account")) {
+        batch.PLC->Clear();
+    }
+    batch.B_GRAVARClick();
+    QCOMPARE(m_msgs->texts(), QStringList{message});
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QStringLiteral("0"));
+}
+
+void TestMemberSlipForm::batchCancelledMidRun()
+{
+    TFBOL_ASS_L batch;
+    batch.show();
+    batch.EditDAT_V->setDate(D("10/03/2011"));
+    batch.RG_LOT_INTERVALO->setChecked(true);
+    batch.EditQTDE->SetValue(Amount::fromCents(300));
+    batch.EditVLR->SetValue(Amount::fromText(u"10,00"));
+    bool buttonsOff = false;
+    QTimer::singleShot(0, &batch, [&] {
+        buttonsOff = !batch.B_GRAVAR->isEnabled() && !batch.B_CANCELAR->isEnabled() && batch.P_LOTE->isVisible();
+        Click(&batch, QStringLiteral("B_CANCELA"));
+    });
+    batch.B_GRAVARClick();
+    QVERIFY(buttonsOff);
+    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("1 Boletos Gerados para o Lote Nº 000001")});
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select DAT_V, LOT From COB_CB")),
+             QStringList{QStringLiteral("10/03/2011|000001 - 1 / 3")});
+}
+
+QTEST_MAIN(TestMemberSlipForm)
+#include "tst_member_slip_form.moc"
