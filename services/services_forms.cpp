@@ -1,6 +1,7 @@
 // The health and labour services subsystem's forms, by the class names the menu and the pickers
 // open them by.
 #include "app/form_registry.h"
+#include "services/appointment_browser.h"
 #include "services/clinic_form.h"
 #include "services/clinic_report_config.h"
 #include "services/committee_form.h"
@@ -24,4 +25,5 @@ void RegisterServicesForms()
     RegisterFormClass<TFCAT_C>("TFCAT_C");
     RegisterFormClass<TFCIPA_P>("TFCIPA_P");
     RegisterFormClass<TFCIPA_C>("TFCIPA_C");
+    RegisterFormClass<TFAGD_P>("TFAGD_P");
 }
