@@ -2,6 +2,7 @@
 // open them by.
 #include "app/form_registry.h"
 #include "finance_reports/bank_statement_config.h"
+#include "finance_reports/cash_flow_config.h"
 #include "finance_reports/credit_debit_chart_config.h"
 #include "finance_reports/payables_report_config.h"
 #include "finance_reports/settlements_report_config.h"
@@ -28,4 +29,5 @@ void RegisterFinanceReportsForms()
     registerForm<TFFIN_C3>("TFFIN_C3");
     registerForm<TFFIN_C4>("TFFIN_C4");
     registerForm<TFFIN_C5>("TFFIN_C5");
+    registerForm<TFFIN_C7>("TFFIN_C7");
 }
