@@ -6,6 +6,7 @@
 #include "common/app_state.h"
 #include "common/widgets/float_edit.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 
 namespace {

@@ -8,6 +8,7 @@
 #include "common/widgets/float_edit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QVBoxLayout>

@@ -227,16 +227,16 @@ void TestCashFlow::openAnalyticDayByDay()
     QCOMPARE(texts(flow.rows),
              (QStringList{
                  "1|||||||||",
-                 "3|06/05/2024 ( Segunda-feira )   -   Saldo Inicial  =  1.000,00||||||1.500,00|100,10|2.399,90|",
+                 "3|06/05/2024 ( Segunda-feira )   -   Saldo Inicial  =  1.000,00|||||1.500,00|100,10|2.399,90|",
                  "4|Receita A|SEDE|Não|06/05/2024|NF1|1.500,00||2.500,00|",
                  "5|Despesa B|CLUBE|Não|06/05/2024|NF3||100,10|2.399,90|",
-                 "7|08/05/2024 ( Quarta-feira )   -   Saldo Inicial  =  2.399,90||||||0,00|50,00|2.349,90|",
+                 "7|08/05/2024 ( Quarta-feira )   -   Saldo Inicial  =  2.399,90|||||0,00|50,00|2.349,90|",
                  "8|Despesa C|SEDE|Não|08/05/2024|NF4||50,00|2.349,90|",
-                 "10|09/05/2024 ( Quinta-feira )   -   Saldo Inicial  =  2.349,90||||||0,00|30,00|2.319,90|",
+                 "10|09/05/2024 ( Quinta-feira )   -   Saldo Inicial  =  2.349,90|||||0,00|30,00|2.319,90|",
                  "11|Parcial|CLUBE|Não|09/05/2024|NF6||30,00|2.319,90|",
                  "12|||||||||",
                  "13|TOTAL  GERAL     >>>     Saldo Inicial  =  1.000,00     >>>     Saldo no Período  =  1.319,90|||"
-                 "|||1.500,00|180,10|2.319,90|"}));
+                 "||1.500,00|180,10|2.319,90|"}));
     // "Sim": only the exception posting.
     o.exceptions = QStringLiteral("Sim");
     QCOMPARE(details(BuildCashFlow(o).rows), (QStringList{"SEDE|200,00|", "SEDE||20,00"}));
@@ -247,7 +247,7 @@ void TestCashFlow::settledAnalyticTwiceSettledPosting()
     CashFlowOptions o = may2024(CashFlowMode::Settled);
     const QList<ScratchRow> rows = BuildCashFlow(o).rows;
     QCOMPARE(rows.size(), 10);
-    QCOMPARE(text(rows[1]), QStringLiteral("3|07/05/2024 ( Terça-feira )   -   Saldo Inicial  =  0,00||||||300,00|50,00|250,00|"));
+    QCOMPARE(text(rows[1]), QStringLiteral("3|07/05/2024 ( Terça-feira )   -   Saldo Inicial  =  0,00|||||300,00|50,00|250,00|"));
     // Each settlement row carries its own settlement, not the posting's settled total.
     QStringList credits{rows[2].vlr, rows[3].vlr};
     credits.sort();
