@@ -1,6 +1,8 @@
 #include "finance_report_form.h"
 
 #include "app/data_module.h"
+#include "finance_reports/finance_report_layouts.h"
+#include "registers/register_report_layouts.h"
 #include "common/text_utils.h"
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/float_edit.h"
@@ -216,4 +218,40 @@ SheetColumn FinanceReportForm::SheetMoneyOrLabel(const QString &title, const cha
                     return value;
                 return value + QStringLiteral(".00");
             }};
+}
+
+FinanceTotalledReportForm::FinanceTotalledReportForm(const FinanceReportTexts &texts,
+                                                     ReportConfigDescription description,
+                                                     QList<FinanceRangeCheck> checks, int totalColumn,
+                                                     QWidget *parent)
+    : FinanceReportForm(std::move(description), texts.sheetTitle, std::move(checks), parent)
+    , m_texts(texts)
+    , m_totalColumn(totalColumn)
+{
+}
+
+FinanceStatements FinanceTotalledReportForm::Statements() const
+{
+    return FinanceReportStatements(Selection(m_texts.report));
+}
+
+QStringList FinanceTotalledReportForm::StatementLines() const
+{
+    return Statements().rows;
+}
+
+SheetShape FinanceTotalledReportForm::SpreadsheetShape(RowSource *rows) const
+{
+    SheetShape shape = ReportConfigForm::SpreadsheetShape(rows);
+    const Amount total = ReadTotal(Statements().total);
+    shape.tables[0].totals = {{{{m_totalColumn - 1, SheetTotalCell::Kind::Text, QStringLiteral("Total")},
+                                {m_totalColumn, SheetTotalCell::Kind::Amount, {}, total}}}};
+    return shape;
+}
+
+void FinanceTotalledReportForm::PreviewReport()
+{
+    const Amount total = ReadTotal(Statements().total);
+    QueryRowSource rows = AuxRowsFromStart();
+    Layout(FinanceDecoration(m_texts.reportTitle), total)->Preview(rows, this);
 }

@@ -14,6 +14,9 @@
 
 #include "common/amount.h"
 
+#include <memory>
+
+class FinanceListLayout;
 class QCheckBox;
 class QComboBox;
 class TFloatEdit;
@@ -82,4 +85,30 @@ private:
     FolderList *m_folders = nullptr;
     QString m_sheetTitle;
     QList<FinanceRangeCheck> m_checks;
+};
+
+// The payables, receivables, payments and receipts: one of the four reports'
+// texts and statements, previewed with their layout and total, or written to
+// the sheet with the bold "Total" row under the totalled column.
+class FinanceTotalledReportForm : public FinanceReportForm {
+    Q_OBJECT
+public:
+    const FinanceReportTexts &Texts() const { return m_texts; }
+    // The total and rows statements of the current choices.
+    FinanceStatements Statements() const;
+
+protected:
+    // `totalColumn`: the sheet's 0-based column of the total; "Total" stands before it.
+    FinanceTotalledReportForm(const FinanceReportTexts &texts, ReportConfigDescription description,
+                              QList<FinanceRangeCheck> checks, int totalColumn, QWidget *parent);
+
+    QStringList StatementLines() const override;
+    SheetShape SpreadsheetShape(RowSource *rows) const override;
+    void PreviewReport() override;
+    // The report's layout with its decoration and total.
+    virtual std::unique_ptr<FinanceListLayout> Layout(const ReportDecoration &decoration, Amount total) const = 0;
+
+private:
+    FinanceReportTexts m_texts;
+    int m_totalColumn;
 };

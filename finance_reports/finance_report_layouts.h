@@ -16,6 +16,7 @@
 class FinanceListLayout {
 public:
     explicit FinanceListLayout(const ReportDecoration &decoration);
+    virtual ~FinanceListLayout() = default;
 
     QString TOTAL; // "Total à Pagar   R$ 1234,50"; empty: none
     const ListReport &List() const { return m_list; }

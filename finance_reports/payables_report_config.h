@@ -6,25 +6,16 @@
 // written to a spreadsheet with a "Total" row.
 #include "finance_reports/finance_report_form.h"
 
-class TFFIN_C1 : public FinanceReportForm {
+class TFFIN_C1 : public FinanceTotalledReportForm {
     Q_OBJECT
 public:
     explicit TFFIN_C1(QWidget *parent = nullptr);
 
-    const FinanceReportTexts &Texts() const { return m_texts; }
-    // The total and rows statements of the current choices.
-    FinanceStatements Statements() const;
-
 protected:
     TFFIN_C1(const FinanceReportTexts &texts, QWidget *parent);
 
-    QStringList StatementLines() const override;
     QList<SheetColumn> SheetColumns() const override;
-    SheetShape SpreadsheetShape(RowSource *rows) const override;
-    void PreviewReport() override;
-
-private:
-    FinanceReportTexts m_texts;
+    std::unique_ptr<FinanceListLayout> Layout(const ReportDecoration &decoration, Amount total) const override;
 };
 
 class TFFIN_C3 : public TFFIN_C1 {

@@ -6,13 +6,10 @@
 // on the settled amount under "Débito" / "Crédito" (`TFFIN_I2` / `TFFIN_I4`).
 #include "finance_reports/finance_report_form.h"
 
-class TFFIN_C2 : public FinanceReportForm {
+class TFFIN_C2 : public FinanceTotalledReportForm {
     Q_OBJECT
 public:
     explicit TFFIN_C2(QWidget *parent = nullptr);
-
-    const FinanceReportTexts &Texts() const { return m_texts; }
-    FinanceStatements Statements() const;
 
     // The range checks by name, as the menu's forms call them.
     bool VerPOR() { return VerRange(QStringLiteral("POR")); }
@@ -21,13 +18,8 @@ public:
 protected:
     TFFIN_C2(const FinanceReportTexts &texts, QWidget *parent);
 
-    QStringList StatementLines() const override;
     QList<SheetColumn> SheetColumns() const override;
-    SheetShape SpreadsheetShape(RowSource *rows) const override;
-    void PreviewReport() override;
-
-private:
-    FinanceReportTexts m_texts;
+    std::unique_ptr<FinanceListLayout> Layout(const ReportDecoration &decoration, Amount total) const override;
 };
 
 class TFFIN_C4 : public TFFIN_C2 {

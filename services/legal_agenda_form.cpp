@@ -1,6 +1,7 @@
 #include "services/legal_agenda_form.h"
 
 #include "app/data_module.h"
+#include "app/search_period.h"
 #include "common/clock.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
@@ -136,27 +137,11 @@ TFJUR_P::TFJUR_P(QWidget *parent)
 
 void TFJUR_P::buildPeriod()
 {
-    CB_PER = new QCheckBox(QStringLiteral("Utilizar Periodo"), GB_PESQ);
-    CB_PER->setObjectName(QStringLiteral("CB_PER"));
-    auto date = [this](const char *name) {
-        auto *d = new QDateEdit(GB_PESQ);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(kDateText);
-        d->setDate(Clock::Today());
-        return d;
-    };
-    EditDAT_I = date("EditDAT_I");
-    EditDAT_F = date("EditDAT_F");
-    auto *row = new QHBoxLayout;
-    row->addWidget(CB_PER);
-    row->addWidget(new QLabel(QStringLiteral("Inicio"), GB_PESQ));
-    row->addWidget(EditDAT_I);
-    row->addWidget(new QLabel(QStringLiteral("Fim"), GB_PESQ));
-    row->addWidget(EditDAT_F);
-    row->addStretch(1);
-    if (auto *grid = qobject_cast<QGridLayout *>(GB_PESQ->layout()))
-        grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+    const SearchPeriod period = AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Periodo"), QStringLiteral("Inicio"),
+                                                QStringLiteral("Fim"));
+    CB_PER = period.CB_PER;
+    EditDAT_I = period.EditDAT_I;
+    EditDAT_F = period.EditDAT_F;
 }
 
 void TFJUR_P::buildHistory()
@@ -231,9 +216,7 @@ QString TFJUR_P::ListStatement(const SearchItem &item, const QString &typedText,
 
 void TFJUR_P::FormShow()
 {
-    const QDate today = Clock::Today();
-    EditDAT_I->setDate(QDate(today.year(), today.month(), 1));
-    EditDAT_F->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
+    ShowCurrentMonth({CB_PER, EditDAT_I, EditDAT_F});
     MaintenanceForm::FormShow();
     CB_FIELDChange();
     LimparLista_AGD();

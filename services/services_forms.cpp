@@ -3,6 +3,8 @@
 #include "app/form_registry.h"
 #include "services/clinic_form.h"
 #include "services/clinic_report_config.h"
+#include "services/consultation_form.h"
+#include "services/consultation_report_config.h"
 #include "services/legal_agenda_form.h"
 #include "services/phone_book_browser.h"
 #include "services/work_accident_form.h"
@@ -12,6 +14,8 @@ void RegisterServicesForms()
 {
     RegisterFormClass<TFCLI_P>("TFCLI_P");
     RegisterFormClass<TFCLI_C>("TFCLI_C");
+    RegisterFormClass<TFCONS_P>("TFCONS_P");
+    RegisterFormClass<TFCONS_C>("TFCONS_C");
     RegisterFormClass<TFJUR_P>("TFJUR_P");
     RegisterFormClass<TFTEL_P>("TFTEL_P");
     RegisterFormClass<TFCAT_P>("TFCAT_P");

@@ -1,6 +1,7 @@
 #include "services/work_accident_form.h"
 
 #include "app/data_module.h"
+#include "app/search_period.h"
 #include "app/picker_launchers.h"
 #include "common/app_state.h"
 #include "common/clock.h"
@@ -171,27 +172,11 @@ void TFCAT_P::buildEditPage()
 
 void TFCAT_P::buildPeriod()
 {
-    CB_PER = new QCheckBox(QStringLiteral("Utilizar Período"), GB_PESQ);
-    CB_PER->setObjectName(QStringLiteral("CB_PER"));
-    auto date = [this](const char *name) {
-        auto *d = new QDateEdit(GB_PESQ);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setDate(Clock::Today());
-        return d;
-    };
-    EditDAT_I = date("EditDAT_I");
-    EditDAT_F = date("EditDAT_F");
-    auto *row = new QHBoxLayout;
-    row->addWidget(CB_PER);
-    row->addWidget(new QLabel(QStringLiteral("De..."), GB_PESQ));
-    row->addWidget(EditDAT_I);
-    row->addWidget(new QLabel(QStringLiteral("Até.."), GB_PESQ));
-    row->addWidget(EditDAT_F);
-    row->addStretch(1);
-    if (auto *grid = qobject_cast<QGridLayout *>(GB_PESQ->layout()))
-        grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+    const SearchPeriod period = AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("De..."),
+                                                QStringLiteral("Até.."));
+    CB_PER = period.CB_PER;
+    EditDAT_I = period.EditDAT_I;
+    EditDAT_F = period.EditDAT_F;
 }
 
 void TFCAT_P::FocusOn(QWidget *w)
@@ -204,9 +189,7 @@ void TFCAT_P::FocusOn(QWidget *w)
 
 void TFCAT_P::FormShow()
 {
-    const QDate today = Clock::Today();
-    EditDAT_I->setDate(QDate(today.year(), today.month(), 1));
-    EditDAT_F->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
+    ShowCurrentMonth({CB_PER, EditDAT_I, EditDAT_F});
     MaintenanceForm::FormShow();
 }
 
