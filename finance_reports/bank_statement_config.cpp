@@ -8,9 +8,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -26,44 +23,13 @@ ReportConfigDescription description()
     return d;
 }
 
-// The amount columns hold amounts, empty cells and labels ("Saldo = "): an
-// amount goes in as a number, an empty cell as 0, a label as text with
-// ".00" after it.
-SheetColumn amountOrLabel(const QString &title, const char *field)
-{
-    const QString name = QString::fromLatin1(field);
-    return {title, name, SheetColumn::Kind::Amount, [name](const RowSource &row) {
-                const QString value = row.value(name).toString();
-                if (value.trimmed().isEmpty())
-                    return QStringLiteral("0");
-                if (Amount::tryFromText(value))
-                    return value;
-                return value + QStringLiteral(".00");
-            }};
-}
-
 } // namespace
 
 TFFIN_C5::TFFIN_C5(QWidget *parent)
     : FinanceReportForm(description(), QStringLiteral("Boletim Bancário"),
                         {Check(QStringLiteral("POR"), QStringLiteral("Portador"))}, parent)
 {
-    auto *row = new QHBoxLayout;
-    CB_SLD = new QCheckBox(QStringLiteral("Calcular Saldo Inicial"), this);
-    CB_SLD->setObjectName(QStringLiteral("CB_SLD"));
-    EditSLD = new TFloatEdit(this);
-    EditSLD->setObjectName(QStringLiteral("EditSLD"));
-    EditSLD->SetDigits(2);
-    EditSLD->SetMin(Amount::fromText(u"-99999999,99"));
-    EditSLD->SetMax(Amount::fromText(u"99999999,99"));
-    EditSLD->SetValue(Amount());
-    auto *label = new QLabel(QStringLiteral("Saldo Inicial:"), this);
-    label->setBuddy(EditSLD);
-    row->addWidget(CB_SLD);
-    row->addStretch(1);
-    row->addWidget(label);
-    row->addWidget(EditSLD);
-    ExtraLayout()->addLayout(row);
+    AddOpeningBalance();
 }
 
 BankStatementOptions TFFIN_C5::Options() const
@@ -77,7 +43,7 @@ BankStatementOptions TFFIN_C5::Options() const
     o.folders = Folders()->Codes();
     o.exceptFolders = Folders()->Except();
     o.order = RG_ORD->ItemIndex() == 1 ? BankStatementOrder::Type : BankStatementOrder::SettlementDate;
-    o.computeOpening = CB_SLD->isChecked();
+    o.computeOpening = ComputeOpening();
     if (!o.computeOpening)
         o.typedOpening = EditSLD->Value();
     o.grouping = CB_Excel->isChecked() ? 0 : 1;
@@ -103,8 +69,8 @@ QList<SheetColumn> TFFIN_C5::SheetColumns() const
             SheetText("Vencimento", "DAT_V"),
             SheetText("Baixa", "DAT_B"),
             SheetText("Tipo", "TIP"),
-            amountOrLabel(QStringLiteral("Valor"), "VLR"),
-            amountOrLabel(QStringLiteral("Saldo"), "SLD")};
+            SheetMoneyOrLabel(QStringLiteral("Valor"), "VLR"),
+            SheetMoneyOrLabel(QStringLiteral("Saldo"), "SLD")};
 }
 
 void TFFIN_C5::PreviewReport()

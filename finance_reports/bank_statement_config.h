@@ -7,16 +7,10 @@
 #include "finance_reports/engine/bank_statement.h"
 #include "finance_reports/finance_report_form.h"
 
-class QCheckBox;
-class TFloatEdit;
-
 class TFFIN_C5 : public FinanceReportForm {
     Q_OBJECT
 public:
     explicit TFFIN_C5(QWidget *parent = nullptr);
-
-    QCheckBox *CB_SLD = nullptr;
-    TFloatEdit *EditSLD = nullptr;
 
     // What the form chose, for the engine.
     BankStatementOptions Options() const;

@@ -5,10 +5,15 @@
 #include "registers/register_report_layouts.h"
 #include "common/text_utils.h"
 #include "common/widgets/edit_mask.h"
+#include "common/widgets/float_edit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -175,6 +180,44 @@ Amount FinanceReportForm::ReadTotal(const QStringList &totalStatement)
     const QVariant tot = q.Value(QStringLiteral("TOT"));
     q.Close();
     return tot.isNull() ? Amount() : Amount::fromSql(tot.toString());
+}
+
+void FinanceReportForm::AddOpeningBalance()
+{
+    auto *row = new QHBoxLayout;
+    CB_SLD = new QCheckBox(QStringLiteral("Calcular Saldo Inicial"), this);
+    CB_SLD->setObjectName(QStringLiteral("CB_SLD"));
+    EditSLD = new TFloatEdit(this);
+    EditSLD->setObjectName(QStringLiteral("EditSLD"));
+    EditSLD->SetDigits(2);
+    EditSLD->SetMin(Amount::fromText(u"-99999999,99"));
+    EditSLD->SetMax(Amount::fromText(u"99999999,99"));
+    EditSLD->SetValue(Amount());
+    auto *label = new QLabel(QStringLiteral("Saldo Inicial:"), this);
+    label->setBuddy(EditSLD);
+    row->addWidget(CB_SLD);
+    row->addStretch(1);
+    row->addWidget(label);
+    row->addWidget(EditSLD);
+    ExtraLayout()->addLayout(row);
+}
+
+bool FinanceReportForm::ComputeOpening() const
+{
+    return CB_SLD && CB_SLD->isChecked();
+}
+
+SheetColumn FinanceReportForm::SheetMoneyOrLabel(const QString &title, const char *field)
+{
+    const QString name = QString::fromLatin1(field);
+    return {title, name, SheetColumn::Kind::Amount, [name](const RowSource &row) {
+                const QString value = row.value(name).toString();
+                if (value.trimmed().isEmpty())
+                    return QStringLiteral("0");
+                if (Amount::tryFromText(value))
+                    return value;
+                return value + QStringLiteral(".00");
+            }};
 }
 
 FinanceTotalledReportForm::FinanceTotalledReportForm(const FinanceReportTexts &texts,

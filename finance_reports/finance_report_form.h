@@ -17,7 +17,9 @@
 #include <memory>
 
 class FinanceListLayout;
+class QCheckBox;
 class QComboBox;
+class TFloatEdit;
 
 // A range check: `range` refused with `message` when its start is above its end.
 struct FinanceRangeCheck {
@@ -48,6 +50,16 @@ public:
     // The check of range `range`: false after its message (focus on its start edit).
     bool VerRange(const QString &range);
 
+    // The opening balance of the computed reports: "Calcular Saldo Inicial"
+    // (`CB_SLD`) and the typed "Saldo Inicial:" (`EditSLD`); null until added.
+    QCheckBox *CB_SLD = nullptr;
+    TFloatEdit *EditSLD = nullptr;
+
+    // A money column of a computed report's sheet, whose cells hold amounts,
+    // empty cells and labels ("Saldo = "): an amount goes in as a number, an
+    // empty cell as 0, a label as text with ".00" after it.
+    static SheetColumn SheetMoneyOrLabel(const QString &title, const char *field);
+
     // "De dd/mm/yyyy até dd/mm/yyyy".
     QString PeriodText() const;
     // `sheetTitle` + "  -  De " ... " até " ...
@@ -58,6 +70,10 @@ protected:
                       QWidget *parent = nullptr);
 
     bool CheckRanges() override;
+    // Adds `CB_SLD` and `EditSLD` (2 decimals, -99999999,99 .. 99999999,99, "0,00") to ExtraLayout().
+    void AddOpeningBalance();
+    // "Calcular Saldo Inicial" is ticked: the opening balance is computed from the holders.
+    bool ComputeOpening() const;
     // The header of a layout titled `title`: the period as subtitle, the logo file.
     ReportDecoration FinanceDecoration(const QString &title) const;
     // What the form chose, for the statements of report `report`.

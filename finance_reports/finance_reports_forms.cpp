@@ -2,6 +2,7 @@
 // open them by.
 #include "app/form_registry.h"
 #include "finance_reports/bank_statement_config.h"
+#include "finance_reports/cash_flow_config.h"
 #include "finance_reports/collections_closing_config.h"
 #include "finance_reports/credit_debit_chart_config.h"
 #include "finance_reports/daily_closing_config.h"
@@ -20,6 +21,7 @@ void RegisterFinanceReportsForms()
     RegisterFormClass<TFFIN_C3>("TFFIN_C3");
     RegisterFormClass<TFFIN_C4>("TFFIN_C4");
     RegisterFormClass<TFFIN_C5>("TFFIN_C5");
+    RegisterFormClass<TFFIN_C7>("TFFIN_C7");
 
     // The daily closing and the collections closing.
     RegisterFormClass<TFFECHDIA_C>("TFFECHDIA_C");

@@ -86,7 +86,9 @@ QString ScratchInsertStatement(const QString &userId, const QList<ScratchRow> &r
         const ScratchRow &r = rows[i];
         if (i)
             sql += QStringLiteral(", ");
-        sql += QLatin1Char('(') + SqlQuote(userId) + QStringLiteral(", ") + QString::number(cod++);
+        const int rowCod = r.cod > 0 ? r.cod : cod;
+        ++cod;
+        sql += QLatin1Char('(') + SqlQuote(userId) + QStringLiteral(", ") + QString::number(rowCod);
         for (const QString *v : {&r.idLanCob, &r.his, &r.hisDet, &r.tip, &r.datV, &r.datB, &r.vlr, &r.vlrB, &r.sld,
                                  &r.hisGrc})
             sql += QStringLiteral(", ") + SqlQuote(*v);

@@ -40,15 +40,16 @@ const QStringList &ScratchColumns();
 // "Delete From TMP_FIN Where (ID_USR = '001')".
 QString ScratchDeleteStatement(const QString &userId);
 // One positional insert of `rows`, numbered from `firstCod`: "Insert Into
-// TMP_FIN Values ('001', 1, '', ...), ('001', 2, ...)". Every text goes
+// TMP_FIN Values ('001', 1, '', ...), ('001', 2, ...)". A row that carries
+// its own `cod` (> 0) keeps it (the cash flow leaves gaps). Every text goes
 // through the escaping helper; COD is a bare number.
 QString ScratchInsertStatement(const QString &userId, const QList<ScratchRow> &rows, int firstCod);
 // "Select * From TMP_FIN Where (ID_USR = '001') Order By COD".
 QString ScratchSelectStatement(const QString &userId);
 
-// Replaces the rows of `userId` with `rows` (their idUsr and cod are ignored:
-// the rows are numbered 1, 2, ... in list order) and returns the rows as read
-// back, ordered by COD. One transaction; throws DbError after rolling back.
+// Replaces the rows of `userId` with `rows` (their idUsr is ignored; rows
+// without a cod of their own are numbered 1, 2, ... in list order) and
+// returns the rows as read back, ordered by COD. One transaction; throws DbError after rolling back.
 QList<ScratchRow> WriteScratchRows(const QString &userId, const QList<ScratchRow> &rows,
                                    const QSqlDatabase &db = MainDb());
 // The same, running `followUp` (corrections of the rows just written) after
