@@ -15,6 +15,7 @@
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/screen_fit.h"
+#include "common/report/report_document.h"
 #include "common/report/row_source.h"
 
 #include <QApplication>
@@ -122,7 +123,7 @@ void ReportConfigForm::buildWindow()
     auto *groups = new QHBoxLayout;
     RG_TIP = new TRadioGroup(QStringLiteral(" Tipo de Relatório "), m_d.kinds, m_d.kindColumns, page);
     RG_TIP->setObjectName(QStringLiteral("RG_TIP"));
-    RG_ORD = new TRadioGroup(QStringLiteral(" Ordem dos Registros "), m_d.orders, m_d.orderColumns, page);
+    RG_ORD = new TRadioGroup(m_d.orderTitle, m_d.orders, m_d.orderColumns, page);
     RG_ORD->setObjectName(QStringLiteral("RG_ORD"));
     groups->addWidget(RG_TIP);
     groups->addWidget(RG_ORD);
@@ -450,6 +451,11 @@ ReportDecoration ReportConfigForm::Decoration(const QString &title) const
         FDados->OpenParameters();
     d.rodape = FDados->QPAR.Text(QStringLiteral("RODAPE"));
     d.stretch = FDados->QPAR.Text(QStringLiteral("STRETCH")) == QLatin1String("Sim");
+    if (m_d.logoFromFile) {
+        // A missing or unreadable file leaves the frame empty.
+        d.logo = ReportImageFromFile(AppState().ReportLogoPath);
+        return d;
+    }
     try {
         if (const std::optional<QImage> logo = LoadRecordImage(QStringLiteral("PAR"), QStringLiteral("000")))
             d.logo = *logo;
@@ -561,6 +567,7 @@ void ReportConfigForm::B_IMPRIMIRClick()
     Guarded([this] {
         if (!CheckRanges())
             return;
+        BeforeStatement();
         const QStringList lines = StatementLines();
         DataQuery &q = FDados->QAUX;
         q.Close();

@@ -129,8 +129,9 @@ struct ReportConfigDescription {
 
     QStringList kinds;       // `RG_TIP` " Tipo de Relatório "
     int kindColumns = 1;
-    QStringList orders;      // `RG_ORD` " Ordem dos Registros "
+    QStringList orders;      // `RG_ORD`
     int orderColumns = 1;
+    QString orderTitle = QStringLiteral(" Ordem dos Registros ");
 
     QList<ReportRange> ranges;            // the first one is the main range
     std::optional<NameRangeSpec> nameRange;
@@ -138,6 +139,9 @@ struct ReportConfigDescription {
     bool period = false;                  // `EditDAT_I`, `EditDAT_F`, set to the current month
     QString periodTitle = QStringLiteral("Período");
     QString periodMessage;                // an inverted period's message; empty: the common one
+    // The layouts' logo comes from the logo file (AppState().ReportLogoPath)
+    // instead of the parameters row's stored picture.
+    bool logoFromFile = false;
 };
 
 // What a layout's page header and footer show.
@@ -216,6 +220,9 @@ public slots:
 
 protected:
     // --- what an instance gives -------------------------------------------
+    // Work a run does after the checks and before its statement is placed
+    // (a computed report writes its scratch rows here). May throw DbError.
+    virtual void BeforeStatement() {}
     // The statement of the chosen kind, line by line.
     virtual QStringList StatementLines() const = 0;
     // The spreadsheet columns of the chosen kind; none: the title row only.

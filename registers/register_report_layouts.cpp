@@ -282,6 +282,11 @@ SheetColumn SheetText(const char *title, const char *field)
     return SheetColumn{QString::fromUtf8(title), QString::fromLatin1(field), SheetColumn::Kind::Text, {}};
 }
 
+SheetColumn SheetAmount(const QString &title, const char *field)
+{
+    return SheetColumn{title, QString::fromLatin1(field), SheetColumn::Kind::Amount, {}};
+}
+
 SheetColumn SheetAddress(const QString &streetField)
 {
     return SheetColumn{QStringLiteral("Endereço"), QString(), SheetColumn::Kind::Text,

@@ -111,6 +111,8 @@ ReportDocument AddressLabels(RowSource &rows, const QString &caption, const Addr
 
 // A column written as text, so codes and phones keep their zeros.
 SheetColumn SheetText(const char *title, const char *field);
+// An amount column: a number cell with two decimals.
+SheetColumn SheetAmount(const QString &title, const char *field);
 // "Endereço": street (`streetField`), number, complement, district, city,
 // state and "CEP" with the postal code, in one cell.
 SheetColumn SheetAddress(const QString &streetField);

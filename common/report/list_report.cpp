@@ -45,8 +45,8 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
     const QList<QPair<double, double>> spans = columnSpans();
     BandReport report(Page, Caption);
 
-    const TextStyle title = TextStyle::Make(12, true, Qt::AlignHCenter | Qt::AlignTop);
-    const TextStyle subtitle = TextStyle::Make(9, false, Qt::AlignHCenter | Qt::AlignTop);
+    const TextStyle title = TextStyle::Make(TitleSize, true, Qt::AlignHCenter | Qt::AlignTop);
+    const TextStyle subtitle = TextStyle::Make(SubtitleSize, SubtitleBold, Qt::AlignHCenter | Qt::AlignTop);
     const TextStyle small = TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop);
     const TextStyle heading = TextStyle::Make(8, true);
     const TextStyle cell = TextStyle::Make(8);

@@ -33,6 +33,9 @@ public:
     QString Caption;   // "Relatório de ...": the preview's caption
     QString TITULO;    // "Listagem de ..."
     QString SUBTITULO; // an optional line under the title
+    double TitleSize = 12;      // points
+    double SubtitleSize = 9;
+    bool SubtitleBold = false;
     QString RODAPE;    // the parameters row's report footer
     QImage EditLOGO;   // the report logo; a null image leaves its frame empty
     bool EditLOGOStretch = false; // the parameters row's `STRETCH` is "Sim"
