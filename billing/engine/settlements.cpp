@@ -27,6 +27,30 @@ Amount Floored(const Amount &a)
     return a.isNegative() ? Amount() : a;
 }
 
+// Where a kind of settled record keeps its rows: the document table and its
+// key, the settlement table and its two key columns.
+struct Book {
+    QString documents;
+    QString documentKey;
+    QString settlements;
+    QString settlementKey;
+    bool posting = false;
+};
+
+const Book &DocumentBook()
+{
+    static const Book book{QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), QStringLiteral("COB_CB_BX"),
+                           QStringLiteral("ID_COB_CB_BX"), false};
+    return book;
+}
+
+const Book &PostingBook()
+{
+    static const Book book{QStringLiteral("LAN"), QStringLiteral("ID_LAN"), QStringLiteral("LAN_BX"),
+                           QStringLiteral("ID_LAN_BX"), true};
+    return book;
+}
+
 // What a test refused, thrown inside the unit of work so nothing stays written.
 struct Refusal {
     SettlementResult::Outcome outcome;
@@ -39,14 +63,100 @@ struct HolderRow {
 };
 
 // The document row locked for the rest of the unit, then read.
-BillingDocument LockDocument(const QString &key, const QSqlDatabase &db)
+BillingDocument LockDocument(const Book &book, const QString &key, const QSqlDatabase &db)
 {
-    QSqlQuery q = RunSql(QStringLiteral("Select * From COB_CB Where ID_COB_CB = ") + SqlQuote(key)
-                             + QStringLiteral(" for update"),
+    QSqlQuery q = RunSql(QStringLiteral("Select * From ") + book.documents + QStringLiteral(" Where ")
+                             + book.documentKey + QStringLiteral(" = ") + SqlQuote(key) + QStringLiteral(" for update"),
                          db);
     if (!q.next())
         throw Refusal{SettlementResult::Outcome::NotFound, {}};
-    return BillingDocumentFromQuery(q);
+    if (!book.posting)
+        return BillingDocumentFromQuery(q);
+    // A posting carries the same settled amounts under the same names; its
+    // type ("C" or "D") stands in the kind.
+    BillingDocument d;
+    d.key = StoredText(q, "ID_LAN");
+    d.kind = StoredText(q, "TIP");
+    d.folderId = StoredText(q, "ID_PMV");
+    d.dueDate = q.value(QStringLiteral("DAT_V")).toDate();
+    d.value = MoneyField(q, "VLR");
+    d.fine = MoneyField(q, "MUL");
+    d.interest = MoneyField(q, "JUR");
+    d.discount = MoneyField(q, "DES");
+    d.fee = MoneyField(q, "TXC");
+    d.balance = MoneyField(q, "SLD");
+    d.settled = MoneyField(q, "VLR_BX");
+    return d;
+}
+
+Amount BalanceByRule(const Book &book, const BillingDocument &doc)
+{
+    // A posting's balance is never floored: an undo must be the exact inverse.
+    if (book.posting)
+        return doc.value + doc.fine + doc.interest - doc.discount - doc.fee - doc.settled;
+    return DocumentBalanceByRule(doc);
+}
+
+BillingDocument AfterSettlement(const Book &book, const BillingDocument &doc, const Settlement &s, int sign)
+{
+    BillingDocument d = DocumentAfterSettlement(doc, s, sign);
+    d.balance = BalanceByRule(book, d);
+    return d;
+}
+
+QString SettledAmountsStatement(const Book &book, const BillingDocument &doc, bool withValue = false)
+{
+    return QStringLiteral("Update ") + book.documents + QStringLiteral(" Set ")
+           + (withValue ? QStringLiteral("VLR=") + Money(doc.value) + QStringLiteral(", ") : QString())
+           + QStringLiteral("MUL=") + Money(doc.fine) + QStringLiteral(", JUR=") + Money(doc.interest)
+           + QStringLiteral(", DES=") + Money(doc.discount) + QStringLiteral(", TXC=") + Money(doc.fee)
+           + QStringLiteral(", SLD=") + Money(doc.balance) + QStringLiteral(", VLR_BX=") + Money(doc.settled)
+           + QStringLiteral(" Where ") + book.documentKey + QStringLiteral(" =") + SqlQuote(doc.key);
+}
+
+Settlement SettlementFromRow(const Book &book, const QSqlQuery &q)
+{
+    Settlement s = SettlementFromQuery(q);
+    if (book.posting) {
+        s.key = StoredText(q, "ID_LAN_BX");
+        s.documentKey = StoredText(q, "ID_LAN");
+    }
+    return s;
+}
+
+std::optional<Settlement> ReadOne(const Book &book, const QString &key, const QSqlDatabase &db)
+{
+    QSqlQuery q = RunSql(QStringLiteral("Select * From ") + book.settlements + QStringLiteral(" Where (")
+                             + book.settlementKey + QStringLiteral(" = ") + SqlQuote(key) + QStringLiteral(")"),
+                         db);
+    if (!q.next())
+        return std::nullopt;
+    return SettlementFromRow(book, q);
+}
+
+QString InsertStatement(const Book &book, const Settlement &s)
+{
+    const QStringList values = {
+        SqlQuote(s.key),           SqlQuote(s.documentKey), SqlQuote(s.holderId), SqlQuote(s.cashCompositionId),
+        SqlQuote(s.documentNumber), SqlQuote(s.reference),  SqlDate(s.date),      Money(s.principal),
+        Money(s.fine),             Money(s.interest),       Money(s.discount),    Money(s.fee),
+        Money(s.net),
+    };
+    return QStringLiteral("Insert Into ") + book.settlements + QStringLiteral(" Values (")
+           + values.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+QString UpdateStatement(const Book &book, const Settlement &s)
+{
+    return QStringLiteral("Update ") + book.settlements + QStringLiteral(" Set ") + book.documentKey
+           + QStringLiteral("=") + SqlQuote(s.documentKey) + QStringLiteral(", ID_POR=") + SqlQuote(s.holderId)
+           + QStringLiteral(", ID_CCX=") + SqlQuote(s.cashCompositionId) + QStringLiteral(", DOC_B=")
+           + SqlQuote(s.documentNumber) + QStringLiteral(", REF_BX=") + SqlQuote(s.reference)
+           + QStringLiteral(", DAT_B=") + SqlDate(s.date) + QStringLiteral(", VLR_B=") + Money(s.principal)
+           + QStringLiteral(", VLR_BM=") + Money(s.fine) + QStringLiteral(", VLR_BJ=") + Money(s.interest)
+           + QStringLiteral(", VLR_BD=") + Money(s.discount) + QStringLiteral(", VLR_BT=") + Money(s.fee)
+           + QStringLiteral(", VLR_S=") + Money(s.net) + QStringLiteral(" Where ") + book.settlementKey
+           + QStringLiteral(" =") + SqlQuote(s.key);
 }
 
 std::optional<HolderRow> LockHolder(const QString &holderId, const QSqlDatabase &db)
@@ -79,14 +189,22 @@ void TestLock(const Settlement &s, const QSqlDatabase &db, bool undo)
                       undo ? UndoLockedMessage(*lock, s.holderId) : SettlementLockedMessage(*lock, s.holderId)};
 }
 
-void TestLimit(const Settlement &s, const QSqlDatabase &db)
+// `amount` is what the settlement takes out of the holder: its net, or on a
+// posting's alteration for the same holder only the increase.
+void TestLimit(const Book &book, const BillingDocument &doc, const Settlement &s, const Amount &amount,
+               const QSqlDatabase &db)
 {
-    if (s.cashCompositionId != kLimitedCashComposition)
+    if (book.posting) {
+        // Only a debit pays out of the holder, whatever the cash composition.
+        if (doc.kind != u"D")
+            return;
+    } else if (s.cashCompositionId != kLimitedCashComposition) {
         return;
+    }
     const std::optional<HolderRow> holder = LockHolder(s.holderId, db);
     if (!holder || !holder->noNegative)
         return;
-    if (s.net > holder->limit + HolderBalanceAt(s.holderId, s.date))
+    if (amount > holder->limit + HolderBalanceAt(s.holderId, s.date))
         throw Refusal{SettlementResult::Outcome::LimitRefused, kHolderLimitMessage};
 }
 
@@ -148,12 +266,7 @@ Settlement SettlementFromQuery(const QSqlQuery &q)
 
 std::optional<Settlement> ReadSettlement(const QString &key, const QSqlDatabase &db)
 {
-    QSqlQuery q = RunSql(QStringLiteral("Select * From COB_CB_BX Where (ID_COB_CB_BX = ") + SqlQuote(key)
-                             + QStringLiteral(")"),
-                         db);
-    if (!q.next())
-        return std::nullopt;
-    return SettlementFromQuery(q);
+    return ReadOne(DocumentBook(), key, db);
 }
 
 QList<Settlement> ReadDocumentSettlements(const QString &documentKey, const QSqlDatabase &db)
@@ -169,33 +282,17 @@ QList<Settlement> ReadDocumentSettlements(const QString &documentKey, const QSql
 
 QString SettlementInsertStatement(const Settlement &s)
 {
-    const QStringList values = {
-        SqlQuote(s.key),           SqlQuote(s.documentKey), SqlQuote(s.holderId), SqlQuote(s.cashCompositionId),
-        SqlQuote(s.documentNumber), SqlQuote(s.reference),  SqlDate(s.date),      Money(s.principal),
-        Money(s.fine),             Money(s.interest),       Money(s.discount),    Money(s.fee),
-        Money(s.net),
-    };
-    return QStringLiteral("Insert Into COB_CB_BX Values (") + values.join(QStringLiteral(", ")) + QStringLiteral(")");
+    return InsertStatement(DocumentBook(), s);
 }
 
 QString SettlementUpdateStatement(const Settlement &s)
 {
-    return QStringLiteral("Update COB_CB_BX Set ID_COB_CB=") + SqlQuote(s.documentKey) + QStringLiteral(", ID_POR=")
-           + SqlQuote(s.holderId) + QStringLiteral(", ID_CCX=") + SqlQuote(s.cashCompositionId)
-           + QStringLiteral(", DOC_B=") + SqlQuote(s.documentNumber) + QStringLiteral(", REF_BX=")
-           + SqlQuote(s.reference) + QStringLiteral(", DAT_B=") + SqlDate(s.date) + QStringLiteral(", VLR_B=")
-           + Money(s.principal) + QStringLiteral(", VLR_BM=") + Money(s.fine) + QStringLiteral(", VLR_BJ=")
-           + Money(s.interest) + QStringLiteral(", VLR_BD=") + Money(s.discount) + QStringLiteral(", VLR_BT=")
-           + Money(s.fee) + QStringLiteral(", VLR_S=") + Money(s.net) + QStringLiteral(" Where ID_COB_CB_BX =")
-           + SqlQuote(s.key);
+    return UpdateStatement(DocumentBook(), s);
 }
 
 QString DocumentSettledAmountsStatement(const BillingDocument &doc)
 {
-    return QStringLiteral("Update COB_CB Set MUL=") + Money(doc.fine) + QStringLiteral(", JUR=")
-           + Money(doc.interest) + QStringLiteral(", DES=") + Money(doc.discount) + QStringLiteral(", TXC=")
-           + Money(doc.fee) + QStringLiteral(", SLD=") + Money(doc.balance) + QStringLiteral(", VLR_BX=")
-           + Money(doc.settled) + QStringLiteral(" Where ID_COB_CB =") + SqlQuote(doc.key);
+    return SettledAmountsStatement(DocumentBook(), doc);
 }
 
 Amount DocumentBalanceByRule(const BillingDocument &doc)
@@ -230,8 +327,10 @@ QString UndoLockedMessage(const QDate &lockDate, const QString &holderId)
            + DateToText(lockDate) + QStringLiteral("\" para o portador \"'") + holderId + QStringLiteral("'\"!");
 }
 
-SettlementResult RecordSettlement(const Settlement &s, const SettlementTests &tests, const SettlementHook &beforeWrite,
-                                  bool keepNet, const QSqlDatabase &db)
+namespace {
+
+SettlementResult Record(const Book &book, const Settlement &s, const SettlementTests &tests,
+                        const SettlementHook &beforeWrite, bool keepNet, bool raiseAmount, const QSqlDatabase &db)
 {
     return Run(
         [&](SettlementResult &result) {
@@ -239,32 +338,40 @@ SettlementResult RecordSettlement(const Settlement &s, const SettlementTests &te
             if (!keepNet)
                 w.net = SettlementNet(w);
             // Locks first, then every read the tests depend on.
-            const BillingDocument doc = LockDocument(w.documentKey, db);
+            BillingDocument doc = LockDocument(book, w.documentKey, db);
             LockHolder(w.holderId, db);
+            bool raised = false;
+            if (book.posting && raiseAmount && w.principal > doc.value && w.principal > doc.balance) {
+                // The raise is judged with the other tests on the raised
+                // figures and written only with the settlement.
+                doc.balance += w.principal - doc.value;
+                doc.value = w.principal;
+                raised = true;
+            }
             if (tests.postingLock)
                 TestLock(w, db, false);
             if (tests.holderLimit)
-                TestLimit(w, db);
-            if (tests.balance && !doc.value.isZero()
+                TestLimit(book, doc, w, w.net, db);
+            if (tests.balance && (book.posting || !doc.value.isZero())
                 && w.net > doc.balance + w.fine + w.interest - w.discount - w.fee)
                 throw Refusal{SettlementResult::Outcome::BalanceRefused, kSettlementAboveBalanceMessage};
-            w.key = NextKey(QStringLiteral("COB_CB_BX"), QStringLiteral("ID_COB_CB_BX"), 6, {}, db);
-            const BillingDocument after = DocumentAfterSettlement(doc, w, 1);
-            Write(result, w, after, beforeWrite, {SettlementInsertStatement(w), DocumentSettledAmountsStatement(after)},
-                  db);
+            w.key = NextKey(book.settlements, book.settlementKey, 6, {}, db);
+            const BillingDocument after = AfterSettlement(book, doc, w, 1);
+            Write(result, w, after, beforeWrite,
+                  {InsertStatement(book, w), SettledAmountsStatement(book, after, raised)}, db);
         },
         db);
 }
 
-SettlementResult AlterSettlement(const Settlement &s, const SettlementTests &tests, const SettlementHook &beforeWrite,
-                                 const QSqlDatabase &db)
+SettlementResult Alter(const Book &book, const Settlement &s, const SettlementTests &tests,
+                       const SettlementHook &beforeWrite, const QSqlDatabase &db)
 {
     return Run(
         [&](SettlementResult &result) {
             Settlement w = s;
             w.net = SettlementNet(w);
-            const BillingDocument doc = LockDocument(w.documentKey, db);
-            const std::optional<Settlement> old = ReadSettlement(w.key, db);
+            const BillingDocument doc = LockDocument(book, w.documentKey, db);
+            const std::optional<Settlement> old = ReadOne(book, w.key, db);
             if (!old || old->documentKey != w.documentKey)
                 throw Refusal{SettlementResult::Outcome::NotFound, {}};
             LockHolders({old->holderId, w.holderId}, db);
@@ -273,39 +380,88 @@ SettlementResult AlterSettlement(const Settlement &s, const SettlementTests &tes
                 TestLock(*old, db, false);
                 TestLock(w, db, false);
             }
-            if (tests.holderLimit && w.holderId != old->holderId)
-                TestLimit(w, db);
+            if (tests.holderLimit) {
+                if (w.holderId != old->holderId)
+                    TestLimit(book, doc, w, w.net, db);
+                else if (book.posting && w.net > old->net)
+                    // The old settlement is already in the holder's balance.
+                    TestLimit(book, doc, w, w.net - old->net, db);
+            }
             if (tests.balance && w.principal > doc.balance + old->principal)
                 throw Refusal{SettlementResult::Outcome::BalanceRefused, kSettlementAboveBalanceMessage};
-            const BillingDocument after = DocumentAfterSettlement(DocumentAfterSettlement(doc, *old, -1), w, 1);
-            Write(result, w, after, beforeWrite, {DocumentSettledAmountsStatement(after), SettlementUpdateStatement(w)},
+            const BillingDocument after = AfterSettlement(book, AfterSettlement(book, doc, *old, -1), w, 1);
+            Write(result, w, after, beforeWrite, {SettledAmountsStatement(book, after), UpdateStatement(book, w)},
                   db);
         },
         db);
 }
 
-SettlementResult UndoSettlement(const QString &key, const SettlementTests &tests, const SettlementHook &beforeWrite,
-                                const QSqlDatabase &db)
+SettlementResult Undo(const Book &book, const QString &key, const SettlementTests &tests,
+                      const SettlementHook &beforeWrite, const QSqlDatabase &db)
 {
     return Run(
         [&](SettlementResult &result) {
-            const std::optional<Settlement> found = ReadSettlement(key, db);
+            const std::optional<Settlement> found = ReadOne(book, key, db);
             if (!found)
                 throw Refusal{SettlementResult::Outcome::NotFound, {}};
-            const BillingDocument doc = LockDocument(found->documentKey, db);
+            const BillingDocument doc = LockDocument(book, found->documentKey, db);
             LockHolder(found->holderId, db);
             // Read again under the document's lock: another station may have
             // undone it meanwhile.
-            const std::optional<Settlement> s = ReadSettlement(key, db);
+            const std::optional<Settlement> s = ReadOne(book, key, db);
             if (!s)
                 throw Refusal{SettlementResult::Outcome::NotFound, {}};
             if (tests.postingLock)
                 TestLock(*s, db, true);
-            const BillingDocument after = DocumentAfterSettlement(doc, *s, -1);
+            const BillingDocument after = AfterSettlement(book, doc, *s, -1);
             Write(result, *s, after, beforeWrite,
-                  {DocumentSettledAmountsStatement(after),
-                   QStringLiteral("Delete From COB_CB_BX Where ID_COB_CB_BX = ") + SqlQuote(key)},
+                  {SettledAmountsStatement(book, after),
+                   QStringLiteral("Delete From ") + book.settlements + QStringLiteral(" Where ") + book.settlementKey
+                       + QStringLiteral(" = ") + SqlQuote(key)},
                   db);
         },
         db);
+}
+
+} // namespace
+
+SettlementResult RecordSettlement(const Settlement &s, const SettlementTests &tests, const SettlementHook &beforeWrite,
+                                  bool keepNet, const QSqlDatabase &db)
+{
+    return Record(DocumentBook(), s, tests, beforeWrite, keepNet, false, db);
+}
+
+SettlementResult AlterSettlement(const Settlement &s, const SettlementTests &tests, const SettlementHook &beforeWrite,
+                                 const QSqlDatabase &db)
+{
+    return Alter(DocumentBook(), s, tests, beforeWrite, db);
+}
+
+SettlementResult UndoSettlement(const QString &key, const SettlementTests &tests, const SettlementHook &beforeWrite,
+                                const QSqlDatabase &db)
+{
+    return Undo(DocumentBook(), key, tests, beforeWrite, db);
+}
+
+std::optional<Settlement> ReadPostingSettlement(const QString &key, const QSqlDatabase &db)
+{
+    return ReadOne(PostingBook(), key, db);
+}
+
+SettlementResult RecordPostingSettlement(const Settlement &s, bool raiseAmount, const SettlementTests &tests,
+                                         const SettlementHook &beforeWrite, const QSqlDatabase &db)
+{
+    return Record(PostingBook(), s, tests, beforeWrite, false, raiseAmount, db);
+}
+
+SettlementResult AlterPostingSettlement(const Settlement &s, const SettlementTests &tests,
+                                        const SettlementHook &beforeWrite, const QSqlDatabase &db)
+{
+    return Alter(PostingBook(), s, tests, beforeWrite, db);
+}
+
+SettlementResult UndoPostingSettlement(const QString &key, const SettlementTests &tests,
+                                       const SettlementHook &beforeWrite, const QSqlDatabase &db)
+{
+    return Undo(PostingBook(), key, tests, beforeWrite, db);
 }

@@ -117,3 +117,22 @@ SettlementResult AlterSettlement(const Settlement &s, const SettlementTests &tes
 // Settlement `key` deleted and its amounts taken back from its document.
 SettlementResult UndoSettlement(const QString &key, const SettlementTests &tests = {},
                                 const SettlementHook &beforeWrite = {}, const QSqlDatabase &db = MainDb());
+
+// Settlements of postings (LAN_BX of LAN), by the same operations with the
+// posting's rules: `Settlement::documentKey` is the posting's ID_LAN and the
+// document handed to the hook carries the posting's type ("C"/"D") as its
+// kind. Only a debit is held to its holder's limit, whatever the cash
+// composition; an alteration for the same holder is tested with its increase
+// only; the balance (VLR + MUL + JUR - DES - TXC - VLR_BX) is never floored,
+// so an undo is the exact inverse. With `raiseAmount`, a principal above both
+// the amount and the open balance raises VLR to it (SLD by the same
+// difference) inside the settlement's unit of work, after the tests passed on
+// the raised figures; a refused settlement leaves the posting as it was.
+std::optional<Settlement> ReadPostingSettlement(const QString &key, const QSqlDatabase &db = MainDb());
+SettlementResult RecordPostingSettlement(const Settlement &s, bool raiseAmount = false,
+                                         const SettlementTests &tests = {}, const SettlementHook &beforeWrite = {},
+                                         const QSqlDatabase &db = MainDb());
+SettlementResult AlterPostingSettlement(const Settlement &s, const SettlementTests &tests = {},
+                                        const SettlementHook &beforeWrite = {}, const QSqlDatabase &db = MainDb());
+SettlementResult UndoPostingSettlement(const QString &key, const SettlementTests &tests = {},
+                                       const SettlementHook &beforeWrite = {}, const QSqlDatabase &db = MainDb());
