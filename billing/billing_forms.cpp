@@ -4,6 +4,7 @@
 #include "billing/billing_report_config.h"
 #include "billing/billing_type_form.h"
 #include "billing/member_slip_form.h"
+#include "billing/return_file_form.h"
 #include "billing/slip_print_config.h"
 
 void RegisterBillingForms()
@@ -12,4 +13,5 @@ void RegisterBillingForms()
     RegisterFormClass<TFBOL_ASS_C>("TFBOL_ASS_C");
     RegisterFormClass<TFBOL_C>("TFBOL_C");
     RegisterFormClass<TFBOL_ASS_P>("TFBOL_ASS_P");
+    RegisterFormClass<TFRET>("TFRET");
 }

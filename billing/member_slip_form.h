@@ -17,6 +17,7 @@ public:
 
 public slots:
     void B_GLOTEClick() override;
+    void B_RETORNOClick() override;
 
 protected:
     bool ConfirmSecondDocumentOfMonth() override;
