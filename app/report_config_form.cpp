@@ -15,6 +15,7 @@
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/screen_fit.h"
+#include "common/report/report_document.h"
 #include "common/report/row_source.h"
 
 #include <QApplication>
@@ -122,7 +123,7 @@ void ReportConfigForm::buildWindow()
     auto *groups = new QHBoxLayout;
     RG_TIP = new TRadioGroup(QStringLiteral(" Tipo de Relatório "), m_d.kinds, m_d.kindColumns, page);
     RG_TIP->setObjectName(QStringLiteral("RG_TIP"));
-    RG_ORD = new TRadioGroup(QStringLiteral(" Ordem dos Registros "), m_d.orders, m_d.orderColumns, page);
+    RG_ORD = new TRadioGroup(m_d.orderTitle, m_d.orders, m_d.orderColumns, page);
     RG_ORD->setObjectName(QStringLiteral("RG_ORD"));
     groups->addWidget(RG_TIP);
     groups->addWidget(RG_ORD);
@@ -183,9 +184,9 @@ void ReportConfigForm::buildWindow()
             d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
             d->setDate(Clock::Today());
         }
-        row->addWidget(new QLabel(QStringLiteral("De"), frame));
+        row->addWidget(new QLabel(m_d.periodStartLabel, frame));
         row->addWidget(EditDAT_I, 1);
-        row->addWidget(new QLabel(QStringLiteral("até"), frame));
+        row->addWidget(new QLabel(m_d.periodEndLabel, frame));
         row->addWidget(EditDAT_F, 1);
         outer->addWidget(frame);
     }
@@ -296,6 +297,20 @@ void ReportConfigForm::applyRangeMode(const RangeEdits &r, bool names)
         m_namesShown = names;
     SetMaskedText(r.start, defaultBound(r, true));
     SetMaskedText(r.end, defaultBound(r, false));
+}
+
+void ReportConfigForm::ReshapeRange(const QString &name, const ReportRange &spec)
+{
+    for (RangeEdits &r : m_ranges) {
+        if (r.spec.name != name)
+            continue;
+        r.spec = spec;
+        r.spec.name = name;
+        if (auto *frame = qobject_cast<QGroupBox *>(r.start->parentWidget()))
+            frame->setTitle(spec.title);
+        applyRangeMode(r, false);
+        return;
+    }
 }
 
 QString ReportConfigForm::StartBound(const QString &range) const
@@ -450,6 +465,11 @@ ReportDecoration ReportConfigForm::Decoration(const QString &title) const
         FDados->OpenParameters();
     d.rodape = FDados->QPAR.Text(QStringLiteral("RODAPE"));
     d.stretch = FDados->QPAR.Text(QStringLiteral("STRETCH")) == QLatin1String("Sim");
+    if (m_d.logoFromFile) {
+        // A missing or unreadable file leaves the frame empty.
+        d.logo = ReportImageFromFile(AppState().ReportLogoPath);
+        return d;
+    }
     try {
         if (const std::optional<QImage> logo = LoadRecordImage(QStringLiteral("PAR"), QStringLiteral("000")))
             d.logo = *logo;
@@ -531,9 +551,22 @@ bool ReportConfigForm::exportSpreadsheet()
         q.Query().seek(QSql::BeforeFirstRow);
         rows.emplace(q.Query());
     }
-    const SpreadsheetResult result = ExportSpreadsheet(SpreadsheetShape(rows ? &*rows : nullptr), sheetFolder());
+    bool written = false;
+    try {
+        written = WriteSheet(SpreadsheetShape(rows ? &*rows : nullptr));
+    } catch (...) {
+        rows.reset();
+        q.Close();
+        throw;
+    }
     rows.reset();
     q.Close();
+    return written;
+}
+
+bool ReportConfigForm::WriteSheet(const SheetShape &shape)
+{
+    const SpreadsheetResult result = ExportSpreadsheet(shape, sheetFolder());
     // A sheet that could not be written was already explained to the user.
     if (!result.ok)
         return false;
@@ -561,6 +594,7 @@ void ReportConfigForm::B_IMPRIMIRClick()
     Guarded([this] {
         if (!CheckRanges())
             return;
+        BeforeStatement();
         const QStringList lines = StatementLines();
         DataQuery &q = FDados->QAUX;
         q.Close();
@@ -570,15 +604,23 @@ void ReportConfigForm::B_IMPRIMIRClick()
         m_lastStatement = q.Sql();
 
         bool done = true;
-        if (CB_Excel->isChecked())
+        if (CB_Excel->isChecked()) {
             done = exportSpreadsheet();
-        else
+        } else if (const std::optional<bool> own = OwnOutput()) {
+            done = *own;
+        } else {
             previewFromQuery();
+        }
         AppState().Tela = m_d.formName;
         if (!done)
             return;
         WriteAccessLog(AppState().CurrentUserId, m_d.logForm, m_d.logRecord, LogOperation::Print, m_d.logText);
     });
+}
+
+std::optional<bool> ReportConfigForm::OwnOutput()
+{
+    return std::nullopt;
 }
 
 void ReportConfigForm::B_CANCELARClick()
@@ -669,6 +711,16 @@ bool ReportConfigForm::eventFilter(QObject *watched, QEvent *event)
     }
     if (key->key() == Qt::Key_I && mods == Qt::ControlModifier && m_d.printShortcut) {
         B_IMPRIMIRClick();
+        return true;
+    }
+    if (key->key() == Qt::Key_R && mods == Qt::ControlModifier && m_d.cancelShortcut) {
+        if (B_CANCELAR->isEnabled())
+            B_CANCELARClick();
+        return true;
+    }
+    if (key->key() == Qt::Key_T && mods == Qt::ControlModifier && m_d.copyStartShortcut && !m_ranges.isEmpty()
+        && w == m_ranges.first().start) {
+        SetMaskedText(m_ranges.first().end, MaskedText(m_ranges.first().start));
         return true;
     }
     if (key->key() == Qt::Key_Escape) {

@@ -189,6 +189,45 @@ QList<FieldSpec> BillingDocumentForm::DocumentFields()
     };
 }
 
+QList<GridColumn> BillingDocumentForm::DocumentGridColumns(const QString &payerCaption, const QString &payerField,
+                                                           const QString &documentCaption)
+{
+    return {
+        {QStringLiteral("Código"), 48, QStringLiteral("ID_COB_CB")},
+        {payerCaption, 220, payerField},
+        {QStringLiteral("Plano de Contas"), 150, QStringLiteral("PLCNOM")},
+        {documentCaption, 110, QStringLiteral("DOC_CPF")},
+        {QStringLiteral("Vencimento"), 70, QStringLiteral("DAT_V"), FieldFormat::date()},
+        {QStringLiteral("Valor"), 80, QStringLiteral("VLR"), FieldFormat::moneyPlain()},
+        {QStringLiteral("Saldo"), 80, QStringLiteral("SLD"), FieldFormat::moneyPlain()},
+        {QStringLiteral("Status"), 70, QStringLiteral("STATUS")},
+    };
+}
+
+QList<SearchItem> BillingDocumentForm::DocumentSearchItems(const QString &payerCaption, const QString &payerTable,
+                                                           const QString &numberCaption)
+{
+    auto text = [](const QString &caption, const QString &column) { return SearchItem{caption, column, {}, 50}; };
+    return {
+        {QStringLiteral("Código"), QStringLiteral("COB_CB.ID_COB_CB"), QStringLiteral("999999;0;_")},
+        text(QStringLiteral("Pasta de Movimentação"), QStringLiteral("PMV.NOM")),
+        text(payerCaption, payerTable + QStringLiteral(".NOM")),
+        text(numberCaption, payerTable + QStringLiteral(".CNPJ")),
+        text(QStringLiteral("Plano de Contas"), QStringLiteral("PLC.DES")),
+        text(QStringLiteral("Tipo de Documentos"), QStringLiteral("TIP_DOC.DES")),
+        text(QStringLiteral("Tipo de Cobrança"), QStringLiteral("TIP_COB.DES")),
+        text(QStringLiteral("Nº Documento"), QStringLiteral("COB_CB.DOC")),
+        // Saved preferences keep this item's index; the billing-document
+        // table has no history column, and the text a receipt prints as
+        // "Referente a:" is what it looks for.
+        text(QStringLiteral("Histórico"), QStringLiteral("COB_CB.MSG_SAC")),
+        text(QStringLiteral("Nosso Número"), QStringLiteral("COB_CB.NN")),
+        text(QStringLiteral("Código de Barras"), QStringLiteral("COB_CB.BAR")),
+        text(QStringLiteral("Valor"), QStringLiteral("COB_CB.VLR")),
+        {QStringLiteral("Vencimento"), QStringLiteral("COB_CB.DAT_V"), QStringLiteral("!99/99/9999;1;_"), 0, true},
+    };
+}
+
 BillingDocumentForm::BillingDocumentForm(RegisterDescription description, BillingDocumentKind kind, QWidget *parent)
     : MaintenanceForm(std::move(description), parent)
     , m_kind(std::move(kind))
@@ -230,7 +269,7 @@ void BillingDocumentForm::buildPairs()
     PLC = MakeAccountPair(QString(), tela, P_CAD);
     LookupPairSettings payer = m_kind.payer;
     payer.telaName = tela;
-    PAYER = new LookupPair(payer, P_CAD);
+    PAYER = new SettledLookupPair(payer, [this] { Guarded([this] { PayerSettled(); }); }, P_CAD);
     PLC_1 = MakeAccountPair(QStringLiteral("_1"), tela, P_CAD);
     PLC_2 = MakeAccountPair(QStringLiteral("_2"), tela, P_CAD);
     EditPMVNOM = new QLineEdit(P_CAD);
@@ -468,7 +507,7 @@ QString BillingDocumentForm::SearchFilter() const
     if (CB_COB->currentIndex() == 0)
         filter += kOpenDocumentsFilter;
     else if (CB_COB->currentIndex() == 1)
-        filter += kSettledDocumentsFilter;
+        filter += m_kind.settledFilter;
     return filter;
 }
 
@@ -494,6 +533,13 @@ QString BillingDocumentForm::ListStatement(const SearchItem &item, const QString
         order = QStringLiteral("Order By ") + item.column + QStringLiteral(", COB_CB.DAT_V");
     }
     return first + QLatin1Char('\n') + order;
+}
+
+QString BillingDocumentForm::PrintSubtitle() const
+{
+    return QStringLiteral("Período de ") + DateToText(EditDAT_I->date()) + QStringLiteral(" até ")
+           + DateToText(EditDAT_F->date()) + QStringLiteral("  -  \"") + CB_FIELD->currentText()
+           + QStringLiteral("\"");
 }
 
 bool BillingDocumentForm::SearchAllowed()
@@ -571,6 +617,7 @@ void BillingDocumentForm::LoadRow(const QString &key)
     if (!doc) {
         ClearDocumentFields();
         ShowBalanceHint(Amount(), QString());
+        ShowDocumentExtras(doc);
         RefreshSettlements();
         return;
     }
@@ -608,6 +655,7 @@ void BillingDocumentForm::LoadRow(const QString &key)
     PLC_2->ShowCode(doc->extra2Account);
     // Showing the type's code runs VerCobranca, as its exit does.
     TIP_COB->ShowCode(doc->billingTypeId);
+    ShowDocumentExtras(doc);
     RefreshSettlements();
 }
 
@@ -630,7 +678,7 @@ void BillingDocumentForm::VerCobranca()
         SetFieldValue(QStringLiteral("EditMSG_SAC"), r.payerMessage);
     if (!r.layout.isEmpty())
         m_layout = r.layout;
-    if (r.ourNumberMask) {
+    if (r.ourNumberMask && (m_kind.sicoobMask || r.layout != QLatin1String("4"))) {
         QLineEdit *nn = LineField(QStringLiteral("EditNN"));
         const QString digits = MaskedText(nn);
         ApplyEditMask(nn, *r.ourNumberMask);

@@ -72,6 +72,10 @@ struct BillingDocumentKind {
     QString listSelect;
     LookupPairSettings payer;          // member or company pair
     QString payerCaption;              // "Dados do Cadastro Associado (Código / Nome)"
+    // False: a SICOOB type leaves the our-number mask as it was (guides).
+    bool sicoobMask = true;
+    // The "Liquidados" condition of the list.
+    QString settledFilter = kSettledDocumentsFilter;
     QString payerMissingMessage;       // "Nenhum Associado informado! Favor verificar."
     QString accountMissingMessage = QStringLiteral("Nenhum Plano de Contas informado! Favor verificar.");
     QString alterationAuthorisedLogText; // "FBOL_ASS - Alterando Dados"
@@ -101,6 +105,13 @@ public:
     // The edit fields every billing document has, for the subclass's
     // description: dates, number, codes, amounts, memos, typeable line.
     static QList<FieldSpec> DocumentFields();
+    // The list's eight columns and the thirteen search columns; the payer's
+    // caption and name column, the document/registry-number caption and the
+    // payer's register prefix ("ASS", "EMP") are the kind's.
+    static QList<GridColumn> DocumentGridColumns(const QString &payerCaption, const QString &payerField,
+                                                 const QString &documentCaption);
+    static QList<SearchItem> DocumentSearchItems(const QString &payerCaption, const QString &payerTable,
+                                                 const QString &numberCaption);
 
     // Pairs of the edit page.
     LookupPair *TIP_COB = nullptr;
@@ -166,6 +177,9 @@ public:
     Amount ListBalances() const { return m_balances; }
     Amount ListValues() const { return m_values; }
     Amount ListSettled() const { return m_settled; }
+
+    // The printed list's subtitle: the period (even unticked) and the search column.
+    QString PrintSubtitle() const;
 
     // The document on the screen (key, payer, codes and amounts as shown).
     BillingDocument ScreenDocument() const;
@@ -260,6 +274,11 @@ protected:
     void SetChargeEditsEnabled(bool enabled);
     // The balance rule of the kind over the screen's amounts.
     virtual Amount ScreenBalance(const BillingDocument &doc) const;
+    // The payer's code was found or picked.
+    virtual void PayerSettled() {}
+    // What a subclass shows of a loaded document beyond the common fields
+    // (`doc` empty when none is selected); runs before the settlement list.
+    virtual void ShowDocumentExtras(const std::optional<BillingDocument> &doc) { Q_UNUSED(doc); }
     // The slip page cleared: codes, names, texts, memos, dates today, amounts 0.
     void ClearDocumentFields();
     // The row's computed cells ("Doc / CPF", "Status"); `row` 1-based.

@@ -542,7 +542,10 @@ void BillingDocumentForm::B_BAIXA_DESClick()
 
 void BillingDocumentForm::PayerContact(QString &contact, QString &mobile, QString &telephone) const
 {
-    QSqlQuery q = RunSql(QStringLiteral("Select CON, CEL, TEL From ASS Where (ID_ASS = ") + SqlQuote(PAYER->Code())
+    // Members and companies keep their contact in the same three columns of
+    // their own register.
+    QSqlQuery q = RunSql(QStringLiteral("Select CON, CEL, TEL From ") + m_kind.payer.table + QStringLiteral(" Where (")
+                         + m_kind.payer.keyColumn + QStringLiteral(" = ") + SqlQuote(PAYER->Code())
                          + QStringLiteral(")"));
     if (!q.next())
         return;

@@ -39,36 +39,8 @@ RegisterDescription TFBOL_ASS_P::Describe()
     d.table = QStringLiteral("COB_CB");
     d.keyColumn = QStringLiteral("ID_COB_CB");
     d.keyWidth = 6;
-    d.gridColumns = {
-        {QStringLiteral("Código"), 48, QStringLiteral("ID_COB_CB")},
-        {QStringLiteral("Associado"), 220, QStringLiteral("ASSNOM")},
-        {QStringLiteral("Plano de Contas"), 150, QStringLiteral("PLCNOM")},
-        {QStringLiteral("Doc / CPF"), 90, QStringLiteral("DOC_CPF")},
-        {QStringLiteral("Vencimento"), 70, QStringLiteral("DAT_V"), FieldFormat::date()},
-        {QStringLiteral("Valor"), 80, QStringLiteral("VLR"), FieldFormat::moneyPlain()},
-        {QStringLiteral("Saldo"), 80, QStringLiteral("SLD"), FieldFormat::moneyPlain()},
-        {QStringLiteral("Status"), 70, QStringLiteral("STATUS")},
-    };
-    auto text = [](const char *caption, const char *column) {
-        return SearchItem{QString::fromUtf8(caption), QString::fromLatin1(column), {}, 50};
-    };
-    d.searchItems = {
-        {QStringLiteral("Código"), QStringLiteral("COB_CB.ID_COB_CB"), QStringLiteral("999999;0;_")},
-        text("Pasta de Movimentação", "PMV.NOM"),
-        text("Associados", "ASS.NOM"),
-        text("CPF", "ASS.CNPJ"),
-        text("Plano de Contas", "PLC.DES"),
-        text("Tipo de Documentos", "TIP_DOC.DES"),
-        text("Tipo de Cobrança", "TIP_COB.DES"),
-        text("Nº Documento", "COB_CB.DOC"),
-        // Saved preferences keep this item's index; the text a receipt prints
-        // as "Referente a:" is what it looks for.
-        text("Histórico", "COB_CB.MSG_SAC"),
-        text("Nosso Número", "COB_CB.NN"),
-        text("Código de Barras", "COB_CB.BAR"),
-        text("Valor", "COB_CB.VLR"),
-        {QStringLiteral("Vencimento"), QStringLiteral("COB_CB.DAT_V"), QStringLiteral("!99/99/9999;1;_"), 0, true},
-    };
+    d.gridColumns = DocumentGridColumns(QStringLiteral("Associado"), QStringLiteral("ASSNOM"), QStringLiteral("Doc / CPF"));
+    d.searchItems = DocumentSearchItems(QStringLiteral("Associados"), QStringLiteral("ASS"), QStringLiteral("CPF"));
     d.plainSelect = kListSelect;
     d.filteredOpening = kListSelect + QStringLiteral("and (");
     d.fields = DocumentFields();
@@ -128,13 +100,6 @@ bool TFBOL_ASS_P::ConfirmSecondDocumentOfMonth()
     if (!q.next())
         return true;
     return AskYesNo(QStringLiteral("Cobrança já gerada este mês para este associado. Deseja continuar?"));
-}
-
-QString TFBOL_ASS_P::PrintSubtitle() const
-{
-    return QStringLiteral("Período de ") + DateToText(EditDAT_I->date()) + QStringLiteral(" até ")
-           + DateToText(EditDAT_F->date()) + QStringLiteral("  -  \"") + CB_FIELD->currentText()
-           + QStringLiteral("\"");
 }
 
 void TFBOL_ASS_P::PrintList()

@@ -12,9 +12,6 @@ public:
     static RegisterDescription Describe();
     static BillingDocumentKind MemberKind();
 
-    // The subtitle of the printed list.
-    QString PrintSubtitle() const;
-
 public slots:
     void B_GLOTEClick() override;
     void B_RETORNOClick() override;

@@ -492,6 +492,28 @@ ReportDocument TFBOL_ASS_I::MOD_05(RowSource &rows, const SlipPayerFields &payer
     return sheet.finish();
 }
 
+QList<ListColumn> SlipListColumns(const QString &keyField)
+{
+    return {
+        {keyField, QStringLiteral("Código"), 16},
+        {QStringLiteral("ASSNOM"), QStringLiteral("Associado"), 0},
+        {QStringLiteral("PLCNOM"), QStringLiteral("Plano de Contas"), 50},
+        {QStringLiteral("DAT_V"), QStringLiteral("Vencimento"), 20, FieldFormat::date(), Qt::AlignHCenter},
+        {QStringLiteral("VLR"), QStringLiteral("Valor"), 22, FieldFormat::money(), Qt::AlignRight},
+        {QStringLiteral("SLD"), QStringLiteral("Saldo"), 22, FieldFormat::money(), Qt::AlignRight},
+    };
+}
+
+void AddSlipListTotals(ListReport &list)
+{
+    list.TotalFields = {QStringLiteral("VLR"), QStringLiteral("SLD")};
+    const QPair<double, double> due = list.columnSpans().value(3);
+    list.SummaryExtra = [due](Band &summary) {
+        summary.text(QRectF(due.first, 3, due.second, 4.5), QStringLiteral("Totais"),
+                     TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop));
+    };
+}
+
 ReportDocument TFBOL_ASS_I::MOD_01(RowSource &rows) const
 {
     ListReport list;
@@ -501,20 +523,9 @@ ReportDocument TFBOL_ASS_I::MOD_01(RowSource &rows) const
     list.RODAPE = RODAPE1;
     list.EditLOGO = EditLOGO1;
     list.EditLOGOStretch = EditLOGO1Stretch;
-    list.Columns = {
-        {QStringLiteral("ID_COB_CB"), QStringLiteral("Código"), 16},
-        {QStringLiteral("ASSNOM"), QStringLiteral("Associado"), 0},
-        {QStringLiteral("PLCNOM"), QStringLiteral("Plano de Contas"), 50},
-        {QStringLiteral("DAT_V"), QStringLiteral("Vencimento"), 20, FieldFormat::date(), Qt::AlignHCenter},
-        {QStringLiteral("VLR"), QStringLiteral("Valor"), 22, FieldFormat::money(), Qt::AlignRight},
-        {QStringLiteral("SLD"), QStringLiteral("Saldo"), 22, FieldFormat::money(), Qt::AlignRight},
-    };
-    list.TotalFields = {QStringLiteral("VLR"), QStringLiteral("SLD")};
-    const QPair<double, double> due = list.columnSpans().value(3);
-    list.SummaryExtra = [due](Band &summary) {
-        summary.text(QRectF(due.first, 3, due.second, 4.5), QStringLiteral("Totais"),
-                     TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop));
-    };
+    list.Columns = SlipListColumns(QStringLiteral("ID_COB_CB"));
+    list.Columns[1].field = PayerColumn1;
+    AddSlipListTotals(list);
     return list.MOD_01(rows);
 }
 

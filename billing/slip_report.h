@@ -82,6 +82,12 @@ struct BillingListTotals {
     QVariant TOT;
 };
 
+// The columns of the slip and template lists (key, member, account, due
+// date, value, balance), keyed by `keyField` ("ID_COB_CB", "ID_COB_PRE").
+QList<ListColumn> SlipListColumns(const QString &keyField);
+// The sums of the value and balance under their columns, "Totais" beside them.
+void AddSlipListTotals(ListReport &list);
+
 class TFBOL_ASS_I {
 public:
     static inline const QString Caption = QStringLiteral("Relatório de Boleto de Cobrança - Associados");
@@ -116,6 +122,9 @@ public:
     QString Caption1 = Caption;
     QString TITULO1 = ListTitle;
     QString SUBTIT1;
+    // The payer's name column of the list statement (the company forms list
+    // EMPNOM under the same caption).
+    QString PayerColumn1 = QStringLiteral("ASSNOM");
     QString RODAPE1;
     QImage EditLOGO1;
     bool EditLOGO1Stretch = false;

@@ -1,7 +1,15 @@
 // The company billing subsystem's forms, by the class names the menu and the pickers
 // open them by.
 #include "app/form_registry.h"
+#include "company_billing/company_billing_form.h"
 
 void RegisterCompanyBillingForms()
 {
+    // One form class for the twins: each name passes its own description.
+    RegisterForm(QStringLiteral("TFBOL_EMP_P"), [](QWidget *parent) -> QDialog * {
+        return new TFBOL_EMP_P(CompanyBillingTwin::CompanySlips(), parent);
+    });
+    RegisterForm(QStringLiteral("TFBOL_GRCSU_P"), [](QWidget *parent) -> QDialog * {
+        return new TFBOL_EMP_P(CompanyBillingTwin::GrcsuGuides(), parent);
+    });
 }

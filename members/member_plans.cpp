@@ -87,17 +87,7 @@ void TFASS_P::buildPlansTab()
     v->addWidget(G_LISTA_PLC, 1);
 
     auto *g = new QGridLayout;
-    LookupPairSettings plc;
-    plc.table = QStringLiteral("PLC");
-    plc.nameColumn = QStringLiteral("DES");
-    plc.keyWidth = 5;
-    plc.codeEditName = QStringLiteral("EditID_PLC");
-    plc.nameEditName = QStringLiteral("EditPLCNOM");
-    plc.buttonName = QStringLiteral("SB_PLC");
-    plc.launcher = &OpenAccountSearch;
-    plc.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FPLC")); };
-    plc.telaName = QStringLiteral("FASS_P");
-    PLC = new LookupPair(plc, P_FIN);
+    PLC = new LookupPair(AccountPairSettings(QString(), QStringLiteral("FASS_P")), P_FIN);
     EditOBS_PLC = new QLineEdit(P_FIN);
     EditOBS_PLC->setObjectName(QStringLiteral("EditOBS_PLC"));
     EditOBS_PLC->setMaxLength(60);

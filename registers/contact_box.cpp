@@ -1,9 +1,12 @@
 #include "registers/contact_box.h"
 
 #include "app/data_module.h"
+#include "common/db.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/widgets/message_service.h"
+
+#include <QSqlQuery>
 
 QString ContactBoxText(const QString &contact, const QString &mobile, const QString &telephone)
 {
@@ -29,4 +32,16 @@ void ShowGeneralRegisterContact(const QString &code)
     const QString telephone = q.Text(QStringLiteral("E_TEL"));
     q.Close();
     ShowContactBox(contact, mobile, telephone);
+}
+
+void ShowMemberContactBox(const QString &memberCode)
+{
+    if (memberCode.trimmed().isEmpty())
+        return;
+    QSqlQuery q = RunSql(QStringLiteral("Select CON, CEL, TEL From ASS Where (ID_ASS = ") + SqlQuote(memberCode)
+                         + QStringLiteral(")"));
+    if (q.next())
+        ShowContactBox(FieldText(q, 0), FieldText(q, 1), FieldText(q, 2));
+    else
+        ShowContactBox({}, {}, {});
 }

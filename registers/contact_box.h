@@ -11,3 +11,6 @@ void ShowContactBox(const QString &contact, const QString &mobile, const QString
 // The box of the general register's counterparty `code` (its E_CON, E_CEL
 // and E_TEL); an empty code shows nothing. Database failures reach the caller.
 void ShowGeneralRegisterContact(const QString &code);
+// The box with member `memberCode`'s own contact (CON, CEL, TEL of ASS);
+// nothing is shown for an empty code. Throws DbError.
+void ShowMemberContactBox(const QString &memberCode);

@@ -1,4 +1,5 @@
 #include "registers/service_call_agenda_form.h"
+#include "registers/contact_box.h"
 
 #include "app/access_control.h"
 #include "app/data_module.h"

@@ -77,6 +77,10 @@ inline const QString kOpenDocumentsFilter =
 inline const QString kSettledDocumentsFilter =
     QStringLiteral(" and (((COB_CB.VLR + COB_CB.VLR_1 + COB_CB.VLR_2)  <> COB_CB.SLD) or "
                    "(COB_CB.VLR = 0 and COB_CB.SLD = 0 and COB_CB.VLR_BX <> 0))");
+// Company slips and guides carry no extra charge lines: their "Liquidados"
+// compares the value alone.
+inline const QString kCompanySettledDocumentsFilter =
+    QStringLiteral(" and ((COB_CB.VLR <> COB_CB.SLD) or (COB_CB.VLR = 0 and COB_CB.SLD = 0 and COB_CB.VLR_BX <> 0))");
 
 // LOT texts: a document saved singly ("000731 - 1 / 1"), the k-th of a
 // payer's `count` documents in a batch ("000731 - 2 / 3").

@@ -28,11 +28,19 @@ struct ListColumn {
     bool bold = false;
 };
 
+// Left edge and width in mm of columns of the given widths laid side by
+// side in `total` mm; the columns of width 0 share what is left (10 mm each
+// at the least).
+QList<QPair<double, double>> ColumnSpans(const QList<double> &widths, double total);
+
 class ListReport {
 public:
     QString Caption;   // "Relatório de ...": the preview's caption
     QString TITULO;    // "Listagem de ..."
     QString SUBTITULO; // an optional line under the title
+    double TitleSize = 12;      // points
+    double SubtitleSize = 9;
+    bool SubtitleBold = false;
     QString RODAPE;    // the parameters row's report footer
     QImage EditLOGO;   // the report logo; a null image leaves its frame empty
     bool EditLOGOStretch = false; // the parameters row's `STRETCH` is "Sim"

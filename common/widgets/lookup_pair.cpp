@@ -161,7 +161,7 @@ void LookupPair::openPicker(const QString &searchText, int column)
     SetCode(chosen);
     restoreTela();
     SetName(lookupName(Code()));
-    CodeSettled();
+    settled();
 }
 
 void LookupPair::CodeExit()
@@ -181,7 +181,7 @@ void LookupPair::CodeExit()
         if (!name.isEmpty()) {
             if (code != m_s.typedNameCode || Name().trimmed().isEmpty())
                 SetName(name);
-            CodeSettled();
+            settled();
             return;
         }
         openPicker(code, 0);
@@ -208,7 +208,7 @@ void LookupPair::NameExit()
         const QString code = Lookup(m_s.nameColumn, KeyColumn(), m_s.table, name);
         if (!code.isEmpty()) {
             SetCode(code);
-            CodeSettled();
+            settled();
             return;
         }
         openPicker(name, 1);
@@ -259,7 +259,7 @@ void LookupPair::ShowCode(const QString &code)
         const QString padded = PadZeros(m_s.keyWidth, trimmed);
         SetCodeQuietly(padded);
         SetName(lookupName(padded));
-        CodeSettled();
+        settled();
     });
 }
 
@@ -271,6 +271,13 @@ void LookupPair::Clear()
 
 void LookupPair::CodeSettled()
 {
+}
+
+void LookupPair::settled()
+{
+    CodeSettled();
+    if (m_s.afterLookup)
+        m_s.afterLookup();
 }
 
 void LookupPair::CodeEmptied()

@@ -50,6 +50,10 @@ struct LookupPairSettings {
     std::function<int()> savedColumn;
     // Runs first in every exit and button handler.
     std::function<void()> beforeLookup;
+    // Runs once a handler or a shown row has settled the code (found, picked,
+    // or left empty by a closed picker): a step of the form's own that follows
+    // the look-up (the slip forms take over their billing type's texts there).
+    std::function<void()> afterLookup;
 
     // Emptying the code empties the name (and the state of a city block).
     bool clearNameWithCode = true;
@@ -141,6 +145,7 @@ protected:
 
 private:
     void openPicker(const QString &searchText, int column);
+    void settled();
     void restoreTela();
     QString lookupName(const QString &code) const;
 

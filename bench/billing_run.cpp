@@ -1,0 +1,169 @@
+// The billing run over many pre-billing templates with repricing on, beside
+// the same slip inserts through the driver alone, one transaction each, in
+// the same run.
+//
+//   bench_billing_run [TEMPLATES]
+//
+// Runs against the server named by MYSQL_TCP_PORT (127.0.0.1, user root). It
+// makes the database bench_billing_run from db/ (left in place afterwards),
+// fills it with TEMPLATES templates (default 10000) of as many members, on a
+// billing type with bar codes, with health-plan lines priced by age, runs the
+// billing run over all of them, then deletes the slips and writes the same
+// rows again with one plain insert per transaction. Prints both times and
+// their ratio.
+#include "billing/engine/billing_documents.h"
+#include "billing/engine/billing_run.h"
+#include "common/db.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+
+namespace {
+
+const QString kDatabase = QStringLiteral("bench_billing_run");
+
+QString port()
+{
+    return qEnvironmentVariable("MYSQL_TCP_PORT");
+}
+
+bool shell(const QString &command)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral("bash"), {QStringLiteral("-o"), QStringLiteral("pipefail"), QStringLiteral("-c"), command});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+        std::fprintf(stderr, "failed: %s\n", qPrintable(command));
+        return false;
+    }
+    return true;
+}
+
+QString scriptsDir()
+{
+    const QString fromEnv = qEnvironmentVariable("ORBEX_SOURCE_DIR");
+    if (!fromEnv.isEmpty())
+        return fromEnv + QStringLiteral("/scripts");
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../scripts")).absolutePath();
+}
+
+void run(const QString &sql)
+{
+    QSqlQuery q(MainDb());
+    if (!q.exec(sql)) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(q.lastError().text()), qPrintable(sql.left(300)));
+        std::exit(1);
+    }
+}
+
+void fill(int count)
+{
+    run(QStringLiteral("Insert Into PMV (ID_PMV, NOM) Values ('001', 'SINDICATO')"));
+    run(QStringLiteral(
+        "Insert Into TIP_COB (ID_TIP_COB, DES, TIPO, SIT, ID_PMV, CODCED, CODCED_DIG, BAN, AGE, ID_COB_MOE, "
+        "ID_COB_MOD, EMI_BOL, TAM_NN, CARTEIRA, ID_SICOB, ID_SITCS, ID_TIPENT) Values "
+        "('020', 'SICOB', '2', '0', '001', '12345678901', '', '1049', '1234', '9', '2', '9', 11, '', '', '', '')"));
+    run(QStringLiteral("Insert Into CNV (ID_CNV, DES, ID_PLC, SIT) Values ('001', 'SAUDE', '00200', 'Ativo')"));
+    QStringList bands;
+    for (int start = 0, k = 1; start < 100; start += 5, ++k)
+        bands << QStringLiteral("('001', '%1', 'Familiar', %2, %3, %4, %5)")
+                     .arg(k, 3, 10, QLatin1Char('0'))
+                     .arg(start)
+                     .arg(start + 4)
+                     .arg(100 + start * 3)
+                     .arg(150 + start * 4);
+    run(QStringLiteral("Insert Into CNV_TBL (ID_CNV, ID_CNV_TBL, PLANO, IDADE_I, IDADE_F, PRE_E, PRE_A) Values ")
+        + bands.join(QStringLiteral(", ")));
+    run(QStringLiteral("Start Transaction"));
+    for (int i = 1; i <= count; i += 500) {
+        QStringList members, templates;
+        for (int k = i; k < i + 500 && k <= count; ++k) {
+            const QString key = QStringLiteral("%1").arg(k, 5, 10, QLatin1Char('0'));
+            members << QStringLiteral("('%1', '%1', 'ASSOCIADO %1', CURRENT_DATE, CURRENT_DATE, '00000', 'Sim', "
+                                      "'Não', 'Não', 'Não', 'Sim', 'Feminino', '000000', '%2-03-01')")
+                           .arg(key)
+                           .arg(1930 + k % 80);
+            templates << QStringLiteral("('%1', 'A', '001', '%2', '00200', '004', 'DOC', '2025-01-01', '2025-01-10', "
+                                        "100.00, 150.00, '020', '%3', '1', 'Ativo', 'NÃO RECEBER', 'Mensalidade', "
+                                        "'MULTA  DE  R$       2,00  APÓS  10/01/2025', 'JUROS  DE  R$       0,03  AO  "
+                                        "DIA', '-1', 50.00, '00300', 0, '00000', 'Familiar', '%4', 'Familiar', "
+                                        "'Enfermaria', '', '')")
+                             .arg(k, 6, 10, QLatin1Char('0'))
+                             .arg(key)
+                             .arg(1 + k % 28, 2, 10, QLatin1Char('0'))
+                             .arg(k % 2 ? QStringLiteral("Apartamento") : QStringLiteral("Enfermaria"));
+        }
+        run(QStringLiteral("INSERT INTO ASS (ID_ASS, MAT, NOM, DAT_C, DAT_F, ID_EMP, ASS_SIN, ASS_CLU, ASS_AUT, "
+                           "ASS_APO, STRETCH, SEX, ID_CADGER, DAT_N) VALUES ")
+            + members.join(QStringLiteral(", ")));
+        run(QStringLiteral("Insert Into COB_PRE Values ") + templates.join(QStringLiteral(", ")));
+    }
+    run(QStringLiteral("Commit"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000;
+    if (port().isEmpty()) {
+        std::fprintf(stderr, "set MYSQL_TCP_PORT to the server's port\n");
+        return 2;
+    }
+    if (!shell(QStringLiteral("mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P %1 -u root -e 'DROP DATABASE IF "
+                              "EXISTS %2'")
+                   .arg(port(), kDatabase))
+        || !shell(QStringLiteral("bash %1/db.sh load %2 %3 >/dev/null").arg(scriptsDir(), port(), kDatabase)))
+        return 1;
+    ConnectionSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.database = kDatabase;
+    s.user = QStringLiteral("root");
+    s.port = port().toInt();
+    OpenConnection(kMainConnection, s);
+    fill(count);
+
+    BillingRunSettings settings;
+    settings.month = 3;
+    settings.yearText = QStringLiteral("2025");
+    settings.reprice = true;
+    settings.ageReference = QDate(2025, 3, 15);
+    for (int k = 1; k <= count; ++k)
+        settings.templateKeys << QStringLiteral("%1").arg(k, 6, 10, QLatin1Char('0'));
+    QElapsedTimer timer;
+    timer.start();
+    const BillingRunResult result = RunPreBilling(settings, {});
+    const qint64 runMs = timer.elapsed();
+    if (result.written != count) {
+        std::fprintf(stderr, "run wrote %d of %d slips: %s\n", result.written, count, qPrintable(result.message));
+        return 1;
+    }
+
+    // The same rows through the driver alone.
+    QStringList inserts;
+    {
+        QSqlQuery q = RunSql(QStringLiteral("Select * From COB_CB Order By ID_COB_CB"));
+        while (q.next())
+            inserts << BillingDocumentInsertStatement(BillingDocumentFromQuery(q));
+    }
+    run(QStringLiteral("Delete From COB_CB"));
+    timer.restart();
+    for (const QString &insert : std::as_const(inserts)) {
+        run(QStringLiteral("Start Transaction"));
+        run(insert);
+        run(QStringLiteral("Commit"));
+    }
+    const qint64 plainMs = timer.elapsed();
+    std::printf("billing run, %d templates, repricing on: %lld ms (%.0f slips/s)\n", count, runMs,
+                count * 1000.0 / qMax<qint64>(1, runMs));
+    std::printf("plain inserts, one transaction each:   %lld ms (%.0f slips/s)\n", plainMs,
+                count * 1000.0 / qMax<qint64>(1, plainMs));
+    std::printf("ratio run / plain inserts: %.2f\n", double(runMs) / qMax<qint64>(1, plainMs));
+    return 0;
+}

@@ -1,0 +1,212 @@
+#include "account_adjustment.h"
+
+#include "common/sql.h"
+#include "common/unit_of_work.h"
+#include "pre_billing_templates.h"
+#include "usage_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace {
+
+int RowCountOf(QSqlQuery &q)
+{
+    return qMax(0, q.size());
+}
+
+// The templates lacking the item in every line.
+QString LacksAccount(const QString &account)
+{
+    const QString a = SqlQuote(account);
+    return QStringLiteral(" and ((ID_PLC <> ") + a + QStringLiteral(") and (ID_PLC_1 <> ") + a
+           + QStringLiteral(") and (ID_PLC_2 <> ") + a + QStringLiteral("))");
+}
+
+// Puts `account` with `amount` into the row's first empty line; the line
+// taken (-1 when none was empty).
+int PutIntoFirstEmptyLine(const QSqlQuery &q, const QString &account, const Amount &amount, const QSqlDatabase &db)
+{
+    for (int line = 0; line < 3; ++line) {
+        if (FieldText(q, ChargeAccountColumn(line)).trimmed() != QLatin1String("00000"))
+            continue;
+        Amount balance = amount;
+        for (int other = 0; other < 3; ++other)
+            if (other != line)
+                balance += AmountColumn(q, ChargeAmountColumn(other));
+        if (amount > ChargeLineMaximum(line) || balance > Amount::fromCents(kMaxTemplateAmountCents))
+            throw ConversionError(QStringLiteral("Valor acima do limite na Pré-Cobrança ")
+                                  + FieldText(q, QStringLiteral("ID_COB_PRE")) + QStringLiteral("! Favor verificar."));
+        RunSql(QStringLiteral("Update COB_PRE Set   ") + ChargeAccountColumn(line) + QLatin1Char('=') + SqlQuote(account)
+                   + QStringLiteral(", ") + ChargeAmountColumn(line) + QLatin1Char('=') + SqlQuote(amount.toSql())
+                   + QStringLiteral(", SLD=") + SqlQuote(balance.toSql()) + QStringLiteral(" Where ID_COB_PRE=")
+                   + SqlQuote(FieldText(q, QStringLiteral("ID_COB_PRE"))),
+               db);
+        return line;
+    }
+    return -1;
+}
+
+} // namespace
+
+int IncludeAccount(const AccountAdjustment &a, const QSqlDatabase &db)
+{
+    int changed = 0;
+    RunUnitOfWork(
+        [&] {
+            changed = 0;
+            QString select = QStringLiteral("Select * From COB_PRE Where (STATUS = ") + SqlQuote(a.status)
+                             + QStringLiteral(")") + LacksAccount(a.account);
+            if (!a.billingType.isEmpty())
+                select += QStringLiteral(" and (ID_TIP_COB = ") + SqlQuote(a.billingType) + QStringLiteral(")");
+            QSqlQuery q = RunSql(select + QStringLiteral(" Order By ID_COB_PRE"), db);
+            const int total = RowCountOf(q);
+            int done = 0;
+            while (q.next()) {
+                if (PutIntoFirstEmptyLine(q, a.account, a.amount, db) >= 0) {
+                    ++changed;
+                    if (a.afterUpdate)
+                        a.afterUpdate(FieldText(q, QStringLiteral("ID_COB_PRE")));
+                }
+                if (a.progress)
+                    a.progress(++done, total);
+            }
+        },
+        db);
+    return changed;
+}
+
+int ExcludeAccount(const AccountAdjustment &a, const QSqlDatabase &db)
+{
+    int changed = 0;
+    RunUnitOfWork(
+        [&] {
+            changed = 0;
+            const QString account = SqlQuote(a.account);
+            QSqlQuery q = RunSql(QStringLiteral("Select * From COB_PRE Where (STATUS = ") + SqlQuote(a.status)
+                                     + QStringLiteral(") and (ID_TIP_COB = ") + SqlQuote(a.billingType)
+                                     + QStringLiteral(") and ((ID_PLC = ") + account + QStringLiteral(") or (ID_PLC_1 = ")
+                                     + account + QStringLiteral(") or (ID_PLC_2 = ") + account
+                                     + QStringLiteral(")) Order By ID_COB_PRE"),
+                                 db);
+            const int total = RowCountOf(q);
+            int done = 0;
+            while (q.next()) {
+                for (int line = 0; line < 3; ++line) {
+                    if (FieldText(q, ChargeAccountColumn(line)) != a.account)
+                        continue;
+                    Amount balance;
+                    for (int other = 0; other < 3; ++other)
+                        if (other != line)
+                            balance += AmountColumn(q, ChargeAmountColumn(other));
+                    const QString key = FieldText(q, QStringLiteral("ID_COB_PRE"));
+                    RunSql(QStringLiteral("Update COB_PRE Set   ") + ChargeAccountColumn(line) + QStringLiteral("='00000', ")
+                               + ChargeAmountColumn(line) + QStringLiteral("='0.00', SLD=") + SqlQuote(balance.toSql())
+                               + QStringLiteral(" Where ID_COB_PRE=") + SqlQuote(key),
+                           db);
+                    ++changed;
+                    if (a.afterUpdate)
+                        a.afterUpdate(key);
+                    break;
+                }
+                if (a.progress)
+                    a.progress(++done, total);
+            }
+        },
+        db);
+    return changed;
+}
+
+QString UnreadableUsageFileMessage(const QString &path)
+{
+    return QStringLiteral("Não foi possível ler o arquivo \"") + path + QStringLiteral("\"!");
+}
+
+QString UsageImportedMessage(int count, const Amount &total)
+{
+    return QStringLiteral("Arquivo importado com sucesso! ") + QString::number(count) + QStringLiteral(" / ")
+           + ShortAmountText(total);
+}
+
+UsageImportResult ImportUsageFile(const UsageImport &import, const QSqlDatabase &db)
+{
+    UsageImportResult r;
+    QFile file(import.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        r.message = UnreadableUsageFileMessage(import.path);
+        return r;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        r.message = UnreadableUsageFileMessage(import.path);
+        return r;
+    }
+    r.read = true;
+    const AccountAdjustment &a = import.target;
+    const QStringList layouts = UsageFileLayouts();
+    r.log << QStringLiteral("LOG DO ARQUIVO       \" ") + import.path + QStringLiteral(" \" - ")
+                 + layouts.value(import.layout)
+          << QStringLiteral("   PLANO DE CONTAS   \" ") + a.account + QStringLiteral(" - ") + import.accountName
+                 + QStringLiteral(" \"")
+          << QStringLiteral("   TIPO DE COBRANÇA  \" ") + a.billingType + QStringLiteral(" - ")
+                 + import.billingTypeName + QStringLiteral(" \"")
+          << QString();
+    r.count = 1;
+    const QStringList lines = UsageDataLines(bytes, import.layout);
+    for (const QString &line : lines) {
+        ++r.count;
+        const UsageLine u = ReadUsageLine(line, import.layout);
+        if (import.status)
+            import.status(QStringLiteral("Importando Associado \"") + u.memberCode + QStringLiteral("\"  -  Valor R$ ")
+                          + u.amountText);
+        if (u.state != UsageLine::State::Valid) {
+            r.log << line + UsageLineRefusal(u.state);
+            continue;
+        }
+        QStringList logged;
+        Amount charged;
+        try {
+            RunUnitOfWork(
+                [&] {
+                    logged.clear();
+                    charged = Amount();
+                    QSqlQuery q = RunSql(QStringLiteral("Select * From COB_PRE Where (STATUS = ") + SqlQuote(a.status)
+                                             + QStringLiteral(") and (ID_EMPASS = ") + SqlQuote(u.memberCode)
+                                             + QStringLiteral(") and (ID_TIP_COB = ") + SqlQuote(a.billingType)
+                                             + QStringLiteral(")") + LacksAccount(a.account)
+                                             + QStringLiteral(" Order By ID_COB_PRE"),
+                                         db);
+                    bool found = false;
+                    while (q.next()) {
+                        found = true;
+                        const int taken = PutIntoFirstEmptyLine(q, a.account, u.amount, db);
+                        if (taken < 0) {
+                            logged << line + QStringLiteral(" - Não Foi possivel inserir registro");
+                            continue;
+                        }
+                        logged << line + QStringLiteral(" - ") + ChargeAccountColumn(taken) + QStringLiteral("  ")
+                                      + FieldText(q, QStringLiteral("ID_COB_PRE"));
+                        charged += u.amount;
+                        if (a.afterUpdate)
+                            a.afterUpdate(FieldText(q, QStringLiteral("ID_COB_PRE")));
+                    }
+                    if (!found)
+                        logged << line + QStringLiteral(" - Registro não encontrado");
+                },
+                db);
+        } catch (const DbError &e) {
+            r.stopped = true;
+            r.message = e.message();
+            return r;
+        } catch (const ConversionError &e) {
+            r.stopped = true;
+            r.message = e.message();
+            return r;
+        }
+        r.log << logged;
+        r.total += charged;
+    }
+    r.message = UsageImportedMessage(r.count, r.total);
+    return r;
+}

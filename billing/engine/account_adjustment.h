@@ -1,0 +1,54 @@
+#pragma once
+// Which account items the pre-billing templates charge: an item put into the
+// first empty charge line of every template of a status and billing type
+// that lacks it, or taken out of the first line carrying it, each run as one
+// unit of work; and the operators' usage files, whose every line charges a
+// member's templates what he used, one unit of work per line, with a log.
+#include "common/amount.h"
+#include "common/db.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct AccountAdjustment {
+    QString status;      // "Ativo" or "Inativo"
+    QString account;     // the item
+    QString billingType; // the templates' billing type
+    Amount amount;       // "Incluir" without a file: the amount put in
+    // Progress: `done` of `total` templates; `afterUpdate` runs inside the unit
+    // of work after each template's update (tests inject failures there).
+    std::function<void(int done, int total)> progress;
+    std::function<void(const QString &key)> afterUpdate;
+};
+
+// "Incluir" without a file: templates changed. Throws DbError (nothing changed).
+int IncludeAccount(const AccountAdjustment &a, const QSqlDatabase &db = MainDb());
+// "Excluir": templates changed. Throws DbError (nothing changed).
+int ExcludeAccount(const AccountAdjustment &a, const QSqlDatabase &db = MainDb());
+
+struct UsageImport {
+    AccountAdjustment target;
+    int layout = 0;          // 0..5 of UsageFileLayouts()
+    QString path;            // the usage file
+    QString accountName;     // for the log's header
+    QString billingTypeName;
+    std::function<void(const QString &status)> status; // the running text per line
+};
+
+struct UsageImportResult {
+    bool read = false;   // false: the file could not be read, nothing written
+    QString message;     // the closing text, or why it stopped
+    int count = 0;       // data lines + 1, as reported
+    Amount total;        // amounts charged
+    QStringList log;     // the log's lines
+    bool stopped = false; // a database failure stopped it after the lines before
+};
+
+// Imports the usage file, each data line in its own unit of work; the log's
+// lines come back for the caller to write.
+UsageImportResult ImportUsageFile(const UsageImport &import, const QSqlDatabase &db = MainDb());
+// "Não foi possível ler o arquivo \"path\"!"
+QString UnreadableUsageFileMessage(const QString &path);
+// "Arquivo importado com sucesso! 4 / 123,45"
+QString UsageImportedMessage(int count, const Amount &total);

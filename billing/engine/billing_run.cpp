@@ -1,0 +1,302 @@
+#include "billing_run.h"
+
+#include "billing_documents.h"
+#include "billing_run_rules.h"
+#include "common/clock.h"
+#include "common/sql.h"
+#include "common/text_utils.h"
+#include "common/unit_of_work.h"
+#include "pre_billing_templates.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace {
+
+// Leaves a template's unit of work (rolled back) with the message that stops the run.
+struct RunStop {
+    QString message;
+};
+
+std::optional<PreBillingTemplate> ReadTemplate(const QString &key, const QSqlDatabase &db)
+{
+    QSqlQuery q = RunSql(QStringLiteral("Select * From COB_PRE Where ID_COB_PRE = ") + SqlQuote(key), db);
+    if (!q.next())
+        return std::nullopt;
+    return PreBillingTemplateFromQuery(q);
+}
+
+QString DateTimeText(const QDateTime &at)
+{
+    return DateToText(at.date()) + QStringLiteral(" - ") + at.time().toString(QStringLiteral("hh:mm:ss"));
+}
+
+// The codes of the billing run: layouts 2 to 4; a guide type (1) or none (0) builds nothing.
+SlipTypeContext RunContext(SlipTypeContext context)
+{
+    if (context.type.layout.trimmed() == QLatin1String("1"))
+        context.type.layout = QStringLiteral("0");
+    return context;
+}
+
+BillingDocument SlipOf(const PreBillingTemplate &t, const QDate &today, const QDate &due, const QString &reference,
+                       const QString &batchMessage)
+{
+    BillingDocument d;
+    d.kind = t.kind;
+    d.folderId = t.folderId;
+    d.payerId = t.memberId;
+    d.accountId = t.lines[0].account;
+    d.documentTypeId = t.documentTypeId;
+    d.documentNumber = t.documentNumber;
+    d.issueDate = today;
+    d.dueDate = due;
+    d.value = t.lines[0].amount;
+    d.balance = t.total;
+    d.reference = t.key;
+    d.billingTypeId = t.billingTypeId;
+    d.bankInstructions = t.bankInstructions;
+    d.payerMessage = t.payerMessage + reference + batchMessage;
+    d.fineInstruction = RedatedFineText(t.fineInstruction, due);
+    d.interestInstruction = t.interestInstruction;
+    d.category = QStringLiteral("-1");
+    d.extra1 = t.lines[1].amount;
+    d.extra1Account = t.lines[1].account;
+    d.extra2 = t.lines[2].amount;
+    d.extra2Account = t.lines[2].account;
+    return d;
+}
+
+QString Money(const Amount &a)
+{
+    return a.toText();
+}
+
+// Reprices the template's plan lines by the member's age from the active
+// agreement of its first line's account; writes the template when its total
+// changed. Returns the memo lines; `t` is the template as it is afterwards.
+QStringList Reprice(PreBillingTemplate &t, const QDate &ageReference, const QSqlDatabase &db)
+{
+    QStringList lines;
+    QSqlQuery member = RunSql(QStringLiteral("Select DAT_N From ASS Where ID_ASS = ") + SqlQuote(t.memberId), db);
+    if (!member.next() || member.value(QStringLiteral("DAT_N")).isNull())
+        return lines;
+    const QVariant born = member.value(QStringLiteral("DAT_N"));
+    const QDate birth = born.metaType().id() == QMetaType::QDate ? born.toDate()
+                                                                 : QDate::fromString(born.toString().left(10), Qt::ISODate);
+    if (!birth.isValid())
+        return lines;
+    const QString age = QString::number(AgeInYears(birth, ageReference));
+    Amount working[3] = {t.lines[0].amount, t.lines[1].amount, t.lines[2].amount};
+    for (int k = 0; k < 3; ++k) {
+        const ChargeLine &line = t.lines[k];
+        if (line.plan.isEmpty() || line.ward.isEmpty())
+            continue;
+        QSqlQuery price = RunSql(
+            QStringLiteral("Select CNV.ID_CNV, CNV.ID_PLC, CNV_TBL.* From CNV, CNV_TBL Where (CNV.ID_CNV = "
+                           "CNV_TBL.ID_CNV) and (CNV.ID_PLC = ")
+                + SqlQuote(t.lines[0].account) + QStringLiteral(") and (CNV.SIT = 'Ativo') and (CNV_TBL.PLANO = ")
+                + SqlQuote(line.plan) + QStringLiteral(") and (CNV_TBL.IDADE_I <= ") + SqlQuote(age)
+                + QStringLiteral(") and (CNV_TBL.IDADE_F >= ") + SqlQuote(age) + QStringLiteral(")"),
+            db);
+        if (!price.next() || price.value(QStringLiteral("PLANO")).isNull())
+            continue;
+        if (const auto p = PriceForWard(line.ward, AmountColumn(price, QStringLiteral("PRE_E")),
+                                        AmountColumn(price, QStringLiteral("PRE_A"))))
+            working[k] = *p;
+        lines << QStringLiteral("     Mudança no valor baseada em Tabela de Preços de Convênios [")
+                     + (k == 1 ? QStringLiteral("PLC_1 ") : QStringLiteral("PLC ")) + line.account
+                     + QStringLiteral("] de ") + Money(line.amount) + QStringLiteral(" por ") + Money(working[k]);
+    }
+    const Amount total = working[0] + working[1] + working[2];
+    if (total == t.total)
+        return lines;
+    for (int k = 0; k < 3; ++k)
+        if (working[k] > ChargeLineMaximum(k))
+            throw RunStop{QStringLiteral("Valor acima do limite na Pré-Cobrança ") + t.key
+                          + QStringLiteral("! Favor verificar.")};
+    if (total > Amount::fromCents(kMaxTemplateAmountCents))
+        throw RunStop{QStringLiteral("Valor acima do limite na Pré-Cobrança ") + t.key
+                      + QStringLiteral("! Favor verificar.")};
+    RunSql(QStringLiteral("Update COB_PRE Set VLR=") + SqlQuote(working[0].toSql()) + QStringLiteral(", SLD=")
+               + SqlQuote(total.toSql()) + QStringLiteral(", VLR_1=") + SqlQuote(working[1].toSql())
+               + QStringLiteral(", VLR_2=") + SqlQuote(working[2].toSql()) + QStringLiteral(" Where ID_COB_PRE=")
+               + SqlQuote(t.key),
+           db);
+    lines << QStringLiteral("     Mudança no valor baseada em Tabela de Preços de Convênios = TOTAL de ")
+                 + Money(t.total) + QStringLiteral(" por ") + Money(total);
+    // The slip carries what the template now holds.
+    for (int k = 0; k < 3; ++k)
+        t.lines[k].amount = working[k];
+    t.total = total;
+    return lines;
+}
+
+} // namespace
+
+QString BatchFinishedLine(const QString &batch, const QDateTime &at)
+{
+    return QStringLiteral("Lote [ ") + batch + QStringLiteral(" ]  Concluído em ") + DateTimeText(at);
+}
+
+QString BatchInterruptedLine(const QString &batch, int written, const QDateTime &at)
+{
+    return QStringLiteral("Lote [ ") + batch + QStringLiteral(" ]  Interrompido em ") + DateTimeText(at)
+           + QStringLiteral(" - ") + QString::number(written) + QStringLiteral(" boleto(s) gravado(s)");
+}
+
+BillingRunResult RunPreBilling(const BillingRunSettings &settings, const BillingRunHooks &hooks, const QSqlDatabase &db)
+{
+    BillingRunResult result;
+    const std::optional<int> year = RunYear(settings.yearText);
+    if (!year) {
+        result.outcome = BillingRunResult::Outcome::Refused;
+        result.message = kInvalidRunYearMessage;
+        return result;
+    }
+    const QDate today = Clock::Today();
+    const int count = int(settings.templateKeys.size());
+    QHash<QString, SlipTypeContext> contexts;
+    const auto context = [&](const QString &code) -> std::optional<SlipTypeContext> {
+        if (!contexts.contains(code)) {
+            const auto c = ReadSlipTypeContext(code, SlipCaller::BillingRun, db);
+            if (!c)
+                return std::nullopt;
+            contexts.insert(code, RunContext(*c));
+        }
+        return contexts.value(code);
+    };
+    const auto dueOf = [&](const PreBillingTemplate &t) {
+        return DueDateOfDay(*year, settings.month, t.dueDay.trimmed().toInt());
+    };
+
+    // The listed templates as the checks read them: their due days give the
+    // due dates of the duplicate check.
+    QHash<QString, PreBillingTemplate> listed;
+    QHash<QString, QString> refusalOfType;
+    try {
+        // Every listed template's billing type, before the first slip: an
+        // inactive or incomplete type refuses the run.
+        // Read in blocks: one statement per template would double the run's round trips.
+        for (int from = 0; from < count; from += 500) {
+            QStringList keys;
+            for (int k = from; k < qMin(count, from + 500); ++k)
+                keys << SqlQuote(settings.templateKeys.at(k));
+            QSqlQuery q = RunSql(QStringLiteral("Select * From COB_PRE Where ID_COB_PRE in (")
+                                     + keys.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                                 db);
+            while (q.next()) {
+                const PreBillingTemplate t = PreBillingTemplateFromQuery(q);
+                listed.insert(t.key, t);
+            }
+        }
+        for (const QString &key : settings.templateKeys) {
+            const auto found = listed.constFind(key);
+            if (found == listed.constEnd())
+                continue;
+            const std::optional<PreBillingTemplate> t = *found;
+            const auto c = context(t->billingTypeId);
+            if (!c)
+                continue;
+            // A type's parameters are judged once: the first template of the type decides.
+            if (!refusalOfType.contains(t->billingTypeId)) {
+                QString refusal;
+                if (c->type.situation.trimmed() != QLatin1String("0")) {
+                    refusal = kSlipTypeInactiveMessage;
+                } else {
+                    const SlipCodes codes = CheckBillingDocumentCodes(SlipOf(*t, today, dueOf(*t), {}, {}), *c);
+                    if (codes.outcome == SlipCodesOutcome::Refused && codes.message == kSlipTypeIncompleteMessage)
+                        refusal = kSlipTypeIncompleteMessage;
+                }
+                refusalOfType.insert(t->billingTypeId, refusal);
+            }
+            const QString refusal = refusalOfType.value(t->billingTypeId);
+            if (!refusal.isEmpty()) {
+                result.outcome = BillingRunResult::Outcome::Refused;
+                result.message = refusal + QLatin1Char(' ') + key;
+                return result;
+            }
+        }
+    } catch (const DbError &e) {
+        result.outcome = BillingRunResult::Outcome::Refused;
+        result.message = e.message();
+        return result;
+    }
+
+    if (hooks.started)
+        hooks.started();
+    const auto stop = [&](const QString &message) {
+        result.outcome = BillingRunResult::Outcome::Stopped;
+        result.message = message;
+        return result;
+    };
+    for (int i = 1; i <= count; ++i) {
+        if (hooks.goOn && !hooks.goOn())
+            break;
+        const QString key = settings.templateKeys.at(i - 1);
+        try {
+            if (!listed.contains(key))
+                return stop(QStringLiteral("Pré-Cobrança ") + key + QStringLiteral(" não encontrada! Favor verificar."));
+            const QDate due = dueOf(listed.value(key));
+            QSqlQuery dup = RunSql(QStringLiteral("Select * From COB_CB Where (TIP = 'A') and (REF = ") + SqlQuote(key)
+                                       + QStringLiteral(") and (DAT_V = ") + SqlDate(due) + QStringLiteral(")"),
+                                   db);
+            if (dup.next() && settings.duplicateCheck) {
+                const QString text = QStringLiteral("Registro já lançado em cobrança - ") + key;
+                if (hooks.status)
+                    hooks.status(text, i);
+                if (hooks.memo)
+                    hooks.memo(text);
+                continue;
+            }
+            BillingDocument written;
+            QStringList repriced;
+            RunUnitOfWork(
+                [&] {
+                    auto t = ReadTemplate(key, db);
+                    if (!t)
+                        throw RunStop{QStringLiteral("Pré-Cobrança ") + key
+                                      + QStringLiteral(" não encontrada! Favor verificar.")};
+                    repriced = settings.reprice ? Reprice(*t, settings.ageReference, db) : QStringList();
+                    if (hooks.beforeSlip)
+                        hooks.beforeSlip(key);
+                    const auto c = context(t->billingTypeId);
+                    if (!c)
+                        throw RunStop{kSlipTypeIncompleteMessage};
+                    const QString reference = ReferenceMonthText(t->reference, settings.month, *year);
+                    written = WriteNewBillingDocument(SlipOf(*t, today, due, reference, settings.batchMessage), *c,
+                                                      LotRule::batchNumberOnly(result.batch), {}, db);
+                },
+                db);
+            if (result.batch.isEmpty()) {
+                result.batch = written.key;
+                if (hooks.memo)
+                    hooks.memo(QStringLiteral("Gerando Lote [ ") + result.batch + QStringLiteral(" - ")
+                               + DateTimeText(Clock::Now()) + QStringLiteral(" ]"));
+            }
+            ++result.written;
+            const QString text = QStringLiteral("Gerando Boleto para o Associado \"") + written.payerId
+                                 + QStringLiteral("\"  -  Boleto  ") + QString::number(i) + QStringLiteral(" de ")
+                                 + QString::number(count) + QStringLiteral(" >>> Controle  ") + written.key;
+            if (hooks.status)
+                hooks.status(text, i);
+            if (hooks.memo) {
+                hooks.memo(text);
+                for (const QString &line : std::as_const(repriced))
+                    hooks.memo(line);
+            }
+        } catch (const RunStop &s) {
+            return stop(s.message);
+        } catch (const SlipCodesRefused &e) {
+            return stop(e.message());
+        } catch (const KeyRangeFull &) {
+            result.registerFull = true;
+            return stop(QString());
+        } catch (const DbError &e) {
+            return stop(e.message());
+        } catch (const ConversionError &e) {
+            return stop(e.message());
+        }
+    }
+    return result;
+}

@@ -1,0 +1,101 @@
+#include "finance_report_layouts.h"
+
+#include "common/text_utils.h"
+
+namespace {
+
+ListColumn column(const char *title, const char *field, double px, Qt::Alignment alignment = Qt::AlignLeft,
+                  FieldFormat format = {})
+{
+    ListColumn c;
+    c.title = QString::fromUtf8(title);
+    c.field = QString::fromLatin1(field);
+    c.width = FinanceListLayout::Mm(px);
+    c.alignment = alignment;
+    c.format = std::move(format);
+    return c;
+}
+
+ListColumn amount(const char *title, const char *field, double px)
+{
+    return column(title, field, px, Qt::AlignRight, FieldFormat::money());
+}
+
+} // namespace
+
+QString FinanceListLayout::TotalText(const QString &label, Amount total)
+{
+    return label + FormatCurrencyBRL(total.toText());
+}
+
+FinanceListLayout::FinanceListLayout(const ReportDecoration &decoration)
+{
+    m_list.Caption = decoration.caption;
+    m_list.TITULO = decoration.title;
+    m_list.SUBTITULO = decoration.subtitle;
+    m_list.RODAPE = decoration.rodape;
+    m_list.EditLOGO = decoration.logo;
+    m_list.EditLOGOStretch = decoration.stretch;
+    m_list.TitleSize = 16;
+    m_list.SubtitleSize = 10;
+    m_list.SubtitleBold = true;
+    m_list.Page.orientation = QPageLayout::Landscape;
+}
+
+void FinanceListLayout::ShowTotal(double px)
+{
+    const double pageWidth = m_list.Page.printableRect().width();
+    m_list.SummaryExtra = [text = TOTAL, w = Mm(px), pageWidth](Band &summary) {
+        summary.text(QRectF(pageWidth - w, 3, w, 4.5), text, TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop));
+    };
+}
+
+TFFIN_I1::TFFIN_I1(const FinanceReportTexts &texts, const ReportDecoration &decoration, Amount total)
+    : FinanceListLayout(decoration)
+{
+    TOTAL = TotalText(texts.totalLabel, total);
+    const QByteArray counterparty = texts.counterpartyHeader.toUtf8();
+    m_list.Columns = {column("Código", "ID_LAN", 50),
+                      column("Pasta de Movimentação", "NOM", 150),
+                      column(counterparty.constData(), "CADGERNOM", 105),
+                      column("Plano de Contas", "PLCDES", 150),
+                      column("Histórico", "HIS", 250),
+                      column("Documento", "DOC", 70, Qt::AlignHCenter),
+                      column("Vencimento", "DAT_V", 70, Qt::AlignHCenter),
+                      amount("Valor", "VLR", 80),
+                      amount("Saldo", "SLD", 80)};
+    ShowTotal(315);
+}
+
+TFFIN_I2::TFFIN_I2(const FinanceReportTexts &texts, const ReportDecoration &decoration, Amount total)
+    : FinanceListLayout(decoration)
+{
+    TOTAL = TotalText(texts.totalLabel, total);
+    const QByteArray settled = texts.amountHeader.toUtf8();
+    m_list.Columns = {column("Cadastro Geral", "CADGERNOM", 150),
+                      column("Histórico", "HIS", 210),
+                      column("Documento", "DOC", 70, Qt::AlignHCenter),
+                      column("Vencimento", "DAT_V", 70, Qt::AlignHCenter),
+                      amount("Valor", "VLR", 80),
+                      column("Comp. Caixa", "CCXDES", 80),
+                      column("Doc. Baixa", "DOC_B", 70, Qt::AlignHCenter),
+                      column("Data Baixa", "DAT_B", 70, Qt::AlignHCenter),
+                      amount(settled.constData(), "VLR_S", 80),
+                      column("Portador", "PORDES", 120)};
+    ShowTotal(355);
+}
+
+TFFIN_I5::TFFIN_I5(const ReportDecoration &decoration)
+    : FinanceListLayout(decoration)
+{
+    m_list.Columns = {column("Código", "ID_LAN_COB", 73),
+                      column("Portador", "HIS_GRC", 169),
+                      column("Cadastro Geral", "HIS", 184),
+                      column("Histórico", "HIS_DET", 184),
+                      column("Nº Documento", "VLR_B", 80),
+                      column("Vencimento", "DAT_V", 70, Qt::AlignHCenter),
+                      column("Baixa", "DAT_B", 70, Qt::AlignHCenter),
+                      column("Tipo", "TIP", 30, Qt::AlignHCenter),
+                      column("Valor", "VLR", 70, Qt::AlignRight),
+                      column("Saldo", "SLD", 69, Qt::AlignRight)};
+}

@@ -1,0 +1,324 @@
+// The billing run on a real database: keys and the batch, skipped templates,
+// the slip's texts and codes by layout, repricing by age, the checks that
+// refuse a run before it writes, a failure midway, a cancel and a full
+// register.
+#include "billing/engine/billing_run.h"
+#include "common/clock.h"
+#include "common/text_utils.h"
+#include "support/slip_code_validator.h"
+#include "support/test_database.h"
+
+#include <QtTest>
+
+namespace {
+
+struct Line {
+    const char *account = "00000";
+    const char *amount = "0";
+    const char *plan = "";
+    const char *ward = "";
+};
+
+void Template(const char *key, const char *member, const char *type, const char *day, Line l0, Line l1 = {},
+              Line l2 = {}, const char *ref = "1")
+{
+    const Amount total = Amount::fromSql(QString::fromLatin1(l0.amount)) + Amount::fromSql(QString::fromLatin1(l1.amount))
+                         + Amount::fromSql(QString::fromLatin1(l2.amount));
+    const auto q = [](const char *s) { return QStringLiteral("'") + QString::fromUtf8(s) + QStringLiteral("'"); };
+    TestDatabase::Exec(
+        QStringLiteral("Insert Into COB_PRE Values (%1, 'A', '001', %2, %3, '004', 'DOC', '2025-01-01', '2025-01-10', "
+                       "%4, %5, %6, %7, %8, 'Ativo', 'NÃO RECEBER', 'Mensalidade', "
+                       "'MULTA  DE  R$       2,00  APÓS  10/01/2025', 'JUROS  DE  R$       0,03  AO  DIA', '-1', "
+                       "%9, %10, %11, %12, %13, %14, %15, %16, %17, %18)")
+            .arg(q(key), q(member), q(l0.account), QString::fromLatin1(l0.amount), total.toSql(), q(type), q(day), q(ref),
+                 QString::fromLatin1(l1.amount))
+            .arg(q(l1.account), QString::fromLatin1(l2.amount), q(l2.account), q(l0.plan), q(l0.ward), q(l1.plan),
+                 q(l1.ward), q(l2.plan), q(l2.ward)));
+}
+
+BillingRunSettings Settings(const QStringList &keys, int month = 3, const QString &year = QStringLiteral("2025"))
+{
+    BillingRunSettings s;
+    s.month = month;
+    s.yearText = year;
+    s.templateKeys = keys;
+    s.ageReference = QDate(2025, 3, 15);
+    return s;
+}
+
+struct Recorder {
+    QStringList memo;
+    QStringList statuses;
+    BillingRunHooks hooks()
+    {
+        BillingRunHooks h;
+        h.memo = [this](const QString &line) { memo << line; };
+        h.status = [this](const QString &text, int) { statuses << text; };
+        return h;
+    }
+};
+
+QStringList Slips(const char *columns = "ID_COB_CB, REF, LOT")
+{
+    return TestDatabase::Rows(QStringLiteral("Select %1 From COB_CB Order By ID_COB_CB").arg(QString::fromLatin1(columns)));
+}
+
+} // namespace
+
+class TestBillingRun : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void keysBatchAndCodesByLayout();
+    void duplicateCheck();
+    void slipTexts();
+    void repricingByAge();
+    void refusedBeforeAnySlip_data();
+    void refusedBeforeAnySlip();
+    void failureAtTheThirdTemplate();
+    void cancelStopsBeforeTheNextTemplate();
+    void emptyList();
+    void fullRegister();
+};
+
+void TestBillingRun::initTestCase()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server");
+    QVERIFY(TestDatabase::CreateAndOpen());
+    TestDatabase::Exec(QStringLiteral("Insert Into PMV (ID_PMV, NOM) Values ('001', 'SINDICATO')"));
+    TestDatabase::Exec(QStringLiteral(
+        "Insert Into TIP_COB (ID_TIP_COB, DES, TIPO, SIT, ID_PMV, CODCED, CODCED_DIG, BAN, AGE, ID_COB_MOE, "
+        "ID_COB_MOD, EMI_BOL, TAM_NN, CARTEIRA, ID_SICOB, ID_SITCS, ID_TIPENT) Values "
+        "('010', 'RECIBO', '0', '0', '001', '', '', '', '', '', '', '', 0, '', '', '', ''), "
+        "('020', 'SICOB', '2', '0', '001', '12345678901', '', '1049', '1234', '9', '2', '9', 11, '', '', '', ''), "
+        "('030', 'INATIVO', '2', '1', '001', '12345678901', '', '1049', '1234', '9', '2', '9', 11, '', '', '', ''), "
+        "('040', 'INCOMPLETO', '2', '0', '001', '12345678901', '', '1049', '123', '9', '2', '9', 11, '', '', '', ''), "
+        "('050', 'GUIA', '1', '0', '001', '12345678901', '', '1049', '', '9', '1', '4', 0, '', '12', '45', '3')"));
+    TestDatabase::Exec(QStringLiteral(
+        "INSERT INTO ASS (ID_ASS, MAT, NOM, DAT_C, DAT_F, ID_EMP, ASS_SIN, ASS_CLU, ASS_AUT, ASS_APO, STRETCH, SEX, "
+        "ID_CADGER, DAT_N) VALUES "
+        "('00010', '00010', 'MARIA', CURRENT_DATE, CURRENT_DATE, '00000', 'Sim', 'Não', 'Não', 'Não', 'Sim', "
+        "'Feminino', '000000', '1985-01-20'), "
+        "('00011', '00011', 'JOAO', CURRENT_DATE, CURRENT_DATE, '00000', 'Sim', 'Não', 'Não', 'Não', 'Sim', "
+        "'Masculino', '000000', NULL)"));
+    TestDatabase::Exec(QStringLiteral("Insert Into CNV (ID_CNV, DES, ID_PLC, SIT) Values ('001', 'SAUDE', '00200', "
+                                      "'Ativo'), ('002', 'ANTIGO', '00200', 'Inativo')"));
+    TestDatabase::Exec(QStringLiteral(
+        "Insert Into CNV_TBL (ID_CNV, ID_CNV_TBL, PLANO, IDADE_I, IDADE_F, PRE_E, PRE_A) Values "
+        "('001', '001', 'Familiar', 39, 43, 180.00, 250.00), ('001', '002', 'Familiar', 44, 48, 200, 300), "
+        "('002', '001', 'Familiar', 39, 43, 1, 1)"));
+}
+
+void TestBillingRun::init()
+{
+    TestDatabase::Exec(QStringLiteral("Delete From COB_CB"));
+    TestDatabase::Exec(QStringLiteral("Delete From COB_PRE"));
+    Clock::Fix(QDateTime(QDate(2025, 3, 15), QTime(10, 0)));
+}
+
+void TestBillingRun::cleanup()
+{
+    Clock::Fix(QDateTime());
+}
+
+void TestBillingRun::keysBatchAndCodesByLayout()
+{
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('000119', 'E')"));
+    Template("000001", "00010", "010", "10", {"00100", "100"});
+    Template("000002", "00011", "020", "20", {"00100", "150"}, {"00300", "10.50"});
+    Template("000003", "00010", "010", "10", {"00100", "80"});
+    Template("000004", "00010", "050", "10", {"00100", "80"});
+    Recorder r;
+    const BillingRunResult result = RunPreBilling(Settings({"000001", "000002", "000003", "000004"}), r.hooks());
+    QCOMPARE(int(result.outcome), int(BillingRunResult::Outcome::Finished));
+    QCOMPARE(result.batch, QStringLiteral("000120"));
+    QCOMPARE(result.written, 4);
+    QCOMPARE(Slips("ID_COB_CB, REF, LOT, ID_TIP_COB, DAT_E, DAT_V, SLD, NN = ''"),
+             (QStringList{"000119||||||0,00|1", "000120|000001|000120|010|15/03/2025|10/03/2025|100,00|1",
+                          "000121|000002|000120|020|15/03/2025|20/03/2025|160,50|0",
+                          "000122|000003|000120|010|15/03/2025|10/03/2025|80,00|1",
+                          "000123|000004|000120|050|15/03/2025|10/03/2025|80,00|1"}));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB Where BAR = '' and CB = '' and "
+                                                 "ID_COB_CB in ('000120', '000122', '000123')")),
+             QStringLiteral("3"));
+    const QStringList coded = TestDatabase::Rows(QStringLiteral("Select BAR, CB From COB_CB Where ID_COB_CB = '000121'"))
+                                  .first()
+                                  .split(QLatin1Char('|'));
+    QCOMPARE(ValidateSlipCodes(coded.at(0), coded.at(1), QDate(2025, 3, 20), Amount::fromCents(16050)), QString());
+    QCOMPARE(r.memo.first(), QStringLiteral("Gerando Lote [ 000120 - 15/03/2025 - 10:00:00 ]"));
+    QCOMPARE(r.memo.at(1), QStringLiteral("Gerando Boleto para o Associado \"00010\"  -  Boleto  1 de 4 >>> Controle  000120"));
+    QCOMPARE(r.statuses.last(),
+             QStringLiteral("Gerando Boleto para o Associado \"00010\"  -  Boleto  4 de 4 >>> Controle  000123"));
+    QCOMPARE(BatchFinishedLine(result.batch, Clock::Now()), QStringLiteral("Lote [ 000120 ]  Concluído em 15/03/2025 - 10:00:00"));
+}
+
+void TestBillingRun::duplicateCheck()
+{
+    Template("000001", "00010", "010", "10", {"00100", "100"});
+    Template("000002", "00011", "010", "31", {"00100", "50"});
+    Recorder first;
+    QCOMPARE(RunPreBilling(Settings({"000001", "000002"}), first.hooks()).written, 2);
+    TestDatabase::Exec(QStringLiteral("Delete From COB_CB Where REF = '000002'"));
+    Recorder second;
+    const BillingRunResult again = RunPreBilling(Settings({"000001", "000002"}), second.hooks());
+    // The billed template is skipped and takes no key: the other gets the next one.
+    QCOMPARE(again.written, 1);
+    QCOMPARE(again.batch, QStringLiteral("000002"));
+    QCOMPARE(second.memo.first(), QStringLiteral("Registro já lançado em cobrança - 000001"));
+    QCOMPARE(Slips(), (QStringList{"000001|000001|000001", "000002|000002|000002"}));
+    BillingRunSettings unchecked = Settings({"000001", "000002"});
+    unchecked.duplicateCheck = false;
+    Recorder third;
+    QCOMPARE(RunPreBilling(unchecked, third.hooks()).written, 2);
+    QCOMPARE(Slips().size(), 4);
+}
+
+void TestBillingRun::slipTexts()
+{
+    Template("000001", "00010", "010", "31", {"00100", "100"}, {}, {}, "1");
+    Template("000002", "00010", "010", "10", {"00100", "100"}, {}, {}, "0");
+    Template("000003", "00010", "010", "30", {"00100", "100"}, {}, {}, "2");
+    BillingRunSettings s = Settings({"000001", "000002", "000003"}, 4);
+    s.batchMessage = QStringLiteral("PAGUE EM DIA");
+    Recorder r;
+    QCOMPARE(RunPreBilling(s, r.hooks()).written, 3);
+    QCOMPARE(Slips("DAT_V, MSG_SAC, MSG_MULTA, MSG_JUROS"),
+             (QStringList{"30/04/2025|Mensalidade - 04 / 2025PAGUE EM DIA|MULTA  DE  R$       2,00  APÓS  30/04/2025|"
+                          "JUROS  DE  R$       0,03  AO  DIA",
+                          "10/04/2025|Mensalidade - 03 / 2025PAGUE EM DIA|MULTA  DE  R$       2,00  APÓS  10/04/2025|"
+                          "JUROS  DE  R$       0,03  AO  DIA",
+                          "30/04/2025|Mensalidade - 05 / 2025PAGUE EM DIA|MULTA  DE  R$       2,00  APÓS  30/04/2025|"
+                          "JUROS  DE  R$       0,03  AO  DIA"}));
+}
+
+void TestBillingRun::repricingByAge()
+{
+    // Aged 40 on the reference date: line 0 "Familiar"/"Apartamento", line 1 "Enfermaria",
+    // both priced from the agreement of line 0's account; line 2 has no plan.
+    Template("000001", "00010", "020", "10", {"00200", "100", "Familiar", "Apartamento"},
+             {"00300", "50", "Familiar", "Enfermaria"}, {"00400", "5"});
+    // No birth date: nothing repriced.
+    Template("000002", "00011", "010", "10", {"00200", "100", "Familiar", "Apartamento"});
+    BillingRunSettings s = Settings({"000001", "000002"});
+    s.reprice = true;
+    Recorder r;
+    const BillingRunResult result = RunPreBilling(s, r.hooks());
+    QCOMPARE(result.written, 2);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select VLR, VLR_1, VLR_2, SLD From COB_PRE Order By ID_COB_PRE")),
+             (QStringList{"250,00|180,00|5,00|435,00", "100,00|0,00|0,00|100,00"}));
+    QCOMPARE(Slips("REF, VLR, VLR_1, VLR_2, SLD"),
+             (QStringList{"000001|250,00|180,00|5,00|435,00", "000002|100,00|0,00|0,00|100,00"}));
+    QVERIFY(r.memo.contains(
+        QStringLiteral("     Mudança no valor baseada em Tabela de Preços de Convênios [PLC 00200] de 100,00 por 250,00")));
+    QVERIFY(r.memo.contains(
+        QStringLiteral("     Mudança no valor baseada em Tabela de Preços de Convênios [PLC_1 00300] de 50,00 por 180,00")));
+    QVERIFY(r.memo.contains(
+        QStringLiteral("     Mudança no valor baseada em Tabela de Preços de Convênios = TOTAL de 155,00 por 435,00")));
+    const QStringList coded = TestDatabase::Rows(QStringLiteral("Select BAR, CB From COB_CB Where REF = '000001'"))
+                                  .first()
+                                  .split(QLatin1Char('|'));
+    QCOMPARE(ValidateSlipCodes(coded.at(0), coded.at(1), QDate(2025, 3, 10), Amount::fromCents(43500)), QString());
+    // A second run prices the same: the template is not written again.
+    TestDatabase::Exec(QStringLiteral("Delete From COB_CB"));
+    Recorder again;
+    QCOMPARE(RunPreBilling(s, again.hooks()).written, 2);
+    QVERIFY(!again.memo.join(QLatin1Char('\n')).contains(QStringLiteral("TOTAL de")));
+}
+
+void TestBillingRun::refusedBeforeAnySlip_data()
+{
+    QTest::addColumn<QString>("secondType");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("inactive type") << "030" << "2025" << "Tipo de Cobrança selecionada está Inativa! Favor verificar. 000002";
+    QTest::newRow("incomplete type") << "040" << "2025"
+                                     << "Parametros do Tipo de Cobrança incompletos! Favor verificar. 000002";
+    QTest::newRow("year of three digits") << "020" << "202 " << "Ano inválido! Favor verificar.";
+    QTest::newRow("year before 2000") << "020" << "1999" << "Ano inválido! Favor verificar.";
+}
+
+void TestBillingRun::refusedBeforeAnySlip()
+{
+    QFETCH(QString, secondType);
+    QFETCH(QString, year);
+    QFETCH(QString, message);
+    Template("000001", "00010", "020", "10", {"00100", "100"});
+    Template("000002", "00010", secondType.toLatin1().constData(), "10", {"00100", "100"});
+    Recorder r;
+    bool started = false;
+    BillingRunHooks hooks = r.hooks();
+    hooks.started = [&started] { started = true; };
+    const BillingRunResult result = RunPreBilling(Settings({"000001", "000002"}, 3, year), hooks);
+    QCOMPARE(int(result.outcome), int(BillingRunResult::Outcome::Refused));
+    QCOMPARE(result.message, message);
+    QVERIFY(!started);
+    QVERIFY(Slips().isEmpty());
+}
+
+void TestBillingRun::failureAtTheThirdTemplate()
+{
+    for (const char *key : {"000001", "000002", "000003", "000004"})
+        Template(key, "00010", "020", "10", {"00200", "100", "Familiar", "Apartamento"});
+    BillingRunSettings s = Settings({"000001", "000002", "000003", "000004"});
+    s.reprice = true;
+    Recorder r;
+    BillingRunHooks hooks = r.hooks();
+    hooks.beforeSlip = [](const QString &key) {
+        if (key == QLatin1String("000003"))
+            RunSql(QStringLiteral("Insert Into NO_SUCH_TABLE Values (1)"));
+    };
+    const BillingRunResult result = RunPreBilling(s, hooks);
+    QCOMPARE(int(result.outcome), int(BillingRunResult::Outcome::Stopped));
+    QVERIFY(!result.message.isEmpty());
+    QCOMPARE(result.written, 2);
+    QCOMPARE(Slips(), (QStringList{"000001|000001|000001", "000002|000002|000001"}));
+    // The third template's repricing went with its slip.
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select SLD From COB_PRE Order By ID_COB_PRE")),
+             (QStringList{"250,00", "250,00", "100,00", "100,00"}));
+    QCOMPARE(BatchInterruptedLine(result.batch, result.written, Clock::Now()),
+             QStringLiteral("Lote [ 000001 ]  Interrompido em 15/03/2025 - 10:00:00 - 2 boleto(s) gravado(s)"));
+    for (const QString &row : TestDatabase::Rows(QStringLiteral("Select BAR, CB, DAT_V, SLD From COB_CB"))) {
+        const QStringList c = row.split(QLatin1Char('|'));
+        QCOMPARE(ValidateSlipCodes(c.at(0), c.at(1), DateFromText(c.at(2)), Amount::fromText(c.at(3))), QString());
+    }
+}
+
+void TestBillingRun::cancelStopsBeforeTheNextTemplate()
+{
+    Template("000001", "00010", "010", "10", {"00100", "100"});
+    Template("000002", "00010", "010", "10", {"00100", "100"});
+    Recorder r;
+    BillingRunHooks hooks = r.hooks();
+    int asked = 0;
+    hooks.goOn = [&asked] { return ++asked < 2; };
+    const BillingRunResult result = RunPreBilling(Settings({"000001", "000002"}), hooks);
+    QCOMPARE(int(result.outcome), int(BillingRunResult::Outcome::Finished));
+    QCOMPARE(result.written, 1);
+}
+
+void TestBillingRun::emptyList()
+{
+    Recorder r;
+    const BillingRunResult result = RunPreBilling(Settings({}), r.hooks());
+    QCOMPARE(int(result.outcome), int(BillingRunResult::Outcome::Finished));
+    QVERIFY(result.batch.isEmpty());
+    QCOMPARE(BatchFinishedLine(result.batch, Clock::Now()), QStringLiteral("Lote [  ]  Concluído em 15/03/2025 - 10:00:00"));
+}
+
+void TestBillingRun::fullRegister()
+{
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('999999', 'E')"));
+    Template("000001", "00010", "010", "10", {"00100", "100"});
+    Recorder r;
+    const BillingRunResult result = RunPreBilling(Settings({"000001"}), r.hooks());
+    QCOMPARE(int(result.outcome), int(BillingRunResult::Outcome::Stopped));
+    QVERIFY(result.registerFull);
+    QCOMPARE(result.written, 0);
+    QCOMPARE(Slips().size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestBillingRun)
+#include "tst_billing_run.moc"

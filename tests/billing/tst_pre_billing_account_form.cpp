@@ -1,0 +1,232 @@
+// The account adjustment form: the chooser and the layout box, the question
+// and the log row written before the checks, the usage import's log file and
+// running text, and the age-band count in the memo. The statements and the
+// line rules are the engine suites' (account_adjustment, usage_file,
+// age_band_count).
+#include "registers/register_fixture.h"
+#include "app/form_registry.h"
+#include "billing/pre_billing_account_form.h"
+#include "common/clock.h"
+#include "common/output_folder.h"
+#include "common/widgets/float_edit.h"
+#include "common/widgets/lookup_pair.h"
+#include "support/scripted_messages.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace RegisterFixture;
+
+namespace {
+
+// The file chooser: hands back `Path` as the chosen file.
+struct StandInChooser : QDialog {
+    static inline QString Path;
+    static inline int Tag = 0;
+    using QDialog::QDialog;
+    int exec() override
+    {
+        Tag = property("Tag").toInt();
+        AppState().SelectedFilePath = Path;
+        return Path.isEmpty() ? Rejected : Accepted;
+    }
+};
+
+const QString kIncluir = QStringLiteral(
+    "Deseja realmente Incluir o Plano de Contas da Pré de Cobrança? \"A INCLUSÃO / EXCLUSÃO DO PLANO DE CONTAS NÃO PODE "
+    "SER DESFEITO\"");
+
+void Choose(TFBOL_PRE_C &form, const char *account, const char *type)
+{
+    form.PLC->SetCode(QString::fromLatin1(account));
+    form.PLC->CodeExit();
+    form.TIP_COB->SetCode(QString::fromLatin1(type));
+    form.TIP_COB->CodeExit();
+}
+
+} // namespace
+
+class TestPreBillingAccountForm : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void chooserEnablesTheLayout();
+    void logRowBeforeTheChecks();
+    void includeWithoutAFile();
+    void usageImportWritesItsLog();
+    void ageBandCount();
+    void ageBandCountRefusals();
+};
+
+void TestPreBillingAccountForm::initTestCase()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server");
+    QVERIFY(TestDatabase::CreateAndOpen());
+    RegisterFormClass<StandInChooser>("TFPATH");
+    TestDatabase::Exec(QStringLiteral("Insert Into PMV (ID_PMV, NOM) Values ('001', 'SINDICATO')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into TIP_COB (ID_TIP_COB, DES, TIPO, SIT, ID_PMV) Values "
+                                      "('001', 'CAIXA', '0', '0', '001')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into PLC (ID_PLC, DES, RES, CNT, REF) Values "
+                                      "('00100', 'MENSALIDADE', 'C', '01', ''), ('00500', 'ODONTO', 'C', '05', '')"));
+    TestDatabase::Exec(QStringLiteral(
+        "INSERT INTO ASS (ID_ASS, MAT, NOM, DAT_C, DAT_F, ID_EMP, ASS_SIN, ASS_CLU, ASS_AUT, ASS_APO, STRETCH, SEX, "
+        "ID_CADGER, DAT_N) VALUES "
+        "('00010', '00010', 'ANA', CURRENT_DATE, CURRENT_DATE, '00000', 'Sim', 'Não', 'Não', 'Não', 'Sim', 'Feminino', "
+        "'000000', '1960-01-01'), "
+        "('00011', '00011', 'BETO', CURRENT_DATE, CURRENT_DATE, '00000', 'Sim', 'Não', 'Não', 'Não', 'Sim', "
+        "'Masculino', '000000', NULL), "
+        "('00012', '00012', 'CAIO', CURRENT_DATE, CURRENT_DATE, '00000', 'Sim', 'Não', 'Não', 'Não', 'Sim', "
+        "'Masculino', '000000', '2010-06-01')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into CNV (ID_CNV, DES, ID_PLC, SIT) Values ('001', 'ODONTO', '00500', "
+                                      "'Ativo')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into CNV_TBL (ID_CNV, ID_CNV_TBL, PLANO, IDADE_I, IDADE_F) Values "
+                                      "('001', '001', 'Individual', 59, 120), ('001', '002', 'Individual', 0, 18), "
+                                      "('001', '003', 'Familiar', 0, 120)"));
+}
+
+void TestPreBillingAccountForm::init()
+{
+    UseBuiltInUser();
+    StandInChooser::Path.clear();
+    TestDatabase::Exec(QStringLiteral("Delete From COB_PRE"));
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
+    for (const char *member : {"00010", "00011", "00012"})
+        TestDatabase::Exec(QStringLiteral("Insert Into COB_PRE (ID_COB_PRE, ID_EMPASS, ID_TIP_COB, STATUS, ID_PLC, VLR, "
+                                          "SLD) Values ('0%1', '%1', '001', 'Ativo', '00100', 10, 10)")
+                               .arg(QString::fromLatin1(member)));
+    Clock::Fix(QDateTime(QDate(2025, 3, 15), QTime(9, 7, 3)));
+}
+
+void TestPreBillingAccountForm::chooserEnablesTheLayout()
+{
+    TFBOL_PRE_C form;
+    form.show();
+    QCOMPARE(form.CB_ACAO->currentText(), QStringLiteral("Excluir"));
+    QCOMPARE(form.CB_TIP_ARQ->count(), 6);
+    QVERIFY(!form.CB_TIP_ARQ->isEnabled());
+    StandInChooser::Path = QStringLiteral("/tmp/UTIL.TXT");
+    form.SB_ARQClick();
+    QCOMPARE(StandInChooser::Tag, 2);
+    QCOMPARE(form.EditARQ_UTL->text(), QStringLiteral("/tmp/UTIL.TXT"));
+    QVERIFY(form.CB_TIP_ARQ->isEnabled());
+    QCOMPARE(AppState().Tela, QStringLiteral("FBOL_PRE_C"));
+    StandInChooser::Path.clear();
+    form.SB_ARQClick();
+    QVERIFY(form.EditARQ_UTL->text().isEmpty());
+    QVERIFY(!form.CB_TIP_ARQ->isEnabled());
+}
+
+void TestPreBillingAccountForm::logRowBeforeTheChecks()
+{
+    ScriptedMessages msgs;
+    TFBOL_PRE_C form;
+    form.show();
+    msgs.answer(false);
+    form.B_AJUSTARVLRClick();
+    QVERIFY(LogRows().isEmpty());
+    form.CB_ACAO->setCurrentIndex(0);
+    msgs.answer(true);
+    form.B_AJUSTARVLRClick();
+    QCOMPARE(msgs.shown().at(1).text, kIncluir);
+    QCOMPARE(msgs.lastText(), QStringLiteral("Favor informar o Plano de Contas e Tipo de Cobranças!"));
+    QCOMPARE(LogRows(), QStringList{QStringLiteral("FBOL_PRE_C|000|1|Incluindo / Excluindo Plano de Contas da pre "
+                                                   "cobrança")});
+}
+
+void TestPreBillingAccountForm::includeWithoutAFile()
+{
+    ScriptedMessages msgs;
+    TFBOL_PRE_C form;
+    form.show();
+    Choose(form, "500", "1");
+    form.CB_ACAO->setCurrentIndex(0);
+    form.EditVLR->setText(QStringLiteral("12,34"));
+    msgs.answer(true);
+    form.B_AJUSTARVLRClick();
+    QCOMPARE(msgs.lastText(), QStringLiteral("Inclusão / Exclusão concluídos com sucesso!"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Group_Concat(Concat(ID_PLC_1, '=', VLR_1, '/', SLD)) From "
+                                                 "COB_PRE")),
+             QStringLiteral("00500=12.34/22.34,00500=12.34/22.34,00500=12.34/22.34"));
+    form.CB_ACAO->setCurrentIndex(1);
+    msgs.answer(true);
+    form.B_AJUSTARVLRClick();
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_PRE Where ID_PLC_1 = '00000' and SLD = 10")),
+             QStringLiteral("3"));
+    QVERIFY(form.isVisible());
+}
+
+void TestPreBillingAccountForm::usageImportWritesItsLog()
+{
+    QTemporaryDir dir;
+    SetOutputFolder(dir.filePath(QStringLiteral("out")));
+    const QString path = dir.filePath(QStringLiteral("UTIL0325.TXT"));
+    const QString good = QStringLiteral("10").leftJustified(56, QLatin1Char(' ')) + QStringLiteral("      25.00");
+    const QString bad = QStringLiteral("11").leftJustified(56, QLatin1Char(' ')) + QStringLiteral("   25,00 R$");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write((good + QStringLiteral("\r\n") + bad + QStringLiteral("\r\n")).toLatin1());
+    f.close();
+    ScriptedMessages msgs;
+    TFBOL_PRE_C form;
+    form.show();
+    Choose(form, "500", "1");
+    StandInChooser::Path = path;
+    form.SB_ARQClick();
+    form.CB_ACAO->setCurrentIndex(0);
+    msgs.answer(true);
+    form.B_AJUSTARVLRClick();
+    QCOMPARE(msgs.lastText(), QStringLiteral("Inclusão / Exclusão concluídos com sucesso!"));
+    QCOMPARE(form.STATUS_I->text(), QStringLiteral("Arquivo importado com sucesso! 3 / 25"));
+    QCOMPARE(QFileInfo(form.LastLogPath).fileName(), QStringLiteral("UTIL0325 - LOG 20250315-090703.TXT"));
+    QFile log(form.LastLogPath);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray expected = QByteArray("LOG DO ARQUIVO       \" ") + path.toLatin1()
+                                + " \" - Operadora A\r\n"
+                                  "   PLANO DE CONTAS   \" 00500 - ODONTO \"\r\n"
+                                  "   TIPO DE COBRAN\xc7" "A  \" 001 - CAIXA \"\r\n"
+                                  "\r\n"
+                                + good.toLatin1() + " - ID_PLC_1  000010\r\n" + bad.toLatin1()
+                                + " - Valor inv\xe1lido\r\n";
+    QCOMPARE(log.readAll(), expected);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat(ID_PLC_1, '=', VLR_1) From COB_PRE Where ID_EMPASS = "
+                                                 "'00010'")),
+             QStringLiteral("00500=25.00"));
+    SetOutputFolder(QString());
+}
+
+void TestPreBillingAccountForm::ageBandCount()
+{
+    TestDatabase::Exec(QStringLiteral("Update COB_PRE Set ID_PLC_2 = '00500'"));
+    TFBOL_PRE_C form;
+    form.show();
+    Choose(form, "500", "");
+    form.B_ExcelClick();
+    QCOMPARE(form.M_REL->toPlainText().split(QLatin1Char('\n')),
+             (QStringList{"SDN - BETO", "Sem data de Nascimento >>>  1", "", "Idade de 59 até 120 >>>  1", "",
+                          "Idade de 0 até 18 >>>  1", "", "Total de Conveniados verificados >>>  3", ""}));
+    QCOMPARE(form.STATUS_I->text(), QStringLiteral("3 Associados verificados."));
+}
+
+void TestPreBillingAccountForm::ageBandCountRefusals()
+{
+    ScriptedMessages msgs;
+    TFBOL_PRE_C form;
+    form.show();
+    form.M_REL->setPlainText(QStringLiteral("OLD"));
+    form.B_ExcelClick();
+    QCOMPARE(msgs.lastText(), QStringLiteral("Favor informar Plano de Contas válido!"));
+    QVERIFY(form.M_REL->toPlainText().isEmpty());
+    Choose(form, "100", "");
+    form.B_ExcelClick();
+    QCOMPARE(msgs.lastText(), QStringLiteral("Favor informar Plano de Contas válido! Plano de Contas informado não tem "
+                                             "referência em Convênios."));
+}
+
+QTEST_MAIN(TestPreBillingAccountForm)
+#include "tst_pre_billing_account_form.moc"
