@@ -1,4 +1,5 @@
 #include "billing/billing_document_form.h"
+#include "app/form_registry.h"
 
 #include "app/access_control.h"
 #include "app/authorization_prompt.h"
@@ -448,8 +449,8 @@ void BillingDocumentForm::AtivarButoes()
     B_GRAVAR_BX->setEnabled(false);
     B_CANCELAR_BX->setEnabled(false);
     B_BAIXA_DES->setEnabled(true);
-    // The return files come with their own screen.
-    B_RETORNO->setEnabled(false);
+    // The return files' screen, opened by class name.
+    B_RETORNO->setEnabled(IsFormRegistered(QStringLiteral("TFRET")));
     CB_COB->setEnabled(true);
     G_LISTA_BX->setEnabled(true);
     P_CAD_BX->setEnabled(true);

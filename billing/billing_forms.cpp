@@ -4,6 +4,7 @@
 #include "billing/billing_report_config.h"
 #include "billing/billing_type_form.h"
 #include "billing/member_slip_form.h"
+#include "billing/return_file_form.h"
 #include "billing/pre_billing_account_form.h"
 #include "billing/pre_billing_adjustment_form.h"
 #include "billing/pre_billing_form.h"
@@ -15,6 +16,7 @@ void RegisterBillingForms()
     RegisterFormClass<TFBOL_ASS_C>("TFBOL_ASS_C");
     RegisterFormClass<TFBOL_C>("TFBOL_C");
     RegisterFormClass<TFBOL_ASS_P>("TFBOL_ASS_P");
+    RegisterFormClass<TFRET>("TFRET");
     RegisterFormClass<TFBOL_PRE_P>("TFBOL_PRE_P");
     RegisterFormClass<TFBOL_PRE_A>("TFBOL_PRE_A");
     RegisterFormClass<TFBOL_PRE_C>("TFBOL_PRE_C");

@@ -14,6 +14,7 @@ public:
 
 public slots:
     void B_GLOTEClick() override;
+    void B_RETORNOClick() override;
 
 protected:
     bool ConfirmSecondDocumentOfMonth() override;

@@ -95,6 +95,17 @@ void TestMigrations::existingDatabaseIsUpgraded()
     QVERIFY(recorded.output.startsWith(QStringLiteral("0001_migracoes_data.sql\t1")));
     QCOMPARE(recorded.output.trimmed().split(QLatin1Char('\n')).size(), migrationFiles().size());
 
+    // The processed return files arrive with their key and columns.
+    QVERIFY(upgrade.output.contains(QStringLiteral("applying migration 0260_cob_ret_arq.sql")));
+    ScriptRun returns = runDbScript({QStringLiteral("client"), m_port, name, QStringLiteral("-N"), QStringLiteral("-e"),
+                                     QStringLiteral("Select Group_Concat(Concat(COLUMN_NAME, ' ', COLUMN_TYPE, ' ', "
+                                                    "COLUMN_KEY) Order By ORDINAL_POSITION) From "
+                                                    "information_schema.COLUMNS Where TABLE_SCHEMA = Database() And "
+                                                    "TABLE_NAME = 'COB_RET_ARQ'")});
+    QCOMPARE(returns.output.trimmed(),
+             QStringLiteral("HASH char(64) PRI,ARQ varchar(255) ,DAT datetime ,ID_USR varchar(5) ,LIN int(11) ,"
+                            "REG int(11) ,VLR decimal(15,2)"));
+
     // Run again, nothing is applied twice.
     ScriptRun again = runDbScript({QStringLiteral("migrate"), m_port, name});
     QCOMPARE(again.exitCode, 0);

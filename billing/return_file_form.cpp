@@ -1,0 +1,103 @@
+#include "return_file_form.h"
+
+#include "app/file_chooser.h"
+#include "billing/engine/return_files.h"
+#include "common/app_state.h"
+#include "common/widgets/message_service.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTimer>
+
+namespace {
+const QString kFormName = QStringLiteral("FRET");
+}
+
+TFRET::TFRET(QWidget *parent)
+    : ReturnLogForm(QStringLiteral("L O G     T R A T A M E N T O     D E     R E T O R N O"), kReturnLogHeadings,
+                    {50, 70, 65, 70, 70, 65, 65, 65, 65, 65, 400}, parent)
+{
+    setObjectName(QStringLiteral("TFRET"));
+    setWindowFlag(Qt::Tool);
+    LimparLista();
+}
+
+void TFRET::showEvent(QShowEvent *event)
+{
+    ReturnLogForm::showEvent(event);
+    if (m_ran)
+        return;
+    m_ran = true;
+    // After the form is painted, so the chooser opens over it.
+    QTimer::singleShot(0, this, [this] { FormResize(); });
+}
+
+QStringList TFRET::ChooseReturnFiles()
+{
+    TFPATH chooser(this);
+    chooser.SetTag(1);
+    chooser.exec();
+    if (AppState().SelectedFileCount > 0)
+        return chooser.ListedFilePaths();
+    return {AppState().SelectedFilePath};
+}
+
+void TFRET::FormResize()
+{
+    const QStringList paths = ChooseReturnFiles();
+    ReturnRunSettings settings;
+    settings.userId = AppState().CurrentUserId;
+    try {
+        QSqlQuery par = RunSql(QStringLiteral("Select ID_CCX From PAR"));
+        if (par.next())
+            settings.cashComposition = par.value(0).toString();
+    } catch (const DbError &e) {
+        ShowError(e.message());
+        return;
+    }
+    settings.processAgain = [](const ProcessedReturnFile &p) {
+        return AskYesNo(AlreadyProcessedQuestion(p), kAtencao, true);
+    };
+    settings.status = [this](const QString &text) {
+        SetStatus(text);
+        QApplication::processEvents();
+    };
+    for (const QString &path : paths) {
+        if (path.isEmpty() || !QFileInfo(path).isFile()) {
+            ShowWarning(kNoFileMessage);
+            continue;
+        }
+        SetStatus(QStringLiteral("Iniciando arquivo: \"") + path + QStringLiteral("\""));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ShowWarning(kNoFileMessage);
+            continue;
+        }
+        const QByteArray bytes = file.readAll();
+        file.close();
+        ReturnFileResult result;
+        try {
+            result = PostReturnFile(path, bytes, settings);
+        } catch (const DbError &e) {
+            ShowError(e.message());
+            break;
+        }
+        QList<QStringList> log = Log->Rows();
+        const qsizetype before = log.size();
+        AppendReturnFileRows(log, result);
+        Log->Append(log.mid(before));
+        QApplication::processEvents();
+        if (result.outcome == ReturnFileResult::Outcome::Incomplete)
+            ShowWarning(kIncompleteFileMessage);
+        if (result.outcome == ReturnFileResult::Outcome::HolderNotFound) {
+            SetStatus(kHolderNotFoundMessage);
+            ShowWarning(kHolderNotFoundMessage);
+            break;
+        }
+    }
+    Log->Flush();
+    m_savedLog = SaveLog();
+    AppState().Tela = kFormName;
+}
