@@ -184,9 +184,9 @@ void ReportConfigForm::buildWindow()
             d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
             d->setDate(Clock::Today());
         }
-        row->addWidget(new QLabel(QStringLiteral("De"), frame));
+        row->addWidget(new QLabel(m_d.periodStartLabel, frame));
         row->addWidget(EditDAT_I, 1);
-        row->addWidget(new QLabel(QStringLiteral("até"), frame));
+        row->addWidget(new QLabel(m_d.periodEndLabel, frame));
         row->addWidget(EditDAT_F, 1);
         outer->addWidget(frame);
     }
@@ -297,6 +297,20 @@ void ReportConfigForm::applyRangeMode(const RangeEdits &r, bool names)
         m_namesShown = names;
     SetMaskedText(r.start, defaultBound(r, true));
     SetMaskedText(r.end, defaultBound(r, false));
+}
+
+void ReportConfigForm::ReshapeRange(const QString &name, const ReportRange &spec)
+{
+    for (RangeEdits &r : m_ranges) {
+        if (r.spec.name != name)
+            continue;
+        r.spec = spec;
+        r.spec.name = name;
+        if (auto *frame = qobject_cast<QGroupBox *>(r.start->parentWidget()))
+            frame->setTitle(spec.title);
+        applyRangeMode(r, false);
+        return;
+    }
 }
 
 QString ReportConfigForm::StartBound(const QString &range) const
@@ -537,9 +551,22 @@ bool ReportConfigForm::exportSpreadsheet()
         q.Query().seek(QSql::BeforeFirstRow);
         rows.emplace(q.Query());
     }
-    const SpreadsheetResult result = ExportSpreadsheet(SpreadsheetShape(rows ? &*rows : nullptr), sheetFolder());
+    bool written = false;
+    try {
+        written = WriteSheet(SpreadsheetShape(rows ? &*rows : nullptr));
+    } catch (...) {
+        rows.reset();
+        q.Close();
+        throw;
+    }
     rows.reset();
     q.Close();
+    return written;
+}
+
+bool ReportConfigForm::WriteSheet(const SheetShape &shape)
+{
+    const SpreadsheetResult result = ExportSpreadsheet(shape, sheetFolder());
     // A sheet that could not be written was already explained to the user.
     if (!result.ok)
         return false;
@@ -577,15 +604,23 @@ void ReportConfigForm::B_IMPRIMIRClick()
         m_lastStatement = q.Sql();
 
         bool done = true;
-        if (CB_Excel->isChecked())
+        if (CB_Excel->isChecked()) {
             done = exportSpreadsheet();
-        else
+        } else if (const std::optional<bool> own = OwnOutput()) {
+            done = *own;
+        } else {
             previewFromQuery();
+        }
         AppState().Tela = m_d.formName;
         if (!done)
             return;
         WriteAccessLog(AppState().CurrentUserId, m_d.logForm, m_d.logRecord, LogOperation::Print, m_d.logText);
     });
+}
+
+std::optional<bool> ReportConfigForm::OwnOutput()
+{
+    return std::nullopt;
 }
 
 void ReportConfigForm::B_CANCELARClick()
@@ -676,6 +711,16 @@ bool ReportConfigForm::eventFilter(QObject *watched, QEvent *event)
     }
     if (key->key() == Qt::Key_I && mods == Qt::ControlModifier && m_d.printShortcut) {
         B_IMPRIMIRClick();
+        return true;
+    }
+    if (key->key() == Qt::Key_R && mods == Qt::ControlModifier && m_d.cancelShortcut) {
+        if (B_CANCELAR->isEnabled())
+            B_CANCELARClick();
+        return true;
+    }
+    if (key->key() == Qt::Key_T && mods == Qt::ControlModifier && m_d.copyStartShortcut && !m_ranges.isEmpty()
+        && w == m_ranges.first().start) {
+        SetMaskedText(m_ranges.first().end, MaskedText(m_ranges.first().start));
         return true;
     }
     if (key->key() == Qt::Key_Escape) {

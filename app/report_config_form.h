@@ -126,6 +126,8 @@ struct ReportConfigDescription {
     QString listTitle;       // start of the spreadsheet title ("Listagem de Empresas")
     QString logRecord = QStringLiteral("QJX"); // record column of the run's access-log row
     bool printShortcut = true;              // Ctrl+I runs Imprimir
+    bool cancelShortcut = false;            // Ctrl+R runs Cancelar
+    bool copyStartShortcut = false;         // Ctrl+T in the main range's start edit copies it to the end
 
     QStringList kinds;       // `RG_TIP` " Tipo de Relatório "
     int kindColumns = 1;
@@ -138,6 +140,8 @@ struct ReportConfigDescription {
     QList<ReportFilter> filters;
     bool period = false;                  // `EditDAT_I`, `EditDAT_F`, set to the current month
     QString periodTitle = QStringLiteral("Período");
+    QString periodStartLabel = QStringLiteral("De");   // beside the start date
+    QString periodEndLabel = QStringLiteral("até");    // beside the end date
     QString periodMessage;                // an inverted period's message; empty: the common one
     // The layouts' logo comes from the logo file (AppState().ReportLogoPath)
     // instead of the parameters row's stored picture.
@@ -188,6 +192,11 @@ public:
     // "(col >= 'a') and (col <= 'b')" on the range's column, or, for the main
     // range under the name order, the name range on the names the bounds stand for.
     QString RangeCondition(const QString &range) const;
+    // Gives range `name` another key (its width, mask, picker and frame
+    // title; the name stays): both edits take the new mask and their default
+    // bounds, and what was typed is dropped. A form whose ranges change their
+    // meaning with a choice (accounts or billing types) calls it.
+    void ReshapeRange(const QString &name, const ReportRange &spec);
     // The name a bound stands for: a text picked from the register's list
     // ("NOME - FANTASIA") gives the name part; anything else is a typed name.
     QString NameOfBound(const QString &bound) const;
@@ -234,6 +243,11 @@ protected:
     virtual SheetShape SpreadsheetShape(RowSource *rows) const;
     // Previews the chosen layout from FDados->QAUX (open, on its first row).
     virtual void PreviewReport() = 0;
+    // An output of the instance's own (a second kind of spreadsheet, say),
+    // chosen when "Exportar para o Excel" is not: nothing when the preview
+    // follows, else whether the output was produced (the access-log row is
+    // written only then). Failures may throw as in PreviewReport.
+    virtual std::optional<bool> OwnOutput();
 
     // --- hooks ----------------------------------------------------------
     // The range and period checks; false after the message.
@@ -251,6 +265,9 @@ protected:
     // list->Folders("LAN") or list->Condition(column).
     FolderList *AddFolderList(const FolderListSpec &spec = FolderListSpec::Folders());
 
+    // Writes `shape` into the spreadsheet folder, opens it and says so; false
+    // when it could not be written (the user was told why).
+    bool WriteSheet(const SheetShape &shape);
     // Runs `work`, showing a failure in an error box; false when it failed.
     bool Guarded(const std::function<void()> &work);
     // Refuses the run: `text` with the stop icon, the focus on `focus`.

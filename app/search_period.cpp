@@ -1,6 +1,7 @@
 #include "app/search_period.h"
 
 #include "common/clock.h"
+#include "common/widgets/period_row.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -10,32 +11,14 @@
 #include <QLabel>
 
 SearchPeriod AddSearchPeriod(QGroupBox *GB_PESQ, const QString &checkCaption, const QString &startCaption,
-                             const QString &endCaption)
+                             const QString &endCaption, const QString &startName, const QString &endName)
 {
-    SearchPeriod p;
-    p.CB_PER = new QCheckBox(checkCaption, GB_PESQ);
-    p.CB_PER->setObjectName(QStringLiteral("CB_PER"));
-    auto date = [GB_PESQ](const char *name) {
-        auto *d = new QDateEdit(GB_PESQ);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setDate(Clock::Today());
-        return d;
-    };
-    p.EditDAT_I = date("EditDAT_I");
-    p.EditDAT_F = date("EditDAT_F");
-    auto *row = new QHBoxLayout;
-    row->addWidget(p.CB_PER);
-    row->addWidget(new QLabel(startCaption, GB_PESQ));
-    row->addWidget(p.EditDAT_I);
-    row->addWidget(new QLabel(endCaption, GB_PESQ));
-    row->addWidget(p.EditDAT_F);
-    row->addStretch(1);
-    if (auto *grid = qobject_cast<QGridLayout *>(GB_PESQ->layout()))
-        grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
-    p.Row = row;
-    return p;
+    auto *row = new PeriodRow(checkCaption, startCaption, endCaption, GB_PESQ);
+    row->EditDAT_I->setObjectName(startName);
+    row->EditDAT_F->setObjectName(endName);
+    row->Row()->addStretch(1);
+    row->AppendTo(GB_PESQ);
+    return {row->CB_PER, row->EditDAT_I, row->EditDAT_F, row->Row()};
 }
 
 void ShowCurrentMonth(const SearchPeriod &period)

@@ -21,9 +21,11 @@ struct SearchPeriod {
 
 // Adds `checkCaption` (CB_PER), `startCaption` with EditDAT_I and
 // `endCaption` with EditDAT_F, both on today, as the last row of the
-// search group `GB_PESQ`.
+// search group `GB_PESQ`. A register whose own fields are named EditDAT_I
+// names the dates otherwise (`startName`, `endName`).
 SearchPeriod AddSearchPeriod(QGroupBox *GB_PESQ, const QString &checkCaption, const QString &startCaption,
-                             const QString &endCaption);
+                             const QString &endCaption, const QString &startName = QStringLiteral("EditDAT_I"),
+                             const QString &endName = QStringLiteral("EditDAT_F"));
 
 // Puts the first and the last day of today's month into the two dates.
 void ShowCurrentMonth(const SearchPeriod &period);

@@ -2,19 +2,11 @@
 // open them by.
 #include "app/form_registry.h"
 #include "finance_reports/bank_statement_config.h"
+#include "finance_reports/collections_closing_config.h"
 #include "finance_reports/credit_debit_chart_config.h"
+#include "finance_reports/daily_closing_config.h"
 #include "finance_reports/payables_report_config.h"
 #include "finance_reports/settlements_report_config.h"
-
-namespace {
-
-template <class Form>
-void registerForm(const char *name)
-{
-    RegisterForm(QString::fromLatin1(name), [](QWidget *parent) -> QDialog * { return new Form(parent); });
-}
-
-} // namespace
 
 void RegisterFinanceReportsForms()
 {
@@ -23,9 +15,13 @@ void RegisterFinanceReportsForms()
         RegisterForm(texts.configClass, [texts](QWidget *parent) -> QDialog * { return new TFGRA_C(texts, parent); });
 
     // Payables and receivables, open and settled.
-    registerForm<TFFIN_C1>("TFFIN_C1");
-    registerForm<TFFIN_C2>("TFFIN_C2");
-    registerForm<TFFIN_C3>("TFFIN_C3");
-    registerForm<TFFIN_C4>("TFFIN_C4");
-    registerForm<TFFIN_C5>("TFFIN_C5");
+    RegisterFormClass<TFFIN_C1>("TFFIN_C1");
+    RegisterFormClass<TFFIN_C2>("TFFIN_C2");
+    RegisterFormClass<TFFIN_C3>("TFFIN_C3");
+    RegisterFormClass<TFFIN_C4>("TFFIN_C4");
+    RegisterFormClass<TFFIN_C5>("TFFIN_C5");
+
+    // The daily closing and the collections closing.
+    RegisterFormClass<TFFECHDIA_C>("TFFECHDIA_C");
+    RegisterFormClass<TFFECHPLC_C>("TFFECHPLC_C");
 }

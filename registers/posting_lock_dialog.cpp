@@ -41,9 +41,10 @@ LookupPairSettings holderPair()
 } // namespace
 
 TFPOR_PER::TFPOR_PER(QWidget *parent)
-    : QDialog(parent)
+    : EditDialog(parent)
 {
     setObjectName(QStringLiteral("FPOR_PER"));
+    DiscardApostrophe = true;
     setWindowTitle(QStringLiteral("Manutenção de Bloqueio de Lançamentos / Portador"));
     setModal(true);
 
@@ -70,28 +71,10 @@ TFPOR_PER::TFPOR_PER(QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    B_SALVAR = new QPushButton(QStringLiteral("&Salvar"), this);
-    B_SALVAR->setObjectName(QStringLiteral("B_SALVAR"));
-    B_CANCELAR = new QPushButton(QStringLiteral("&Cancelar"), this);
-    B_CANCELAR->setObjectName(QStringLiteral("B_CANCELAR"));
-    for (QPushButton *b : {B_SALVAR, B_CANCELAR}) {
-        // Enter moves to the next field here; it never presses a button.
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    AddSaveCancel(buttons);
     outer->addLayout(buttons);
-
-    connect(B_SALVAR, &QPushButton::clicked, this, [this] { B_SALVARClick(); });
-    connect(B_CANCELAR, &QPushButton::clicked, this, [this] { B_CANCELARClick(); });
-    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+G")), this), &QShortcut::activated, this,
-            [this] { B_SALVARClick(); });
-    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), this), &QShortcut::activated, this,
-            [this] { B_CANCELARClick(); });
     // The date edit's keys reach its inner line edit.
-    for (QWidget *w : {static_cast<QWidget *>(EditID_POR), static_cast<QWidget *>(EditPORNOM),
-                       static_cast<QWidget *>(EditDAT), static_cast<QWidget *>(EditDAT->findChild<QLineEdit *>())})
-        if (w)
-            w->installEventFilter(this);
+    MoveOnEnter({EditID_POR, EditPORNOM, EditDAT, EditDAT->findChild<QLineEdit *>()});
 }
 
 void TFPOR_PER::SetLock(const QString &holderId, const QString &holderName, const QDate &date)
@@ -177,24 +160,4 @@ void TFPOR_PER::B_SALVARClick()
     } catch (const ConversionError &e) {
         ShowError(e.message());
     }
-}
-
-void TFPOR_PER::B_CANCELARClick()
-{
-    reject();
-}
-
-bool TFPOR_PER::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            focusNextPrevChild(true);
-            return true;
-        }
-        if (key->text() == QLatin1String("'"))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }

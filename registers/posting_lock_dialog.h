@@ -4,7 +4,7 @@
 // each save; as an alteration (Tag 1) it changes the date of one holder's lock
 // and closes.
 #include <QDate>
-#include <QDialog>
+#include "common/widgets/edit_dialog.h"
 
 class LookupPair;
 class QDateEdit;
@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-class TFPOR_PER : public QDialog {
+class TFPOR_PER : public EditDialog {
     Q_OBJECT
 public:
     explicit TFPOR_PER(QWidget *parent = nullptr);
@@ -24,19 +24,15 @@ public:
     QLineEdit *EditPORNOM = nullptr;
     QToolButton *SB_POR = nullptr;
     QDateEdit *EditDAT = nullptr;
-    QPushButton *B_SALVAR = nullptr;
-    QPushButton *B_CANCELAR = nullptr;
 
     // The lock an alteration starts from (the browser's current row).
     void SetLock(const QString &holderId, const QString &holderName, const QDate &date);
 
     void FormShow();
-    void B_SALVARClick();
-    void B_CANCELARClick();
+    void B_SALVARClick() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QString m_holderId;

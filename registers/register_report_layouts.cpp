@@ -167,14 +167,18 @@ ListReport DecoratedList(const ReportDecoration &d, const QString &caption, cons
 // --- the record block -------------------------------------------------------
 
 ReportDocument RecordBlocks(const PageSetup &page, const ReportDecoration &decoration,
-                            const QList<BlockLine> &lines, RowSource &rows)
+                            const QList<BlockLine> &lines, RowSource &rows,
+                            const std::function<void(BandReport &, const RowSource &)> &afterBlock)
 {
     const double width = page.printableRect().width();
     BandReport report(page, decoration.caption);
     report.setPageHeader(DecoratedPageHeader(width, decoration, decoration.stretch));
     report.setPageFooter(StampedPageFooter(width, decoration.rodape));
-    while (rows.next())
+    while (rows.next()) {
         report.detail(recordBlock(lines, rows, width));
+        if (afterBlock)
+            afterBlock(report, rows);
+    }
     report.summary(CountSummary(width, report.detailCount(), QString::fromUtf8(ListReport::CountCaption)));
     return report.finish();
 }
@@ -248,10 +252,11 @@ LabelGrid AddressLabelGrid()
     return grid;
 }
 
-ReportDocument AddressLabels(RowSource &rows, const QString &caption, const AddressLabelPlaces &places)
+ReportDocument AddressLabels(RowSource &rows, const QString &caption, const AddressLabelPlaces &places,
+                             const PageSetup &page)
 {
     const LabelGrid grid = AddressLabelGrid();
-    LabelSheet sheet(AddressLabelPage(), grid, caption);
+    LabelSheet sheet(page, grid, caption);
     const TextStyle name = TextStyle::Make(7, true);
     const TextStyle text = TextStyle::Make(7);
     // Texts end 2 mm inside the label's right edge.
@@ -262,7 +267,13 @@ ReportDocument AddressLabels(RowSource &rows, const QString &caption, const Addr
     const QPointF &cep = places.postalCaption;
     while (rows.next()) {
         Band label(grid.height);
-        label.text(box(places.name.x(), places.name.y()), rows.value(QStringLiteral("NOM")).toString(), name);
+        QRectF nameBox = box(places.name.x(), places.name.y());
+        TextStyle nameStyle = name;
+        if (places.nameHeight > nameBox.height()) {
+            nameBox.setHeight(places.nameHeight);
+            nameStyle.wordWrap = true;
+        }
+        label.text(nameBox, rows.value(QStringLiteral("NOM")).toString(), nameStyle);
         label.text(box(places.address.x(), places.address.y()), rows.value(QStringLiteral("ENDER")).toString(), text);
         label.text(box(places.district.x(), places.district.y(), cityLeft - 1),
                    rows.value(QStringLiteral("BAI")).toString(), text);

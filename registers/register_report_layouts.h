@@ -19,6 +19,8 @@
 #include <QPointF>
 #include <QString>
 
+#include <functional>
+
 // Display masks of the report fields.
 inline const QString kReportPhoneMask = QStringLiteral("!(99)9999-9999;0;_");
 inline const QString kReportPostalCodeMask = QStringLiteral("!99999-999;0;_");
@@ -64,8 +66,11 @@ struct BlockLine {
 // A decorated layout of one block per row: page header with logo, title,
 // "Página" and subtitle; the blocks; the count of rows; footer with
 // `RODAPE` and the print date and time.
+// `afterBlock`, when given, adds the bands that follow a row's block (the
+// row's own sub-list); the count stays the count of rows.
 ReportDocument RecordBlocks(const PageSetup &page, const ReportDecoration &decoration,
-                            const QList<BlockLine> &lines, RowSource &rows);
+                            const QList<BlockLine> &lines, RowSource &rows,
+                            const std::function<void(BandReport &, const RowSource &)> &afterBlock = {});
 // The "Analítico" layout of a register: RecordBlocks on A4 with margins of
 // 13 mm at the sides and 10 mm at top and bottom; `caption` stands when the
 // decoration names none.
@@ -104,8 +109,10 @@ struct AddressLabelPlaces {
     QPointF postalCaption{2, 15.5};
     double postalCodeLeft = 10;   // on the caption's line
     bool boldPostalCode = false;
+    double nameHeight = 4;        // a long name wraps within this height
 };
-ReportDocument AddressLabels(RowSource &rows, const QString &caption, const AddressLabelPlaces &places = {});
+ReportDocument AddressLabels(RowSource &rows, const QString &caption, const AddressLabelPlaces &places = {},
+                             const PageSetup &page = AddressLabelPage());
 
 // --- the spreadsheet ------------------------------------------------------
 

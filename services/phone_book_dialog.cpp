@@ -31,7 +31,7 @@ const QString kPhoneMask = QStringLiteral("!(99)#999-9999;0;_");
 } // namespace
 
 TFTEL::TFTEL(QWidget *parent)
-    : QDialog(parent)
+    : EditDialog(parent)
 {
     setObjectName(QStringLiteral("FTEL"));
     setWindowTitle(QStringLiteral("Manutenção de Agenda de Telefones"));
@@ -104,31 +104,15 @@ TFTEL::TFTEL(QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    B_SALVAR = new QPushButton(QStringLiteral("&Salvar"), this);
-    B_SALVAR->setObjectName(QStringLiteral("B_SALVAR"));
-    B_CANCELAR = new QPushButton(QStringLiteral("&Cancelar"), this);
-    B_CANCELAR->setObjectName(QStringLiteral("B_CANCELAR"));
-    for (QPushButton *b : {B_SALVAR, B_CANCELAR}) {
-        // Enter moves to the next field here; it never presses a button.
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    AddSaveCancel(buttons);
     outer->addLayout(buttons);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     outer->addWidget(StatusBar1);
 
-    connect(B_SALVAR, &QPushButton::clicked, this, [this] { B_SALVARClick(); });
-    connect(B_CANCELAR, &QPushButton::clicked, this, [this] { B_CANCELARClick(); });
-    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+G")), this), &QShortcut::activated, this,
-            [this] { B_SALVARClick(); });
-    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), this), &QShortcut::activated, this,
-            [this] { B_CANCELARClick(); });
     // Enter moves on from every field, the notes included.
-    for (QWidget *w : findChildren<QWidget *>())
-        if (w->focusPolicy() != Qt::NoFocus)
-            w->installEventFilter(this);
+    MoveOnEnterEverywhere();
 }
 
 void TFTEL::showEvent(QShowEvent *event)
@@ -261,22 +245,4 @@ void TFTEL::save()
                   + SqlQuote(EditOBS->toPlainText()) + QStringLiteral(" Where ID_TEL=") + SqlQuote(key));
     });
     accept();
-}
-
-void TFTEL::B_CANCELARClick()
-{
-    reject();
-}
-
-bool TFTEL::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            focusNextPrevChild(true);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

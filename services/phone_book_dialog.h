@@ -3,7 +3,8 @@
 // saves contact after contact until it is closed; as an alteration (Tag 1) it
 // changes the browser's current contact and closes. The owner of a contact is
 // the user who created it and never changes.
-#include <QDialog>
+#include "common/widgets/edit_dialog.h"
+
 #include <QString>
 
 class QComboBox;
@@ -14,7 +15,7 @@ class QPushButton;
 class QStatusBar;
 class TickedDateTimeEdit;
 
-class TFTEL : public QDialog {
+class TFTEL : public EditDialog {
     Q_OBJECT
 public:
     explicit TFTEL(QWidget *parent = nullptr);
@@ -34,17 +35,13 @@ public:
     QComboBox *EditTIP = nullptr;
     QPlainTextEdit *EditOBS = nullptr;
     QLineEdit *EditMAIL = nullptr;
-    QPushButton *B_SALVAR = nullptr;
-    QPushButton *B_CANCELAR = nullptr;
     QStatusBar *StatusBar1 = nullptr;
 
     void FormShow();
-    void B_SALVARClick();
-    void B_CANCELARClick();
+    void B_SALVARClick() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void clearForNext();

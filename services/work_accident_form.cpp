@@ -1,5 +1,6 @@
 #include "services/work_accident_form.h"
 
+#include "app/company_pair.h"
 #include "app/data_module.h"
 #include "app/search_period.h"
 #include "app/picker_launchers.h"
@@ -134,17 +135,9 @@ TFCAT_P::TFCAT_P(QWidget *parent)
 
 void TFCAT_P::buildEditPage()
 {
-    LookupPairSettings emp;
-    emp.table = QStringLiteral("EMP");
-    emp.codeEditName = QStringLiteral("EditID_EMP");
-    emp.nameEditName = QStringLiteral("EditEMP_NOM");
-    emp.buttonName = QStringLiteral("SB_EMP");
-    emp.launcher = [](const QString &text, int column) { return OpenCompanySearch(text, column); };
-    emp.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FEMP")); };
-    emp.telaName = kFormName;
-    EMP = new LookupPair(emp, P_CAD);
+    EMP = new LookupPair(CompanyPairSettings(kFormName), P_CAD);
 
-    LookupPairSettings ass = emp;
+    LookupPairSettings ass = EMP->Settings();
     ass.table = QStringLiteral("ASS");
     ass.codeEditName = QStringLiteral("EditID_ASS");
     ass.nameEditName = QStringLiteral("EditASS_NOM");

@@ -17,26 +17,33 @@ constexpr double kCellPadding = 0.8;
 
 }
 
-QList<QPair<double, double>> ListReport::columnSpans() const
+QList<QPair<double, double>> ColumnSpans(const QList<double> &widths, double total)
 {
-    const double total = Page.printableRect().width();
     double fixed = 0;
     int open = 0;
-    for (const ListColumn &c : Columns) {
-        if (c.width > 0)
-            fixed += c.width;
+    for (double w : widths) {
+        if (w > 0)
+            fixed += w;
         else
             ++open;
     }
     const double share = open ? std::max(10.0, (total - fixed) / open) : 0;
     QList<QPair<double, double>> spans;
     double x = 0;
-    for (const ListColumn &c : Columns) {
-        const double w = c.width > 0 ? c.width : share;
-        spans.append({x, w});
-        x += w;
+    for (double w : widths) {
+        const double width = w > 0 ? w : share;
+        spans.append({x, width});
+        x += width;
     }
     return spans;
+}
+
+QList<QPair<double, double>> ListReport::columnSpans() const
+{
+    QList<double> widths;
+    for (const ListColumn &c : Columns)
+        widths << c.width;
+    return ColumnSpans(widths, Page.printableRect().width());
 }
 
 ReportDocument ListReport::MOD_01(RowSource &rows) const

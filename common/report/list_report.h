@@ -28,6 +28,11 @@ struct ListColumn {
     bool bold = false;
 };
 
+// Left edge and width in mm of columns of the given widths laid side by
+// side in `total` mm; the columns of width 0 share what is left (10 mm each
+// at the least).
+QList<QPair<double, double>> ColumnSpans(const QList<double> &widths, double total);
+
 class ListReport {
 public:
     QString Caption;   // "Relatório de ...": the preview's caption

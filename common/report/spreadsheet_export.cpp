@@ -19,6 +19,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -105,6 +106,23 @@ public:
         return f;
     }
     lxw_format *boldFormat() const { return m_bold; }
+    // Bold and/or horizontally aligned text; null when neither.
+    lxw_format *textFormat(bool bold, Qt::Alignment alignment)
+    {
+        const Qt::Alignment h = alignment & Qt::AlignHorizontal_Mask;
+        if (!h)
+            return bold ? m_bold : nullptr;
+        lxw_format *&f = m_aligned[qMakePair(bold, int(h))];
+        if (!f) {
+            f = workbook_add_format(m_book);
+            if (bold)
+                format_set_bold(f);
+            format_set_align(f, h & Qt::AlignHCenter ? LXW_ALIGN_CENTER
+                                : h & Qt::AlignRight ? LXW_ALIGN_RIGHT
+                                                     : LXW_ALIGN_LEFT);
+        }
+        return f;
+    }
     lxw_format *amountFormat(const QString &numberFormat, bool bold = false)
     {
         const QString code = numberFormat.isEmpty() ? m_amountFormat : numberFormat;
@@ -126,6 +144,7 @@ private:
     QString m_amountFormat;
     QMap<int, lxw_format *> m_titles;
     QMap<QString, lxw_format *> m_amounts;
+    QMap<QPair<bool, int>, lxw_format *> m_aligned;
 };
 
 // Writes one cell; returns the amount written when it was an Amount cell.
@@ -168,7 +187,8 @@ std::optional<Amount> writeCell(Workbook &book, int row, int col, const SheetCol
     }
     }
     // Text cells, and values that are not what their column expects, go in as shown.
-    book.text(row, col, c.compose ? value.toString() : FieldFormat::asStored().apply(value));
+    book.text(row, col, c.compose ? value.toString() : FieldFormat::asStored().apply(value),
+              book.textFormat(false, c.alignment));
     return std::nullopt;
 }
 
@@ -179,12 +199,19 @@ int writeTable(Workbook &book, int row, const SheetTable &table, int *written)
     const QList<SheetColumn> &columns = table.columns;
     if (table.header) {
         for (qsizetype c = 0; c < columns.size(); ++c)
-            book.text(row, int(c), columns[c].title, book.boldFormat());
+            book.text(row, int(c), columns[c].title, book.textFormat(true, columns[c].alignment));
         ++row;
     }
     QMap<int, Amount> sums;
     int count = 0;
-    if (table.rows) {
+    if (table.lines) {
+        while (const std::optional<SheetLine> line = table.lines()) {
+            for (const SheetLineCell &cell : line->cells)
+                book.text(row, cell.column, cell.text, book.textFormat(line->bold || cell.bold, cell.alignment));
+            ++row;
+            ++count;
+        }
+    } else if (table.rows) {
         while (table.rows->next()) {
             for (qsizetype c = 0; c < columns.size(); ++c)
                 if (const std::optional<Amount> a = writeCell(book, row, int(c), columns[c], *table.rows))
@@ -220,6 +247,32 @@ int writeTable(Workbook &book, int row, const SheetTable &table, int *written)
 
 }
 
+std::function<std::optional<SheetLine>()> SheetLinesByBlock(std::function<bool(QList<SheetLine> &)> nextBlock)
+{
+    auto pending = std::make_shared<QList<SheetLine>>();
+    auto next = std::make_shared<qsizetype>(0);
+    return [pending, next, nextBlock = std::move(nextBlock)]() -> std::optional<SheetLine> {
+        while (*next >= pending->size()) {
+            pending->clear();
+            *next = 0;
+            if (!nextBlock(*pending))
+                return std::nullopt;
+        }
+        return pending->at((*next)++);
+    };
+}
+
+QList<SheetColumn> SheetWidths(std::initializer_list<double> widths)
+{
+    QList<SheetColumn> columns;
+    for (double width : widths) {
+        SheetColumn c;
+        c.width = width;
+        columns << c;
+    }
+    return columns;
+}
+
 SheetShape DefaultSheetShape(const QString &title, const QList<SheetColumn> &columns, RowSource *rows)
 {
     SheetShape shape;
@@ -249,6 +302,17 @@ SpreadsheetResult WriteSpreadsheet(const QString &path, const SheetShape &shape)
     // The workbook is assembled under a temporary name beside the file and
     // renamed only once complete, so a failed write leaves no half sheet.
     const QString partial = info.absoluteDir().filePath(QStringLiteral(".%1.part").arg(info.fileName()));
+    // Rows handed out by the caller may fail half way (a statement refused):
+    // the half sheet goes away and the failure goes on to the caller.
+    struct PartialGuard {
+        const QString &path;
+        bool armed = true;
+        ~PartialGuard()
+        {
+            if (armed)
+                QFile::remove(path);
+        }
+    } guard{partial};
     {
         Workbook book(partial, shape.amountFormat);
         if (!book.isOpen()) {
@@ -268,7 +332,9 @@ SpreadsheetResult WriteSpreadsheet(const QString &path, const SheetShape &shape)
             book.width(it.key(), it.value());
 
         int row = 0;
-        book.text(row++, 0, shape.title, book.titleFormat(std::clamp(shape.titleSize, 10, 20)));
+        if (shape.titleRow)
+            book.text(row++, std::max(0, shape.titleColumn), shape.title,
+                      book.titleFormat(std::clamp(shape.titleSize, 10, 20)));
         if (!shape.subtitle.isEmpty())
             book.text(row++, 0, shape.subtitle, book.titleFormat(std::clamp(shape.subtitleSize, 8, 20)));
         for (qsizetype t = 0; t < shape.tables.size(); ++t) {
@@ -283,6 +349,7 @@ SpreadsheetResult WriteSpreadsheet(const QString &path, const SheetShape &shape)
         }
         result.error = book.close();
     }
+    guard.armed = false;
     if (result.error.isEmpty()) {
         QFile::remove(path);
         if (!QFile::rename(partial, path))

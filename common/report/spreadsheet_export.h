@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 struct SheetColumn {
     enum class Kind {
@@ -36,6 +37,9 @@ struct SheetColumn {
     double width = 0;
     // Number format of Amount cells; empty: the sheet's (SheetShape::amountFormat).
     QString numberFormat = {};
+    // Horizontal alignment of the column's title and data cells
+    // (Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight); none: the sheet's own.
+    Qt::Alignment alignment = {};
 };
 
 // One cell of a totals row.
@@ -58,6 +62,21 @@ struct SheetTotalRow {
     bool bold = true;
 };
 
+// One cell of a free row (SheetTable::lines): a text in a 0-based column.
+struct SheetLineCell {
+    int column = 0;
+    QString text;
+    Qt::Alignment alignment = {};
+    bool bold = false; // a label among values; the whole row with SheetLine::bold
+};
+
+// A row whose cells the caller places: blocks of title rows and value rows
+// that a table of columns cannot say. No cells: an empty row.
+struct SheetLine {
+    QList<SheetLineCell> cells;
+    bool bold = false;
+};
+
 // One table of a sheet: its header row of column titles (optional), the data
 // and the totals rows under it.
 struct SheetTable {
@@ -69,6 +88,10 @@ struct SheetTable {
     // rows, or the previous table and `SheetShape::gapRows` blank rows).
     int startRow = 0;
     QList<SheetTotalRow> totals;
+    // Rows written one by one as they are handed out, after the header and
+    // instead of `rows` (the columns still give widths and the header):
+    // returns the next row, nothing after the last. Each counts as a data row.
+    std::function<std::optional<SheetLine>()> lines;
 };
 
 struct SheetShape {
@@ -79,7 +102,17 @@ struct SheetShape {
     QList<SheetTable> tables;
     QString amountFormat = QStringLiteral("#,##0.00");
     int gapRows = 1;              // blank rows between two tables
+    int titleColumn = 0;          // 0-based column of the title cell
+    // false: no title row at all; the first table starts on row 1.
+    bool titleRow = true;
 };
+
+// Hands out the rows that `nextBlock` makes a block at a time (a group with
+// its members): each call appends one block's rows and returns false when
+// no block is left. Blocks are made only as the writer reaches them.
+std::function<std::optional<SheetLine>()> SheetLinesByBlock(std::function<bool(QList<SheetLine> &)> nextBlock);
+// Columns that set widths only, for tables whose rows carry their own titles.
+QList<SheetColumn> SheetWidths(std::initializer_list<double> widths);
 
 // The usual shape: title 16 pt on row 1, column titles on row 2, data from row 3.
 SheetShape DefaultSheetShape(const QString &title, const QList<SheetColumn> &columns, RowSource *rows);

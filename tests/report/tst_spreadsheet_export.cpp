@@ -54,6 +54,8 @@ private slots:
     void shapeWithSubtitleAndTotals();
     void tablesOneUnderTheOther();
     void failedWriteLeavesNoFile();
+    void freeRowsAlignedAndWithoutTitleRow();
+    void rowsFailingHalfWayLeaveNoFile();
 };
 
 void tst_SpreadsheetExport::cellsReadBack()
@@ -278,6 +280,80 @@ void tst_SpreadsheetExport::failedWriteLeavesNoFile()
     const SpreadsheetResult result = WriteSpreadsheet(path, kTitle, companyColumns(), &rows);
     QVERIFY(!result.ok);
     QVERIFY(!result.error.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void tst_SpreadsheetExport::freeRowsAlignedAndWithoutTitleRow()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("blocos.xlsx"));
+    SheetShape shape;
+    shape.title = QStringLiteral("Bloco");
+    shape.titleSize = 18;
+    shape.titleColumn = 1;
+    SheetTable table;
+    SheetColumn code{QStringLiteral("Código"), QString(), SheetColumn::Kind::Text, {}};
+    code.alignment = Qt::AlignHCenter;
+    table.columns = {code};
+    table.startRow = 4;
+    int handed = 0;
+    table.lines = [&handed]() -> std::optional<SheetLine> {
+        switch (handed++) {
+        case 0:
+            return SheetLine{{{1, QStringLiteral("Titulo")}}, true};
+        case 1:
+            return SheetLine{};
+        case 2:
+            return SheetLine{{{0, QStringLiteral("007"), Qt::AlignLeft}, {2, QStringLiteral("X")}}, false};
+        default:
+            return std::nullopt;
+        }
+    };
+    shape.tables = {table};
+    const SpreadsheetResult result = WriteSpreadsheet(path, shape);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.rows, 3);
+    const QMap<QString, Cell> cells = readCells(path);
+    const Styles styles = readStyles(path);
+    QCOMPARE(cells.value(QStringLiteral("B1")).value, QStringLiteral("Bloco"));
+    QCOMPARE(styles.fontOf(cells.value(QStringLiteral("B1")).style).size, 18.0);
+    QCOMPARE(cells.value(QStringLiteral("A4")).value, QStringLiteral("Código"));
+    QCOMPARE(cells.value(QStringLiteral("B5")).value, QStringLiteral("Titulo"));
+    QVERIFY(styles.fontOf(cells.value(QStringLiteral("B5")).style).bold);
+    QCOMPARE(cells.value(QStringLiteral("A7")).value, QStringLiteral("007"));
+    QCOMPARE(cells.value(QStringLiteral("A7")).type, QStringLiteral("inlineStr"));
+    QVERIFY(!styles.fontOf(cells.value(QStringLiteral("A7")).style).bold);
+    QCOMPARE(cells.value(QStringLiteral("C7")).value, QStringLiteral("X"));
+    QVERIFY(!cells.contains(QStringLiteral("A6")));
+    const QString xml = QString::fromUtf8(unzipMember(path, QStringLiteral("xl/styles.xml")));
+    QVERIFY(xml.contains(QStringLiteral("horizontal=\"center\"")));
+    QVERIFY(xml.contains(QStringLiteral("horizontal=\"left\"")));
+
+    // No title row at all: the header takes row 1.
+    shape.titleRow = false;
+    shape.tables[0].startRow = 0;
+    handed = 3;
+    const QString bare = dir.filePath(QStringLiteral("sem_titulo.xlsx"));
+    QVERIFY(WriteSpreadsheet(bare, shape).ok);
+    QCOMPARE(readCells(bare).keys(), QStringList{QStringLiteral("A1")});
+    QCOMPARE(readCells(bare).value(QStringLiteral("A1")).value, QStringLiteral("Código"));
+}
+
+void tst_SpreadsheetExport::rowsFailingHalfWayLeaveNoFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("falha.xlsx"));
+    SheetShape shape;
+    shape.title = QStringLiteral("Falha");
+    SheetTable table;
+    int handed = 0;
+    table.lines = [&handed]() -> std::optional<SheetLine> {
+        if (handed++ < 2)
+            return SheetLine{{{0, QStringLiteral("linha")}}, false};
+        throw std::runtime_error("the statement was refused");
+    };
+    shape.tables = {table};
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, WriteSpreadsheet(path, shape));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 

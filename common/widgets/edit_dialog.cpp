@@ -1,0 +1,64 @@
+#include "common/widgets/edit_dialog.h"
+
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QShortcut>
+
+EditDialog::EditDialog(QWidget *parent)
+    : QDialog(parent)
+{
+}
+
+void EditDialog::B_CANCELARClick()
+{
+    reject();
+}
+
+void EditDialog::AddSaveCancel(QBoxLayout *row)
+{
+    B_SALVAR = new QPushButton(QStringLiteral("&Salvar"), this);
+    B_SALVAR->setObjectName(QStringLiteral("B_SALVAR"));
+    B_CANCELAR = new QPushButton(QStringLiteral("&Cancelar"), this);
+    B_CANCELAR->setObjectName(QStringLiteral("B_CANCELAR"));
+    for (QPushButton *b : {B_SALVAR, B_CANCELAR}) {
+        // Enter moves to the next field here; it never presses a button.
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    connect(B_SALVAR, &QPushButton::clicked, this, [this] { B_SALVARClick(); });
+    connect(B_CANCELAR, &QPushButton::clicked, this, [this] { B_CANCELARClick(); });
+    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+G")), this), &QShortcut::activated, this,
+            [this] { B_SALVARClick(); });
+    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), this), &QShortcut::activated, this,
+            [this] { B_CANCELARClick(); });
+}
+
+void EditDialog::MoveOnEnter(const QList<QWidget *> &fields)
+{
+    for (QWidget *w : fields)
+        if (w)
+            w->installEventFilter(this);
+}
+
+void EditDialog::MoveOnEnterEverywhere(const QList<QWidget *> &except)
+{
+    for (QWidget *w : findChildren<QWidget *>())
+        if (w->focusPolicy() != Qt::NoFocus && !except.contains(w))
+            w->installEventFilter(this);
+}
+
+bool EditDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            focusNextPrevChild(true);
+            return true;
+        }
+        if (DiscardApostrophe && key->text() == QLatin1String("'"))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

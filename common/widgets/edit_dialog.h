@@ -1,0 +1,36 @@
+#pragma once
+// The small modal dialogs in which one row is typed and saved: the buttons
+// "&Salvar" (B_SALVAR, also Ctrl+G) and "&Cancelar" (B_CANCELAR, also
+// Ctrl+R; Esc cancels as in every dialog), and Enter moving on to the next
+// field instead of pressing a button.
+#include <QDialog>
+#include <QList>
+
+class QBoxLayout;
+class QPushButton;
+
+class EditDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit EditDialog(QWidget *parent = nullptr);
+
+    QPushButton *B_SALVAR = nullptr;
+    QPushButton *B_CANCELAR = nullptr;
+
+    virtual void B_SALVARClick() = 0;
+    // Closes without saving.
+    virtual void B_CANCELARClick();
+
+protected:
+    // Adds the two buttons to `row` and wires them and their shortcuts.
+    void AddSaveCancel(QBoxLayout *row);
+    // Enter moves on from each of `fields` (its keys reach the dialog first).
+    void MoveOnEnter(const QList<QWidget *> &fields);
+    // Enter moves on from every field of the dialog but those of `except`
+    // (a notes memo in which Enter makes a new line).
+    void MoveOnEnterEverywhere(const QList<QWidget *> &except = {});
+    // Typed apostrophes are dropped in the watched fields.
+    bool DiscardApostrophe = false;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};

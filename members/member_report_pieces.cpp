@@ -1,0 +1,54 @@
+#include "members/member_report_pieces.h"
+
+#include "app/data_module.h"
+#include "app/report_config_form.h"
+#include "common/sql.h"
+
+QString MemberRangeValue(const QString &key, const QString &column)
+{
+    // Only the member's own columns are read; anything else compares the key.
+    if (key.isEmpty() || (column != QLatin1String("NOM") && column != QLatin1String("MAT")))
+        return key;
+    DataQuery &q = FDados->QAUX1;
+    q.Open(QStringLiteral("Select ") + column + QStringLiteral(" as VALOR From ASS Where (ID_ASS = ") + SqlQuote(key)
+           + QStringLiteral(")"));
+    const bool found = !q.Eof();
+    const QString value = found ? q.Text(QStringLiteral("VALOR")) : QString();
+    q.Close();
+    return found ? value : key;
+}
+
+QList<ReportFilter> MemberOptionFilters()
+{
+    const QStringList options = {QStringLiteral("Todos"), QStringLiteral("Sim"), QStringLiteral("Não")};
+    return {
+        {QStringLiteral("EditCLU"), QStringLiteral("Clube"), options, QStringLiteral("Todos")},
+        {QStringLiteral("EditSIN"), QStringLiteral("Sindicato"), options, QStringLiteral("Todos")},
+        {QStringLiteral("EditAUT"), QStringLiteral("Autonomo"), options, QStringLiteral("Todos")},
+        {QStringLiteral("EditAPO"), QStringLiteral("Aposentado"), options, QStringLiteral("Todos")},
+    };
+}
+
+QString MemberOptionFilter(const ReportConfigForm &form, bool clubLeadingBlank)
+{
+    QString piece;
+    const struct {
+        const char *filter;
+        const char *column;
+    } options[] = {{"EditCLU", "ASS.ASS_CLU"}, {"EditSIN", "ASS.ASS_SIN"}, {"EditAUT", "ASS.ASS_AUT"},
+                   {"EditAPO", "ASS.ASS_APO"}};
+    for (const auto &o : options) {
+        const QString value = form.FilterText(QString::fromLatin1(o.filter));
+        if (!value.isEmpty() && value != QLatin1String("Todos"))
+            piece += (piece.isEmpty() && !clubLeadingBlank && o.column == options[0].column ? QStringLiteral("and (")
+                                                                                              : QStringLiteral(" and ("))
+                     + QString::fromLatin1(o.column) + QStringLiteral(" = ") + SqlQuote(value) + QStringLiteral(")");
+    }
+    return piece;
+}
+
+QString MemberAdmissionPeriod(const QDate &start, const QDate &end)
+{
+    return QStringLiteral(" and (ASS.DAT_C >= ") + SqlDate(start) + QStringLiteral(") and (ASS.DAT_C <= ")
+           + SqlDate(end) + QStringLiteral(") ");
+}
