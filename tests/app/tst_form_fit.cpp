@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -160,6 +161,15 @@ void TestFormFit::everyFormFitsTheScreen()
     // A window belongs to the screen its place lies on.
     form->setScreen(target);
     form->move(target->geometry().topLeft());
+    // A form that opens a chooser of its own on showing (the return files)
+    // would wait for it forever here: such a dialog is turned down at once.
+    QTimer chooserCloser;
+    chooserCloser.setInterval(5);
+    connect(&chooserCloser, &QTimer::timeout, form, [form] {
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()); modal && modal != form)
+            modal->reject();
+    });
+    chooserCloser.start();
     form->show();
     QTest::qWait(20);
     if (!form->isVisible())
