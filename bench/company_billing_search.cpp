@@ -10,6 +10,7 @@
 // the company slip form RUNS times (default 7) both ways, prints the medians
 // and their ratio, and removes what it added.
 #include "app/data_module.h"
+#include "bench/search_timing.h"
 #include "common/app_state.h"
 #include "common/db.h"
 #include "company_billing/company_billing_form.h"
@@ -20,8 +21,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
 
@@ -85,12 +84,6 @@ void fill(int documents)
     MainDb().commit();
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -127,51 +120,11 @@ int main(int argc, char *argv[])
         form.B_PESQ->click();
         const QString sql = form.LastListStatement();
 
-        QList<double> alone;
-        QList<double> clicked;
-        int found = 0;
-        for (int run = 0; run <= runs; ++run) {
-            double a = 0;
-            double c = 0;
-            int n = 0;
-            auto queryAlone = [&] {
-                t.restart();
-                QSqlQuery q(MainDb());
-                q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-                q.exec(sql);
-                const int columns = q.record().count();
-                n = 0;
-                while (q.next()) {
-                    for (int col = 0; col < columns; ++col)
-                        q.value(col);
-                    ++n;
-                }
-                a = t.nsecsElapsed() / 1e6;
-            };
-            auto click = [&] {
-                // From the click to the list painted with its sums.
-                t.restart();
-                form.B_PESQ->click();
-                QApplication::processEvents();
-                c = t.nsecsElapsed() / 1e6;
-            };
-            if (run % 2) {
-                click();
-                queryAlone();
-            } else {
-                queryAlone();
-                click();
-            }
-            found = form.RowCount() - 1;
-            if (found != n)
-                std::fprintf(stderr, "grid shows %d rows, the statement %d\n", found, n);
-            if (run > 0) {
-                alone << a;
-                clicked << c;
-            }
-        }
-        const double ma = median(alone);
-        const double mc = median(clicked);
+        const SearchTimes times = TimeSearch(
+            sql, runs, [&] { form.B_PESQ->click(); }, [&] { return form.RowCount() - 1; });
+        const int found = times.found;
+        const double ma = times.alone;
+        const double mc = times.clicked;
         std::printf("company slips of \"MA%%\" among %d documents, %d found, median of %d runs:\n", documents, found,
                     runs);
         std::printf("  statement alone through the driver: %8.1f ms\n", ma);

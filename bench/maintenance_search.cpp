@@ -9,6 +9,7 @@
 // the names begin with "MA", then searches that prefix RUNS times (default 7)
 // both ways and prints the medians and their ratio.
 #include "app/data_module.h"
+#include "bench/search_timing.h"
 #include "app/maintenance_form.h"
 #include "common/app_state.h"
 #include "common/db.h"
@@ -19,8 +20,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
 
@@ -84,12 +83,6 @@ void fill(int rows)
     MainDb().commit();
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -121,54 +114,11 @@ int main(int argc, char *argv[])
         form.EditPESQ->setText(QStringLiteral("MA"));
         const QString sql = form.ListQuery();
 
-        QList<double> alone;
-        QList<double> clicked;
-        int found = 0;
-        for (int run = 0; run <= runs; ++run) {
-            // Each way goes first every other round, so neither gains from
-            // the other having just warmed the server.
-            double a = 0;
-            double c = 0;
-            int n = 0;
-            auto queryAlone = [&] {
-                // The query alone: run it and read every value of every row.
-                t.restart();
-                QSqlQuery q(MainDb());
-                q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-                q.exec(sql);
-                const int columns = q.record().count();
-                n = 0;
-                while (q.next()) {
-                    for (int col = 0; col < columns; ++col)
-                        q.value(col);
-                    ++n;
-                }
-                a = t.nsecsElapsed() / 1e6;
-            };
-            auto click = [&] {
-                // From the click to the list painted with its first rows.
-                t.restart();
-                form.B_PESQ->click();
-                QApplication::processEvents();
-                c = t.nsecsElapsed() / 1e6;
-            };
-            if (run % 2) {
-                click();
-                queryAlone();
-            } else {
-                queryAlone();
-                click();
-            }
-            found = form.RowCount() - 1;
-            if (found != n)
-                std::fprintf(stderr, "grid shows %d rows, the query %d\n", found, n);
-            if (run > 0) { // the first round only warms the server's caches
-                alone << a;
-                clicked << c;
-            }
-        }
-        const double ma = median(alone);
-        const double mc = median(clicked);
+        const SearchTimes times = TimeSearch(
+            sql, runs, [&] { form.B_PESQ->click(); }, [&] { return form.RowCount() - 1; });
+        const int found = times.found;
+        const double ma = times.alone;
+        const double mc = times.clicked;
         std::printf("search \"MA%%\" on %d rows, %d found, median of %d runs:\n", rows, found, runs);
         std::printf("  query alone through the driver: %8.1f ms\n", ma);
         std::printf("  click to filled grid:           %8.1f ms\n", mc);
