@@ -467,7 +467,12 @@ void TestConsultationForm::searches()
     QVERIFY(Keys(form.get()).isEmpty());
     QVERIFY(form->CB_PER->isChecked());
     Search(form.get(), column, text, anywhere);
-    QCOMPARE(Keys(form.get()), keys);
+    // Rows with the same ordering value (one member's two consultations)
+    // come in the server's order; the statement's order is checked below.
+    QStringList listed = Keys(form.get());
+    listed.sort();
+    keys.sort();
+    QCOMPARE(listed, keys);
     QCOMPARE(msgs.texts(), QStringList());
 }
 
@@ -485,7 +490,10 @@ void TestConsultationForm::periodAndListCells()
     QCOMPARE(form->SearchStatement(),
              select + QStringLiteral("WHERE 1=1 and (ASS.NOM LIKE '%SILVA%')  and (DAT >= '2024-03-01') and (DAT <= "
                                      "'2024-03-31')\nOrder By ASSNOM"));
-    QCOMPARE(GridRows(form.get()),
+    // Both consultations are of one member: the statement leaves their order to the server.
+    QStringList rows = GridRows(form.get());
+    rows.sort();
+    QCOMPARE(rows,
              (QStringList{QStringLiteral("000001|T|MARIA SILVA|05/03/2024|09:30:00|(11)2222-3333|(11)9888-8777"),
                           QStringLiteral("000002|D|PEDRO SILVA - 111|20/03/2024|14:00:00|(11)2222-3333|()-")}));
 
