@@ -129,8 +129,21 @@ QString BillingDocumentInsertStatement(const BillingDocument &d)
     return s + QLatin1Char(')');
 }
 
-QString BillingDocumentUpdateStatement(const BillingDocument &d)
+QString BillingDocumentUpdateStatement(const BillingDocument &d, AlteredColumns columns)
 {
+    QString tail;
+    switch (columns) {
+    case AlteredColumns::MemberSlip:
+        tail = QStringLiteral(", VLR_1=") + Money(d.extra1) + QStringLiteral(", ID_PLC_1=") + SqlQuote(d.extra1Account)
+               + QStringLiteral(", VLR_2=") + Money(d.extra2) + QStringLiteral(", ID_PLC_2=")
+               + SqlQuote(d.extra2Account);
+        break;
+    case AlteredColumns::CompanySlip:
+        break;
+    case AlteredColumns::Guide:
+        tail = QStringLiteral(", CATEGORIA=") + SqlQuote(d.category);
+        break;
+    }
     return QStringLiteral("Update COB_CB Set TIP=") + SqlQuote(d.kind) + QStringLiteral(", ID_PMV=")
            + SqlQuote(d.folderId) + QStringLiteral(", ID_EMPASS=") + SqlQuote(d.payerId)
            + QStringLiteral(", ID_PLC=") + SqlQuote(d.accountId) + QStringLiteral(", ID_TIP_DOC=")
@@ -145,10 +158,7 @@ QString BillingDocumentUpdateStatement(const BillingDocument &d)
            + QStringLiteral(", BAR=") + SqlQuote(d.barCode) + QStringLiteral(", MSG_COB=")
            + SqlQuote(d.bankInstructions) + QStringLiteral(", MSG_SAC=") + SqlQuote(d.payerMessage)
            + QStringLiteral(", MSG_MULTA=") + SqlQuote(d.fineInstruction) + QStringLiteral(", MSG_JUROS=")
-           + SqlQuote(d.interestInstruction) + QStringLiteral(", VLR_1=") + Money(d.extra1)
-           + QStringLiteral(", ID_PLC_1=") + SqlQuote(d.extra1Account) + QStringLiteral(", VLR_2=")
-           + Money(d.extra2) + QStringLiteral(", ID_PLC_2=") + SqlQuote(d.extra2Account)
-           + QStringLiteral(" Where ID_COB_CB=") + SqlQuote(d.key);
+           + SqlQuote(d.interestInstruction) + tail + QStringLiteral(" Where ID_COB_CB=") + SqlQuote(d.key);
 }
 
 std::optional<SlipTypeContext> ReadSlipTypeContext(const QString &code, SlipCaller caller, const QSqlDatabase &db)

@@ -201,8 +201,9 @@ void TestCompanyBillingForm::twins()
     QCOMPARE(!form->LineField(QStringLiteral("EditREF"))->isReadOnly(), referenceEditable);
     QCOMPARE(form->EditCATEGORIA != nullptr, category);
     QCOMPARE(form->G_LISTA_EMPASS != nullptr, memberGrid);
-    // Entry and settlement commands of later work stay idle.
-    QVERIFY(!form->B_NOVO->isEnabled());
+    // Entry is live; settlement entry waits for its own commands, and the
+    // return files' screen is not registered here.
+    QVERIFY(form->B_NOVO->isEnabled());
     QVERIFY(!form->B_BAIXAR->isEnabled());
     QVERIFY(!form->B_RETORNO->isEnabled());
     QVERIFY(form->B_IMPRIMIR->isEnabled());
