@@ -13,6 +13,7 @@
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "registers/register_fixture.h"
+#include "support/billing_form_helpers.h"
 #include "support/scripted_messages.h"
 #include "support/slip_code_validator.h"
 
@@ -29,33 +30,13 @@
 #include <QtTest>
 
 using namespace RegisterFixture;
+using namespace BillingFormHelpers;
 
 namespace {
-
-QDate D(const char *ddmmyyyy)
-{
-    return DateFromText(QString::fromLatin1(ddmmyyyy));
-}
 
 CompanyBillingTwin TwinOf(bool guide)
 {
     return guide ? CompanyBillingTwin::GrcsuGuides() : CompanyBillingTwin::CompanySlips();
-}
-
-QDateEdit *DateField(MaintenanceForm *form, const char *name)
-{
-    return qobject_cast<QDateEdit *>(form->Field(QString::fromLatin1(name)));
-}
-
-void SetAmount(MaintenanceForm *form, const char *name, const char *text)
-{
-    form->AmountField(QString::fromLatin1(name))->SetValue(Amount::fromText(QString::fromLatin1(text)));
-}
-
-void SetPair(LookupPair *pair, const QString &code)
-{
-    pair->SetCode(code);
-    pair->CodeExit();
 }
 
 std::unique_ptr<TFBOL_EMP_P> OpenAll(bool guide)
@@ -84,12 +65,6 @@ void FillNew(TFBOL_EMP_P *form, const char *value = "150,00", const QDate &due =
     form->EditVLRExit();
 }
 
-QString Stored(const QString &key, const QString &columns)
-{
-    return TestDatabase::Scalar(
-        QStringLiteral("Select Concat_WS('|', %1) From COB_CB Where ID_COB_CB = '%2'").arg(columns, key));
-}
-
 QString Count(const QString &table)
 {
     return TestDatabase::Scalar(QStringLiteral("Select Count(*) From ") + table);
@@ -110,14 +85,6 @@ void InsertDocument(const char *key, const char *kind, const char *value, const 
                                 QString::fromLatin1(qstrcmp(kind, "G") == 0 ? "2010" : "")));
 }
 
-void Settle(const char *key, const char *document, const char *holder, const char *date)
-{
-    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB_BX (ID_COB_CB_BX, ID_COB_CB, ID_POR, DAT_B, VLR_B, VLR_S) "
-                                      "Values ('%1', '%2', '%3', '%4', 10, 10)")
-                           .arg(QString::fromLatin1(key), QString::fromLatin1(document), QString::fromLatin1(holder),
-                                QString::fromLatin1(date)));
-}
-
 // The bar code and typeable line stored for `key` read back by the
 // independent validator, against the due date and the balance stored.
 QString CodesProblem(const QString &key)
@@ -126,18 +93,6 @@ QString CodesProblem(const QString &key)
     if (v.size() != 4)
         return QStringLiteral("document %1 not stored").arg(key);
     return ValidateSlipCodes(v[0], v[1], QDate::fromString(v[2], QStringLiteral("yyyy-MM-dd")), Amount::fromSql(v[3]));
-}
-
-void AnswerPrompt(const QString &password)
-{
-    WhenModalShown([password](QWidget *modal) {
-        if (password.isEmpty()) {
-            Click(modal, QStringLiteral("B_Cancelar"));
-            return;
-        }
-        QTest::keyClicks(modal->findChild<QLineEdit *>(QStringLiteral("EditSEN")), password);
-        Click(modal, QStringLiteral("B_Entrar"));
-    });
 }
 
 // The access-log rows of the form (the prompt logs its own under its name).
@@ -157,33 +112,6 @@ void MarkMember(TFBOL_EMP_P *form, const QString &member)
         if (grid->item(r, 1) && grid->item(r, 1)->text() == member && grid->item(r, 0)->text().isEmpty())
             form->ToggleMemberMark(r);
 }
-
-// Another station's save, holding the next key uncommitted for a moment.
-class Station : public QThread {
-public:
-    QString error;
-    std::atomic<bool> inserted = false;
-
-protected:
-    void run() override
-    {
-        {
-            QSqlDatabase db =
-                OpenConnection(QStringLiteral("station"), TestDatabase::Settings(TestDatabase::SuiteName()));
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("Start Transaction"))
-                || !q.exec(QStringLiteral("Select Max(ID_COB_CB) From COB_CB for update"))
-                || !q.exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP, LOT) Values ('000001', 'E', "
-                                          "'000001 - 1 / 1')")))
-                error = q.lastError().text();
-            inserted = true;
-            QThread::msleep(700);
-            q.exec(QStringLiteral("Commit"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("station"));
-    }
-};
 
 class StubForm : public QDialog {
 public:
@@ -983,7 +911,7 @@ void TestCompanyBillingEntry::stationsSavingAtOnce()
 {
     auto form = OpenAll(true);
     FillNew(form.get());
-    Station station;
+    KeyHoldingStation station("E");
     station.start();
     while (!station.inserted)
         QThread::msleep(5);
