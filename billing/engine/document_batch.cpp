@@ -15,6 +15,20 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
         result.message = check.message;
         return result;
     }
+    // Keys run up from the greatest one: a run whose keys cannot all fit
+    // below the last key is refused whole, before anything is written.
+    try {
+        QSqlQuery q = RunSql(QStringLiteral("Select Max(ID_COB_CB) as ID_COB_CB From COB_CB"), db);
+        const qint64 greatest = q.next() ? q.value(0).toString().trimmed().toLongLong() : 0;
+        if (greatest + qint64(request.payers.size()) * request.quantity > 999999) {
+            result.outcome = DocumentBatchResult::Outcome::RegisterFull;
+            return result;
+        }
+    } catch (const DbError &e) {
+        result.outcome = DocumentBatchResult::Outcome::DatabaseError;
+        result.message = e.message();
+        return result;
+    }
     const QList<QDate> dues =
         DueDateSeries(request.document.dueDate, request.quantity, request.step, request.intervalDays);
     int slipNumber = 1;

@@ -36,7 +36,7 @@ struct DocumentBatchResult {
         Done,          // every document written
         Stopped,       // the caller asked to stop; what was written stays
         Refused,       // `message`: the engine's refusal, before anything was written
-        RegisterFull,  // no key after "999999"; `written` documents stay
+        RegisterFull,  // no key after "999999" (the run would pass it: refused before writing); `written` documents stay
         DatabaseError, // `message`: the server's text; `written` documents stay
     };
     Outcome outcome = Outcome::Done;
