@@ -13,7 +13,6 @@
 // through the driver alone. It prints both times and their ratio.
 #include "batch_timing.h"
 #include "billing/engine/document_batch.h"
-#include "billing/engine/slip_instructions.h"
 #include "company_billing/engine/company_batch.h"
 
 #include <QCoreApplication>
@@ -38,37 +37,22 @@ void prepare(int companies)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_company_batch DATABASE [COMPANIES] [QUANTITY]\n");
+    const std::optional<BatchBenchArgs> args = BatchBenchArguments(argc, argv, "bench_company_batch DATABASE [COMPANIES] [QUANTITY]", 2000, 12);
+    if (!args)
         return 2;
-    }
-    const QString database = QString::fromLocal8Bit(argv[1]);
-    const int companies = argc > 2 ? qBound(1, atoi(argv[2]), 99999) : 2000;
-    const int quantity = argc > 3 ? qBound(1, atoi(argv[3]), 99) : 12;
+    const int quantity = args->quantity;
     try {
-        OpenConnection(kMainConnection, {QStringLiteral("127.0.0.1"), database, QStringLiteral("root"), QString()});
-        prepare(companies);
+        OpenBenchDatabase(args->database);
+        prepare(args->payers);
 
         CompanySelection selection;
         selection.first = QStringLiteral("00001");
         DocumentBatchRequest request;
-        BillingDocument &d = request.document;
-        d.kind = QStringLiteral("E");
-        d.folderId = QStringLiteral("001");
-        d.accountId = QStringLiteral("00001");
-        d.documentTypeId = QStringLiteral("001");
-        d.issueDate = QDate(2011, 1, 3);
-        d.dueDate = QDate(2011, 1, 31);
-        d.value = d.balance = Amount::fromText(u"150,00");
-        d.billingTypeId = QStringLiteral("003");
+        request.document = BenchDocument(QStringLiteral("E"), Amount::fromText(u"150,00"));
         const std::optional<SlipTypeContext> context =
             ReadSlipTypeContext(QStringLiteral("003"), SlipCaller::CompanyBatch);
-        const BillingTypeRow type = context->type;
         DocumentBatchCallbacks callbacks;
-        callbacks.instructions = [type](BillingDocument &doc) {
-            doc.fineInstruction = FineInstruction(doc.balance, type.finePercent, doc.dueDate);
-            doc.interestInstruction = InterestInstruction(doc.balance, type.interestPercent);
-        };
+        callbacks.instructions = BatchInstructionLines(context->type);
 
         QElapsedTimer t;
         t.start();
@@ -83,15 +67,9 @@ int main(int argc, char *argv[])
             return 1;
         }
 
-        qsizetype inserted = 0;
-        const double bare = TimeBareReinserts(&inserted);
-        if (bare < 0)
+        // The same rows, as the batch wrote them, inserted again by the driver alone.
+        if (!ReportBatchComparison("companies", request.payers.size(), quantity, result.written, batch))
             return 1;
-        std::printf("%d companies x %d slips: batch %d slips in %.2f s (%.0f slips/s); bare inserts %lld in %.2f s; "
-                    "ratio %.2f\n",
-                    int(request.payers.size()), quantity, result.written, batch, result.written / batch,
-                    static_cast<long long>(inserted), bare, batch / bare);
-        RunSql(QStringLiteral("Delete From COB_CB"));
         RunSql(QStringLiteral("Delete From EMP Where ID_EMP <> '00000'"));
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

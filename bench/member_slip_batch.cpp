@@ -41,30 +41,19 @@ void prepare(int members)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_member_slip_batch DATABASE [MEMBERS] [QUANTITY]\n");
+    const std::optional<BatchBenchArgs> args = BatchBenchArguments(argc, argv, "bench_member_slip_batch DATABASE [MEMBERS] [QUANTITY]", 1000, 10);
+    if (!args)
         return 2;
-    }
-    const QString database = QString::fromLocal8Bit(argv[1]);
-    const int members = argc > 2 ? qBound(1, atoi(argv[2]), 99999) : 1000;
-    const int quantity = argc > 3 ? qBound(1, atoi(argv[3]), 99) : 10;
+    const int quantity = args->quantity;
     try {
-        OpenConnection(kMainConnection, {QStringLiteral("127.0.0.1"), database, QStringLiteral("root"), QString()});
-        prepare(members);
+        OpenBenchDatabase(args->database);
+        prepare(args->payers);
 
         MemberSelection selection;
         DocumentBatchRequest request;
-        BillingDocument &d = request.document;
-        d.kind = QStringLiteral("A");
-        d.folderId = QStringLiteral("001");
-        d.accountId = QStringLiteral("00001");
-        d.documentTypeId = QStringLiteral("001");
-        d.issueDate = QDate(2011, 1, 3);
-        d.dueDate = QDate(2011, 1, 31);
-        d.value = Amount::fromText(u"100,00");
-        d.extra1 = Amount::fromText(u"20,00");
-        d.balance = d.value + d.extra1;
-        d.billingTypeId = QStringLiteral("003");
+        request.document = BenchDocument(QStringLiteral("A"), Amount::fromText(u"100,00"));
+        request.document.extra1 = Amount::fromText(u"20,00");
+        request.document.balance = request.document.value + request.document.extra1;
         request.payers = SelectedMembers(selection);
         request.quantity = quantity;
         const std::optional<SlipTypeContext> context =
@@ -80,15 +69,8 @@ int main(int argc, char *argv[])
         }
 
         // The same rows, as the batch wrote them, inserted again by the driver alone.
-        qsizetype inserted = 0;
-        const double bare = TimeBareReinserts(&inserted);
-        if (bare < 0)
+        if (!ReportBatchComparison("members", request.payers.size(), quantity, result.written, batch))
             return 1;
-        std::printf("%d members x %d slips: batch %d slips in %.2f s (%.0f slips/s); bare inserts %lld in %.2f s; "
-                    "ratio %.2f\n",
-                    int(request.payers.size()), quantity, result.written, batch, result.written / batch,
-                    static_cast<long long>(inserted), bare, batch / bare);
-        RunSql(QStringLiteral("Delete From COB_CB"));
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

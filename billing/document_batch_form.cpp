@@ -13,6 +13,7 @@
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
+#include "common/widgets/screen_fit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,19 +29,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-DocumentBatchForm::DocumentBatchForm(DocumentBatchSpec spec, QWidget *parent)
-    : QDialog(parent), m_spec(std::move(spec))
+DocumentBatchForm::DocumentBatchForm(DocumentBatchTraits traits, QWidget *parent)
+    : QDialog(parent), m_traits(std::move(traits))
 {
     // The billing-type picker judges the type for this kind of document.
-    AppState().BillingKind = m_spec.kind;
+    AppState().BillingKind = m_traits.kind;
     try {
         QSqlQuery q = RunSql(QStringLiteral("Select * From PAR Where (PAR.COD = '000')"));
         if (q.next()) {
-            m_defaultType = FieldText(q, m_spec.parametersPrefix + QStringLiteral("ID_TIP_COB")).trimmed();
-            m_defaultDocumentType = FieldText(q, m_spec.parametersPrefix + QStringLiteral("ID_TIP_DOC")).trimmed();
-            m_defaultAccount = FieldText(q, m_spec.parametersPrefix + QStringLiteral("ID_PLC")).trimmed();
+            m_defaultType = FieldText(q, m_traits.parametersPrefix + QStringLiteral("ID_TIP_COB")).trimmed();
+            m_defaultDocumentType = FieldText(q, m_traits.parametersPrefix + QStringLiteral("ID_TIP_DOC")).trimmed();
+            m_defaultAccount = FieldText(q, m_traits.parametersPrefix + QStringLiteral("ID_PLC")).trimmed();
         }
     } catch (const DbError &e) {
         ShowError(e.message());
@@ -70,8 +72,8 @@ TFloatEdit *DocumentBatchForm::AmountEdit(const char *name, int digits, const QS
 
 void DocumentBatchForm::BuildWindow()
 {
-    setObjectName(m_spec.formName);
-    setWindowTitle(m_spec.caption);
+    setObjectName(m_traits.formName);
+    setWindowTitle(m_traits.caption);
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
@@ -97,9 +99,9 @@ void DocumentBatchForm::BuildWindow()
         return d;
     };
 
-    TIP_COB = MakeBillingTypePair(m_spec.kind, m_spec.formName, [this] { VerCobranca(); }, this);
-    TIP_DOC = MakeDocumentTypePair(m_spec.formName, this);
-    PLC = MakeAccountPair(QString(), m_spec.formName, this);
+    TIP_COB = MakeBillingTypePair(m_traits.kind, m_traits.formName, [this] { VerCobranca(); }, this);
+    TIP_DOC = MakeDocumentTypePair(m_traits.formName, this);
+    PLC = MakeAccountPair(QString(), m_traits.formName, this);
     EditPMVNOM = line("EditPMVNOM", true);
     EditPMVNOM->setFocusPolicy(Qt::NoFocus);
     Place(grid, TIP_COB, QStringLiteral("Dados do Tipo de Cobrança (Código / Descrição)"), 0, 0, 2);
@@ -124,7 +126,7 @@ void DocumentBatchForm::BuildWindow()
     EditDIAS->setEnabled(false);
     EditDAT_E = date("EditDAT_E");
     EditDAT_V = date("EditDAT_V");
-    Place(grid, EditQTDE, m_spec.quantityLabel, 3, 0);
+    Place(grid, EditQTDE, m_traits.quantityLabel, 3, 0);
     grid->addWidget(rg, 3, 1);
     Place(grid, EditDIAS, QStringLiteral("Dias"), 3, 2);
     Place(grid, EditDAT_E, QStringLiteral("Data Emissão"), 4, 0);
@@ -148,21 +150,21 @@ void DocumentBatchForm::BuildWindow()
     EditNN = line("EditNN", true);
     EditCB = line("EditCB", true);
     ApplyEditMask(EditCB, kTypeableLineMask);
-    EditREF = line("EditREF", m_spec.referenceMask.isEmpty());
-    if (!m_spec.referenceMask.isEmpty())
-        ApplyEditMask(EditREF, m_spec.referenceMask);
+    EditREF = line("EditREF", m_traits.referenceMask.isEmpty());
+    if (!m_traits.referenceMask.isEmpty())
+        ApplyEditMask(EditREF, m_traits.referenceMask);
     EditLOT = line("EditLOT", true);
     EditBAR = line("EditBAR", true);
     EditBAR->setVisible(false);
     Place(grid, EditNN, QStringLiteral("Nosso Número"), row + 1, 0);
     Place(grid, EditCB, QStringLiteral("Representação Numérica do Código de Barras"), row + 1, 1, 2);
-    Place(grid, EditREF, m_spec.referenceCaption, row + 2, 0);
+    Place(grid, EditREF, m_traits.referenceCaption, row + 2, 0);
     Place(grid, EditLOT, QStringLiteral("Lote"), row + 2, 1);
     AddDocumentFields(grid, row + 2);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    B_GRAVAR = new QPushButton(m_spec.runCaption, this);
+    B_GRAVAR = new QPushButton(m_traits.runCaption, this);
     B_GRAVAR->setObjectName(QStringLiteral("B_GRAVAR"));
     B_CANCELAR = new QPushButton(QStringLiteral("&Fechar"), this);
     B_CANCELAR->setObjectName(QStringLiteral("B_CANCELAR"));
@@ -172,10 +174,10 @@ void DocumentBatchForm::BuildWindow()
     }
     outer->addLayout(buttons);
 
-    P_LOTE = new QGroupBox(m_spec.panelTitle, this);
+    P_LOTE = new QGroupBox(m_traits.panelTitle, this);
     P_LOTE->setObjectName(QStringLiteral("P_LOTE"));
     auto *progress = new QVBoxLayout(P_LOTE);
-    LabelSTATUS = new QLabel(m_spec.statusCaption, P_LOTE);
+    LabelSTATUS = new QLabel(m_traits.statusCaption, P_LOTE);
     LabelSTATUS->setObjectName(QStringLiteral("LabelSTATUS"));
     PB_STATUS = new QProgressBar(P_LOTE);
     PB_STATUS->setObjectName(QStringLiteral("PB_STATUS"));
@@ -198,6 +200,46 @@ void DocumentBatchForm::BuildWindow()
     EditMSG_SAC->installEventFilter(this);
 }
 
+DocumentBatchForm::PayerRange DocumentBatchForm::MakePayerRange(const QString &title, const QString &payer)
+{
+    PayerRange r;
+    r.box = new QGroupBox(title, this);
+    r.row = new QHBoxLayout(r.box);
+    auto bound = [&](const QString &suffix, QToolButton *&button) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("EditID_") + payer + suffix);
+        ApplyEditMask(e, QStringLiteral("99999;0;_"));
+        e->setMaximumWidth(70);
+        button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("SB_") + payer + suffix);
+        button->setText(QStringLiteral("..."));
+        return e;
+    };
+    r.start = bound(QStringLiteral("_I"), r.startButton);
+    r.end = bound(QStringLiteral("_F"), r.endButton);
+    r.row->addWidget(new QLabel(QStringLiteral("Inicio"), r.box));
+    r.row->addWidget(r.start);
+    r.row->addWidget(r.startButton);
+    r.row->addWidget(new QLabel(QStringLiteral("Fim"), r.box));
+    r.row->addWidget(r.end);
+    r.row->addWidget(r.endButton);
+    return r;
+}
+
+bool DocumentBatchForm::CheckPayerBounds(const PayerRange &range, const QString &startEmpty, const QString &endEmpty,
+                                         const QString &startAfterEnd)
+{
+    const QString first = MaskedText(range.start).trimmed();
+    const QString last = MaskedText(range.end).trimmed();
+    if (first.isEmpty())
+        return Refuse(startEmpty, range.start);
+    if (last.isEmpty())
+        return Refuse(endEmpty, range.end);
+    if (first > last)
+        return Refuse(startAfterEnd, range.start);
+    return true;
+}
+
 // --- show ---------------------------------------------------------------------
 
 void DocumentBatchForm::showEvent(QShowEvent *event)
@@ -205,6 +247,8 @@ void DocumentBatchForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        // Centred, and inside a small screen's working area.
+        FitToScreen(this);
         FormShow();
     }
 }
@@ -212,8 +256,8 @@ void DocumentBatchForm::showEvent(QShowEvent *event)
 void DocumentBatchForm::FormShow()
 {
     PairExitsHeld hold(this);
-    AppState().BillingKind = m_spec.kind;
-    AppState().Tela = m_spec.formName;
+    AppState().BillingKind = m_traits.kind;
+    AppState().Tela = m_traits.formName;
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     for (QLineEdit *e : {EditPMVNOM, EditDOC, EditNN, EditLOT, EditBAR})
@@ -266,7 +310,7 @@ void DocumentBatchForm::VerCobranca()
 
 void DocumentBatchForm::RG_LOTClick()
 {
-    if (m_spec.intervalDaysEditable)
+    if (m_traits.intervalDaysEditable)
         EditDIAS->setEnabled(RG_LOT_INTERVALO->isChecked());
 }
 
@@ -323,11 +367,11 @@ void DocumentBatchForm::run()
     if (!CheckDocumentFields())
         return;
     VerCobranca();
-    if ((m_layout == QLatin1String("1")) != m_spec.sitcsOnly) {
+    if ((m_layout == QLatin1String("1")) != m_traits.sitcsOnly) {
         Refuse(kPickBancaria, nullptr);
         return;
     }
-    const std::optional<SlipTypeContext> context = ReadSlipTypeContext(TIP_COB->Code(), m_spec.caller);
+    const std::optional<SlipTypeContext> context = ReadSlipTypeContext(TIP_COB->Code(), m_traits.caller);
     if (!context) {
         Refuse(QStringLiteral("Pasta de Movimentação não informada! Favor verificar."), TIP_COB->CodeEdit);
         return;
@@ -340,7 +384,7 @@ void DocumentBatchForm::run()
 
     DocumentBatchRequest request;
     BillingDocument &d = request.document;
-    d.kind = m_spec.kind;
+    d.kind = m_traits.kind;
     d.folderId = m_folderId;
     d.accountId = PLC->Code();
     d.documentTypeId = TIP_DOC->Code();
@@ -358,17 +402,12 @@ void DocumentBatchForm::run()
     request.step = RG_LOT_INTERVALO->isChecked() ? DueDateStep::Interval : DueDateStep::FixedDay;
     request.intervalDays = int(EditDIAS->Value().cents() / 100);
 
-    const BillingTypeRow type = context->type;
     DocumentBatchCallbacks callbacks;
-    callbacks.instructions = [type](BillingDocument &doc) {
-        // The fine line names the due date of the slip it is printed on.
-        doc.fineInstruction = FineInstruction(doc.balance, type.finePercent, doc.dueDate);
-        doc.interestInstruction = InterestInstruction(doc.balance, type.interestPercent);
-    };
+    callbacks.instructions = BatchInstructionLines(context->type);
     // The status counts payers, as the union's operators know it.
     const int payers = int(request.payers.size());
     callbacks.beforeDocument = [this, payers](const DocumentBatchStep &step) {
-        LabelSTATUS->setText(m_spec.payerStatus + step.payer + QStringLiteral("\"  -  Boleto  ")
+        LabelSTATUS->setText(m_traits.payerStatus + step.payer + QStringLiteral("\"  -  Boleto  ")
                              + QString::number(step.slipNumber) + QStringLiteral(" de ") + QString::number(payers));
         PB_STATUS->setValue(step.slipNumber);
         EditDAT_V->setDate(step.document.dueDate);
@@ -423,9 +462,9 @@ void DocumentBatchForm::report(const DocumentBatchResult &result)
         break;
     case DocumentBatchResult::Outcome::RegisterFull:
         if (result.written == 0)
-            ShowWarning(RegisterFullMessage(m_spec.registerName));
+            ShowWarning(RegisterFullMessage(m_traits.registerName));
         else
-            ShowWarning(RegisterFullMessage(m_spec.registerName) + QStringLiteral("\n\n") + generated);
+            ShowWarning(RegisterFullMessage(m_traits.registerName) + QStringLiteral("\n\n") + generated);
         break;
     case DocumentBatchResult::Outcome::DatabaseError:
         ShowError(result.message + QStringLiteral("\n\n") + generated);
@@ -502,7 +541,7 @@ bool DocumentBatchForm::eventFilter(QObject *watched, QEvent *event)
         B_CANCELARClick();
         return true;
     }
-    if (m_spec.dropApostrophe && key->text() == QLatin1String("'"))
+    if (m_traits.dropApostrophe && key->text() == QLatin1String("'"))
         return true;
     return false;
 }

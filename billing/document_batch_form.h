@@ -15,6 +15,9 @@
 class LookupPair;
 class QDateEdit;
 class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QToolButton;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,7 +28,7 @@ class TFloatEdit;
 struct DocumentBatchResult;
 
 // What differs between the batch windows, as data.
-struct DocumentBatchSpec {
+struct DocumentBatchTraits {
     QString formName;         // "FBOL_ASS_L": shown in `Tela`
     QString kind;             // COB_CB.TIP, also the billing kind the type picker judges
     QString parametersPrefix; // PAR.<prefix>ID_TIP_COB, ID_TIP_DOC, ID_PLC
@@ -52,7 +55,7 @@ struct DocumentBatchSpec {
 class DocumentBatchForm : public QDialog {
     Q_OBJECT
 public:
-    const DocumentBatchSpec &Spec() const { return m_spec; }
+    const DocumentBatchTraits &Traits() const { return m_traits; }
 
     LookupPair *TIP_COB = nullptr;
     LookupPair *TIP_DOC = nullptr;
@@ -94,9 +97,9 @@ public slots:
     void VerCobranca();
 
 protected:
-    DocumentBatchSpec m_spec;
+    DocumentBatchTraits m_traits;
 
-    DocumentBatchForm(DocumentBatchSpec spec, QWidget *parent);
+    DocumentBatchForm(DocumentBatchTraits traits, QWidget *parent);
     // Builds the window; the subclass calls it at the end of its constructor,
     // once its hooks can be called.
     void BuildWindow();
@@ -134,6 +137,20 @@ protected:
     // An amount edit with its digits and limits ("0", "99999999,99").
     TFloatEdit *AmountEdit(const char *name, int digits, const QString &min, const QString &max);
     bool Refuse(const QString &message, QWidget *focus);
+    // The payer range frame: "Inicio" [start][...] "Fim" [end][...] over a
+    // five-digit code ("EditID_EMP_I"/"SB_EMP_I", "EditID_EMP_F"/"SB_EMP_F"
+    // for `payer` "EMP"); the subclass adds its own choices to `row`.
+    struct PayerRange {
+        QGroupBox *box = nullptr;
+        QHBoxLayout *row = nullptr;
+        QLineEdit *start = nullptr, *end = nullptr;
+        QToolButton *startButton = nullptr, *endButton = nullptr;
+    };
+    PayerRange MakePayerRange(const QString &title, const QString &payer);
+    // The range's checks in order: start empty, end empty, start after end
+    // (as text), each refused with its message and the focus on its edit.
+    bool CheckPayerBounds(const PayerRange &range, const QString &startEmpty, const QString &endEmpty,
+                          const QString &startAfterEnd);
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -21,9 +21,9 @@ namespace {
 const QString kFormName = QStringLiteral("FBOL_ASS_L");
 const QStringList kChoices = {QStringLiteral("Não"), QStringLiteral("Sim"), QStringLiteral("Todos")};
 
-DocumentBatchSpec MemberBatchSpec()
+DocumentBatchTraits MemberBatchTraits()
 {
-    DocumentBatchSpec s;
+    DocumentBatchTraits s;
     s.formName = kFormName;
     s.kind = QStringLiteral("A");
     s.parametersPrefix = QStringLiteral("A");
@@ -44,7 +44,7 @@ DocumentBatchSpec MemberBatchSpec()
 } // namespace
 
 TFBOL_ASS_L::TFBOL_ASS_L(QWidget *parent)
-    : DocumentBatchForm(MemberBatchSpec(), parent)
+    : DocumentBatchForm(MemberBatchTraits(), parent)
 {
     BuildWindow();
     connect(SB_ASS_I, &QToolButton::clicked, this, [this] { SB_ASS_IClick(); });
@@ -55,42 +55,27 @@ TFBOL_ASS_L::TFBOL_ASS_L(QWidget *parent)
 
 QWidget *TFBOL_ASS_L::PayerSelection()
 {
-    auto *members = new QGroupBox(QStringLiteral("Seleção de Associados"), this);
-    auto *membersRow = new QHBoxLayout(members);
-    auto memberEdit = [&](const char *name, const char *button, QToolButton *&sb) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        ApplyEditMask(e, QStringLiteral("99999;0;_"));
-        e->setMaximumWidth(70);
-        sb = new QToolButton(this);
-        sb->setObjectName(QString::fromLatin1(button));
-        sb->setText(QStringLiteral("..."));
-        return e;
-    };
+    m_range = MakePayerRange(QStringLiteral("Seleção de Associados"), QStringLiteral("ASS"));
+    EditID_ASS_I = m_range.start;
+    EditID_ASS_F = m_range.end;
+    SB_ASS_I = m_range.startButton;
+    SB_ASS_F = m_range.endButton;
     auto combo = [this](const char *name) {
         auto *c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(name));
         c->addItems(kChoices);
         return c;
     };
-    EditID_ASS_I = memberEdit("EditID_ASS_I", "SB_ASS_I", SB_ASS_I);
-    EditID_ASS_F = memberEdit("EditID_ASS_F", "SB_ASS_F", SB_ASS_F);
-    membersRow->addWidget(new QLabel(QStringLiteral("Inicio"), members));
-    membersRow->addWidget(EditID_ASS_I);
-    membersRow->addWidget(SB_ASS_I);
-    membersRow->addWidget(new QLabel(QStringLiteral("Fim"), members));
-    membersRow->addWidget(EditID_ASS_F);
-    membersRow->addWidget(SB_ASS_F);
     EditASS_SIN = combo("EditASS_SIN");
     EditASS_CLU = combo("EditASS_CLU");
     EditASS_AUT = combo("EditASS_AUT");
     for (const auto &[label, c] : {std::pair{QStringLiteral("Sindicato"), EditASS_SIN},
                                    std::pair{QStringLiteral("Clube"), EditASS_CLU},
                                    std::pair{QStringLiteral("Autônomo"), EditASS_AUT}}) {
-        membersRow->addWidget(new QLabel(label, members));
-        membersRow->addWidget(c);
+        m_range.row->addWidget(new QLabel(label, m_range.box));
+        m_range.row->addWidget(c);
     }
-    return members;
+    return m_range.box;
 }
 
 int TFBOL_ASS_L::AddAmountFields(QGridLayout *grid, int row)
@@ -188,14 +173,10 @@ void TFBOL_ASS_L::SB_ASS_FClick()
 
 bool TFBOL_ASS_L::CheckPayerRange()
 {
-    const QString first = MaskedText(EditID_ASS_I).trimmed();
-    const QString last = MaskedText(EditID_ASS_F).trimmed();
-    if (first.isEmpty())
-        return Refuse(QStringLiteral("Associado Inicial da seleção não informado! Favor verificar."), EditID_ASS_I);
-    if (last.isEmpty())
-        return Refuse(QStringLiteral("Associado Final da seleção não informado! Favor verificar."), EditID_ASS_F);
-    if (first > last)
-        return Refuse(QStringLiteral("Associado Inicial Maior que Associado Final! Favor verificar."), EditID_ASS_I);
+    if (!CheckPayerBounds(m_range, QStringLiteral("Associado Inicial da seleção não informado! Favor verificar."),
+                          QStringLiteral("Associado Final da seleção não informado! Favor verificar."),
+                          QStringLiteral("Associado Inicial Maior que Associado Final! Favor verificar.")))
+        return false;
     // The total the codes and the fine lines are made on.
     EditVLRExit();
     return true;

@@ -51,4 +51,6 @@ protected:
 private:
     MemberSelection Selection() const;
     void memberExit(QLineEdit *edit, const QString &whenNone);
+
+    PayerRange m_range;
 };

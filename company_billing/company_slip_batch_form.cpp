@@ -25,8 +25,8 @@ const QString kLast = QStringLiteral("99999");
 CompanyBatchTwin Common()
 {
     CompanyBatchTwin t;
-    t.spec.payerStatus = QStringLiteral("Gerando Boleto para a Empresa \"");
-    t.spec.intervalDaysEditable = true;
+    t.traits.payerStatus = QStringLiteral("Gerando Boleto para a Empresa \"");
+    t.traits.intervalDaysEditable = true;
     return t;
 }
 
@@ -35,16 +35,16 @@ CompanyBatchTwin Common()
 CompanyBatchTwin CompanyBatchTwin::CompanySlips()
 {
     CompanyBatchTwin t = Common();
-    t.spec.formName = QStringLiteral("FBOL_EMP_L");
-    t.spec.kind = QStringLiteral("E");
-    t.spec.parametersPrefix = QStringLiteral("E");
-    t.spec.caller = SlipCaller::CompanyBatch;
-    t.spec.caption = QStringLiteral("Gerando Lote de Boletos de Cobrança - Empresas");
-    t.spec.runCaption = QStringLiteral("&Gerar Lote de Boletos de Cobrança - Empresas");
-    t.spec.panelTitle = QStringLiteral("Status de Lote de Boletos de Cobrança - Empresas");
-    t.spec.statusCaption = QStringLiteral("Gerando Boletos de Cobrança - Empresas");
-    t.spec.quantityLabel = QStringLiteral("Qtde Boletos/Empresa");
-    t.spec.registerName = QStringLiteral("Boletos de Cobrança - Empresas");
+    t.traits.formName = QStringLiteral("FBOL_EMP_L");
+    t.traits.kind = QStringLiteral("E");
+    t.traits.parametersPrefix = QStringLiteral("E");
+    t.traits.caller = SlipCaller::CompanyBatch;
+    t.traits.caption = QStringLiteral("Gerando Lote de Boletos de Cobrança - Empresas");
+    t.traits.runCaption = QStringLiteral("&Gerar Lote de Boletos de Cobrança - Empresas");
+    t.traits.panelTitle = QStringLiteral("Status de Lote de Boletos de Cobrança - Empresas");
+    t.traits.statusCaption = QStringLiteral("Gerando Boletos de Cobrança - Empresas");
+    t.traits.quantityLabel = QStringLiteral("Qtde Boletos/Empresa");
+    t.traits.registerName = QStringLiteral("Boletos de Cobrança - Empresas");
     t.ourNumberMask = QStringLiteral("99!/999999999999999-9;0;_");
     return t;
 }
@@ -53,25 +53,25 @@ CompanyBatchTwin CompanyBatchTwin::GrcsuGuides()
 {
     CompanyBatchTwin t = Common();
     t.guide = true;
-    t.spec.formName = QStringLiteral("FBOL_GRCSU_L");
-    t.spec.kind = QStringLiteral("G");
-    t.spec.parametersPrefix = QStringLiteral("G");
-    t.spec.caller = SlipCaller::GuideBatch;
-    t.spec.caption = QStringLiteral("Gerando Lote de Guias de Cobrança GRCSU - Empresas");
-    t.spec.runCaption = QStringLiteral("&Gerar Lote de Guias de Cobrança GRCSU - Empresas");
-    t.spec.panelTitle = QStringLiteral("Status de Lote de Guias de Cobrança GRCSU - Empresas");
-    t.spec.statusCaption = QStringLiteral("Gerando Guias de Cobrança GRCSU - Empresas");
-    t.spec.quantityLabel = QStringLiteral("Qtde Boletos/Empresas");
-    t.spec.registerName = QStringLiteral("Guias de Cobrança GRCSU - Empresas");
-    t.spec.sitcsOnly = true;
-    t.spec.referenceCaption = QStringLiteral("Exercício");
-    t.spec.referenceMask = QStringLiteral("9999;0;_");
+    t.traits.formName = QStringLiteral("FBOL_GRCSU_L");
+    t.traits.kind = QStringLiteral("G");
+    t.traits.parametersPrefix = QStringLiteral("G");
+    t.traits.caller = SlipCaller::GuideBatch;
+    t.traits.caption = QStringLiteral("Gerando Lote de Guias de Cobrança GRCSU - Empresas");
+    t.traits.runCaption = QStringLiteral("&Gerar Lote de Guias de Cobrança GRCSU - Empresas");
+    t.traits.panelTitle = QStringLiteral("Status de Lote de Guias de Cobrança GRCSU - Empresas");
+    t.traits.statusCaption = QStringLiteral("Gerando Guias de Cobrança GRCSU - Empresas");
+    t.traits.quantityLabel = QStringLiteral("Qtde Boletos/Empresas");
+    t.traits.registerName = QStringLiteral("Guias de Cobrança GRCSU - Empresas");
+    t.traits.sitcsOnly = true;
+    t.traits.referenceCaption = QStringLiteral("Exercício");
+    t.traits.referenceMask = QStringLiteral("9999;0;_");
     t.ourNumberMask = QStringLiteral("999999999999;0;_");
     return t;
 }
 
 TFBOL_EMP_L::TFBOL_EMP_L(const CompanyBatchTwin &twin, QWidget *parent)
-    : DocumentBatchForm(twin.spec, parent), m_twin(twin)
+    : DocumentBatchForm(twin.traits, parent), m_twin(twin)
 {
     BuildWindow();
     ApplyEditMask(EditNN, m_twin.ourNumberMask);
@@ -81,36 +81,21 @@ TFBOL_EMP_L::TFBOL_EMP_L(const CompanyBatchTwin &twin, QWidget *parent)
 
 QWidget *TFBOL_EMP_L::PayerSelection()
 {
-    auto *box = new QGroupBox(QStringLiteral("Seleção de Empresas"), this);
-    auto *row = new QHBoxLayout(box);
-    auto companyEdit = [&](const char *name, const char *button, QToolButton *&sb) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        ApplyEditMask(e, QStringLiteral("99999;0;_"));
-        e->setMaximumWidth(70);
-        sb = new QToolButton(this);
-        sb->setObjectName(QString::fromLatin1(button));
-        sb->setText(QStringLiteral("..."));
-        return e;
-    };
-    EditID_EMP_I = companyEdit("EditID_EMP_I", "SB_EMP_I", SB_EMP_I);
-    EditID_EMP_F = companyEdit("EditID_EMP_F", "SB_EMP_F", SB_EMP_F);
-    row->addWidget(new QLabel(QStringLiteral("Inicio"), box));
-    row->addWidget(EditID_EMP_I);
-    row->addWidget(SB_EMP_I);
-    row->addWidget(new QLabel(QStringLiteral("Fim"), box));
-    row->addWidget(EditID_EMP_F);
-    row->addWidget(SB_EMP_F);
+    m_range = MakePayerRange(QStringLiteral("Seleção de Empresas"), QStringLiteral("EMP"));
+    EditID_EMP_I = m_range.start;
+    EditID_EMP_F = m_range.end;
+    SB_EMP_I = m_range.startButton;
+    SB_EMP_F = m_range.endButton;
     EditEMP_SIN = new QComboBox(this);
     EditEMP_SIN->setObjectName(QStringLiteral("EditEMP_SIN"));
     EditEMP_SIN->addItems({QStringLiteral("Inativo"), QStringLiteral("Ativo"), QStringLiteral("Todos")});
-    row->addWidget(new QLabel(QStringLiteral("Status"), box));
-    row->addWidget(EditEMP_SIN);
+    m_range.row->addWidget(new QLabel(QStringLiteral("Status"), m_range.box));
+    m_range.row->addWidget(EditEMP_SIN);
     CB_EMPCOMASS = new QCheckBox(QStringLiteral("Somente empresas\ncom associados"), this);
     CB_EMPCOMASS->setObjectName(QStringLiteral("CB_EMPCOMASS"));
-    row->addWidget(CB_EMPCOMASS);
-    row->addStretch(1);
-    return box;
+    m_range.row->addWidget(CB_EMPCOMASS);
+    m_range.row->addStretch(1);
+    return m_range.box;
 }
 
 void TFBOL_EMP_L::AddDocumentFields(QGridLayout *grid, int row)
@@ -162,7 +147,7 @@ void TFBOL_EMP_L::pickCompany(QLineEdit *edit)
 {
     const QString chosen = OpenCompanySearch(QString(), SavedSearchColumn(QStringLiteral("FEMP")));
     SetMaskedText(edit, chosen);
-    AppState().Tela = m_spec.formName;
+    AppState().Tela = m_traits.formName;
 }
 
 void TFBOL_EMP_L::SB_EMP_IClick()
@@ -179,15 +164,9 @@ void TFBOL_EMP_L::SB_EMP_FClick()
 
 bool TFBOL_EMP_L::CheckPayerRange()
 {
-    const QString first = MaskedText(EditID_EMP_I).trimmed();
-    const QString last = MaskedText(EditID_EMP_F).trimmed();
-    if (first.isEmpty())
-        return Refuse(QStringLiteral("Empresa Inicial da seleção não informado! Favor verificar."), EditID_EMP_I);
-    if (last.isEmpty())
-        return Refuse(QStringLiteral("Empresa Final da seleção não informado! Favor verificar."), EditID_EMP_F);
-    if (first > last)
-        return Refuse(QStringLiteral("Empresa Inicial Maior que Empresa Final! Favor verificar."), EditID_EMP_I);
-    return true;
+    return CheckPayerBounds(m_range, QStringLiteral("Empresa Inicial da seleção não informado! Favor verificar."),
+                            QStringLiteral("Empresa Final da seleção não informado! Favor verificar."),
+                            QStringLiteral("Empresa Inicial Maior que Empresa Final! Favor verificar."));
 }
 
 bool TFBOL_EMP_L::CheckDocumentFields()

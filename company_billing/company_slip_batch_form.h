@@ -13,7 +13,7 @@ class QToolButton;
 
 // What one batch twin is.
 struct CompanyBatchTwin {
-    DocumentBatchSpec spec;
+    DocumentBatchTraits traits;
     bool guide = false;          // year ("Exercício") and category; SITCS types only
     QString ourNumberMask;       // EditNN's design mask
 
@@ -60,4 +60,5 @@ private:
     void pickCompany(QLineEdit *edit);
 
     CompanyBatchTwin m_twin;
+    PayerRange m_range;
 };

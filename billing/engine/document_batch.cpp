@@ -1,7 +1,16 @@
 #include "document_batch.h"
 
 #include "common/sql.h"
+#include "slip_instructions.h"
 #include "common/unit_of_work.h"
+
+std::function<void(BillingDocument &)> BatchInstructionLines(const BillingTypeRow &type)
+{
+    return [type](BillingDocument &doc) {
+        doc.fineInstruction = FineInstruction(doc.balance, type.finePercent, doc.dueDate);
+        doc.interestInstruction = InterestInstruction(doc.balance, type.interestPercent);
+    };
+}
 
 DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const SlipTypeContext &context,
                                      const DocumentBatchCallbacks &callbacks, const QSqlDatabase &db)

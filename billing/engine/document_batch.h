@@ -59,6 +59,10 @@ struct DocumentBatchCallbacks {
     std::function<void(BillingDocument &)> instructions;
 };
 
+// The fine and interest lines of each document of a batch on billing type
+// `type`: the fine line names the due date of the slip it is printed on.
+std::function<void(BillingDocument &)> BatchInstructionLines(const BillingTypeRow &type);
+
 // Checks the codes of the first document before anything is written (an
 // inactive type, a due date or amount outside the bar code's limits), then
 // writes payer by payer, each payer's first document due on the request's due

@@ -5,16 +5,6 @@
 
 namespace {
 
-QString Range(const QString &column, const QString &low, const QString &high)
-{
-    return " and (" + column + " >= " + SqlQuote(low) + ") and (" + column + " <= " + SqlQuote(high) + ")";
-}
-
-QString Display(const QDate &d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 const QString kParametersQuery = QStringLiteral(
     "Select PAR.COD, PAR.ID_PMV, PMV.ID_PMV, PMV.NOM From PAR, PMV Where (PAR.ID_PMV = PMV.ID_PMV) and "
     "(PAR.COD = '000')");
@@ -32,10 +22,8 @@ SlipPrintStatements CompanyPrintStatementsFor(const CompanyPrintSelection &s)
     const QString F = FolderCondition(QStringLiteral("COB_CB"), s.folders, s.exceptFolders);
     QString C = QStringLiteral("(COB_CB.ID_EMPASS = EMP.ID_EMP)");
     if (s.companyLow != kDefaultMemberLow || s.companyHigh != kDefaultMemberHigh)
-        C += Range(QStringLiteral("COB_CB.ID_EMPASS"), s.companyLow, s.companyHigh);
-    QString A = QStringLiteral(" and (COB_CB.ID_PLC = PLC.ID_PLC)");
-    if (s.accountLow != kDefaultAccountLow || s.accountHigh != kDefaultAccountHigh)
-        A += Range(QStringLiteral("PLC.CNT"), s.accountLow, s.accountHigh);
+        C += PrintRangeCondition(QStringLiteral("COB_CB.ID_EMPASS"), s.companyLow, s.companyHigh);
+    const QString A = PrintAccountCondition(s.accountLow, s.accountHigh);
     static const QStringList orderColumns = {"COB_CB.DAT_E", "COB_CB.DAT_V", "COB_CB_BX.DAT_B", "PLC.DES",
                                              "EMP.NOM"};
     const QString O = orderColumns.value(int(s.order));
@@ -43,11 +31,8 @@ SlipPrintStatements CompanyPrintStatementsFor(const CompanyPrintSelection &s)
     const QString R = addressOrder && s.byDistrict ? QStringLiteral("EMPBAI, EMPLOGR")
                       : addressOrder && s.byStreet ? QStringLiteral("EMPLOGR, EMPBAI")
                                                    : O;
-    const QString start = SqlDate(s.start), end = SqlDate(s.end);
-    const QString D = int(s.order) <= int(SlipPrintOrder::Settlement)
-                          ? " and (" + O + " >= " + start + ") and (" + O + " <= " + end + ")"
-                          : " and (COB_CB.DAT_V >= " + start + ") and (COB_CB.DAT_V <= " + end + ")";
-    const QString period = Display(s.start) + " até " + Display(s.end);
+    const QString D = PrintPeriodCondition(s.order, O, s.start, s.end);
+    const QString period = PrintPeriodText(s.start, s.end);
     const QString where = "Where " + C + A + D;
     const QString typeJoin = " and (COB_CB.ID_TIP_COB = TIP_COB.ID_TIP_COB) and (" + F + ") Order By ";
     const QString listColumns = QStringLiteral(
