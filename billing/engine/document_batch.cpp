@@ -1,7 +1,16 @@
 #include "document_batch.h"
 
 #include "common/sql.h"
+#include "slip_instructions.h"
 #include "common/unit_of_work.h"
+
+std::function<void(BillingDocument &)> BatchInstructionLines(const BillingTypeRow &type)
+{
+    return [type](BillingDocument &doc) {
+        doc.fineInstruction = FineInstruction(doc.balance, type.finePercent, doc.dueDate);
+        doc.interestInstruction = InterestInstruction(doc.balance, type.interestPercent);
+    };
+}
 
 DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const SlipTypeContext &context,
                                      const DocumentBatchCallbacks &callbacks, const QSqlDatabase &db)
@@ -13,6 +22,20 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
     if (check.stopsSave(context.caller)) {
         result.outcome = DocumentBatchResult::Outcome::Refused;
         result.message = check.message;
+        return result;
+    }
+    // Keys run up from the greatest one: a run whose keys cannot all fit
+    // below the last key is refused whole, before anything is written.
+    try {
+        QSqlQuery q = RunSql(QStringLiteral("Select Max(ID_COB_CB) as ID_COB_CB From COB_CB"), db);
+        const qint64 greatest = q.next() ? q.value(0).toString().trimmed().toLongLong() : 0;
+        if (greatest + qint64(request.payers.size()) * request.quantity > 999999) {
+            result.outcome = DocumentBatchResult::Outcome::RegisterFull;
+            return result;
+        }
+    } catch (const DbError &e) {
+        result.outcome = DocumentBatchResult::Outcome::DatabaseError;
+        result.message = e.message();
         return result;
     }
     const QList<QDate> dues =

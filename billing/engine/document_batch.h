@@ -36,7 +36,7 @@ struct DocumentBatchResult {
         Done,          // every document written
         Stopped,       // the caller asked to stop; what was written stays
         Refused,       // `message`: the engine's refusal, before anything was written
-        RegisterFull,  // no key after "999999"; `written` documents stay
+        RegisterFull,  // no key after "999999" (the run would pass it: refused before writing); `written` documents stay
         DatabaseError, // `message`: the server's text; `written` documents stay
     };
     Outcome outcome = Outcome::Done;
@@ -58,6 +58,10 @@ struct DocumentBatchCallbacks {
     // follow its due date); unset keeps the request's lines.
     std::function<void(BillingDocument &)> instructions;
 };
+
+// The fine and interest lines of each document of a batch on billing type
+// `type`: the fine line names the due date of the slip it is printed on.
+std::function<void(BillingDocument &)> BatchInstructionLines(const BillingTypeRow &type);
 
 // Checks the codes of the first document before anything is written (an
 // inactive type, a due date or amount outside the bar code's limits), then
