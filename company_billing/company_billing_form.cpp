@@ -1,4 +1,5 @@
 #include "company_billing/company_billing_form.h"
+#include "company_billing/company_billing_settlement.h"
 
 #include "app/data_module.h"
 #include "app/picker_launchers.h"
@@ -156,10 +157,7 @@ BillingDocumentKind TFBOL_EMP_P::CompanyKind(const CompanyBillingTwin &twin)
     k.payerMissingMessage = QStringLiteral("Nenhuma Empresa informada! Favor verificar.");
     k.alterationAuthorisedLogText = twin.formKey + QStringLiteral(" - Alterando Dados");
     k.parameterPrefix = twin.kind;
-    k.settlementRefusedText = QStringLiteral("Acesso negado ") + twin.formKey + QStringLiteral(" - Inserir Dados - baixa");
-    k.settlementListLogText = twin.formKey + QStringLiteral(" -Inserido Dados-Itens");
-    k.undoLogText = twin.formKey + QStringLiteral(" - Excluido Dados - Itens");
-    k.receiptLabel = QStringLiteral("    Recibo Empresa Nº:  ");
+    SetCompanySettlementTexts(k, twin);
     k.receiptPrintText = twin.formKey + QStringLiteral(" - Imprimindo Dados");
     k.receiptRefusedText = QStringLiteral("Acesso negado ") + twin.formKey + QStringLiteral(" - Imprimido Dados");
     return k;
@@ -250,9 +248,9 @@ void TFBOL_EMP_P::buildMemberGrid()
 void TFBOL_EMP_P::AtivarButoes()
 {
     BillingDocumentForm::AtivarButoes();
-    // Entry, deletion, batches and settlement entry come with their own
-    // commands; until then the list, its report and the settlement list only.
-    for (QPushButton *b : {B_NOVO, B_ALTERAR, B_EXCLUIR, B_GLOTE, B_EXC, B_BAIXAR, B_RETORNO})
+    // Entry, deletion, batches and return files come with their own
+    // commands; until then the list, its report and the settlements only.
+    for (QPushButton *b : {B_NOVO, B_ALTERAR, B_EXCLUIR, B_GLOTE, B_EXC, B_RETORNO})
         if (b)
             b->setEnabled(false);
     for (QAction *a : {AutorizarAlterao1, AutorizarExcluso1, ImprimirRecebimento1})

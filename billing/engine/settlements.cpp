@@ -204,7 +204,8 @@ void TestLimit(const Book &book, const BillingDocument &doc, const Settlement &s
     const std::optional<HolderRow> holder = LockHolder(s.holderId, db);
     if (!holder || !holder->noNegative)
         return;
-    if (amount > holder->limit + HolderBalanceAt(s.holderId, s.date))
+    // Summed on the unit's own connection, after the holder's lock.
+    if (amount > holder->limit + HolderBalanceAt(s.holderId, s.date, db))
         throw Refusal{SettlementResult::Outcome::LimitRefused, kHolderLimitMessage};
 }
 
