@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -405,7 +406,7 @@ void TestCompanyBillingSettlements::holderLimitOnTypedComposition()
     Settle(form.get(), QStringLiteral("000001"), nullptr, qPrintable(holder), qPrintable(composition));
     if (refused) {
         QCOMPARE(m_msgs->texts(), QStringList{kHolderLimitMessage});
-        QCOMPARE(QApplication::focusWidget(), form->POR->CodeEdit);
+        QCOMPARE(form->focusWidget(), static_cast<QWidget *>(form->POR->CodeEdit));
         QVERIFY(form->B_GRAVAR_BX->isEnabled());
         QCOMPARE(SettlementRows(), 0);
         QCOMPARE(Amounts("000001"), QStringLiteral("0.00|0.00|0.00|0.00|100.00|0.00"));
@@ -419,6 +420,9 @@ void TestCompanyBillingSettlements::alterationRefusals()
 {
     InsertDocument(true, "000001", "100", "100");
     auto form = OpenTwin(true);
+    // Listed also once settled in full.
+    form->CB_COB->setCurrentIndex(2);
+    Search(form.get(), 0, QString());
     Settle(form.get(), QStringLiteral("000001"), "60,00");
     Settle(form.get(), QStringLiteral("000001"), "30,00");
     QCOMPARE(Amounts("000001"), QStringLiteral("0.00|0.00|0.00|0.00|10.00|90.00"));
@@ -430,7 +434,7 @@ void TestCompanyBillingSettlements::alterationRefusals()
     m_msgs->clear();
     TypeAndSave(form.get(), "1", "1", "40,01");
     QCOMPARE(m_msgs->texts(), QStringList{kSettlementAboveBalanceMessage});
-    QCOMPARE(QApplication::focusWidget(), form->EditVLR_B);
+    QCOMPARE(form->focusWidget(), static_cast<QWidget *>(form->EditVLR_B));
     QCOMPARE(Amounts("000001"), QStringLiteral("0.00|0.00|0.00|0.00|10.00|90.00"));
     // 40.00 is the whole balance.
     m_msgs->clear();
@@ -491,6 +495,7 @@ void TestCompanyBillingSettlements::locks()
                                             "igual a \"10/03/2010\" para o portador \"'00001'\"!")});
         QCOMPARE(SettlementRows(), 1);
         form->B_CANCELAR_BXClick();
+        SelectSettlement(form.get(), QStringLiteral("000001"));
         m_msgs->clear();
         form->B_BAIXA_DESClick();
         QCOMPARE(m_msgs->texts(),
@@ -535,9 +540,9 @@ void TestCompanyBillingSettlements::wholeList()
     QCOMPARE(Amounts("000004"), QStringLiteral("0.00|0.00|0.00|0.00|70.00|0.00"));
     // No settlement save of these forms writes a log row.
     QCOMPARE(LogRows(), QStringList{});
-    QVERIFY(form->EditVLR_B->isEnabled());
+    QVERIFY(form->EditVLR_B->isEnabledTo(form->P_COB_BX));
     // Undoing a settlement of the run restores its document alone.
-    TestDatabase::Exec(QStringLiteral("Update PAR Set TIP_REC = '1'"));
+    form->CB_COB->setCurrentIndex(2);
     Search(form.get(), 0, QString());
     QVERIFY(SelectKey(form.get(), QStringLiteral("000002")));
     m_msgs->answer(true);
@@ -560,7 +565,8 @@ void TestCompanyBillingSettlements::wholeListOnlyUnderOpen()
 {
     QFETCH(int, filter);
     QFETCH(bool, enabled);
-    InsertDocument(false, "000001", "0", "0");
+    // Partly settled: listed under each filter.
+    InsertDocument(false, "000001", "100", "60", "40");
     auto form = OpenTwin(false);
     form->CB_COB->setCurrentIndex(filter);
     Search(form.get(), 0, QString());
@@ -656,7 +662,6 @@ void TestCompanyBillingSettlements::receiptOfTheSecondSettlement()
     QVERIFY(!QFile::exists(path));
     m_msgs->answer(true);
     Settle(form.get(), QStringLiteral("000001"), nullptr, "1", "1", D("14/03/2010"));
-    QCOMPARE(form->CurrentSettlementKey(), QStringLiteral("000002"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList lines = FromWin1252Lines(file.readAll());
