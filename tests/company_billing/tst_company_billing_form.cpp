@@ -203,7 +203,8 @@ void TestCompanyBillingForm::twins()
     QCOMPARE(form->G_LISTA_EMPASS != nullptr, memberGrid);
     // Entry and settlement commands of later work stay idle.
     QVERIFY(!form->B_NOVO->isEnabled());
-    QVERIFY(!form->B_BAIXAR->isEnabled());
+    // Settling is live.
+    QVERIFY(form->B_BAIXAR->isEnabled());
     QVERIFY(!form->B_RETORNO->isEnabled());
     QVERIFY(form->B_IMPRIMIR->isEnabled());
     // The first search only arms the guard: the form opens with an empty list.
