@@ -1,7 +1,7 @@
 // Time of "Baixar Lote" over a list of company slips, beside the same writes
 // run bare through the driver.
 //
-//   bench_settlement_batch DATABASE [DOCUMENTS] [EARLIER]
+//   bench_settlement_batch DATABASE [DOCUMENTS] [EARLIER] [LIMITED]
 //
 // DATABASE is an ORBEX database on the server named by MYSQL_TCP_PORT
 // (127.0.0.1, user root). The program adds DOCUMENTS open company slips
@@ -12,6 +12,9 @@
 //   2. on a limited holder that already has EARLIER settlements (default
 //      200000), composition "007": each row sums the holder's balance after
 //      its locks; beside the same insert, update and balance sum per slip.
+//      The list then holds the first LIMITED slips (default DOCUMENTS): each
+//      sum reads every earlier settlement of the holder, so a whole list of
+//      5000 takes minutes.
 // Before each run the slips are put back open. It prints the times and the
 // ratios, and removes what it added.
 #include "app/data_module.h"
@@ -109,12 +112,13 @@ void fill(int documents, int earlier)
     });
 }
 
-// The slips open again, their settlements of this run gone.
-void reopen()
+// The first `count` slips open again (the others stay settled, off the
+// list), the settlements of the last run gone.
+void reopen(int count)
 {
     RunSql(QStringLiteral("Delete From COB_CB_BX Where ID_COB_CB >= '300001' and ID_COB_CB <= '399999'"));
-    RunSql(QStringLiteral("Update COB_CB Set SLD = VLR, VLR_BX = 0 Where ID_COB_CB >= '300001' and ID_COB_CB <= "
-                          "'399999'"));
+    RunSql(QStringLiteral("Update COB_CB Set SLD = VLR, VLR_BX = 0 Where ID_COB_CB >= '300001' and ID_COB_CB < '%1'")
+               .arg(kFirstDocument + count));
 }
 
 struct Written {
@@ -142,7 +146,7 @@ Written writtenStatements()
 
 double settleFromTheForm(const QString &holder, const QString &composition, int documents)
 {
-    reopen();
+    reopen(documents);
     TFBOL_EMP_P form(CompanyBillingTwin::CompanySlips());
     form.setWindowModality(Qt::NonModal);
     form.show();
@@ -174,7 +178,7 @@ double settleFromTheForm(const QString &holder, const QString &composition, int 
 // transaction sums the holder's balance first, as the limit test does.
 double settleBare(const Written &w, const QString &holder, bool sumBalance)
 {
-    reopen();
+    reopen(int(w.inserts.size()));
     QSqlDatabase db = MainDb();
     QElapsedTimer t;
     t.start();
@@ -208,6 +212,7 @@ int main(int argc, char *argv[])
     const QString database = QString::fromLocal8Bit(argv[1]);
     const int documents = argc > 2 ? std::clamp(atoi(argv[2]), 1, 99999) : 5000;
     const int earlier = argc > 3 ? std::clamp(atoi(argv[3]), 0, 400000) : 200000;
+    const int limited = argc > 4 ? std::clamp(atoi(argv[4]), 1, documents) : documents;
     PrintedMessages messages;
     MessageService::install(&messages);
     try {
@@ -231,7 +236,7 @@ int main(int argc, char *argv[])
         std::printf("  insert + update bare, 1 trx each:   %8.2f s\n", freeBare);
         std::printf("  ratio form/bare:                    %8.2f\n", freeForm / freeBare);
 
-        const double limitedForm = settleFromTheForm(kLimitedHolder, QStringLiteral("007"), documents);
+        const double limitedForm = settleFromTheForm(kLimitedHolder, QStringLiteral("007"), limited);
         const int limitedSettled = settledCount();
         const Written limitedWrites = writtenStatements();
         const double limitedBare = settleBare(limitedWrites, kLimitedHolder, true);
@@ -240,8 +245,9 @@ int main(int argc, char *argv[])
                     limitedSettled / limitedForm);
         std::printf("  same with the balance sum, bare:    %8.2f s\n", limitedBare);
         std::printf("  ratio form/bare:                    %8.2f\n", limitedForm / limitedBare);
+        // Per slip, against the bare run without the sum.
         std::printf("  share of the sum in the bare run:   %8.0f %%\n",
-                    100.0 * (limitedBare - freeBare) / limitedBare);
+                    100.0 * (1.0 - (freeBare / freeSettled) / (limitedBare / limitedSettled)));
         cleanUp();
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

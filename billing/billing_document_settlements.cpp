@@ -470,20 +470,16 @@ void BillingDocumentForm::settleWholeList(const Settlement &typed)
     int settled = 0;
     QString last = typed.documentKey;
     for (const QString &slip : slips) {
-        const std::optional<BillingDocument> doc = ReadBillingDocument(slip);
-        if (!doc)
-            continue;
+        // Each document for its own open balance, read under its lock.
         Settlement s = typed;
         s.key.clear();
         s.documentKey = slip;
-        s.principal = doc->balance;
-        s.fine = s.interest = s.discount = s.fee = Amount();
         SettlementHook logRow;
         if (!m_kind.settlementListLogText.isEmpty())
             logRow = [&](const Settlement &, const BillingDocument &) {
                 WriteAccessLog(user, Description().logKey, slip, LogOperation::Insert, m_kind.settlementListLogText);
             };
-        const SettlementResult r = RecordSettlement(s, {}, logRow);
+        const SettlementResult r = RecordBalanceSettlement(s, {}, logRow);
         last = slip;
         if (r.recorded()) {
             ++settled;
