@@ -18,6 +18,7 @@
 // Before each run the slips are put back open. It prints the times and the
 // ratios, and removes what it added.
 #include "app/data_module.h"
+#include "bench/billing_codes.h"
 #include "common/app_state.h"
 #include "common/db.h"
 #include "common/holder_balance.h"
@@ -61,10 +62,7 @@ void cleanUp()
     RunSql(QStringLiteral("Delete From POR Where ID_POR In ('90001', '90002')"));
     RunSql(QStringLiteral("Delete From CCX Where ID_CCX In ('001', '007')"));
     RunSql(QStringLiteral("Delete From EMP Where ID_EMP = '60001'"));
-    RunSql(QStringLiteral("Delete From PMV Where ID_PMV = '901'"));
-    RunSql(QStringLiteral("Delete From TIP_COB Where ID_TIP_COB = '901'"));
-    RunSql(QStringLiteral("Delete From TIP_DOC Where ID_TIP_DOC = '901'"));
-    RunSql(QStringLiteral("Delete From PLC Where ID_PLC = '90001'"));
+    RemoveBenchBillingCodes();
 }
 
 // Rows of `values` groups inserted 1,000 at a time in one transaction.
@@ -83,12 +81,7 @@ void insertInChunks(const QString &head, int count, const std::function<QString(
 void fill(int documents, int earlier)
 {
     cleanUp();
-    RunSql(QStringLiteral("Insert Into PMV (ID_PMV, NOM) Values ('901', 'PASTA BENCH')"));
-    RunSql(QStringLiteral("Insert Into TIP_COB (ID_TIP_COB, DES, TIPO, SIT, ID_PMV) Values ('901', 'BENCH', '3', '0', "
-                          "'901')"));
-    RunSql(QStringLiteral("Insert Into TIP_DOC (ID_TIP_DOC, DES) Values ('901', 'BENCH')"));
-    RunSql(QStringLiteral("Insert Into PLC (ID_PLC, DES, RES, CNT, REF) Values ('90001', 'BENCH', 'R', "
-                          "'01019999999', '')"));
+    AddBenchBillingCodes();
     RunSql(QStringLiteral("Insert Into EMP (ID_EMP, NOM, CNPJ, DAT_C) Values ('60001', 'EMPRESA BENCH', "
                           "'11222333000181', CURRENT_DATE)"));
     RunSql(QStringLiteral("Insert Into POR (ID_POR, DES, LIM, SLD, SLD_N) Values ('90001', 'CAIXA LIVRE', 0, 'Sim', "

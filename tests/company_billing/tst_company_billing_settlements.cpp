@@ -170,9 +170,11 @@ private slots:
     void wholeListOnlyUnderOpen();
     void wholeListLimitHoldsForFirstRows();
     void failingStatementMidList();
+    void failingUndoKeepsEverything();
     void receiptOfTheSecondSettlement_data();
     void receiptOfTheSecondSettlement();
     void registerFull();
+    void keyboard();
     void negativeHolderBalanceShownAsZero();
     void twoConnectionsSettleOneDocument();
 
@@ -638,6 +640,24 @@ void TestCompanyBillingSettlements::failingStatementMidList()
     QCOMPARE(SettlementRows(), 1);
 }
 
+void TestCompanyBillingSettlements::failingUndoKeepsEverything()
+{
+    InsertDocument(false, "000001", "100", "100");
+    auto form = OpenTwin(false);
+    Settle(form.get(), QStringLiteral("000001"), "40,00");
+    TestDatabase::Exec(QStringLiteral("Create Trigger COB_CB_BX_KEPT Before Delete On COB_CB_BX For Each Row Signal "
+                                      "Sqlstate '45000' Set MESSAGE_TEXT = 'registro preso'"));
+    m_msgs->answer(true);
+    form->B_BAIXA_DESClick();
+    TestDatabase::Exec(QStringLiteral("Drop Trigger COB_CB_BX_KEPT"));
+    QVERIFY2(m_msgs->lastText().contains(QStringLiteral("registro preso")), qPrintable(m_msgs->lastText()));
+    // The update, the deletion and the company slip's undo row: none of them stays.
+    QCOMPARE(Amounts("000001"), QStringLiteral("0.00|0.00|0.00|0.00|60.00|40.00"));
+    QCOMPARE(SettlementRows(), 1);
+    QCOMPARE(LogRows(), QStringList{});
+    QCOMPARE(form->CurrentSettlementKey(), QStringLiteral("000001"));
+}
+
 void TestCompanyBillingSettlements::receiptOfTheSecondSettlement_data()
 {
     QTest::addColumn<bool>("guide");
@@ -692,6 +712,27 @@ void TestCompanyBillingSettlements::registerFull()
     QCOMPARE(m_msgs->texts(), QStringList{RegisterFullMessage(QStringLiteral("Baixas"))});
     QCOMPARE(SettlementRows(), 1);
     QCOMPARE(Amounts("000001"), QStringLiteral("0.00|0.00|0.00|0.00|100.00|0.00"));
+}
+
+void TestCompanyBillingSettlements::keyboard()
+{
+    InsertDocument(true, "000001", "100", "100");
+    auto form = OpenTwin(true);
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
+    QTest::keyClick(form->G_LISTA, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(form->B_GRAVAR_BX->isEnabled());
+    // Ctrl+R cancels the settlement, Ctrl+G saves it.
+    QTest::keyClick(form->EditDOC_B, Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(!form->B_GRAVAR_BX->isEnabled());
+    QVERIFY(form->G_LISTA->isEnabled());
+    QTest::keyClick(form->G_LISTA, Qt::Key_B, Qt::ControlModifier);
+    form->POR->SetCode(QStringLiteral("1"));
+    form->POR->CodeExit();
+    form->CCX->SetCode(QStringLiteral("1"));
+    form->CCX->CodeExit();
+    QTest::keyClick(form->EditDOC_B, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(m_msgs->texts(), QStringList{});
+    QCOMPARE(Amounts("000001"), QStringLiteral("0.00|0.00|0.00|0.00|0.00|100.00"));
 }
 
 void TestCompanyBillingSettlements::negativeHolderBalanceShownAsZero()
