@@ -97,10 +97,18 @@ struct BillingDocumentKind {
     // AID_TIP_DOC, AID_PLC; "E" and "G" for the company forms).
     QString parameterPrefix = QStringLiteral("A");
 
-    // The settlement page's texts.
+    // The settlement page's texts; an empty log text writes no row.
     QString settlementRefusedText;   // "Acesso negado FBOL_ASS - Inserir Dados - baixa"
-    QString settlementListLogText;   // "FBOL_ASS -Inserido Dados-Itens"
+    QString settlementStartLogText;  // written when a new settlement starts
+    QString settlementListLogText;   // "FBOL_ASS -Inserido Dados-Itens", one per document of the whole list
+    QString undoRefusedText = QStringLiteral("Acesso negado {FORM} - Excluir Dados");
     QString undoLogText;             // "FBOL_ASS - Excluido Dados - Itens"
+    // The undo's row is written before the question (so also on No), or
+    // with the undo itself, in its unit of work, once the user said Yes.
+    bool undoLogBeforeQuestion = true;
+    // The first settlement of a document leaves the list as it was searched
+    // (the document shown is reloaded) until the user searches again.
+    bool firstSettlementKeepsList = false;
     QString undoQuestion = QStringLiteral("Deseja realmente desfazer a baixa do Boleto ");
     // Receipts: line 7's opening and the reprint's file name in the output folder.
     QString receiptLabel = QStringLiteral("    Recibo Associado Nº:  ");

@@ -1,4 +1,5 @@
 #include "company_billing/company_billing_form.h"
+#include "company_billing/company_billing_settlement.h"
 
 #include "app/data_module.h"
 #include "app/form_registry.h"
@@ -183,10 +184,7 @@ BillingDocumentKind TFBOL_EMP_P::CompanyKind(const CompanyBillingTwin &twin)
     k.alteredColumns = twin.category ? AlteredColumns::Guide : AlteredColumns::CompanySlip;
     k.batchScope = BatchDeletionScope::companyKind(twin.kind);
     k.parameterPrefix = twin.kind;
-    k.settlementRefusedText = QStringLiteral("Acesso negado ") + twin.formKey + QStringLiteral(" - Inserir Dados - baixa");
-    k.settlementListLogText = twin.formKey + QStringLiteral(" -Inserido Dados-Itens");
-    k.undoLogText = twin.formKey + QStringLiteral(" - Excluido Dados - Itens");
-    k.receiptLabel = QStringLiteral("    Recibo Empresa Nº:  ");
+    SetCompanySettlementTexts(k, twin);
     k.receiptPrintText = twin.formKey + QStringLiteral(" - Imprimindo Dados");
     k.receiptRefusedText = QStringLiteral("Acesso negado ") + twin.formKey + QStringLiteral(" - Imprimido Dados");
     return k;
@@ -281,9 +279,7 @@ void TFBOL_EMP_P::AtivarButoes()
     BillingDocumentForm::AtivarButoes();
     // The batch form is another screen's, opened by class name.
     B_GLOTE->setEnabled(IsFormRegistered(m_twin.batchFormClass));
-    // Settlement entry and receipts come with their own commands; until
-    // then the settlement list only.
-    B_BAIXAR->setEnabled(false);
+    // Receipts come with their own command.
     ImprimirRecebimento1->setEnabled(false);
 }
 
