@@ -3,7 +3,6 @@
 #include "app/data_module.h"
 #include "app/record_lookup.h"
 #include "common/app_state.h"
-#include "common/clock.h"
 #include "common/report/report_preview.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
@@ -64,13 +63,7 @@ ReportConfigDescription TFASS_C1::Describe()
     d.orders = {QStringLiteral("Código"), QStringLiteral("Nome")};
     d.orderColumns = 2;
 
-    ReportRange companies{QStringLiteral("EMP"), QStringLiteral("Seleção de Empresa"), QString(), 5,
-                          QStringLiteral("TFEMP_P"), QStringLiteral("ASS.ID_EMP")};
-    companies.keepEmptyAfterCancel = true;
-    d.ranges = {{QStringLiteral("ASS"), QStringLiteral("Seleção de Associados"), QStringLiteral("Associado"), 5,
-                 QStringLiteral("TFASS_P"), QStringLiteral("ASS.ID_ASS")},
-                companies};
-    d.nameRange = RegisterNameRange(QStringLiteral("ASS"));
+    SetMemberRanges(d);
 
     d.filters = MemberOptionFilters();
     d.period = true;
@@ -87,15 +80,10 @@ TFASS_C1::TFASS_C1(QWidget *parent)
     box->setObjectName(QStringLiteral("GB_CART"));
     auto *grid = new QGridLayout(box);
 
-    EditDAT_E = new QDateEdit(box);
-    EditDAT_E->setObjectName(QStringLiteral("EditDAT_E"));
-    EditDAT_E->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    EditDAT_E->setCalendarPopup(true);
-    EditMES = new QComboBox(box);
-    EditMES->setObjectName(QStringLiteral("EditMES"));
-    EditMES->addItems(CardMonthNames());
-    EditANO = new QComboBox(box);
-    EditANO->setObjectName(QStringLiteral("EditANO"));
+    m_validity = CardValidityEdits::Make(box);
+    EditDAT_E = m_validity.EditDAT_E;
+    EditMES = m_validity.EditMES;
+    EditANO = m_validity.EditANO;
     grid->addWidget(label(QStringLiteral("Data de Expedição"), box), 0, 0);
     grid->addWidget(EditDAT_E, 1, 0);
     auto *validity = new QGroupBox(QStringLiteral("Valido até"), box);
@@ -162,13 +150,7 @@ TFASS_C1::TFASS_C1(QWidget *parent)
 void TFASS_C1::FormShow()
 {
     ReportConfigForm::FormShow();
-    const QDate today = Clock::Today();
-    EditDAT_E->setDate(today);
-    EditMES->setCurrentText(DefaultValidityMonth(today));
-    EditANO->clear();
-    for (int i = 0; i <= 50; ++i)
-        EditANO->addItem(QString::number(today.year() + i));
-    EditANO->setCurrentIndex(1);
+    m_validity.ShowDefaults();
 }
 
 void TFASS_C1::RG_TIPClick()
@@ -275,7 +257,7 @@ QString TFASS_C1::OpenRangePicker(const QString &formClass, int tag)
 
 QString TFASS_C1::Validity() const
 {
-    return EditMES->currentText() + QStringLiteral(" / ") + EditANO->currentText();
+    return m_validity.Validity();
 }
 
 bool TFASS_C1::dependantNumberChosen() const

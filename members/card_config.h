@@ -5,6 +5,7 @@
 // for some models, one named dependant; or the same selection goes into the
 // card sheet.
 #include "app/report_config_form.h"
+#include "members/card_validity_edits.h"
 #include "members/membership_card_report.h"
 
 class QCheckBox;
@@ -65,4 +66,5 @@ private:
     void lookUpDependantName();
 
     CardPreparation m_lastPreparation;
+    CardValidityEdits m_validity;
 };

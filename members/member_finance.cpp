@@ -7,7 +7,6 @@
 
 #include "app/data_module.h"
 #include "common/app_state.h"
-#include "common/clock.h"
 #include "common/db.h"
 #include "common/report/report_preview.h"
 #include "common/sql.h"
@@ -85,15 +84,10 @@ void TFASS_P::buildFinanceTab()
     GB_CART = new QGroupBox(QStringLiteral(" Carteirinha "), this);
     GB_CART->setObjectName(QStringLiteral("GB_CART"));
     auto *c = new QHBoxLayout(GB_CART);
-    EditDAT_E = new QDateEdit(GB_CART);
-    EditDAT_E->setObjectName(QStringLiteral("EditDAT_E"));
-    EditDAT_E->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    EditDAT_E->setCalendarPopup(true);
-    EditMES = new QComboBox(GB_CART);
-    EditMES->setObjectName(QStringLiteral("EditMES"));
-    EditMES->addItems(CardMonthNames());
-    EditANO = new QComboBox(GB_CART);
-    EditANO->setObjectName(QStringLiteral("EditANO"));
+    m_cardValidity = CardValidityEdits::Make(GB_CART);
+    EditDAT_E = m_cardValidity.EditDAT_E;
+    EditMES = m_cardValidity.EditMES;
+    EditANO = m_cardValidity.EditANO;
     c->addWidget(new QLabel(QStringLiteral("Data de Expedição"), GB_CART));
     c->addWidget(EditDAT_E);
     c->addWidget(new QLabel(QStringLiteral("Mês"), GB_CART));
@@ -116,13 +110,7 @@ void TFASS_P::buildFinanceTab()
 
 void TFASS_P::ShowCardDefaults()
 {
-    const QDate today = Clock::Today();
-    EditDAT_E->setDate(today);
-    EditMES->setCurrentText(DefaultValidityMonth(today));
-    EditANO->clear();
-    for (int i = 0; i <= 50; ++i)
-        EditANO->addItem(QString::number(today.year() + i));
-    EditANO->setCurrentIndex(1);
+    m_cardValidity.ShowDefaults();
 }
 
 void TFASS_P::LimparListaFIN()
@@ -163,8 +151,7 @@ void TFASS_P::ImprimirCarteirinha1Click()
         DataQuery &q = FDados->QAUX;
         q.Close();
         q.ClearSql();
-        q.AddSql(CardQueryHead(CardQuery::Popup, DateToText(EditDAT_E->date()),
-                               EditMES->currentText() + QStringLiteral(" / ") + EditANO->currentText())
+        q.AddSql(CardQueryHead(CardQuery::Popup, DateToText(EditDAT_E->date()), m_cardValidity.Validity())
                  + QStringLiteral("ASS.ID_ASS = ") + SqlQuote(key));
         q.Open();
         AppState().Tela = TFASS_I::Name;

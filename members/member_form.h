@@ -13,6 +13,7 @@
 // saved; and while the consultation form of the health services is showing
 // with a member typed, the form opens on that member.
 #include "app/maintenance_form.h"
+#include "members/card_validity_edits.h"
 #include "members/withdrawal_dialog.h"
 #include "registers/company_form.h"
 
@@ -203,6 +204,7 @@ private:
     void buildFinanceTab();
     // Issue date today, validity the previous month of next year.
     void ShowCardDefaults();
+    CardValidityEdits m_cardValidity;
     // The tab the user opened: its area starts browsing unless the other
     // area is in the middle of an edit.
     void TabChanged();
