@@ -198,11 +198,11 @@ Band rcart2(const Card &c, const CardPreparation &prep, bool blackWhite)
     Band band(58.2);
     Panel f(band, 0);
     f.picture(0, 0, 87, 58, blackWhite ? prep.image2 : prep.image3);
-    f.text(3, 2, 62, prep.sin1, 8, true);
-    f.text(3, 5.5, 62, prep.sin2, 8, true);
-    f.text(3, 9, 62, prep.sin3, 8, true);
+    f.text(3, 1.5, 62, prep.sin1, 7.5, true);
+    f.text(3, 4.8, 62, prep.sin2, 7.5, true);
+    f.text(3, 8.1, 62, prep.sin3, 7.5, true);
     f.picture(66, 2, 19, 19, prep.image1);
-    photoBox(f, 3, 12, 30, 40, c, blackWhite, false);
+    photoBox(f, 3, 12.5, 30, 40, c, blackWhite, false);
     f.field(36, 13, 49, QStringLiteral("Nome do Associado"), c.name);
     f.field(36, 19, 49, QStringLiteral("Empresa"), c.company);
     f.field(36, 25, 20, QStringLiteral("Matricula"), c.number);
@@ -214,8 +214,8 @@ Band rcart2(const Card &c, const CardPreparation &prep, bool blackWhite)
         f.text(36, 42.4, 49, prep.dependantData, 6.5, true);
     }
     f.text(36, 46, 49, QStringLiteral("______________________________"), 6);
-    f.centred(52.3, 87, prep.endTel1, 6);
-    f.centred(55, 87, prep.endTel2, 6);
+    f.centred(53, 87, prep.endTel1, kCaptionSize);
+    f.centred(55.6, 87, prep.endTel2, kCaptionSize);
 
     Panel b(band, blackWhite ? 105.8 : 100);
     if (blackWhite)
@@ -302,7 +302,7 @@ Band rcart4(const Card &c, const CardPreparation &prep)
     f.centred(7, 87, prep.fixed1, 6, true);
     f.centred(9.8, 87, prep.fixed2, 6, true);
     f.centred(12.6, 87, prep.fixed3, 6, true);
-    photoBox(f, 3, 16, 30, 40, c, true, false);
+    photoBox(f, 3, 15.5, 30, 40, c, true, false);
     f.field(36, 16.5, 49, prep.associationLabel, c.name);
     f.text(36, 23.5, 49, prep.dependantName, 6.5, true);
     f.text(36, 26.5, 49, prep.dependantData, 6.5, true);
@@ -312,7 +312,8 @@ Band rcart4(const Card &c, const CardPreparation &prep)
     checkBox(f, 61, 37.5, QStringLiteral("PENSIONISTA"), prep.pensioner);
     f.rule(38, 47, 45);
     f.text(36, 47.5, 49, QStringLiteral("Assinatura do Presidente"), kCaptionSize, false, Qt::AlignHCenter);
-    f.centred(53.5, 87, QStringLiteral("VÁLIDA COM A APRESENTAÇÃO DA IDENTIDADE."), 6, true);
+    f.text(34, 52.5, 52, QStringLiteral("VÁLIDA COM A APRESENTAÇÃO DA IDENTIDADE."), kCaptionSize, true,
+           Qt::AlignHCenter);
 
     Panel b(band, 91);
     b.frame(0, 0, 87, 58, 0.3);
@@ -659,8 +660,8 @@ QString CardQueryHead(CardQuery kind, const QString &expedition, const QString &
             + QStringLiteral(" as EXPED, ") + SqlQuote(validity) + QStringLiteral(" as VALIDADE ");
     if (kind == CardQuery::Association)
         return head
-               + QStringLiteral(", PROF.NOM as PROFI, NAT.NOM as CIDNATU, ASS.ECI, Concat(ASS.LOGR, ', ', ASS.NUM, "
-                                "If(ASS.CMP = '', '', Concat(' - ', ASS.CMP))) as ENDE, Concat(CID.NOM, ' / ', "
+               + QStringLiteral(", PROF.NOM as PROFI, NAT.NOM as CIDNATU, ASS.ECI, Trim(Both ', ' From Trim(Both ' - ' "
+                                "From Concat(ASS.LOGR, ', ', ASS.NUM, ' - ', ASS.CMP))) as ENDE, Concat(CID.NOM, ' / ', "
                                 "CID.EST) as CIDA From ASS INNER JOIN EMP ON ASS.ID_EMP = EMP.ID_EMP Left Join PROF "
                                 "on (PROF.ID_PROF = ASS.ID_PROF) Left Join CID NAT on (NAT.ID_CID = ASS.ID_NAT) "
                                 "Left Join CID on (CID.ID_CID = ASS.ID_CID) Where ");

@@ -320,6 +320,9 @@ void TestMembershipCards::association()
     const ReportDocument doc = cards(CardCase::Association, {"00002"});
     QCOMPARE(doc.find(QStringLiteral("BRUNO LIMA")).size(), 1);
     QCOMPARE(doc.find(QStringLiteral("Profissão")).size(), 1);
+    // His empty address prints nothing, not its separators.
+    QVERIFY(doc.find(QStringLiteral(",")).isEmpty());
+    QVERIFY(doc.find(QStringLiteral("-")).isEmpty());
 }
 
 void TestMembershipCards::validityDefault_data()
