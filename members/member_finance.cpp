@@ -134,8 +134,13 @@ void TFASS_P::MontarListaFIN()
                                    q.Text(QStringLiteral("DAT_B")),
                                    moneyCell(FieldText(rows, QStringLiteral("VLR_BX"))),
                                    moneyCell(FieldText(rows, QStringLiteral("SLD")))};
-        for (int col = 0; col < cells.size(); ++col)
-            G_LISTA_FIN->setItem(row, col, new QTableWidgetItem(cells.at(col)));
+        for (int col = 0; col < cells.size(); ++col) {
+            auto *item = new QTableWidgetItem(cells.at(col));
+            // Amounts line up on their decimals.
+            if (col == 1 || col >= 3)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            G_LISTA_FIN->setItem(row, col, item);
+        }
     }
     q.Close();
 }
