@@ -71,13 +71,7 @@ ReportConfigDescription TFASS_C2::Describe()
                QStringLiteral("Associados (Periodo)"), QStringLiteral("Resumo"), QStringLiteral("Resumo Geral")};
     d.kindColumns = 2;
     d.orders = {QStringLiteral("Código"), QStringLiteral("Nome")};
-    ReportRange companies{QStringLiteral("EMP"), QStringLiteral("Seleção de Empresa"), QString(), 5,
-                          QStringLiteral("TFEMP_P"), QStringLiteral("ASS.ID_EMP")};
-    companies.keepEmptyAfterCancel = true;
-    d.ranges = {{QStringLiteral("ASS"), QStringLiteral("Seleção de Associados"), QStringLiteral("Associado"), 5,
-                 QStringLiteral("TFASS_P"), QStringLiteral("ASS.ID_ASS")},
-                companies};
-    d.nameRange = RegisterNameRange(QStringLiteral("ASS"));
+    SetMemberRanges(d);
     d.filters = MemberOptionFilters();
     d.period = true;
     d.periodTitle = QString::fromLatin1(kPeriodTitles[0]);

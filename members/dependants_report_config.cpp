@@ -86,13 +86,7 @@ ReportConfigDescription TFASS_DEP_C::Describe()
 
     d.orders = {QStringLiteral("Matricula"), QStringLiteral("Nome")};
     d.orderColumns = 2;
-    ReportRange companies{QStringLiteral("EMP"), QStringLiteral("Seleção de Empresa"), QString(), 5,
-                          QStringLiteral("TFEMP_P"), QStringLiteral("ASS.ID_EMP")};
-    companies.keepEmptyAfterCancel = true;
-    d.ranges = {{QStringLiteral("ASS"), QStringLiteral("Seleção de Associados"), QStringLiteral("Associado"), 5,
-                 QStringLiteral("TFASS_P"), QStringLiteral("ASS.ID_ASS")},
-                companies};
-    d.nameRange = RegisterNameRange(QStringLiteral("ASS"));
+    SetMemberRanges(d);
 
     d.filters = MemberOptionFilters();
     d.period = true;

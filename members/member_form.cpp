@@ -272,6 +272,7 @@ TFASS_P::TFASS_P(QWidget *parent)
     PC_CAD->addTab(TS_FIN, QStringLiteral("Financeiro"));
     buildDependantsTab();
     buildPlansTab();
+    buildFinanceTab();
     connect(PC_CAD, &QTabWidget::currentChanged, this, [this] { TabChanged(); });
 
     B_ABX = new QPushButton(QStringLiteral("Historico de Baixa"), TS_LIS);
@@ -456,6 +457,7 @@ void TFASS_P::FormShow()
 {
     m_lastInsertedKey.clear();
     MaintenanceForm::FormShow();
+    ShowCardDefaults();
     ConsultationHandOverShow();
 }
 
@@ -483,6 +485,8 @@ void TFASS_P::LoadRow(const QString &key)
         NewRowDefaults();
         AppState().ImportedImagePath.clear();
         EditNOM_ID_ASS->clear();
+        EditNOM_ASS_PLC->clear();
+        LimparListaFIN();
         LimparListaDEP();
         LimparListaPLC();
         G_LISTA_DEPClick();
@@ -520,8 +524,11 @@ void TFASS_P::LoadRow(const QString &key)
 
     // The member's dependants and plans follow the row.
     EditNOM_ID_ASS->setText(r.value(QStringLiteral("NOM")).toString());
+    EditNOM_ASS_PLC->setText(r.value(QStringLiteral("NOM")).toString());
     MontarListaDEP();
     MontarListaPLC();
+    if (PC_CAD->currentWidget() == TS_FIN)
+        MontarListaFIN();
     if (!InEditMode())
         P_DEP->setEnabled(true);
 }
@@ -537,6 +544,7 @@ void TFASS_P::TabChanged()
             MontarListaDEP();
             G_LISTA_DEPClick();
         } else if (PC_CAD->currentWidget() == TS_FIN) {
+            MontarListaFIN();
             AtivarButoesPLC();
             MontarListaPLC();
         }

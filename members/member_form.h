@@ -13,6 +13,7 @@
 // saved; and while the consultation form of the health services is showing
 // with a member typed, the form opens on that member.
 #include "app/maintenance_form.h"
+#include "members/card_validity_edits.h"
 #include "members/withdrawal_dialog.h"
 #include "registers/company_form.h"
 
@@ -22,6 +23,8 @@ class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLineEdit;
+class QMenu;
+class QAction;
 class QTableWidget;
 class TFloatEdit;
 class PostalCodeFill;
@@ -150,6 +153,23 @@ public:
     void B_CANCELARASSMTBClick();
     bool PlansEditing() const;
 
+    // --- slips on "Financeiro" and the card (member_finance.cpp) ----------
+    QLineEdit *EditNOM_ASS_PLC = nullptr;   // "Associado:"
+    QTableWidget *G_LISTA_FIN = nullptr;
+    QGroupBox *GB_CART = nullptr;           // " Carteirinha "
+    QDateEdit *EditDAT_E = nullptr;         // "Data de Expedição"
+    QComboBox *EditMES = nullptr;
+    QComboBox *EditANO = nullptr;
+    QMenu *PopupMenu1 = nullptr;            // on the member list
+    QAction *ImprimirCarteirinha1 = nullptr; // "Imprimir Carteirinha"
+
+    // The member's own slips and the company slips listing him, one line per settlement.
+    static QString SlipStatement(const QString &member);
+    void LimparListaFIN();
+    void MontarListaFIN();
+    // Prints the card of the member on screen with the parameters row's model.
+    void ImprimirCarteirinha1Click();
+
 public slots:
     void FormShow() override;
     void CB_FIELDChange() override;
@@ -181,6 +201,10 @@ private:
     void buildEditPage();
     void buildDependantsTab();
     void buildPlansTab();
+    void buildFinanceTab();
+    // Issue date today, validity the previous month of next year.
+    void ShowCardDefaults();
+    CardValidityEdits m_cardValidity;
     // The tab the user opened: its area starts browsing unless the other
     // area is in the middle of an edit.
     void TabChanged();

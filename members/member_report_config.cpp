@@ -4,6 +4,7 @@
 #include "common/report/report_preview.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
+#include "members/member_card_sheet.h"
 #include "members/member_report_pieces.h"
 #include "members/member_report.h"
 #include "registers/register_report_layouts.h"
@@ -57,11 +58,6 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption)
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
-}
-
-QString text(const RowSource &rows, const char *field)
-{
-    return FieldFormat::asStored().apply(rows.value(QString::fromLatin1(field)));
 }
 
 } // namespace
@@ -333,36 +329,7 @@ bool TFASS_C::exportCards()
     query.seek(QSql::BeforeFirstRow);
     QueryRowSource rows(query);
 
-    // A holder's row comes before his first dependant's; each card number is
-    // the member's code padded to eight digits and "00" or the dependant's number.
-    const auto cardRow = [](const QString &number, const RowSource &r) {
-        return SheetLine{{{0, number, kCentre}, {1, text(r, "NOM"), kLeft}, {2, text(r, "EMPNOM"), kLeft}}, false};
-    };
-    SheetTable table;
-    table.columns = {column("Controle", "", 12, kCentre),  column("Titular", "", 30, kLeft),
-                     column("Empresa", "", 30, kLeft),     column("Dependente", "", 30, kLeft),
-                     column("Nascimento", "", 12, kCentre), column("Parentesco", "", 15, kLeft)};
-    table.lines = SheetLinesByBlock([&rows, &cardRow, previous = QString()](QList<SheetLine> &block) mutable {
-        if (!rows.next())
-            return false;
-        const QString code = text(rows, "ID_ASS");
-        const QString card = PadZeros(8, code);
-        if (code != previous)
-            block << cardRow(card + QStringLiteral("00"), rows);
-        previous = code;
-        if (!rows.value(QStringLiteral("ID_DEP")).isNull()) {
-            SheetLine dependant = cardRow(card + text(rows, "ID_DEP"), rows);
-            dependant.cells << SheetLineCell{3, text(rows, "DEPNOM"), kLeft}
-                            << SheetLineCell{4, text(rows, "DAT_N"), kCentre}
-                            << SheetLineCell{5, text(rows, "GPAR"), kCentre};
-            block << dependant;
-        }
-        return true;
-    });
-    SheetShape shape;
-    shape.title = QStringLiteral("Carteirinhas de Associados");
-    shape.titleRow = false;
-    shape.tables = {table};
+    const SheetShape shape = MemberCardSheet(rows);
     bool written = false;
     try {
         written = WriteSheet(shape);

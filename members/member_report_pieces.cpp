@@ -3,6 +3,7 @@
 #include "app/data_module.h"
 #include "app/report_config_form.h"
 #include "common/sql.h"
+#include "registers/register_report_layouts.h"
 
 QString MemberRangeValue(const QString &key, const QString &column)
 {
@@ -16,6 +17,17 @@ QString MemberRangeValue(const QString &key, const QString &column)
     const QString value = found ? q.Text(QStringLiteral("VALOR")) : QString();
     q.Close();
     return found ? value : key;
+}
+
+void SetMemberRanges(ReportConfigDescription &d)
+{
+    ReportRange companies{QStringLiteral("EMP"), QStringLiteral("Seleção de Empresa"), QString(), 5,
+                          QStringLiteral("TFEMP_P"), QStringLiteral("ASS.ID_EMP")};
+    companies.keepEmptyAfterCancel = true;
+    d.ranges = {{QStringLiteral("ASS"), QStringLiteral("Seleção de Associados"), QStringLiteral("Associado"), 5,
+                 QStringLiteral("TFASS_P"), QStringLiteral("ASS.ID_ASS")},
+                companies};
+    d.nameRange = RegisterNameRange(QStringLiteral("ASS"));
 }
 
 QList<ReportFilter> MemberOptionFilters()

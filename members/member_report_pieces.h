@@ -8,12 +8,18 @@
 #include <QList>
 
 class ReportConfigForm;
+struct ReportConfigDescription;
 struct ReportFilter;
 
 // The value a picked member (`key`, his `ID_ASS`) puts into a range edit that
 // compares `column` of ASS ("NOM", "MAT" or "ID_ASS"): the range then selects
 // him. An unknown key is handed back as it came.
 QString MemberRangeValue(const QString &key, const QString &column);
+
+// The ranges most member reports choose by: members by code or, under the
+// name order, by name ("Associado" checked), then companies (not checked; a
+// cancelled pick leaves the bound empty).
+void SetMemberRanges(ReportConfigDescription &d);
 
 // The combos "Clube", "Sindicato", "Autonomo", "Aposentado" ("Todos", "Sim", "Não").
 QList<ReportFilter> MemberOptionFilters();

@@ -1,6 +1,7 @@
 // The members subsystem's forms, by the class names the menu and the pickers
 // open them by.
 #include "app/form_registry.h"
+#include "members/card_config.h"
 #include "members/closing_report_config.h"
 #include "members/club_export.h"
 #include "members/company_members_config.h"
@@ -20,6 +21,7 @@ void RegisterMembersForms()
     RegisterFormClass<TFEXPORT_CLU>("TFEXPORT_CLU");
     RegisterFormClass<TFASS_C>("TFASS_C");
     RegisterFormClass<TFASS_DEP_C>("TFASS_DEP_C");
+    RegisterFormClass<TFASS_C1>("TFASS_C1");
     RegisterFormClass<TFASS_C2>("TFASS_C2");
     RegisterFormClass<TFEMPASS_C>("TFEMPASS_C");
     RegisterFormClass<TFASSREG_C>("TFASSREG_C");
