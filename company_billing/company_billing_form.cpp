@@ -3,6 +3,7 @@
 #include "app/data_module.h"
 #include "app/picker_launchers.h"
 #include "billing/slip_report.h"
+#include "company_billing/company_receipts.h"
 #include "common/report/row_source.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
@@ -159,9 +160,9 @@ BillingDocumentKind TFBOL_EMP_P::CompanyKind(const CompanyBillingTwin &twin)
     k.settlementRefusedText = QStringLiteral("Acesso negado ") + twin.formKey + QStringLiteral(" - Inserir Dados - baixa");
     k.settlementListLogText = twin.formKey + QStringLiteral(" -Inserido Dados-Itens");
     k.undoLogText = twin.formKey + QStringLiteral(" - Excluido Dados - Itens");
-    k.receiptLabel = QStringLiteral("    Recibo Empresa Nº:  ");
+    k.receiptLabel = CompanyReceiptLabel(twin);
     k.receiptPrintText = twin.formKey + QStringLiteral(" - Imprimindo Dados");
-    k.receiptRefusedText = QStringLiteral("Acesso negado ") + twin.formKey + QStringLiteral(" - Imprimido Dados");
+    k.receiptRefusedText = QStringLiteral("Acesso negado ") + twin.formKey + QStringLiteral(" - Imprimir Dados");
     return k;
 }
 
@@ -255,7 +256,7 @@ void TFBOL_EMP_P::AtivarButoes()
     for (QPushButton *b : {B_NOVO, B_ALTERAR, B_EXCLUIR, B_GLOTE, B_EXC, B_BAIXAR, B_RETORNO})
         if (b)
             b->setEnabled(false);
-    for (QAction *a : {AutorizarAlterao1, AutorizarExcluso1, ImprimirRecebimento1})
+    for (QAction *a : {AutorizarAlterao1, AutorizarExcluso1})
         if (a)
             a->setEnabled(false);
 }
