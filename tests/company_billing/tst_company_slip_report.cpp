@@ -5,6 +5,7 @@
 // the label sheet's places and the lists.
 #include "common/amount.h"
 #include "common/report/barcode_i25.h"
+#include "common/report/report_preview.h"
 #include "common/slip_codes.h"
 #include "company_billing/company_slip_report.h"
 #include "company_billing/grcsu_guide_report.h"
@@ -132,6 +133,7 @@ private slots:
     void barCodeReadBackAtItsModule();
     void labelSheetPlacesAndEnvelope();
     void lists();
+    void longRunsPreviewWhileLaidOut();
 };
 
 void TestCompanySlipReport::agreementAndOurNumberByLength_data()
@@ -503,6 +505,47 @@ void TestCompanySlipReport::lists()
     const QRectF contact = mod04.find(QStringLiteral("JOANA")).first().rect;
     QVERIFY(contact.top() > name.top()); // the second line of the company
     QVERIFY(mod04.find(QStringLiteral("BETA")).first().rect.top() > contact.top());
+}
+
+void TestCompanySlipReport::longRunsPreviewWhileLaidOut()
+{
+    // The window opens on the first slip; the others are laid out after it.
+    TFBOL_EMP_I holder;
+    holder.BankLogoLoader = [](const QString &) { return QImage(); };
+    TableRowSource rows = Rows(60);
+    const SlipPageFields fields = TFBOL_EMP_I::CompanyFields();
+    ReportDocument first(TFBOL_EMP_I::SlipPage(), QStringLiteral("Boleto Bancário"));
+    ReportPreview::PageFeeder more = OnePagePerRow(
+        rows, [&](const RowSource &row) { return holder.SlipBand(row, fields); }, QPointF(5, 6));
+    QVERIFY(more(first));
+    QCOMPARE(first.pageCount(), 1);
+    ReportPreview preview(std::move(first));
+    preview.setPageFeeder(std::move(more));
+    preview.setZoom(1.0);
+    QVERIFY(!preview.currentPageImage().isNull()); // the first slip is on screen
+    QCOMPARE(preview.document().pageCount(), 1);
+    QVERIFY(!preview.isComplete());
+    preview.completeDocument();
+    QVERIFY(preview.isComplete());
+    QCOMPARE(preview.document().pageCount(), 60);
+    QCOMPARE(BarCodesOnPage(preview.document(), 59).size(), 1);
+
+    // Through the holder with the preview intercepted: the whole run, for
+    // slips and for guides alike.
+    int pages = 0;
+    ReportPreview::SetInterceptor([&](const ReportDocument &doc) { pages = doc.pageCount(); });
+    TableRowSource slips = Rows(7);
+    holder.PreviewRBOL(slips);
+    QCOMPARE(pages, 7);
+    TFBOL_GRCSU_I guides;
+    guides.BankLogoLoader = holder.BankLogoLoader;
+    TableRowSource guideRows = Rows(3);
+    guides.PreviewRBOL(guideRows);
+    QCOMPARE(pages, 3);
+    TableRowSource none = Rows(0);
+    guides.PreviewRBOL(none);
+    QCOMPARE(pages, 0);
+    ReportPreview::SetInterceptor({});
 }
 
 QTEST_MAIN(TestCompanySlipReport)
