@@ -6,11 +6,14 @@
 // count, and a slip rate of at least a third of the list's page rate.
 //
 //   QT_QPA_PLATFORM=offscreen bench_company_slips [slips] [folder] [list rows]
+//   QT_QPA_PLATFORM=offscreen bench_company_slips --samples [folder]
+//     (writes each company layout and the guide of a few documents as PDF, to look at)
 #include "bench/list_report_work.h"
 #include "bench/slip_rows.h"
 #include "common/report/report_output.h"
 #include "common/report/report_preview.h"
 #include "company_billing/company_slip_report.h"
+#include "company_billing/grcsu_guide_report.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,11 +29,38 @@ QImage Logo(const QColor &colour)
     return logo;
 }
 
+int Samples(const QString &folder)
+{
+    QDir().mkpath(folder);
+    auto holderLogo = [](const QString &key) { return Logo(key == u"003" ? QColor(0, 80, 160) : QColor(200, 120, 0)); };
+    TFBOL_EMP_I slips;
+    slips.BankLogoLoader = holderLogo;
+    slips.SenderLines = {QStringLiteral("SINDICATO DOS TRABALHADORES"), QStringLiteral("NAS INDÚSTRIAS DE CAMPINAS"),
+                         QStringLiteral("RUA EXEMPLO, 100 - CENTRO - CAMPINAS / SP"),
+                         QStringLiteral("FONE (19) 3232-0000"), QStringLiteral("sindicato@exemplo.org.br")};
+    TFBOL_GRCSU_I guides;
+    guides.BankLogoLoader = holderLogo;
+    bool ok = true;
+    auto write = [&](const char *name, const ReportDocument &doc) {
+        ok = WritePdf(doc, QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".pdf"))) && ok;
+    };
+    SlipRows a(3), b(4), c(1), d(31), e(5), f(2);
+    write("EMP_RBOL", slips.RBOL(a));
+    write("EMP_RBOL_CARNE", slips.RBOL_CARNE(b));
+    write("EMP_RBOL_ETQ", slips.RBOL_ETQ(c));
+    write("EMP_MOD_05", slips.MOD_05(d));
+    write("EMP_MOD_02", slips.MOD_02(e));
+    write("GRCSU_RBOL", guides.RBOL(f));
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--samples"))
+        return Samples(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::temp().filePath(QStringLiteral("company_samples")));
     const int slips = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3000;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
     const int listRows = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 20000;
