@@ -22,24 +22,16 @@
 
 namespace {
 
-QImage Logo(const QColor &colour)
-{
-    QImage logo(300, 100, QImage::Format_RGB32);
-    logo.fill(colour);
-    return logo;
-}
-
 int Samples(const QString &folder)
 {
     QDir().mkpath(folder);
-    auto holderLogo = [](const QString &key) { return Logo(key == u"003" ? QColor(0, 80, 160) : QColor(200, 120, 0)); };
     TFBOL_EMP_I slips;
-    slips.BankLogoLoader = holderLogo;
+    slips.BankLogoLoader = &BankLogoOfType;
     slips.SenderLines = {QStringLiteral("SINDICATO DOS TRABALHADORES"), QStringLiteral("NAS INDÚSTRIAS DE CAMPINAS"),
                          QStringLiteral("RUA EXEMPLO, 100 - CENTRO - CAMPINAS / SP"),
                          QStringLiteral("FONE (19) 3232-0000"), QStringLiteral("sindicato@exemplo.org.br")};
     TFBOL_GRCSU_I guides;
-    guides.BankLogoLoader = holderLogo;
+    guides.BankLogoLoader = &BankLogoOfType;
     bool ok = true;
     auto write = [&](const char *name, const ReportDocument &doc) {
         ok = WritePdf(doc, QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".pdf"))) && ok;
@@ -69,9 +61,7 @@ int main(int argc, char **argv)
 
     // Company slips: what the user waits for, then the whole run to PDF.
     TFBOL_EMP_I holder;
-    holder.BankLogoLoader = [](const QString &key) {
-        return Logo(key == u"003" ? QColor(0, 80, 160) : QColor(200, 120, 0));
-    };
+    holder.BankLogoLoader = &BankLogoOfType;
     // The preview shows the first slip while the others are laid out, as
     // the holder's PreviewRBOL does.
     const SlipPageFields fields = TFBOL_EMP_I::CompanyFields();

@@ -21,20 +21,13 @@
 
 namespace {
 
-QImage Logo(const QColor &colour)
-{
-    QImage logo(300, 100, QImage::Format_RGB32);
-    logo.fill(colour);
-    return logo;
-}
-
 TFBOL_ASS_I Holder()
 {
     TFBOL_ASS_I form;
-    form.BankLogoLoader = [](const QString &key) { return Logo(key == "003" ? QColor(0, 80, 160) : QColor(200, 120, 0)); };
+    form.BankLogoLoader = &BankLogoOfType;
     form.SUB_TITULO = QStringLiteral("Cobrança Em Aberto de 01/04/2026 até 30/04/2026");
     form.RODAPE = QStringLiteral("Sindicato dos Trabalhadores - Rua Exemplo, 100");
-    form.EditLOGO = Logo(QColor(30, 60, 120));
+    form.EditLOGO = SlipLogo(QColor(30, 60, 120));
     form.EditLOGOStretch = true;
     form.SetTotals({QStringLiteral("465000.00"), QStringLiteral("0.00"), QStringLiteral("465000.00")});
     return form;
@@ -44,7 +37,7 @@ int Samples(const QString &folder)
 {
     QDir().mkpath(folder);
     TFBOL_ASS_I form = Holder();
-    form.EditLOGO_ETQ = Logo(QColor(30, 60, 120));
+    form.EditLOGO_ETQ = SlipLogo(QColor(30, 60, 120));
     form.EditLOGO_ETQStretch = true;
     form.SenderLines = {QStringLiteral("SINDICATO DOS TRABALHADORES"), QStringLiteral("NAS INDÚSTRIAS DE CAMPINAS"),
                         QStringLiteral("RUA EXEMPLO, 100 - CENTRO - CAMPINAS / SP"),

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QImage>
 
 class SlipRows : public RowSource {
 public:
@@ -69,3 +70,17 @@ private:
     int m_count;
     int m_row = -1;
 };
+
+// A bank logo of one colour, as big as the billing types' pictures.
+inline QImage SlipLogo(const QColor &colour)
+{
+    QImage logo(300, 100, QImage::Format_RGB32);
+    logo.fill(colour);
+    return logo;
+}
+
+// The logos of the rows' two billing types.
+inline QImage BankLogoOfType(const QString &billingType)
+{
+    return SlipLogo(billingType == u"003" ? QColor(0, 80, 160) : QColor(200, 120, 0));
+}

@@ -2,17 +2,21 @@
 
 #include "common/report/list_report.h"
 
-TFBOL_EMP_I::TFBOL_EMP_I(bool receiptMode) : TFBOL_ASS_I(receiptMode)
+CompanyReportHolder::CompanyReportHolder(bool receiptMode, const QString &caption, const QString &listTitle,
+                                         const QString &billingListTitle)
+    : TFBOL_ASS_I(receiptMode)
 {
-    ReportCaption = Caption;
-    Caption1 = Caption;
-    TITULO1 = ListTitle;
+    ReportCaption = caption;
+    Caption1 = caption;
+    TITULO1 = listTitle;
     PayerColumn1 = QStringLiteral("EMPNOM");
-    TITULO = ListTitle;
+    TITULO = billingListTitle;
     PayerColumn2 = QStringLiteral("EMPNOM");
     PayerCaption2 = QStringLiteral("Empresa / CNPJ");
     Receipt.companyLine = false;
 }
+
+TFBOL_EMP_I::TFBOL_EMP_I(bool receiptMode) : CompanyReportHolder(receiptMode, Caption, ListTitle, ListTitle) {}
 
 SlipPageFields TFBOL_EMP_I::CompanyFields()
 {

@@ -7,7 +7,16 @@
 // caller's statements through a RowSource.
 #include "billing/slip_report.h"
 
-class TFBOL_EMP_I : public TFBOL_ASS_I {
+// What both company holders change of the member holder: their captions
+// and titles, the company's name under the payer's column of the lists, and
+// a receipt without a line for a member's company.
+class CompanyReportHolder : public TFBOL_ASS_I {
+protected:
+    CompanyReportHolder(bool receiptMode, const QString &caption, const QString &listTitle,
+                        const QString &billingListTitle);
+};
+
+class TFBOL_EMP_I : public CompanyReportHolder {
 public:
     static inline const QString Caption = QStringLiteral("Relatório de Boleto de Cobrança - Empresas");
     static inline const QString ListTitle = QStringLiteral("Listagem de Boleto de Cobrança - Empresas");

@@ -162,17 +162,9 @@ QString Masked(const RowSource &row, const QString &field, const QString &mask)
 
 } // namespace
 
-TFBOL_GRCSU_I::TFBOL_GRCSU_I(bool receiptMode) : TFBOL_ASS_I(receiptMode)
+TFBOL_GRCSU_I::TFBOL_GRCSU_I(bool receiptMode) : CompanyReportHolder(receiptMode, Caption, Caption, ListTitle)
 {
-    ReportCaption = Caption;
-    Caption1 = Caption;
-    TITULO1 = Caption;
-    PayerColumn1 = QStringLiteral("EMPNOM");
-    TITULO = ListTitle;
     SUB_TITULO = Caption;
-    PayerColumn2 = QStringLiteral("EMPNOM");
-    PayerCaption2 = QStringLiteral("Empresa / CNPJ");
-    Receipt.companyLine = false;
 }
 
 PageSetup TFBOL_GRCSU_I::GuidePage()

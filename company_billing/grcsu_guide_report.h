@@ -4,9 +4,9 @@
 // line, the compensation part with the bar code below), and the guide lists
 // `MOD_01` and `MOD_02` and the receipt `MOD_03` of the slip side. It has no
 // carnet and no address layouts.
-#include "billing/slip_report.h"
+#include "company_billing/company_slip_report.h"
 
-class TFBOL_GRCSU_I : public TFBOL_ASS_I {
+class TFBOL_GRCSU_I : public CompanyReportHolder {
 public:
     static inline const QString Caption = QStringLiteral("Relatório de Guias de Cobrança de GRCSU - Empresas");
     static inline const QString ListTitle = QStringLiteral("Listagem de Guias de Cobrança de GRCSU- Empresas");
