@@ -70,6 +70,7 @@ int main(int argc, char **argv)
         // The program the user runs has its fonts loaded long before a print:
         // one slip shown first keeps that start-up out of the figure.
         TFBOL_EMP_I warmUp;
+        warmUp.BankLogoLoader = &BankLogoOfType; // no database here
         SlipRows one(1);
         ReportPreview shown(warmUp.RBOL(one));
         shown.setZoom(1.0);
