@@ -3,7 +3,7 @@
 // measures how long the user waits for the first page of the preview.
 //
 //   QT_QPA_PLATFORM=offscreen bench_report_pages [rows] [pdf path]
-#include "common/report/list_report.h"
+#include "bench/list_report_work.h"
 #include "common/report/report_output.h"
 #include "common/report/report_preview.h"
 
@@ -15,57 +15,7 @@
 
 #include <cstdio>
 
-namespace {
-
-class SyntheticRows : public RowSource {
-public:
-    explicit SyntheticRows(int count) : m_count(count) {}
-    bool next() override { return ++m_row < m_count; }
-    QVariant value(const QString &field) const override
-    {
-        if (field == QLatin1String("ID"))
-            return QString::number(m_row + 1);
-        if (field == QLatin1String("NOM"))
-            return QStringLiteral("ASSOCIADO DE TESTE NÚMERO %1").arg(m_row + 1);
-        if (field == QLatin1String("CID"))
-            return QStringLiteral("SÃO PAULO");
-        if (field == QLatin1String("DAT"))
-            return QDate(2024, 1, 1).addDays(m_row % 365);
-        if (field == QLatin1String("VLR"))
-            return QStringLiteral("%1.%2").arg(m_row * 7 % 100000).arg(m_row % 100, 2, 10, QLatin1Char('0'));
-        if (field == QLatin1String("SIT"))
-            return m_row % 3 ? QStringLiteral("Ativo") : QStringLiteral("Inativo");
-        return {};
-    }
-    bool hasField(const QString &) const override { return true; }
-
-private:
-    int m_count;
-    int m_row = -1;
-};
-
-ListReport makeReport()
-{
-    ListReport r;
-    r.Caption = QStringLiteral("Relatório de Associados");
-    r.TITULO = QStringLiteral("Listagem de Associados");
-    r.RODAPE = QStringLiteral("Sindicato dos Trabalhadores - Rua Exemplo, 100");
-    QImage logo(300, 150, QImage::Format_RGB32);
-    logo.fill(QColor(30, 60, 120));
-    r.EditLOGO = logo;
-    r.EditLOGOStretch = true;
-    r.Columns = {
-        {QStringLiteral("ID"), QStringLiteral("Código"), 16, FieldFormat::code(5), Qt::AlignLeft, false},
-        {QStringLiteral("NOM"), QStringLiteral("Nome"), 0, FieldFormat::asStored(), Qt::AlignLeft, false},
-        {QStringLiteral("CID"), QStringLiteral("Cidade"), 35, FieldFormat::asStored(), Qt::AlignLeft, false},
-        {QStringLiteral("DAT"), QStringLiteral("Cadastro"), 20, FieldFormat::date(), Qt::AlignHCenter, false},
-        {QStringLiteral("VLR"), QStringLiteral("Valor"), 25, FieldFormat::money(), Qt::AlignRight, false},
-        {QStringLiteral("SIT"), QStringLiteral("Situação"), 16, FieldFormat::asStored(), Qt::AlignLeft, false},
-    };
-    return r;
-}
-
-}
+using namespace ListReportWork;
 
 int main(int argc, char **argv)
 {

@@ -7,6 +7,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_slip_report_pages [rows] [folder]
 //   QT_QPA_PLATFORM=offscreen bench_slip_report_pages --samples [folder]
 //     (writes every layout of a few slips as PDF, to look at)
+#include "bench/slip_rows.h"
 #include "billing/slip_report.h"
 #include "common/amount.h"
 #include "common/report/report_output.h"
@@ -20,77 +21,13 @@
 
 namespace {
 
-class SlipRows : public RowSource {
-public:
-    explicit SlipRows(int count) : m_count(count) {}
-    bool next() override { return ++m_row < m_count; }
-    QVariant value(const QString &field) const override
-    {
-        const int n = m_row + 1;
-        const QDate due = QDate(2026, 4, 10).addDays(m_row % 60);
-        const Amount amount = Amount::fromCents(15000 + (m_row % 97) * 100);
-        if (field == QLatin1String("ID_COB_CB"))
-            return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
-        if (field == QLatin1String("CODDOC"))
-            return QStringLiteral("%1 - MENS %2").arg(n, 6, 10, QLatin1Char('0')).arg(n);
-        if (field == QLatin1String("DAT_E"))
-            return QDate(2026, 3, 15);
-        if (field == QLatin1String("DAT_V"))
-            return due;
-        if (field == QLatin1String("DAT_B"))
-            return QVariant();
-        if (field == QLatin1String("VLR") || field == QLatin1String("SLD"))
-            return amount.toSql();
-        if (field == QLatin1String("VLR_1"))
-            return m_row % 2 ? QStringLiteral("10.00") : QStringLiteral("0.00");
-        if (field == QLatin1String("VLR_2") || field == QLatin1String("VLR_BX"))
-            return QStringLiteral("0.00");
-        if (field == QLatin1String("BAR") || field == QLatin1String("CB")) {
-            const QString bar = BuildBarCode(QStringLiteral("104"), QStringLiteral("9"), DueDateFactorText(due),
-                                             BarCodeAmount(amount),
-                                             QStringLiteral("1234567890%1").arg(n, 15, 10, QLatin1Char('0')));
-            return field == QLatin1String("BAR") ? bar : BarCodeToTypeableLine(bar);
-        }
-        if (field == QLatin1String("NN"))
-            return QStringLiteral("80000000%1").arg(n, 8, 10, QLatin1Char('0'));
-        static const QHash<QString, QString> fixed = {
-            {"MSG_COB", "NÃO RECEBER APÓS 30 DIAS DO VENCIMENTO.\nAPÓS O VENCIMENTO PAGAR SOMENTE NA CAIXA."},
-            {"MSG_SAC", "Mensalidade sindical. Em caso de dúvida procure a secretaria do sindicato."},
-            {"MSG_MULTA", "MULTA DE R$ 3,00 APÓS O VENCIMENTO"},
-            {"MSG_JUROS", "JUROS DE R$ 0,05 POR DIA DE ATRASO"},
-            {"TC_DES", "CAIXA ECONÔMICA FEDERAL - SIGCB"},
-            {"BAN", "1040"}, {"ESPECIE", "DM"}, {"ACEITE", "Não"}, {"CARTEIRA", "RG"},
-            {"LOCPAG", "PREFERENCIALMENTE NAS CASAS LOTÉRICAS ATÉ O VALOR LIMITE"},
-            {"AGECED", "01231234567"}, {"PMVNOM", "SINDICATO DOS TRABALHADORES - SEDE"},
-            {"CNPJ", "12345678000195"}, {"ASSNOM", "MARIA APARECIDA DA SILVA SANTOS"}, {"CPFCNPJ", "12345678909"},
-            {"ENDER", "RUA DAS FLORES, 123 - APTO 45 - JARDIM PRIMAVERA"}, {"CIDEST", "CAMPINAS / SP"},
-            {"ASSCEP", "13010000"}, {"PLCNOM", "MENSALIDADE SINDICAL"}, {"PLC1NOM", "TAXA DE ADMINISTRAÇÃO"},
-            {"PLC2NOM", "NENHUMA CONTA"}, {"MOENOM", "R$"}};
-        if (field == QLatin1String("ID_TIP_COB"))
-            return m_row < 2 ? QStringLiteral("003") : QStringLiteral("004");
-        return fixed.value(field);
-    }
-    bool hasField(const QString &) const override { return true; }
-
-private:
-    int m_count;
-    int m_row = -1;
-};
-
-QImage Logo(const QColor &colour)
-{
-    QImage logo(300, 100, QImage::Format_RGB32);
-    logo.fill(colour);
-    return logo;
-}
-
 TFBOL_ASS_I Holder()
 {
     TFBOL_ASS_I form;
-    form.BankLogoLoader = [](const QString &key) { return Logo(key == "003" ? QColor(0, 80, 160) : QColor(200, 120, 0)); };
+    form.BankLogoLoader = &BankLogoOfType;
     form.SUB_TITULO = QStringLiteral("Cobrança Em Aberto de 01/04/2026 até 30/04/2026");
     form.RODAPE = QStringLiteral("Sindicato dos Trabalhadores - Rua Exemplo, 100");
-    form.EditLOGO = Logo(QColor(30, 60, 120));
+    form.EditLOGO = SlipLogo(QColor(30, 60, 120));
     form.EditLOGOStretch = true;
     form.SetTotals({QStringLiteral("465000.00"), QStringLiteral("0.00"), QStringLiteral("465000.00")});
     return form;
@@ -100,7 +37,7 @@ int Samples(const QString &folder)
 {
     QDir().mkpath(folder);
     TFBOL_ASS_I form = Holder();
-    form.EditLOGO_ETQ = Logo(QColor(30, 60, 120));
+    form.EditLOGO_ETQ = SlipLogo(QColor(30, 60, 120));
     form.EditLOGO_ETQStretch = true;
     form.SenderLines = {QStringLiteral("SINDICATO DOS TRABALHADORES"), QStringLiteral("NAS INDÚSTRIAS DE CAMPINAS"),
                         QStringLiteral("RUA EXEMPLO, 100 - CENTRO - CAMPINAS / SP"),

@@ -245,7 +245,7 @@ public slots:
     void CB_LOTEClick();
     void LabelVERCONTATOClick();
     // The pop-up item "Imprimir Recebimento".
-    void ReciboemAberto1Click();
+    virtual void ReciboemAberto1Click();
 
 protected:
     QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;

@@ -600,10 +600,15 @@ bool BillingDocumentForm::WriteTextReceipt(const QString &path, const QString &s
     receipt.settlementDate = date;
     receipt.settledTotal = settled;
     const QByteArray bytes = TextReceiptBytes(receipt);
-    const OutputFileResult written = path.isEmpty() ? WriteOutputFile(m_kind.reprintFileName, bytes)
-                                                    : WriteFileWhole(path, bytes);
-    if (!written.ok) {
-        ShowError(written.error);
+    // The reprint goes to its file in the output folder; a receipt to the
+    // printer's port or file.
+    const OutputFileResult reprint = path.isEmpty() ? WriteOutputFile(m_kind.reprintFileName, bytes)
+                                                    : OutputFileResult{true, {}, {}};
+    const ReceiptOutputResult printed = path.isEmpty() ? ReceiptOutputResult{true, {}}
+                                                       : WriteReceiptOutput(path, bytes);
+    const QString error = !reprint.ok ? reprint.error : printed.error;
+    if (!error.isEmpty()) {
+        ShowError(error);
         return false;
     }
     return true;

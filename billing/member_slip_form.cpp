@@ -128,19 +128,10 @@ void TFBOL_ASS_P::B_GLOTEClick()
 void TFBOL_ASS_P::PrintReportReceipt(const QString &documentKey)
 {
     TFBOL_ASS_I report(true);
+    QString member;
+    report.Receipt = DocumentReceiptLabels(
+        documentKey, qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")))->date(), &member);
     ReceiptLabels &l = report.Receipt;
-    QSqlQuery slip = RunSql(QStringLiteral("Select COB_CB.*, PLC.DES as PLCDES From COB_CB, PLC Where (COB_CB.ID_PLC = "
-                                           "PLC.ID_PLC) and (COB_CB.ID_COB_CB = ")
-                            + SqlQuote(documentKey) + QStringLiteral(")"));
-    QString member, folder;
-    if (slip.next()) {
-        member = FieldText(slip, QStringLiteral("ID_EMPASS")).trimmed();
-        folder = FieldText(slip, QStringLiteral("ID_PMV")).trimmed();
-        const QString value = FieldText(slip, QStringLiteral("VLR"));
-        l.amount = FormatMoney(0, value) + QStringLiteral(" ( ") + NumberToWordsBRL(value) + QStringLiteral(")");
-        l.account = FieldText(slip, QStringLiteral("PLCDES"));
-        l.reference = FieldText(slip, QStringLiteral("MSG_SAC"));
-    }
     QSqlQuery payer = RunSql(QStringLiteral("Select ASS.NOM, ASS.CNPJ, EMP.NOM as EMPNOM From ASS, EMP Where "
                                             "(ASS.ID_EMP = EMP.ID_EMP) and (ASS.ID_ASS = ")
                              + SqlQuote(member) + QStringLiteral(")"));
@@ -150,14 +141,6 @@ void TFBOL_ASS_P::PrintReportReceipt(const QString &documentKey)
                   + (cpf.isEmpty() ? QString() : QStringLiteral(" - CPF Nº ") + FormatCpf(cpf));
         l.company = FieldText(payer, QStringLiteral("EMPNOM"));
     }
-    const FolderLetterhead head = ReadFolderLetterhead(folder);
-    l.creditor = head.name;
-    l.documentLine = head.documentLine;
-    l.addressLine = head.addressLine;
-    l.contactLine = head.contactLine;
-    l.placeAndDate =
-        head.cityName + DateInWordsBR(qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")))->date());
-    l.title = QStringLiteral("R E C E B I M E N T O     Nº     ") + documentKey;
     const ListReport described = DescribedListReport();
     report.EditLOGO3 = described.EditLOGO;
     report.EditLOGO3Stretch = described.EditLOGOStretch;

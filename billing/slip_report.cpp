@@ -1,6 +1,7 @@
 #include "billing/slip_report.h"
 
 #include "app/record_lookup.h"
+#include "billing/engine/receipts.h"
 #include "billing/engine/slip_print_masks.h"
 #include "common/amount.h"
 #include "common/db.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr double kSlipBandHeight = 287;
-constexpr double kCarnetPieceHeight = 92;
 constexpr int kCarnetPiecesPerPage = 3;
 constexpr double kPageWidth = 200; // A4 less the 5 mm margins
 constexpr int kBarCodeDigits = 44;
@@ -36,15 +36,9 @@ TextStyle ValueStyle(double points = 8, Qt::Alignment alignment = Qt::AlignLeft)
     return TextStyle::Make(points, true, alignment | Qt::AlignTop);
 }
 
-// Null fields print blank; dates as dd/mm/yyyy.
 QString Text(const RowSource &row, const QString &field)
 {
-    const QVariant v = row.value(field);
-    if (v.isNull() || !v.isValid())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    return v.toString();
+    return SlipFieldText(row, field);
 }
 
 QString Trimmed(const RowSource &row, const QString &field)
@@ -74,11 +68,12 @@ struct SlipTexts {
     QString due, issue, balance, coddoc, payerName;
 };
 
-SlipTexts FormatSlip(const RowSource &row, const SlipPageFields &f)
+SlipTexts FormatSlip(const RowSource &row, const SlipPageFields &f,
+                     SlipAgreementMasks (*masksFor)(const QString &) = &AgreementMasksFor)
 {
     SlipTexts t;
     const QString ageced = Trimmed(row, QStringLiteral("AGECED"));
-    const SlipAgreementMasks masks = AgreementMasksFor(ageced);
+    const SlipAgreementMasks masks = masksFor(ageced);
     t.agency = Masked(masks.agency, ageced);
     t.ourNumber = Masked(masks.ourNumber, Trimmed(row, QStringLiteral("NN")));
     const QString cnpj = Trimmed(row, QStringLiteral("CNPJ"));
@@ -93,8 +88,7 @@ SlipTexts FormatSlip(const RowSource &row, const SlipPageFields &f)
     t.postalCode = cep.isEmpty() ? QString() : FormatWithMask(kPrintedPostalCodeMask, cep);
     t.due = Text(row, QStringLiteral("DAT_V"));
     t.issue = Text(row, QStringLiteral("DAT_E"));
-    if (Positive(row, QStringLiteral("SLD")))
-        t.balance = Money(row, QStringLiteral("SLD"));
+    t.balance = SlipBalanceText(row);
     t.coddoc = Trimmed(row, QStringLiteral("CODDOC"));
     t.payerName = Trimmed(row, f.payer.name);
     return t;
@@ -123,19 +117,6 @@ void Memo(Band &band, const QRectF &rect, const QString &text, double points = 7
     band.text(rect, text, s);
 }
 
-// The bar code keeps its module widths (0.29 mm, ratio 3, 13 mm): a code
-// stretched to its frame is refused by bank readers. A stored code that is
-// not the 44 digits of a slip prints nothing rather than a wrong code.
-void SlipBarCode(Band &band, const QPointF &at, const QString &bar)
-{
-    if (bar.size() != kBarCodeDigits)
-        return;
-    for (const QChar c : bar)
-        if (!c.isDigit())
-            return;
-    band.barcode(at, bar, 0.29, 3, 13);
-}
-
 // The payer message: the charge lines (an extra item not above zero prints
 // nothing) and then the message memo.
 void ChargeLines(Band &band, const RowSource &row, const SlipMessageBlock &m, double nameX, double amountX,
@@ -145,13 +126,71 @@ void ChargeLines(Band &band, const RowSource &row, const SlipMessageBlock &m, do
     for (const SlipChargeLine &c : m.charges) {
         if (!c.hideWhenZero || Positive(row, c.amount)) {
             Plain(band, QRectF(nameX, y, amountX - nameX - 1, 3.6), Trimmed(row, c.name), points);
-            Plain(band, QRectF(amountX, y, amountWidth, 3.6), Money(row, c.amount), points, false, Qt::AlignRight);
+            if (!c.amount.isEmpty())
+                Plain(band, QRectF(amountX, y, amountWidth, 3.6), Money(row, c.amount), points, false,
+                      Qt::AlignRight);
         }
         y += step;
     }
 }
 
 } // namespace
+
+QString SlipFieldText(const RowSource &row, const QString &field)
+{
+    const QVariant v = row.value(field);
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return v.toString();
+}
+
+QString SlipBalanceText(const RowSource &row)
+{
+    return Positive(row, QStringLiteral("SLD")) ? Money(row, QStringLiteral("SLD")) : QString();
+}
+
+// The bar code keeps its module widths: a code stretched to its frame is
+// refused by bank readers. A stored code that is not the 44 digits of a slip
+// prints nothing rather than a wrong code.
+double PrintSlipBarCode(Band &band, const QPointF &at, const QString &bar)
+{
+    if (bar.size() != kBarCodeDigits)
+        return 0;
+    for (const QChar c : bar)
+        if (!c.isDigit())
+            return 0;
+    return band.barcode(at, bar, 0.29, 3, 13);
+}
+
+ReceiptLabels DocumentReceiptLabels(const QString &documentKey, const QDate &dueDate, QString *payerId,
+                                    const QSqlDatabase &db)
+{
+    ReceiptLabels l;
+    QSqlQuery slip = RunSql(QStringLiteral("Select COB_CB.*, PLC.DES as PLCDES From COB_CB, PLC Where (COB_CB.ID_PLC = "
+                                           "PLC.ID_PLC) and (COB_CB.ID_COB_CB = ")
+                                + SqlQuote(documentKey) + QStringLiteral(")"),
+                            db);
+    QString folder;
+    if (slip.next()) {
+        if (payerId)
+            *payerId = FieldText(slip, QStringLiteral("ID_EMPASS")).trimmed();
+        folder = FieldText(slip, QStringLiteral("ID_PMV")).trimmed();
+        const QString value = FieldText(slip, QStringLiteral("VLR"));
+        l.amount = FormatMoney(0, value) + QStringLiteral(" ( ") + NumberToWordsBRL(value) + QStringLiteral(")");
+        l.account = FieldText(slip, QStringLiteral("PLCDES"));
+        l.reference = FieldText(slip, QStringLiteral("MSG_SAC"));
+    }
+    const FolderLetterhead head = ReadFolderLetterhead(folder, db);
+    l.creditor = head.name;
+    l.documentLine = head.documentLine;
+    l.addressLine = head.addressLine;
+    l.contactLine = head.contactLine;
+    l.placeAndDate = head.cityName + DateInWordsBR(dueDate);
+    l.title = QStringLiteral("R E C E B I M E N T O     Nº     ") + documentKey;
+    return l;
+}
 
 QStringList ReadSenderLines(const QSqlDatabase &db)
 {
@@ -313,7 +352,7 @@ Band TFBOL_ASS_I::SlipBand(const RowSource &row, const SlipPageFields &f)
           false, Qt::AlignHCenter);
     Plain(b, QRectF(120, 271.5, 45, 3), QStringLiteral("Autenticação Mecânica - "), 7, false, Qt::AlignRight);
     Plain(b, QRectF(165, 271.5, 35, 3), QStringLiteral("Ficha de Compensação"), 7, true, Qt::AlignRight);
-    SlipBarCode(b, QPointF(2, 273.8), Trimmed(row, QStringLiteral("BAR")));
+    PrintSlipBarCode(b, QPointF(2, 273.8), Trimmed(row, QStringLiteral("BAR")));
     return b;
 }
 
@@ -328,13 +367,13 @@ ReportDocument TFBOL_ASS_I::RBOL(RowSource &rows, const SlipPageFields &fields)
 
 Band TFBOL_ASS_I::CarnetPiece(const RowSource &row, const SlipPageFields &f)
 {
-    const SlipTexts t = FormatSlip(row, f);
+    const SlipTexts t = FormatSlip(row, f, f.carnetMasks);
     const QImage &logo = bankLogo(row);
     const QString &due = t.due, &issue = t.issue, &balance = t.balance, &coddoc = t.coddoc, &payerName = t.payerName;
     const SlipMessageBlock &m = f.message;
     const double W = kPageWidth;
 
-    Band b(kCarnetPieceHeight);
+    Band b(f.carnetPitch);
     // Stub.
     b.image(QRectF(3.5, 0.5, 31.8 - 1.3, 9), logo, true);
     TextStyle times = TextStyle::Make(9, true);
@@ -421,7 +460,7 @@ Band TFBOL_ASS_I::CarnetPiece(const RowSource &row, const SlipPageFields &f)
           false, Qt::AlignHCenter);
     Plain(b, QRectF(158, 76.5, 42, 3), QStringLiteral("Autenticação Mecânica - "), 6, false, Qt::AlignRight);
     Plain(b, QRectF(158, 79.5, 42, 3), QStringLiteral("Ficha de Compensação"), 6, true, Qt::AlignRight);
-    SlipBarCode(b, QPointF(38.1, 75.9), Trimmed(row, QStringLiteral("BAR")));
+    PrintSlipBarCode(b, QPointF(38.1, 75.9), Trimmed(row, QStringLiteral("BAR")));
     b.line(QPointF(0, 90), QPointF(W, 90), 0.2, Qt::DotLine);
     return b;
 }
@@ -437,7 +476,7 @@ ReportDocument TFBOL_ASS_I::RBOL_CARNE(RowSource &rows, const SlipPageFields &fi
         if (slot == 0)
             current = &doc.addPage();
         PlaceBand(*current, CarnetPiece(rows, fields),
-                  QPointF(page.margins.left, page.margins.top + slot * kCarnetPieceHeight));
+                  QPointF(page.margins.left, page.margins.top + slot * fields.carnetPitch));
     }
     return doc;
 }
@@ -470,9 +509,10 @@ ReportDocument TFBOL_ASS_I::RBOL_ETQ(RowSource &rows, const SlipPayerFields &pay
     return doc;
 }
 
-ReportDocument TFBOL_ASS_I::MOD_05(RowSource &rows, const SlipPayerFields &payer) const
+ReportDocument TFBOL_ASS_I::MOD_05(RowSource &rows, const SlipPayerFields &payer,
+                                   const std::optional<PageSetup> &page) const
 {
-    LabelSheet sheet(AddressLabelPage(), AddressLabelGrid(), Caption);
+    LabelSheet sheet(page.value_or(AddressLabelPage()), AddressLabelGrid(), ReportCaption);
     const TextStyle bold = TextStyle::Make(7, true);
     const TextStyle plain = TextStyle::Make(7);
     const double w = AddressLabelGrid().width - 4;
@@ -532,8 +572,8 @@ ReportDocument TFBOL_ASS_I::MOD_01(RowSource &rows) const
 ReportDocument TFBOL_ASS_I::MOD_02(RowSource &rows) const
 {
     ListReport list;
-    list.Caption = Caption;
-    list.TITULO = ListTitle;
+    list.Caption = ReportCaption;
+    list.TITULO = TITULO;
     list.SUBTITULO = SUB_TITULO;
     list.RODAPE = RODAPE;
     list.EditLOGO = EditLOGO;
@@ -542,7 +582,7 @@ ReportDocument TFBOL_ASS_I::MOD_02(RowSource &rows) const
     list.Columns = {
         {QStringLiteral("ID_COB_CB"), QStringLiteral("Código"), 15},
         {QStringLiteral("TC_DES"), QStringLiteral("Tipo de Cobrança"), 58},
-        {QStringLiteral("ASSNOM"), QStringLiteral("Associado / CPF"), 0},
+        {PayerColumn2, PayerCaption2, 0},
         {QStringLiteral("PLCNOM"), QStringLiteral("Plano de Contas"), 50},
         {QStringLiteral("DAT_V"), QStringLiteral("Vencimento"), 20, FieldFormat::date(), Qt::AlignHCenter},
         {QStringLiteral("DAT_B"), QStringLiteral("Baixa"), 20, FieldFormat::date(), Qt::AlignHCenter},
@@ -573,7 +613,7 @@ ReportDocument TFBOL_ASS_I::MOD_03(RowSource &rows) const
 {
     PageSetup page;
     page.margins = {10, 10, 10, 10};
-    ReportDocument doc(page, Caption);
+    ReportDocument doc(page, ReportCaption);
     const double W = page.printableRect().width();
     const double half = page.paperSize().height() / 2;
     const TextStyle header = TextStyle::Make(9, true);
@@ -593,10 +633,12 @@ ReportDocument TFBOL_ASS_I::MOD_03(RowSource &rows) const
         b.text(QRectF(38, 15, W - 38, 4), r.contactLine, line);
         b.line(QPointF(0, 24), QPointF(W, 24), 0.3);
         b.text(QRectF(0, 28, W, 6), r.title, title);
-        const QList<QPair<QString, QString>> rowsOfCopy = {{QStringLiteral("Recebemos de:"), r.payer},
-                                                           {QStringLiteral("Associado a Empresa:"), r.company},
-                                                           {QStringLiteral("a quantia de:  R$"), r.amount},
-                                                           {QStringLiteral("Proveniente de:"), r.account}};
+        QList<QPair<QString, QString>> rowsOfCopy = {{QStringLiteral("Recebemos de:"), r.payer},
+                                                     {QStringLiteral("Associado a Empresa:"), r.company},
+                                                     {QStringLiteral("a quantia de:  R$"), r.amount},
+                                                     {QStringLiteral("Proveniente de:"), r.account}};
+        if (!r.companyLine)
+            rowsOfCopy.removeAt(1);
         double y = 40;
         for (const auto &[caption, text] : rowsOfCopy) {
             b.text(QRectF(0, y, 40, 5), caption, bold);
@@ -632,4 +674,35 @@ ReportDocument TFBOL_ASS_I::MOD_03(RowSource &rows) const
 void TFBOL_ASS_I::Preview(const ReportDocument &doc)
 {
     ReportPreview::Exec(doc);
+}
+
+ReportPreview::PageFeeder OnePagePerRow(RowSource &rows, std::function<Band(const RowSource &row)> band,
+                                        const QPointF &origin, int chunk)
+{
+    return [&rows, band = std::move(band), origin, chunk, first = true](ReportDocument &doc) mutable {
+        for (int i = first ? 1 : chunk; i > 0; --i) {
+            if (!rows.next())
+                return false;
+            PlaceBand(doc.addPage(), band(rows), origin);
+        }
+        first = false;
+        return true;
+    };
+}
+
+void PreviewOnePagePerRow(ReportDocument doc, RowSource &rows, std::function<Band(const RowSource &row)> band,
+                          const QPointF &origin)
+{
+    ReportPreview::PageFeeder more = OnePagePerRow(rows, std::move(band), origin);
+    if (more(doc))
+        ReportPreview::Exec(std::move(doc), std::move(more));
+    else
+        ReportPreview::Exec(std::move(doc));
+}
+
+void TFBOL_ASS_I::PreviewRBOL(RowSource &rows, const SlipPageFields &fields)
+{
+    PreviewOnePagePerRow(ReportDocument(SlipPage(), QStringLiteral("Boleto Bancário")), rows,
+                         [this, &fields](const RowSource &row) { return SlipBand(row, fields); },
+                         QPointF(SlipPage().margins.left, SlipPage().margins.top));
 }

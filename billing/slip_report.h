@@ -9,9 +9,12 @@
 // The slip, carnet and label pages print the payer and the message block
 // from the fields named in a SlipPageFields, so the company slips print on
 // the same pages from their own columns.
+#include "billing/engine/slip_print_masks.h"
+#include "common/db.h"
 #include "common/report/band_report.h"
 #include "common/report/list_report.h"
 #include "common/report/report_document.h"
+#include "common/report/report_preview.h"
 #include "common/report/row_source.h"
 
 #include <QImage>
@@ -21,11 +24,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // One line of the payer message: an account name and its amount.
 struct SlipChargeLine {
     QString name;              // "PLC1NOM"
-    QString amount;            // "VLR_1"
+    QString amount;            // "VLR_1"; empty: the name alone (company documents)
     bool hideWhenZero = true;  // an extra item not in use prints nothing
 };
 
@@ -51,7 +55,21 @@ struct SlipMessageBlock {
 struct SlipPageFields {
     SlipPayerFields payer;
     SlipMessageBlock message;
+    // The carnet: the distance from one leaf to the next down the page and
+    // the masks of its agreement code and our number by the code's length.
+    double carnetPitch = 92;
+    SlipAgreementMasks (*carnetMasks)(const QString &agencyAndCode) = &AgreementMasksFor;
 };
+
+// The text of one field as the slip pages print it: null blank, a date as
+// dd/mm/yyyy, anything else as stored.
+QString SlipFieldText(const RowSource &row, const QString &field);
+// `SLD` as money when it is above 0; empty otherwise, so a settled document
+// shows empty value boxes.
+QString SlipBalanceText(const RowSource &row);
+// The 44-digit bar code at its module width (0.29 mm, ratio 3, 13 mm high)
+// from `at`; anything but 44 digits prints nothing. Returns the width painted.
+double PrintSlipBarCode(Band &band, const QPointF &at, const QString &bar);
 
 // The five sender lines of the addressed label: the union's name (two
 // lines), its address and telephone lines and the e-mail of the parameters
@@ -73,7 +91,27 @@ struct ReceiptLabels {
     QString reference;      // QR_MSG_SAC1
     QString placeAndDate;   // QR_LOCDAT
     QString receiver;       // QR_RECEBEDOR
+    bool companyLine = true; // "Associado a Empresa:"; company receipts have none
 };
+
+// The receipt texts every billing document shares, read afresh: the amount
+// line ("1250,50 ( ... )"), the account name, the memo `MSG_SAC`, the
+// letterhead of the document's folder, place and date (the folder's city and
+// `dueDate` in words) and the title with the key. The payer lines are the
+// caller's; `payerId` gets the document's `ID_EMPASS`. A missing document or
+// folder leaves its texts empty.
+ReceiptLabels DocumentReceiptLabels(const QString &documentKey, const QDate &dueDate, QString *payerId = nullptr,
+                                    const QSqlDatabase &db = MainDb());
+
+// Lays out one page per row from `rows`, `band` giving the row's band placed
+// at `origin`: one row at the first call, `chunk` rows at each later one. A
+// feeder of the preview, so the first slip of a long run shows at once.
+ReportPreview::PageFeeder OnePagePerRow(RowSource &rows, std::function<Band(const RowSource &row)> band,
+                                        const QPointF &origin, int chunk = 25);
+// Previews `doc` (its paper and title, no page yet) while the feeder above
+// fills it.
+void PreviewOnePagePerRow(ReportDocument doc, RowSource &rows, std::function<Band(const RowSource &row)> band,
+                          const QPointF &origin);
 
 // The totals of the billing list, as the totals statement gives them.
 struct BillingListTotals {
@@ -96,6 +134,8 @@ public:
     // `receiptMode`: made by the receipt print, which brings its own rows and
     // no totals statement; every other caller passes false.
     explicit TFBOL_ASS_I(bool receiptMode = false);
+    // Variants of this form (the company holders) keep its layouts and change
+    // their texts, payer fields and pages through the parameters below.
     bool ReceiptMode() const { return m_receiptMode; }
 
     // The billing list's totals from `statement` (the caller's QAUX), read
@@ -109,7 +149,13 @@ public:
     std::function<QImage(const QString &billingType)> BankLogoLoader;
     int BankLogoLoads() const { return m_logoLoads; }
 
+    // The preview caption of the billing list, the label sheet and the receipt.
+    QString ReportCaption = Caption;
+
     // `MOD_02` and the labels.
+    QString TITULO = ListTitle;
+    QString PayerColumn2 = QStringLiteral("ASSNOM");
+    QString PayerCaption2 = QStringLiteral("Associado / CPF");
     QString SUB_TITULO;
     QString RODAPE;
     QImage EditLOGO;
@@ -139,7 +185,9 @@ public:
     ReportDocument RBOL(RowSource &rows, const SlipPageFields &fields = {});
     ReportDocument RBOL_CARNE(RowSource &rows, const SlipPageFields &fields = {});
     ReportDocument RBOL_ETQ(RowSource &rows, const SlipPayerFields &payer = {}) const;
-    ReportDocument MOD_05(RowSource &rows, const SlipPayerFields &payer = {}) const;
+    // `page`: the sheet's paper and margins (by default the registers' address labels).
+    ReportDocument MOD_05(RowSource &rows, const SlipPayerFields &payer = {},
+                          const std::optional<PageSetup> &page = std::nullopt) const;
     ReportDocument MOD_01(RowSource &rows) const;
     ReportDocument MOD_02(RowSource &rows) const;
     ReportDocument MOD_03(RowSource &rows) const;
@@ -150,10 +198,14 @@ public:
 
     // Lays out and previews; the slip and carnet previews open maximised.
     static void Preview(const ReportDocument &doc);
+    // Previews `RBOL` while it is laid out: the first slip shows at once.
+    void PreviewRBOL(RowSource &rows, const SlipPageFields &fields = {});
 
-private:
+protected:
+    // The bank logo of the row's billing type, read when the type changes.
     const QImage &bankLogo(const RowSource &row);
 
+private:
     bool m_receiptMode = false;
     BillingListTotals m_totals;
     QString m_logoKey;

@@ -5,6 +5,7 @@
 #include "app/form_registry.h"
 #include "app/picker_launchers.h"
 #include "billing/slip_report.h"
+#include "company_billing/company_receipts.h"
 #include "common/report/row_source.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
@@ -186,7 +187,7 @@ BillingDocumentKind TFBOL_EMP_P::CompanyKind(const CompanyBillingTwin &twin)
     k.parameterPrefix = twin.kind;
     SetCompanySettlementTexts(k, twin);
     k.receiptPrintText = twin.formKey + QStringLiteral(" - Imprimindo Dados");
-    k.receiptRefusedText = QStringLiteral("Acesso negado ") + twin.formKey + QStringLiteral(" - Imprimido Dados");
+    k.receiptRefusedText = QStringLiteral("Acesso negado ") + twin.formKey + QStringLiteral(" - Imprimir Dados");
     return k;
 }
 
@@ -279,8 +280,6 @@ void TFBOL_EMP_P::AtivarButoes()
     BillingDocumentForm::AtivarButoes();
     // The batch form is another screen's, opened by class name.
     B_GLOTE->setEnabled(IsFormRegistered(m_twin.batchFormClass));
-    // Receipts come with their own command.
-    ImprimirRecebimento1->setEnabled(false);
 }
 
 // --- loading --------------------------------------------------------------------

@@ -74,6 +74,8 @@ public slots:
     void SB_TOTAL_EMPASSClick();
     // The value cell of `row` was selected or its editor opened.
     void ToggleMemberMark(int row);
+    // "Imprimir Recebimento": the A4 or the text receipt by `PAR.TIP_REC`.
+    void ReciboemAberto1Click() override;
 
 protected:
     // Entry (company_billing_entry.cpp).
@@ -90,6 +92,7 @@ protected:
     void PayerSettled() override;
     void ShowDocumentExtras(const std::optional<BillingDocument> &doc) override;
     Amount ScreenBalance(const BillingDocument &doc) const override;
+    void PrintReportReceipt(const QString &documentKey) override;
 
 private:
     void buildMemberGrid();

@@ -10,11 +10,3 @@ struct CompanyBillingTwin;
 
 // The settlement page's texts and switches of `twin` put into `kind`.
 void SetCompanySettlementTexts(BillingDocumentKind &kind, const CompanyBillingTwin &twin);
-
-// HOOK (receipts): after a settlement with "Gerar Recibo" ticked and
-// PAR.TIP_REC other than 1, the page calls
-// BillingDocumentForm::PrintReportReceipt, which TFBOL_EMP_P does not
-// override yet. The company receipts (MOD_03 of TFBOL_EMP_I and
-// TFBOL_GRCSU_I) come with the printed company slips; overriding
-// PrintReportReceipt there makes that path print. The 40-column text
-// receipt already works.

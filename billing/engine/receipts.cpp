@@ -1,9 +1,13 @@
 #include "receipts.h"
 
+#include "common/output_folder.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/win1252.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 namespace {
@@ -108,4 +112,31 @@ FolderLetterhead ReadFolderLetterhead(const QString &folderId, const QSqlDatabas
     h.contactLine = QStringLiteral("TELEFONES: ") + FormatPhone(Text(q, "TEL")) + QStringLiteral("  -  ")
                     + FormatPhone(Text(q, "FAX")) + QStringLiteral("  -  E-MAIL: ") + Text(q, "EMAIL");
     return h;
+}
+
+ReceiptOutputResult WriteReceiptOutput(const QString &output, const QByteArray &bytes)
+{
+    ReceiptOutputResult result;
+    const QString name = output.trimmed();
+    if (name.isEmpty()) {
+        result.error = QStringLiteral("Endereço da Impressora de Recibo não informado nos Parâmetros do Sistema!");
+        return result;
+    }
+    const QFileInfo info(name);
+    // A printer port is written in place; a file is replaced whole, so a
+    // failed write never leaves half a receipt in it.
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        QFile device(name);
+        if (!device.open(QIODevice::WriteOnly) || device.write(bytes) != bytes.size()) {
+            result.error = QStringLiteral("Não foi possível gravar o arquivo \"%1\".\n%2")
+                               .arg(QDir::toNativeSeparators(name), device.errorString());
+            return result;
+        }
+        result.ok = true;
+        return result;
+    }
+    const OutputFileResult written = WriteFileWhole(name, bytes);
+    result.ok = written.ok;
+    result.error = written.error;
+    return result;
 }

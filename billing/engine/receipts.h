@@ -58,3 +58,12 @@ struct FolderLetterhead {
     QString cityName;    // CIDNOM, for the place-and-date line
 };
 FolderLetterhead ReadFolderLetterhead(const QString &folderId, const QSqlDatabase &db = MainDb());
+
+struct ReceiptOutputResult {
+    bool ok = false;
+    QString error; // names the device or file
+};
+// Writes `bytes` to the receipt printer's device or file `output`
+// (`PAR.IMPREC`): a printer port in place, a file replaced whole. An empty
+// name or an output that cannot be opened or written is an error naming it.
+ReceiptOutputResult WriteReceiptOutput(const QString &output, const QByteArray &bytes);

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -45,6 +46,52 @@ void ReportPreview::Exec(ReportDocument doc, QWidget *parent)
     ReportPreview preview(std::move(doc), parent);
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     preview.exec();
+}
+
+void ReportPreview::Exec(ReportDocument firstPages, PageFeeder more, QWidget *parent)
+{
+    if (interceptor()) {
+        while (more && more(firstPages)) {
+        }
+        firstPages.resolvePageFields();
+        interceptor()(firstPages);
+        return;
+    }
+    ReportPreview preview(std::move(firstPages), parent);
+    preview.setPageFeeder(std::move(more));
+    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    preview.exec();
+}
+
+void ReportPreview::setPageFeeder(PageFeeder more)
+{
+    m_feeder = std::move(more);
+    if (m_feeder)
+        QTimer::singleShot(0, this, &ReportPreview::feed);
+}
+
+void ReportPreview::feed()
+{
+    if (!m_feeder)
+        return;
+    if (!m_feeder(m_doc)) {
+        m_feeder = {};
+        m_doc.resolvePageFields();
+    }
+    updateControls();
+    if (m_feeder)
+        QTimer::singleShot(0, this, &ReportPreview::feed);
+}
+
+void ReportPreview::completeDocument()
+{
+    if (!m_feeder)
+        return;
+    while (m_feeder(m_doc)) {
+    }
+    m_feeder = {};
+    m_doc.resolvePageFields();
+    updateControls();
 }
 
 ReportPreview::ReportPreview(ReportDocument doc, QWidget *parent) : QDialog(parent), m_doc(std::move(doc))
@@ -221,6 +268,7 @@ void ReportPreview::fitPage()
 
 void ReportPreview::print()
 {
+    completeDocument();
     PrintWithDialog(m_doc, this);
 }
 
@@ -232,6 +280,7 @@ void ReportPreview::savePdf()
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
+    completeDocument();
     WritePdf(m_doc, path);
 }
 

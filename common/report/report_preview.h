@@ -29,6 +29,18 @@ public:
     // the one it replaces.
     static Interceptor SetInterceptor(Interceptor interceptor);
 
+    // Long runs of fixed pages (slips, guides) are laid out while the window
+    // is open: each call adds a few pages to `doc` and returns false once the
+    // document is whole.
+    using PageFeeder = std::function<bool(ReportDocument &doc)>;
+    // Shows `firstPages` at once and lets `more` lay out the rest from the
+    // event loop. An interceptor gets the whole document.
+    static void Exec(ReportDocument firstPages, PageFeeder more, QWidget *parent = nullptr);
+    void setPageFeeder(PageFeeder more);
+    // Lays out every page the feeder still holds (printing and PDF need them all).
+    void completeDocument();
+    bool isComplete() const { return !m_feeder; }
+
     const ReportDocument &document() const { return m_doc; }
     int currentPage() const { return m_page + 1; } // 1-based
     double zoom() const { return m_zoom; }        // 1.0 = the paper's real size
@@ -54,6 +66,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void feed();
     enum class Fit { None, Width, Page };
     void render();
     void applyFit();
@@ -61,6 +74,7 @@ private:
     double screenPxPerMm() const;
 
     ReportDocument m_doc;
+    PageFeeder m_feeder;
     int m_page = 0;
     double m_zoom = 1.0;
     Fit m_fit = Fit::Width;

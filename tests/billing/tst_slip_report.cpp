@@ -7,6 +7,7 @@
 #include "common/amount.h"
 #include "common/report/barcode_i25.h"
 #include "common/slip_codes.h"
+#include "support/report_items.h"
 #include "support/slip_code_validator.h"
 
 #include <QtTest>
@@ -71,49 +72,6 @@ std::optional<PageText> Find(const ReportDocument &doc, const QString &text, int
         if (t.text == text)
             return t;
     return std::nullopt;
-}
-
-QList<const BarcodeItem *> BarCodes(const ReportDocument &doc, int page)
-{
-    QList<const BarcodeItem *> codes;
-    for (const ReportItem &item : doc.page(page).items)
-        if (const auto *b = std::get_if<BarcodeItem>(&item))
-            codes.append(b);
-    return codes;
-}
-
-// Reads the digits back from the bars: start pattern, pairs of digits (the
-// first in the bars, the second in the spaces), stop pattern.
-QString Decode(const BarcodeItem &code)
-{
-    const std::vector<bool> &e = code.wide;
-    if (e.size() < 7 || e[0] || e[1] || e[2] || e[3])
-        return "bad start";
-    static const QList<QList<bool>> patterns = [] {
-        QList<QList<bool>> p;
-        for (int d = 0; d < 10; ++d) {
-            const std::vector<bool> v = Interleaved2of5::DigitPattern(d);
-            p.append(QList<bool>(v.begin(), v.end()));
-        }
-        return p;
-    }();
-    QString digits;
-    size_t i = 4;
-    while (i + 3 < e.size()) {
-        QList<bool> bars, spaces;
-        for (int k = 0; k < 5; ++k) {
-            bars.append(e[i + 2 * k]);
-            spaces.append(e[i + 2 * k + 1]);
-        }
-        const int a = patterns.indexOf(bars), b = patterns.indexOf(spaces);
-        if (a < 0 || b < 0)
-            return "bad pair";
-        digits += QString::number(a) + QString::number(b);
-        i += 10;
-    }
-    if (e.size() - i != 3 || !e[i] || e[i + 1] || e[i + 2])
-        return "bad stop";
-    return digits;
 }
 
 bool White(const ReportDocument &doc, const QString &text)
@@ -186,11 +144,11 @@ void tst_SlipReport::slipBarCodeDecodesAndKeepsItsWidth()
     form.BankLogoLoader = [](const QString &) { return QImage(); };
     TableRowSource rows = Rows({Slip()});
     const ReportDocument doc = form.RBOL(rows);
-    const auto codes = BarCodes(doc, 0);
+    const auto codes = BarCodesOnPage(doc, 0);
     QCOMPARE(codes.size(), 1);
     const BarcodeItem &code = *codes.front();
-    QCOMPARE(Decode(code), BarCode());
-    QCOMPARE(ValidateSlipCodes(Decode(code), BarCodeToTypeableLine(BarCode()), QDate(2026, 4, 10),
+    QCOMPARE(DecodeInterleaved2of5(code), BarCode());
+    QCOMPARE(ValidateSlipCodes(DecodeInterleaved2of5(code), BarCodeToTypeableLine(BarCode()), QDate(2026, 4, 10),
                                Amount::fromCents(16000)),
              QString());
     QCOMPARE(Interleaved2of5::Modules(code.wide, code.ratio), 405.0);
@@ -218,7 +176,7 @@ void tst_SlipReport::slipBarCodeMissingOrMalformedPrintsNone()
     TFBOL_ASS_I form;
     form.BankLogoLoader = [](const QString &) { return QImage(); };
     TableRowSource rows = Rows({m});
-    QVERIFY(BarCodes(form.RBOL(rows), 0).isEmpty());
+    QVERIFY(BarCodesOnPage(form.RBOL(rows), 0).isEmpty());
 }
 
 void tst_SlipReport::masksByLength_data()
@@ -316,11 +274,11 @@ void tst_SlipReport::carnetThreePiecesAPage()
     const ReportDocument doc = form.RBOL_CARNE(rows);
     QCOMPARE(doc.pageCount(), 10);
     QCOMPARE(doc.title(), QString("Carnê Boleto Bancário"));
-    const auto codes = BarCodes(doc, 9);
+    const auto codes = BarCodesOnPage(doc, 9);
     QCOMPARE(codes.size(), 3);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(codes[i]->rect.topLeft(), QPointF(5 + 38.1, 6 + i * 92 + 75.9));
-        QCOMPARE(Decode(*codes[i]), BarCode());
+        QCOMPARE(DecodeInterleaved2of5(*codes[i]), BarCode());
         QVERIFY(codes[i]->rect.right() < 5 + 38.1 + 161);
     }
     // The dotted cut line at 90 mm of each piece, across the page.

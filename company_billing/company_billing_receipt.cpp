@@ -1,0 +1,51 @@
+// The receipt command of the company slip and guide forms: the pop-up item
+// "Imprimir Recebimento" and the A4 receipt the settlement may offer.
+#include "app/access_control.h"
+#include "common/app_state.h"
+#include "common/sql.h"
+#include "common/widgets/float_edit.h"
+#include "common/widgets/lookup_pair.h"
+#include "company_billing/company_billing_form.h"
+#include "company_billing/company_receipts.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+void TFBOL_EMP_P::ReciboemAberto1Click()
+{
+    Guarded([this] {
+        const RegisterDescription &d = Description();
+        const QString logKey = d.logKey.isEmpty() ? d.formKey : d.logKey;
+        if (!CheckFormPermission(d.formKey, QStringLiteral("IMP"), logKey, {}, LogOperation::Print,
+                                 Kind().receiptRefusedText))
+            return;
+        WriteAccessLog(AppState().CurrentUserId, logKey, {}, LogOperation::Print, Kind().receiptPrintText);
+        const QString key = CurrentKey();
+        if (key.isEmpty())
+            return;
+        // Read at every print: the parameters may change while the form is open.
+        QSqlQuery par = RunSql(QStringLiteral("Select TIP_REC From PAR Where (PAR.COD = ")
+                               + SqlQuote(QStringLiteral("000")) + QStringLiteral(")"));
+        if (par.next() && FieldText(par, QStringLiteral("TIP_REC")).trimmed() == u"1") {
+            CompanyTextReceiptValues v;
+            v.settlementKey = EditCOD_BX->text().trimmed();
+            v.companyCode = PAYER->Code();
+            v.companyName = PAYER->Name();
+            v.settlementDate = EditDAT_B->date();
+            v.settled = AmountField(QStringLiteral("EditVLR_BX"))->TryValue().value_or(Amount());
+            WriteCompanyTextReceipt(m_twin, v);
+        } else {
+            PrintReportReceipt(key);
+        }
+        AppState().Tela = d.formName;
+    });
+}
+
+void TFBOL_EMP_P::PrintReportReceipt(const QString &documentKey)
+{
+    const ListReport described = DescribedListReport();
+    const auto *due = qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")));
+    PrintCompanyReportReceipt(m_twin, documentKey, due ? due->date() : QDate(), described.EditLOGO,
+                              described.EditLOGOStretch);
+}
