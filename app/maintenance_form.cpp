@@ -909,7 +909,8 @@ void MaintenanceForm::B_GRAVARClick()
             try {
                 RunUnitOfWork([&] {
                     key = NewKey();
-                    WriteAccessLog(user, m_d.logKey, key, LogOperation::Insert, Expand(m_d.insertLogText));
+                    if (m_d.logSaves)
+                        WriteAccessLog(user, m_d.logKey, key, LogOperation::Insert, Expand(m_d.insertLogText));
                     FDados->QAUX.ExecSQL(InsertStatement(key));
                     SaveChildRows(key, true);
                 });
@@ -933,7 +934,8 @@ void MaintenanceForm::B_GRAVARClick()
             return;
         try {
             RunUnitOfWork([&] {
-                WriteAccessLog(user, m_d.logKey, key, LogOperation::Alter, Expand(m_d.alterLogText));
+                if (m_d.logSaves)
+                    WriteAccessLog(user, m_d.logKey, key, LogOperation::Alter, Expand(m_d.alterLogText));
                 FDados->QAUX.ExecSQL(UpdateStatement(key));
                 SaveChildRows(key, false);
             });

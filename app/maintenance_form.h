@@ -259,6 +259,7 @@ struct RegisterDescription {
     bool showClearsPickerResult = true; // FormShow empties PickerResult
     bool printNeedsRow = true;          // Imprimir refuses an empty list ("Não é Possivel Imprimir!")
     bool logoFromFile = false;          // report logo from ReportLogoPath instead of IMG ("PAR", "000")
+    bool logSaves = true;               // false: an insert or alteration writes no access-log row
     // Tab and Enter walk the edit page as it reads: the grids of its layouts
     // row by row, left to right, boxes of fields as one block each. A form
     // whose fields are walked in another order sets its own and turns this off.
