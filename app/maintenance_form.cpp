@@ -975,14 +975,17 @@ void MaintenanceForm::B_EXCLUIRClick()
         }
         const QString question = Expand(m_d.deleteQuestion) + QStringLiteral("\"[ ") + key + QStringLiteral(" ]\"")
                                  + m_d.deleteQuestionEnd;
-        if (!AskYesNo(question, kAtencao))
-            return;
         const QString recordId = DeleteRecordId();
         const QString user = AppState().CurrentUserId;
+        if (m_d.logDeletionFirst)
+            WriteAccessLog(user, m_d.logKey, recordId, LogOperation::Delete, Expand(m_d.deleteLogText));
+        if (!AskYesNo(question, kAtencao))
+            return;
         const QStringList statements = DeletionStatements(key);
         try {
             RunUnitOfWork([&] {
-                WriteAccessLog(user, m_d.logKey, recordId, LogOperation::Delete, Expand(m_d.deleteLogText));
+                if (!m_d.logDeletionFirst)
+                    WriteAccessLog(user, m_d.logKey, recordId, LogOperation::Delete, Expand(m_d.deleteLogText));
                 for (const QString &statement : statements)
                     FDados->QAUX.ExecSQL(statement);
             });

@@ -260,6 +260,7 @@ struct RegisterDescription {
     bool printNeedsRow = true;          // Imprimir refuses an empty list ("Não é Possivel Imprimir!")
     bool logoFromFile = false;          // report logo from ReportLogoPath instead of IMG ("PAR", "000")
     bool logSaves = true;               // false: an insert or alteration writes no access-log row
+    bool logDeletionFirst = false;      // the deletion's log row is written before its question, whatever the answer
     // Tab and Enter walk the edit page as it reads: the grids of its layouts
     // row by row, left to right, boxes of fields as one block each. A form
     // whose fields are walked in another order sets its own and turns this off.

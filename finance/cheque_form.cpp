@@ -295,17 +295,8 @@ void TFCHQ_P::Saved(const QString &, bool inserting)
 
 // --- print ----------------------------------------------------------------------
 
-void TFCHQ_P::PrintList()
+void TFCHQ_P::ConfigureReport(ListReport &report) const
 {
-    const ListReport described = DescribedListReport();
-    TFCHQ_I report;
-    report.Caption = described.Caption;
-    report.TITULO = described.TITULO;
-    report.RODAPE = described.RODAPE;
-    report.EditLOGO = described.EditLOGO;
-    report.EditLOGOStretch = described.EditLOGOStretch;
-    report.QR_CRE = FormatMoney(0, m_credits.toText());
-    report.QR_DEB = FormatMoney(0, m_debits.toText());
-    report.QR_SLD = FormatMoney(0, (m_credits - m_debits).toText());
-    PreviewListRows(QString::fromLatin1(TFCHQ_I::Name), [&](RowSource &rows) { report.PreviewMOD_01(rows, this); });
+    TFCHQ_I::MOD_01(report, FormatMoney(0, m_credits.toText()), FormatMoney(0, m_debits.toText()),
+                    FormatMoney(0, (m_credits - m_debits).toText()));
 }

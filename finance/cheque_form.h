@@ -44,7 +44,7 @@ protected:
     QString InsertStatement(const QString &key) const override;
     QString UpdateStatement(const QString &key) const override;
     void Saved(const QString &key, bool inserting) override;
-    void PrintList() override;
+    void ConfigureReport(ListReport &report) const override;
 
 private:
     // The statement's value of field `name`: quoted, the amount bare.

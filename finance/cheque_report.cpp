@@ -1,38 +1,19 @@
 #include "finance/cheque_report.h"
 
-#include "common/report/report_preview.h"
-
-namespace {
-
-// Widths of the original layout, drawn at 96 pixels an inch.
-constexpr double Mm(double pixels)
-{
-    return pixels * 25.4 / 96.0;
-}
-
-} // namespace
-
 QList<ListColumn> TFCHQ_I::Columns()
 {
     return {
-        {QStringLiteral("ID_CHQ"), QStringLiteral("Código"), Mm(50)},
-        {QStringLiteral("TIT"), QStringLiteral("Titular"), Mm(250)},
-        {QStringLiteral("TIP"), QStringLiteral("Tipo"), Mm(35), {}, Qt::AlignHCenter},
-        {QStringLiteral("DAT_V"), QStringLiteral("Vencimento"), Mm(70), FieldFormat::date(), Qt::AlignHCenter},
-        {QStringLiteral("VLR"), QStringLiteral("Valor"), Mm(80), FieldFormat::money(), Qt::AlignRight},
+        {QStringLiteral("ID_CHQ"), QStringLiteral("Código"), PixelsToMm(50)},
+        {QStringLiteral("TIT"), QStringLiteral("Titular"), PixelsToMm(250)},
+        {QStringLiteral("TIP"), QStringLiteral("Tipo"), PixelsToMm(35), {}, Qt::AlignHCenter},
+        {QStringLiteral("DAT_V"), QStringLiteral("Vencimento"), PixelsToMm(70), FieldFormat::date(), Qt::AlignHCenter},
+        {QStringLiteral("VLR"), QStringLiteral("Valor"), PixelsToMm(80), FieldFormat::money(), Qt::AlignRight},
         {QStringLiteral("ORIG"), QStringLiteral("Origem")},
     };
 }
 
-ReportDocument TFCHQ_I::MOD_01(RowSource &rows) const
+void TFCHQ_I::MOD_01(ListReport &list, const QString &QR_CRE, const QString &QR_DEB, const QString &QR_SLD)
 {
-    ListReport list;
-    list.Caption = Caption;
-    list.TITULO = TITULO;
-    list.RODAPE = RODAPE;
-    list.EditLOGO = EditLOGO;
-    list.EditLOGOStretch = EditLOGOStretch;
-    list.Columns = Columns();
     list.Page.paper = Paper::Letter;
     const double width = list.Page.printableRect().width();
     const QList<QPair<QString, QString>> sums = {
@@ -50,10 +31,4 @@ ReportDocument TFCHQ_I::MOD_01(RowSource &rows) const
         }
         summary.setHeight(19);
     };
-    return list.MOD_01(rows);
-}
-
-void TFCHQ_I::PreviewMOD_01(RowSource &rows, QWidget *parent) const
-{
-    ReportPreview::Exec(MOD_01(rows), parent);
 }

@@ -155,6 +155,7 @@ RegisterDescription TFCONFIX_P::Describe()
     d.insertLogText = QStringLiteral("FCONFIX - Inserindo Dados");
     d.alterLogText = QStringLiteral("FCONFIX - Alterando Dados");
     d.deleteLogText = QStringLiteral("FCONFIX - Excluindo Dados");
+    d.logDeletionFirst = true;
     d.printLogText = QStringLiteral("FCONFIX - Imprimindo Dados");
 
     d.reportFormName = QString::fromLatin1(TFCONFIX_I::Name);
@@ -437,26 +438,6 @@ void TFCONFIX_P::UpdateListRow(const QString &key)
     // An altered row may leave the list's filters or move in its order.
     m_rememberedKey = key;
     B_PESQClick();
-}
-
-// --- deletion -------------------------------------------------------------------
-
-void TFCONFIX_P::B_EXCLUIRClick()
-{
-    Guarded([this] {
-        if (!Allowed(QStringLiteral("EXC")))
-            return;
-        const QString key = CurrentKey();
-        if (key.isEmpty())
-            return;
-        const RegisterDescription &d = Description();
-        // The row is logged as the question is asked, whatever the answer.
-        WriteAccessLog(AppState().CurrentUserId, d.formKey, EditCOD->text(), LogOperation::Delete, d.deleteLogText);
-        if (!AskYesNo(d.deleteQuestion + QStringLiteral("\"[ ") + key + QStringLiteral(" ]\"?"), kAtencao))
-            return;
-        FDados->QAUX.ExecSQL(DeleteStatement(key));
-        refillAfterDelete(RowAfterDelete(Row(), RowCount()));
-    });
 }
 
 // --- the monthly postings -------------------------------------------------------

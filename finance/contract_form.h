@@ -52,7 +52,6 @@ public slots:
     void LimparLista() override;
     void MontarLista() override;
     void B_ALTERARClick() override;
-    void B_EXCLUIRClick() override;
     void B_FinanceiroClick();
     void EditTIPClick();
 

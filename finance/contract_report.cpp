@@ -1,23 +1,13 @@
 #include "finance/contract_report.h"
 
-namespace {
-
-// Widths of the original layout, drawn at 96 pixels an inch.
-constexpr double Mm(double pixels)
-{
-    return pixels * 25.4 / 96.0;
-}
-
-} // namespace
-
 QList<ListColumn> TFCONFIX_I::Columns()
 {
     return {
-        {QStringLiteral("ID_CONFIX"), QStringLiteral("Código"), Mm(50)},
-        {QStringLiteral("CADGERNOM"), QStringLiteral("Nome"), Mm(210)},
-        {QStringLiteral("PLCNOM"), QStringLiteral("Plano de Contas"), Mm(170)},
-        {QStringLiteral("DAT_V"), QStringLiteral("Vencimento"), Mm(70), FieldFormat::date(), Qt::AlignHCenter},
-        {QStringLiteral("DIA_V"), QStringLiteral("Dia Vcto"), Mm(55), {}, Qt::AlignHCenter},
-        {QStringLiteral("VLR"), QStringLiteral("Valor"), Mm(80), FieldFormat::money(), Qt::AlignRight},
+        {QStringLiteral("ID_CONFIX"), QStringLiteral("Código"), PixelsToMm(50)},
+        {QStringLiteral("CADGERNOM"), QStringLiteral("Nome"), PixelsToMm(210)},
+        {QStringLiteral("PLCNOM"), QStringLiteral("Plano de Contas"), PixelsToMm(170)},
+        {QStringLiteral("DAT_V"), QStringLiteral("Vencimento"), PixelsToMm(70), FieldFormat::date(), Qt::AlignHCenter},
+        {QStringLiteral("DIA_V"), QStringLiteral("Dia Vcto"), PixelsToMm(55), {}, Qt::AlignHCenter},
+        {QStringLiteral("VLR"), QStringLiteral("Valor"), PixelsToMm(80), FieldFormat::money(), Qt::AlignRight},
     };
 }

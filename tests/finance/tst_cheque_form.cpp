@@ -52,11 +52,15 @@ std::unique_ptr<ChequeProbe> OpenCheques()
     return form;
 }
 
-void ListAll(TFCHQ_P *form)
+// The form opened on every cheque, whatever its type and due date.
+std::unique_ptr<ChequeProbe> OpenListingAll()
 {
+    auto form = OpenCheques();
+    form->B_PESQClick();
     form->CB_PER->setChecked(false);
     form->CB_TIP->setCurrentIndex(2);
-    Search(form, 0, QString());
+    Search(form.get(), 0, QString());
+    return form;
 }
 
 // The page of a new cheque filled as a user would.
@@ -90,6 +94,7 @@ private slots:
     void invertedPeriodRefused();
     void newChequeDefaultsAndInsert();
     void requiredFieldsInOrder();
+    void amountBoundAndKeyRange();
     void duplicateOnInsertAndAlteration();
     void keepDataOfTheChequeBefore();
     void alterationKeepsTheType();
@@ -195,9 +200,7 @@ void TestChequeForm::newChequeDefaultsAndInsert()
 {
     WriteCheque({QStringLiteral("000004")});
     ScriptedMessages messages;
-    auto form = OpenCheques();
-    form->B_PESQClick();
-    ListAll(form.get());
+    auto form = OpenListingAll();
     form->B_NOVOClick();
     QVERIFY(form->InEditMode());
     QCOMPARE(form->EditCOD->text(), QString());
@@ -259,15 +262,35 @@ void TestChequeForm::requiredFieldsInOrder()
     QCOMPARE(Cheques(), 0);
 }
 
+void TestChequeForm::amountBoundAndKeyRange()
+{
+    ScriptedMessages messages;
+    auto form = OpenCheques();
+    form->B_NOVOClick();
+    Fill(form.get(), QStringLiteral("4004"), QStringLiteral("100.000.000,00"));
+    form->B_GRAVARClick();
+    QCOMPARE(messages.shown().size(), 1);
+    QVERIFY2(messages.lastText().contains(QStringLiteral("99.999.999,99")), qPrintable(messages.lastText()));
+    QCOMPARE(Cheques(), 0);
+    form->AmountField(QStringLiteral("EditVLR"))->setText(QStringLiteral("99.999.999,99"));
+    form->B_GRAVARClick();
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select VLR From CHQ")), QStringList{"99999999,99"});
+    // No key after the last one.
+    TestDatabase::Exec(QStringLiteral("Update CHQ Set ID_CHQ = '999999'"));
+    messages.clear();
+    Fill(form.get(), QStringLiteral("4005"));
+    form->B_GRAVARClick();
+    QCOMPARE(messages.texts(), QStringList{RegisterFullMessage(form->DES)});
+    QCOMPARE(Cheques(), 1);
+}
+
 void TestChequeForm::duplicateOnInsertAndAlteration()
 {
     WriteCheque({QStringLiteral("000001")});
     WriteCheque({QStringLiteral("000002"), QStringLiteral("C"), QStringLiteral("2024-03-10"), QStringLiteral("5.00"),
                  QStringLiteral("BIA"), QStringLiteral("2002")});
     ScriptedMessages messages;
-    auto form = OpenCheques();
-    form->B_PESQClick();
-    ListAll(form.get());
+    auto form = OpenListingAll();
     form->B_NOVOClick();
     Fill(form.get(), QStringLiteral("1001"));
     form->B_GRAVARClick();
@@ -303,9 +326,7 @@ void TestChequeForm::keepDataOfTheChequeBefore()
 {
     WriteCheque({QStringLiteral("000001")});
     ScriptedMessages messages;
-    auto form = OpenCheques();
-    form->B_PESQClick();
-    ListAll(form.get());
+    auto form = OpenListingAll();
     form->CB_DADOS->setChecked(true);
     form->B_NOVOClick();
     QCOMPARE(form->EditCOD->text(), QString());
@@ -331,9 +352,7 @@ void TestChequeForm::alterationKeepsTheType()
 {
     WriteCheque({QStringLiteral("000001"), QStringLiteral("C")});
     ScriptedMessages messages;
-    auto form = OpenCheques();
-    form->B_PESQClick();
-    ListAll(form.get());
+    auto form = OpenListingAll();
     form->B_ALTERARClick();
     QVERIFY(form->InEditMode());
     QComboBox *type = form->ComboField(QStringLiteral("EditTIP"));
@@ -385,9 +404,7 @@ void TestChequeForm::printedSumsOnLetterPaper()
     WriteCheque({QStringLiteral("000003"), QStringLiteral("D"), QStringLiteral("2024-03-12"), QStringLiteral("100.00"),
                  QStringLiteral("CIA"), QStringLiteral("3")});
     ScriptedMessages messages;
-    auto form = OpenCheques();
-    form->B_PESQClick();
-    ListAll(form.get());
+    auto form = OpenListingAll();
     QCOMPARE(form->Credits().toText(), QStringLiteral("300,00"));
     QCOMPARE(form->Debits().toText(), QStringLiteral("100,00"));
     const ReportDocument doc = Print(form.get());

@@ -109,6 +109,8 @@ private slots:
     void insertWritesTheRowAndStartsTheNext();
     void requiredFieldsInOrder();
     void duplicateDocumentRefusedOnInsert();
+    void newKeyPastTheLastRefused();
+    void billingTypePairTakesAnyKind();
     void alterationRelistsAndLogs();
     void deletionLoggedBeforeTheQuestion();
     void generationWritesTheListedRows();
@@ -353,6 +355,32 @@ void TestContractForm::duplicateDocumentRefusedOnInsert()
     }
     QCOMPARE(messages.texts(), QStringList());
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From CONFIX Where DOC = ''")).toInt(), 2);
+}
+
+void TestContractForm::newKeyPastTheLastRefused()
+{
+    WriteContract({QStringLiteral("999999")});
+    ScriptedMessages messages;
+    auto form = OpenContracts();
+    FillNew(form.get(), QStringLiteral("NF 9"));
+    form->B_GRAVARClick();
+    QCOMPARE(messages.texts(), QStringList{RegisterFullMessage(form->DES)});
+    QVERIFY(!form->DES.isEmpty());
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_CONFIX From CONFIX")), QStringList{"999999"});
+    QVERIFY(form->InEditMode());
+}
+
+void TestContractForm::billingTypePairTakesAnyKind()
+{
+    // A slip or guide form opened before left its kind behind.
+    AppState().BillingKind = QStringLiteral("E");
+    auto form = OpenContracts();
+    form->B_NOVOClick();
+    form->Pairs.TIP_COB->CodeEdit->setText(QStringLiteral("1"));
+    form->Pairs.TIP_COB->CodeExit();
+    QCOMPARE(AppState().BillingKind, QString());
+    QCOMPARE(form->Pairs.TIP_COB->Code(), QStringLiteral("001"));
+    QCOMPARE(form->Pairs.TIP_COB->Name(), QStringLiteral("CARTEIRA"));
 }
 
 void TestContractForm::alterationRelistsAndLogs()
