@@ -270,7 +270,7 @@ void TestChequeForm::amountBoundAndKeyRange()
     Fill(form.get(), QStringLiteral("4004"), QStringLiteral("100.000.000,00"));
     form->B_GRAVARClick();
     QCOMPARE(messages.shown().size(), 1);
-    QVERIFY2(messages.lastText().contains(QStringLiteral("99.999.999,99")), qPrintable(messages.lastText()));
+    QVERIFY2(messages.lastText().contains(QStringLiteral("99999999,99")), qPrintable(messages.lastText()));
     QCOMPARE(Cheques(), 0);
     form->AmountField(QStringLiteral("EditVLR"))->setText(QStringLiteral("99.999.999,99"));
     form->B_GRAVARClick();
