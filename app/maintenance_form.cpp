@@ -909,7 +909,7 @@ void MaintenanceForm::B_GRAVARClick()
             try {
                 RunUnitOfWork([&] {
                     key = NewKey();
-                    if (m_d.logSaves)
+                    if (!m_d.insertLogText.isEmpty())
                         WriteAccessLog(user, m_d.logKey, key, LogOperation::Insert, Expand(m_d.insertLogText));
                     FDados->QAUX.ExecSQL(InsertStatement(key));
                     SaveChildRows(key, true);
@@ -934,7 +934,7 @@ void MaintenanceForm::B_GRAVARClick()
             return;
         try {
             RunUnitOfWork([&] {
-                if (m_d.logSaves)
+                if (!m_d.alterLogText.isEmpty())
                     WriteAccessLog(user, m_d.logKey, key, LogOperation::Alter, Expand(m_d.alterLogText));
                 FDados->QAUX.ExecSQL(UpdateStatement(key));
                 SaveChildRows(key, false);
@@ -967,6 +967,7 @@ void MaintenanceForm::B_EXCLUIRClick()
         // No row selected: nothing to ask about and nothing to log.
         if (key.isEmpty())
             return;
+        DeletionStarting(key);
         for (const DeleteGuard &guard : std::as_const(m_d.deleteGuards)) {
             if (!IsUnreferenced(guard.column.isEmpty() ? m_d.keyColumn : guard.column, key, guard.table)) {
                 ShowWarning(kNaoPodeExcluir);
@@ -975,16 +976,14 @@ void MaintenanceForm::B_EXCLUIRClick()
         }
         const QString question = Expand(m_d.deleteQuestion) + QStringLiteral("\"[ ") + key + QStringLiteral(" ]\"")
                                  + m_d.deleteQuestionEnd;
-        const QString recordId = DeleteRecordId();
-        const QString user = AppState().CurrentUserId;
-        if (m_d.logDeletionFirst)
-            WriteAccessLog(user, m_d.logKey, recordId, LogOperation::Delete, Expand(m_d.deleteLogText));
         if (!AskYesNo(question, kAtencao))
             return;
+        const QString recordId = DeleteRecordId();
+        const QString user = AppState().CurrentUserId;
         const QStringList statements = DeletionStatements(key);
         try {
             RunUnitOfWork([&] {
-                if (!m_d.logDeletionFirst)
+                if (!m_d.deleteLogText.isEmpty())
                     WriteAccessLog(user, m_d.logKey, recordId, LogOperation::Delete, Expand(m_d.deleteLogText));
                 for (const QString &statement : statements)
                     FDados->QAUX.ExecSQL(statement);

@@ -230,7 +230,7 @@ struct RegisterDescription {
     QString deleteQuestion;    // opening: "Deseja realmente excluir a Cidade "
     QString deleteQuestionEnd = QStringLiteral("?"); // after the quoted key
 
-    // Access-log texts (operation "0".."3").
+    // Access-log texts (operation "0".."3"); an empty text writes no row.
     QString insertLogText = QStringLiteral("Incluido registro");
     QString alterLogText = QStringLiteral("Alterado registro");
     QString deleteLogText = QStringLiteral("Excluido registro");
@@ -259,8 +259,6 @@ struct RegisterDescription {
     bool showClearsPickerResult = true; // FormShow empties PickerResult
     bool printNeedsRow = true;          // Imprimir refuses an empty list ("Não é Possivel Imprimir!")
     bool logoFromFile = false;          // report logo from ReportLogoPath instead of IMG ("PAR", "000")
-    bool logSaves = true;               // false: an insert or alteration writes no access-log row
-    bool logDeletionFirst = false;      // the deletion's log row is written before its question, whatever the answer
     // Tab and Enter walk the edit page as it reads: the grids of its layouts
     // row by row, left to right, boxes of fields as one block each. A form
     // whose fields are walked in another order sets its own and turns this off.
@@ -480,6 +478,9 @@ protected:
     virtual QStringList DeletionStatements(const QString &key) const;
     // Record id of the deletion's log row: the row on the edit page.
     virtual QString DeleteRecordId() const;
+    // Excluir was allowed for row `key`, before its guards and question: a
+    // row written here stands even when the deletion goes no further.
+    virtual void DeletionStarting(const QString &key) { Q_UNUSED(key); }
     // Rows written with the register's row, inside the same unit of work.
     virtual void SaveChildRows(const QString &key, bool inserting);
     // The save's unit of work has committed, before the form changes state:

@@ -112,7 +112,9 @@ RegisterDescription TFCHQ_P::Describe()
                      {},
                      QStringLiteral("EditDAT")}};
     d.deleteQuestion = QStringLiteral("Deseja realmente excluir o Cheque ");
-    d.logSaves = false;
+    // Saving a cheque writes no access-log row.
+    d.insertLogText.clear();
+    d.alterLogText.clear();
     d.deleteLogText = QStringLiteral("FCHQ - Excluir Dados");
     d.printLogText = QStringLiteral("FCHQ - Imprimir Dados");
 

@@ -154,8 +154,8 @@ RegisterDescription TFCONFIX_P::Describe()
     d.deleteQuestion = QStringLiteral("Deseja realmente excluir o Contrato / Custo Fixo ");
     d.insertLogText = QStringLiteral("FCONFIX - Inserindo Dados");
     d.alterLogText = QStringLiteral("FCONFIX - Alterando Dados");
-    d.deleteLogText = QStringLiteral("FCONFIX - Excluindo Dados");
-    d.logDeletionFirst = true;
+    // The deletion's row is written by DeletionStarting, before the question.
+    d.deleteLogText.clear();
     d.printLogText = QStringLiteral("FCONFIX - Imprimindo Dados");
 
     d.reportFormName = QString::fromLatin1(TFCONFIX_I::Name);
@@ -382,6 +382,13 @@ void TFCONFIX_P::EditTIPClick()
     type->setStyleSheet(type->currentText() == QLatin1String("D")
                             ? QStringLiteral("QComboBox { color: white; background: red; }")
                             : QStringLiteral("QComboBox { color: white; background: green; }"));
+}
+
+void TFCONFIX_P::DeletionStarting(const QString &)
+{
+    // Logged as the question is asked, whatever the answer.
+    WriteAccessLog(AppState().CurrentUserId, Description().logKey, DeleteRecordId(), LogOperation::Delete,
+                   QStringLiteral("FCONFIX - Excluindo Dados"));
 }
 
 void TFCONFIX_P::B_ALTERARClick()

@@ -60,6 +60,7 @@ protected:
     void NewRowDefaults() override;
     bool Validate() override;
     bool DuplicateFound(bool inserting, const QString &key) override;
+    void DeletionStarting(const QString &key) override;
     void Saved(const QString &key, bool inserting) override;
     void UpdateListRow(const QString &key) override;
     QColor ListRowColour(int row) const override;
