@@ -14,6 +14,7 @@
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
+#include "finance/finance_pairs.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -144,19 +145,11 @@ void TFLAN::StartAlteration(const QString &key)
 
 bool TFLAN::Validate()
 {
-    const QList<QPair<LookupPair *, QString>> required = {
-        {PMV, QStringLiteral("Nenhuma Pasta de Movimentação informada! Favor verificar.")},
-        {TIP_DOC, QStringLiteral("Nenhum Tipo de Documento informado! Favor verificar.")},
-        {CADGER, QStringLiteral("Nenhum Cadastro informado! Favor verificar.")},
-        {PLC, QStringLiteral("Nenhum Centro de Custos informado! Favor verificar.")},
-        {TIP_COB, QStringLiteral("Nenhum Tipo de Cobrança informado! Favor verificar.")},
-    };
-    for (const auto &[pair, message] : required) {
-        if (pair->Code().trimmed().isEmpty()) {
-            ShowWarning(message);
-            FocusOn(pair->CodeEdit);
-            return false;
-        }
+    QString message;
+    if (LookupPair *empty = FinancePairs{PMV, TIP_DOC, CADGER, PLC, TIP_COB}.FirstEmpty(&message)) {
+        ShowWarning(message);
+        FocusOn(empty->CodeEdit);
+        return false;
     }
     if (FieldValue(QStringLiteral("EditHIS")).trimmed().isEmpty()) {
         ShowWarning(QStringLiteral("Nenhum Histórico informado! Favor verificar."));

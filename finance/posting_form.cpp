@@ -11,6 +11,7 @@
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
+#include "finance/finance_pairs.h"
 #include "finance/posting_report.h"
 #include "registers/contact_box.h"
 
@@ -72,26 +73,6 @@ QBoxLayout *LayoutHolding(QLayout *root, QWidget *w)
         if (QBoxLayout *found = LayoutHolding(root->itemAt(i)->layout(), w))
             return found;
     return nullptr;
-}
-
-LookupPair *MakePair(const QString &table, int width, const QString &nameColumn, const QString &nameEdit,
-                     PickerLauncher launcher, const QString &pickerFormKey, const QString &formName, QWidget *parent,
-                     std::function<void()> beforeLookup = {})
-{
-    LookupPairSettings s;
-    s.table = table;
-    s.keyColumn = QStringLiteral("ID_") + table;
-    s.keyWidth = width;
-    s.nameColumn = nameColumn;
-    s.codeEditName = QStringLiteral("EditID_") + table;
-    s.nameEditName = nameEdit;
-    s.buttonName = QStringLiteral("SB_") + table;
-    s.launcher = std::move(launcher);
-    s.savedColumn = [pickerFormKey] { return SavedSearchColumn(pickerFormKey); };
-    s.unknownOnDisplay = UnknownCode::OpenPicker;
-    s.telaName = formName;
-    s.beforeLookup = std::move(beforeLookup);
-    return new LookupPair(s, parent);
 }
 
 } // namespace
@@ -288,42 +269,15 @@ TFLAN::TFLAN(const PostingFormTexts &texts, QWidget *parent)
 
 void TFLAN::buildEditPage()
 {
-    const QString formName = m_texts.formName;
-    PMV = MakePair(QStringLiteral("PMV"), 3, QStringLiteral("NOM"), QStringLiteral("EditPMVNOM"),
-                   [](const QString &t, int c) { return OpenFolderSearch(t, c); }, QStringLiteral("FPMV"), formName,
-                   P_CAD);
-    TIP_DOC = MakePair(QStringLiteral("TIP_DOC"), 3, QStringLiteral("DES"), QStringLiteral("EditTIP_DOCNOM"),
-                       [](const QString &t, int c) { return OpenDocumentTypeSearch(t, c); },
-                       QStringLiteral("FTIP_DOC"), formName, P_CAD);
-    CADGER = MakePair(QStringLiteral("CADGER"), 6, QStringLiteral("NOM"), QStringLiteral("EditCADGERNOM"),
-                      [](const QString &t, int c) { return OpenGeneralRegisterSearch(t, c); },
-                      QStringLiteral("FCADGER"), formName, P_CAD);
-    PLC = MakePair(QStringLiteral("PLC"), 5, QStringLiteral("DES"), QStringLiteral("EditPLCNOM"),
-                   [](const QString &t, int c) { return OpenAccountSearch(t, c); }, QStringLiteral("FPLC"), formName,
-                   P_CAD);
-    TIP_COB = MakePair(QStringLiteral("TIP_COB"), 3, QStringLiteral("DES"), QStringLiteral("EditTIP_COBNOM"),
-                       [](const QString &t, int c) { return OpenBillingTypeSearch(t, c); },
-                       QStringLiteral("FTIP_COB"), formName, P_CAD,
-                       // A posting takes a billing type of any layout, whichever
-                       // billing form set the kind before.
-                       [] { AppState().BillingKind.clear(); });
-
-    auto pairBox = [this](const QString &caption, LookupPair *pair) {
-        auto *box = new QVBoxLayout;
-        box->setSpacing(1);
-        box->addWidget(new QLabel(caption, P_CAD));
-        box->addWidget(pair);
-        return box;
-    };
-    auto *top = new QGridLayout;
-    top->setHorizontalSpacing(10);
-    top->addLayout(pairBox(QStringLiteral("Dados da Pasta de Movimentação (Código / Nome)"), PMV), 0, 0);
-    top->addLayout(pairBox(QStringLiteral("Dados do Tipo de Documento (Código / Descrição)"), TIP_DOC), 0, 1);
-    top->addLayout(pairBox(QStringLiteral("Dados do Cadastro Geral (Código / Nome)"), CADGER), 1, 0);
-    top->addLayout(pairBox(QStringLiteral("Dados do Plano de Contas (Código / Descrição)"), PLC), 1, 1);
+    const FinancePairs pairs = FinancePairs::Make(m_texts.formName, P_CAD);
+    PMV = pairs.PMV;
+    TIP_DOC = pairs.TIP_DOC;
+    CADGER = pairs.CADGER;
+    PLC = pairs.PLC;
+    TIP_COB = pairs.TIP_COB;
+    QGridLayout *top = pairs.Grid(P_CAD);
     EditPageLayout()->insertLayout(0, top);
-    EditPageLayout()->insertLayout(2, pairBox(QStringLiteral("Dados do Tipo de Cobrança (Código / Descrição)"),
-                                              TIP_COB));
+    EditPageLayout()->insertLayout(2, pairs.Box(TIP_COB, P_CAD));
 
     // The type is the form's; never chosen by hand.
     Field(QStringLiteral("EditTIP"))->setEnabled(false);
@@ -728,18 +682,7 @@ void TFLAN::LoadRow(const QString &key)
     const Amount balance = PostingAmount(r.value(QStringLiteral("SLD")));
     LabelSLD_BX->setText(kSaldoEmAberto + FormatMoney(0, balance.toText()) + QStringLiteral("     ") + type);
 
-    const QList<QPair<LookupPair *, QString>> codes = {
-        {PMV, QStringLiteral("ID_PMV")},     {TIP_DOC, QStringLiteral("ID_TIP_DOC")},
-        {CADGER, QStringLiteral("ID_CADGER")}, {PLC, QStringLiteral("ID_PLC")},
-        {TIP_COB, QStringLiteral("ID_TIP_COB")},
-    };
-    for (const auto &[pair, column] : codes) {
-        const QString code = RecordText(r, column).trimmed();
-        if (code.isEmpty())
-            pair->Clear();
-        else
-            pair->ShowCode(code);
-    }
+    FinancePairs{PMV, TIP_DOC, CADGER, PLC, TIP_COB}.ShowCodes(r);
     LimparLista_BX();
     MontarLista_BX();
     G_LISTA_BXClick();

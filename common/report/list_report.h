@@ -18,6 +18,12 @@
 
 class QWidget;
 
+// A width of the original layouts, drawn at 96 pixels an inch, in mm.
+constexpr double PixelsToMm(double pixels)
+{
+    return pixels * 25.4 / 96.0;
+}
+
 struct ListColumn {
     QString field;   // column of the query
     QString title;   // column header text
