@@ -44,11 +44,7 @@ std::optional<std::pair<Amount, Amount>> StoredAmountAndBalance(const QString &k
                          + QStringLiteral(")"));
     if (!q.next())
         return std::nullopt;
-    auto money = [&q](int column) {
-        const QString text = FieldText(q, column).trimmed();
-        return text.isEmpty() ? Amount() : Amount::fromSql(text);
-    };
-    return std::make_pair(money(0), money(1));
+    return std::make_pair(PostingAmount(q.value(0)), PostingAmount(q.value(1)));
 }
 
 } // namespace

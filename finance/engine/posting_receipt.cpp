@@ -1,6 +1,7 @@
 #include "finance/engine/posting_receipt.h"
 
 #include "common/amount.h"
+#include "finance/engine/posting_list.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
 
@@ -36,10 +37,7 @@ PostingReceiptTexts ReadPostingReceipt(const QString &postingKey, const QDate &d
     if (!posting.next())
         return t;
     t.found = true;
-    auto money = [&posting](const QString &column) {
-        const QString text = FieldText(posting, column).trimmed();
-        return text.isEmpty() ? Amount() : Amount::fromSql(text);
-    };
+    auto money = [&posting](const QString &column) { return PostingAmount(posting.value(column)); };
     t.openAmount = AmountWithWords(money(QStringLiteral("SLD")));
     t.amount = AmountWithWords(money(QStringLiteral("VLR")));
     t.account = FieldText(posting, QStringLiteral("PLCDES"));

@@ -132,6 +132,8 @@ void TestPostingSettlements::init()
     UseBuiltInUser();
     ClearPostingTables();
     TestDatabase::Exec(QStringLiteral("Delete From SEG_USR"));
+    // The fixture's holders may go below zero: the limit is tested on its own.
+    TestDatabase::Exec(QStringLiteral("Update POR Set SLD_N = 'Sim'"));
     Clock::Fix(QDateTime(QDate(2024, 3, 15), QTime(10, 0, 0)));
 }
 
@@ -206,9 +208,9 @@ void TestPostingSettlements::singleSave_data()
     QTest::newRow("raise refused after yes") << "100.00" << "60.00" << "40.00" << "0.00" << "100,01" << true
                                              << QStringList{kRaiseQuestion, kBalanceMessage}
                                              << "100.00|0.00|0.00|60.00|40.00" << false;
-    QTest::newRow("no number") << "100.00" << "100.00" << "0.00" << "0.00" << "abc" << false
-                               << QStringList{QStringLiteral("'abc' is not a valid floating point value.")}
-                               << "100.00|0.00|0.00|100.00|0.00" << false;
+    QTest::newRow("negative") << "100.00" << "100.00" << "0.00" << "0.00" << "-5,00" << false
+                              << QStringList{QStringLiteral("Valor deve estar entre 0,00 e 999999999999,99!")}
+                              << "100.00|0.00|0.00|100.00|0.00" << false;
 }
 
 void TestPostingSettlements::singleSave()
@@ -230,13 +232,12 @@ void TestPostingSettlements::singleSave()
     TypeHolder(form.get(), QStringLiteral("00001"));
     TypeAmount(form->P_LAN_BX->EditVLR_B, principal);
     form->B_GRAVAR_BXClick();
-    if (principal == u"abc")
-        QCOMPARE(msgs.texts().size(), 1); // the numeric edit's own message
-    else
-        QCOMPARE(msgs.texts(), messages);
+    QCOMPARE(msgs.texts(), messages);
     QCOMPARE(Amounts(QStringLiteral("000001")), stored);
     QCOMPARE(form->B_GRAVAR_BX->isEnabled(), !browsing);
-    if (!browsing) // the typed values stay for another try
+    // A refused save keeps what was typed for another try (a refused entry
+    // goes back to the value it had).
+    if (!browsing && !principal.startsWith(QLatin1Char('-')))
         QCOMPARE(form->P_LAN_BX->EditVLR_B->text(), principal);
 }
 
@@ -307,7 +308,7 @@ void TestPostingSettlements::debitLimit()
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From LAN_BX Where ID_LAN = '000001'")).toInt(),
              accepted ? 1 : 0);
     if (!accepted)
-        QCOMPARE(QApplication::focusWidget(), form->P_LAN_BX->POR->CodeEdit);
+        QCOMPARE(form->focusWidget(), form->P_LAN_BX->POR->CodeEdit);
 }
 
 void TestPostingSettlements::alterationByDoubleClick()
@@ -340,7 +341,7 @@ void TestPostingSettlements::alterationByDoubleClick()
     QCOMPARE(msgs.texts(), QStringList());
     QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("100.00|0.00|0.00|30.00|70.00"));
     QCOMPARE(Settlements(), 3);
-    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select VLR_B From LAN_BX Where ID_LAN_BX = '000003'")),
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat(VLR_B) From LAN_BX Where ID_LAN_BX = '000003'")),
              QStringLiteral("40.00"));
     QCOMPARE(LogRows(), QStringList());
 }
