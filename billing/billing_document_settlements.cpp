@@ -283,16 +283,8 @@ void BillingDocumentForm::B_GRAVAR_BXClick()
         PC_CAD->setCurrentWidget(TS_CAD_BX);
         if (!AcceptAmountEntries(P_COB_BX))
             return;
-        if (POR->Code().isEmpty()) {
-            ShowWarning(QStringLiteral("Nenhum Portador informado! Favor verificar."));
-            POR->CodeEdit->setFocus(Qt::OtherFocusReason);
+        if (!Entry->RequiredFilled())
             return;
-        }
-        if (CCX->Code().isEmpty()) {
-            ShowWarning(QStringLiteral("Nenhuma Composição de Caixa informada! Favor verificar."));
-            CCX->CodeEdit->setFocus(Qt::OtherFocusReason);
-            return;
-        }
         EditVLR_BExit();
         const Settlement typed = screenSettlement();
         if (m_settlementEditKind == 1) {
@@ -337,24 +329,11 @@ void BillingDocumentForm::settleWholeList(const Settlement &typed)
             WriteAccessLog(user, Description().logKey, slip, LogOperation::Insert, m_kind.settlementListLogText);
         });
         last = slip;
-        if (r.recorded()) {
+        if (r.recorded())
             ++settled;
-            continue;
-        }
-        if (r.outcome == SettlementResult::Outcome::LimitRefused) {
-            ShowWarning(r.message);
-            POR->CodeEdit->setFocus(Qt::OtherFocusReason);
-            continue;
-        }
-        if (r.outcome == SettlementResult::Outcome::BalanceRefused || r.outcome == SettlementResult::Outcome::NotFound)
-            continue;
         // A lock or a server error holds for the rows after it too.
-        const QString count = QString::number(settled) + QStringLiteral(" Boleto(s) baixado(s).");
-        if (r.outcome == SettlementResult::Outcome::DatabaseError)
-            ShowError(r.message + QStringLiteral("\n\n") + count);
-        else
-            ShowWarning(r.message + QStringLiteral("\n\n") + count);
-        break;
+        else if (!Entry->ContinueList(r, QString::number(settled) + QStringLiteral(" Boleto(s) baixado(s).")))
+            break;
     }
     afterSettlement(last, QString());
 }

@@ -225,6 +225,45 @@ bool SettlementEntry::ShowRefusal(const SettlementResult &r, const QString &regi
     return true;
 }
 
+bool SettlementEntry::RequiredFilled()
+{
+    if (POR->Code().isEmpty()) {
+        ShowWarning(QStringLiteral("Nenhum Portador informado! Favor verificar."));
+        POR->CodeEdit->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (CCX->Code().isEmpty()) {
+        ShowWarning(QStringLiteral("Nenhuma Composição de Caixa informada! Favor verificar."));
+        CCX->CodeEdit->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+bool SettlementEntry::ContinueList(const SettlementResult &r, const QString &settledText)
+{
+    switch (r.outcome) {
+    case SettlementResult::Outcome::Recorded:
+    case SettlementResult::Outcome::BalanceRefused:
+    case SettlementResult::Outcome::NotFound:
+        return true;
+    case SettlementResult::Outcome::LimitRefused:
+        ShowWarning(r.message);
+        POR->CodeEdit->setFocus(Qt::OtherFocusReason);
+        return true;
+    case SettlementResult::Outcome::DatabaseError:
+        ShowError(r.message + QStringLiteral("\n\n") + settledText);
+        return false;
+    case SettlementResult::Outcome::RegisterFull:
+        ShowWarning(RegisterFullMessage(QStringLiteral("Baixas")) + QStringLiteral("\n\n") + settledText);
+        return false;
+    case SettlementResult::Outcome::Locked:
+        ShowWarning(r.message + QStringLiteral("\n\n") + settledText);
+        return false;
+    }
+    return false;
+}
+
 bool SettlementEntry::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && watched == CCX->CodeEdit)

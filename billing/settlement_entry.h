@@ -58,6 +58,14 @@ public:
     // A refused or failed operation's message with its focus; false when
     // `r` recorded. `registerName` names the full register ("Baixas").
     bool ShowRefusal(const SettlementResult &r, const QString &registerName = QStringLiteral("Baixas"));
+    // The holder and the cash composition every save needs; false after the
+    // message, the focus on the one missing.
+    bool RequiredFilled();
+    // A row of a whole-list settlement that did not record: true to go on
+    // with the next row (the open balance passes a row over silently, the
+    // limit with its message); false after the message that stops the list
+    // (a lock, a full register, a server error), followed by `settledText`.
+    bool ContinueList(const SettlementResult &r, const QString &settledText);
 
 signals:
     // After every ComputeNet, for a host that shows more of the total.

@@ -194,16 +194,8 @@ void TFLAN::B_GRAVAR_BXClick()
         if (!AcceptAmountEntries(P_LAN_BX))
             return;
         SettlementEntry *e = P_LAN_BX;
-        if (e->POR->Code().isEmpty()) {
-            ShowWarning(QStringLiteral("Nenhum Portador informado! Favor verificar."));
-            e->POR->CodeEdit->setFocus(Qt::OtherFocusReason);
+        if (!e->RequiredFilled())
             return;
-        }
-        if (e->CCX->Code().isEmpty()) {
-            ShowWarning(QStringLiteral("Nenhuma Composição de Caixa informada! Favor verificar."));
-            e->CCX->CodeEdit->setFocus(Qt::OtherFocusReason);
-            return;
-        }
         // Told before any question; the service tests the lock again under its locks.
         const std::optional<QDate> lock = HolderLockDate(e->POR->Code());
         if (DateInLockedPeriod(e->EditDAT_B->date(), lock)) {
@@ -281,27 +273,10 @@ void TFLAN::SettleList(const Settlement &typed)
                 WriteAccessLog(user, m_texts.logKey, posting, LogOperation::Insert, m_texts.batchInsertLog);
                 WriteAccessLog(user, m_texts.logKey, posting, LogOperation::Alter, m_texts.batchAlterLog);
             });
-        if (r.recorded()) {
+        if (r.recorded())
             ++settled;
-            continue;
-        }
-        if (r.outcome == SettlementResult::Outcome::LimitRefused) {
-            ShowWarning(r.message);
-            P_LAN_BX->POR->CodeEdit->setFocus(Qt::OtherFocusReason);
-            continue;
-        }
-        if (r.outcome == SettlementResult::Outcome::BalanceRefused || r.outcome == SettlementResult::Outcome::NotFound)
-            continue;
-        // A lock, a full register or a server error holds for the rows after it too.
-        const QString count = QString::number(settled) + QStringLiteral(" Lançamento(s) baixado(s).");
-        const QString message = r.outcome == SettlementResult::Outcome::RegisterFull
-                                    ? RegisterFullMessage(QStringLiteral("Baixas"))
-                                    : r.message;
-        if (r.outcome == SettlementResult::Outcome::DatabaseError)
-            ShowError(message + QStringLiteral("\n\n") + count);
-        else
-            ShowWarning(message + QStringLiteral("\n\n") + count);
-        break;
+        else if (!P_LAN_BX->ContinueList(r, QString::number(settled) + QStringLiteral(" Lançamento(s) baixado(s).")))
+            break;
     }
     AfterSettlement(last, QString());
 }

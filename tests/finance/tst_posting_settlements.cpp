@@ -106,6 +106,7 @@ private slots:
     void singleSave();
     void requiredHolderAndCashComposition();
     void lockOnSaveAndUndo();
+    void fullRegisterAndDatabaseError();
     void debitLimit_data();
     void debitLimit();
     void alterationByDoubleClick();
@@ -279,6 +280,37 @@ void TestPostingSettlements::lockOnSaveAndUndo()
                                                       "com data anterior ou igual a \"11/03/2024\" para o portador "
                                                       "\"'00001'\"!")});
     QCOMPARE(Settlements(), 1);
+}
+
+void TestPostingSettlements::fullRegisterAndDatabaseError()
+{
+    Write(Open(QStringLiteral("000001"), QStringLiteral("C"), QStringLiteral("100.00"), QStringLiteral("100.00")));
+    Write(Open(QStringLiteral("000002"), QStringLiteral("C"), QStringLiteral("10.00"), QStringLiteral("0.00"),
+               QStringLiteral("10.00")));
+    TestDatabase::Exec(QStringLiteral("Insert Into LAN_BX Values ('999999', '000002', '00001', '001', '', '', "
+                                      "'2024-03-01', 10, 0, 0, 0, 0, 10)"));
+    ScriptedMessages msgs;
+    auto form = OpenOn(PostingFormTexts::Credit(), QStringLiteral("000001"));
+    form->B_BAIXARClick();
+    TypeHolder(form.get(), QStringLiteral("00001"));
+    TypeAmount(form->P_LAN_BX->EditVLR_B, QStringLiteral("40,00"));
+    form->B_GRAVAR_BXClick();
+    QCOMPARE(msgs.texts(), QStringList{RegisterFullMessage(QStringLiteral("Baixas"))});
+    QCOMPARE(Settlements(), 1);
+    QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("100.00|0.00|0.00|100.00|0.00"));
+    // A server failure: its message, nothing written, the typed values kept.
+    TestDatabase::Exec(QStringLiteral("Delete From LAN_BX"));
+    TestDatabase::Exec(QStringLiteral("Create Trigger LAN_BX_REFUSED Before Insert On LAN_BX For Each Row "
+                                      "Signal SQLSTATE '45000' Set MESSAGE_TEXT = 'gravacao recusada'"));
+    msgs.clear();
+    form->B_GRAVAR_BXClick();
+    TestDatabase::Exec(QStringLiteral("Drop Trigger LAN_BX_REFUSED"));
+    QCOMPARE(msgs.texts().size(), 1);
+    QVERIFY(msgs.lastText().contains(QStringLiteral("gravacao recusada")));
+    QCOMPARE(Settlements(), 0);
+    QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("100.00|0.00|0.00|100.00|0.00"));
+    QVERIFY(form->B_GRAVAR_BX->isEnabled());
+    QCOMPARE(form->P_LAN_BX->EditVLR_B->text(), QStringLiteral("40,00"));
 }
 
 void TestPostingSettlements::debitLimit_data()
