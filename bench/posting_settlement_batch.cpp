@@ -139,8 +139,8 @@ int main(int argc, char *argv[])
             }
             int row = 0;
             while (q.next()) {
-                const Settlement s = SettlementFromQuery(q);
                 const QString key = q.value(QStringLiteral("ID_LAN_BX")).toString();
+                const Settlement s = ReadPostingSettlement(key).value_or(Settlement());
                 const QString posting = q.value(QStringLiteral("ID_LAN")).toString();
                 statements << logRows.value(2 * row) << logRows.value(2 * row + 1)
                            << QStringLiteral("Insert Into LAN_BX Values (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, "

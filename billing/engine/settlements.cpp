@@ -114,13 +114,23 @@ QString SettledAmountsStatement(const Book &book, const BillingDocument &doc, bo
            + QStringLiteral(" Where ") + book.documentKey + QStringLiteral(" =") + SqlQuote(doc.key);
 }
 
+// The key columns are the book's: a posting's row has no COB_CB names.
 Settlement SettlementFromRow(const Book &book, const QSqlQuery &q)
 {
-    Settlement s = SettlementFromQuery(q);
-    if (book.posting) {
-        s.key = StoredText(q, "ID_LAN_BX");
-        s.documentKey = StoredText(q, "ID_LAN");
-    }
+    Settlement s;
+    s.key = StoredText(q, book.settlementKey.toLatin1().constData());
+    s.documentKey = StoredText(q, book.documentKey.toLatin1().constData());
+    s.holderId = StoredText(q, "ID_POR");
+    s.cashCompositionId = StoredText(q, "ID_CCX");
+    s.documentNumber = StoredText(q, "DOC_B");
+    s.reference = StoredText(q, "REF_BX");
+    s.date = q.value(QStringLiteral("DAT_B")).toDate();
+    s.principal = MoneyField(q, "VLR_B");
+    s.fine = MoneyField(q, "VLR_BM");
+    s.interest = MoneyField(q, "VLR_BJ");
+    s.discount = MoneyField(q, "VLR_BD");
+    s.fee = MoneyField(q, "VLR_BT");
+    s.net = MoneyField(q, "VLR_S");
     return s;
 }
 
@@ -252,21 +262,7 @@ Amount SettlementNet(const Settlement &s)
 
 Settlement SettlementFromQuery(const QSqlQuery &q)
 {
-    Settlement s;
-    s.key = StoredText(q, "ID_COB_CB_BX");
-    s.documentKey = StoredText(q, "ID_COB_CB");
-    s.holderId = StoredText(q, "ID_POR");
-    s.cashCompositionId = StoredText(q, "ID_CCX");
-    s.documentNumber = StoredText(q, "DOC_B");
-    s.reference = StoredText(q, "REF_BX");
-    s.date = q.value(QStringLiteral("DAT_B")).toDate();
-    s.principal = MoneyField(q, "VLR_B");
-    s.fine = MoneyField(q, "VLR_BM");
-    s.interest = MoneyField(q, "VLR_BJ");
-    s.discount = MoneyField(q, "VLR_BD");
-    s.fee = MoneyField(q, "VLR_BT");
-    s.net = MoneyField(q, "VLR_S");
-    return s;
+    return SettlementFromRow(DocumentBook(), q);
 }
 
 std::optional<Settlement> ReadSettlement(const QString &key, const QSqlDatabase &db)
