@@ -2,7 +2,6 @@
 
 #include "app/access_control.h"
 #include "app/data_module.h"
-#include "app/form_registry.h"
 #include "app/picker_launchers.h"
 #include "app/record_lookup.h"
 #include "billing/member_slip_batch_form.h"
@@ -123,22 +122,6 @@ void TFBOL_ASS_P::B_GLOTEClick()
         TFBOL_ASS_L batch(this);
         batch.exec();
         AppState().Tela = kFormName;
-    });
-}
-
-void TFBOL_ASS_P::B_RETORNOClick()
-{
-    Guarded([this] {
-        if (!CheckFormPermission(Description().formKey, QStringLiteral("ALT"), Description().formKey, {},
-                                 LogOperation::Open, QStringLiteral("Acesso negado FBOL_ASS - Arquivos de Retorno")))
-            return;
-        WriteAccessLog(AppState().CurrentUserId, Description().formKey, {}, LogOperation::Open,
-                       QStringLiteral("FBOL_ASS - Arquivos de Retorno"));
-        const FormFactory factory = FindForm(QStringLiteral("TFRET"));
-        if (!factory)
-            return;
-        std::unique_ptr<QDialog> form(factory(this));
-        form->exec();
     });
 }
 

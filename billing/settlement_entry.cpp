@@ -53,7 +53,6 @@ SettlementEntry::SettlementEntry(const QString &objectName, const QString &telaN
                         QStringLiteral("SB_POR"), QStringLiteral("FPOR")},
                        &OpenHolderSearch, telaName, this);
     EditPORSLD = amount("EditPORSLD");
-    EditPORSLD->SetMin(Amount::fromText(u"-999999999999,99"));
     EditPORSLD->setReadOnly(true);
     EditPORSLD->setFocusPolicy(Qt::NoFocus);
     CB_LOTE = new QCheckBox(QStringLiteral("Baixar Lote"), this);
@@ -191,7 +190,9 @@ Settlement SettlementEntry::Typed(const QString &documentKey) const
 void SettlementEntry::ShowHolderBalance()
 {
     try {
-        EditPORSLD->SetValue(HolderBalanceAt(POR->Code(), EditDAT_B->date()));
+        // The field shows no balance below 0; the limit test uses the balance itself.
+        const Amount balance = HolderBalanceAt(POR->Code(), EditDAT_B->date());
+        EditPORSLD->SetValue(balance.isNegative() ? Amount() : balance);
     } catch (const DbError &e) {
         ShowError(e.message());
     }
