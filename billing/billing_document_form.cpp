@@ -1095,8 +1095,6 @@ bool BillingDocumentForm::FormKeyPress(QKeyEvent *event)
 
 bool BillingDocumentForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && CCX && watched == CCX->CodeEdit)
-        EditID_CCXEnter();
     if (event->type() == QEvent::KeyPress && watched == Field(QStringLiteral("EditMSG_SAC"))) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_T && (key->modifiers() & Qt::ControlModifier)) {

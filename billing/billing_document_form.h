@@ -28,6 +28,7 @@ class QMenu;
 class QPlainTextEdit;
 class QStandardItemModel;
 class QTableView;
+class SettlementEntry;
 class TFloatEdit;
 
 // A lookup pair that tells its form when its code was settled (found or
@@ -172,6 +173,7 @@ public:
 
     // The settlement entry.
     QLabel *LabelBX = nullptr;
+    SettlementEntry *Entry = nullptr; // the shared entry, named P_COB_BX
     QWidget *P_COB_BX = nullptr;
     QLineEdit *EditCOD_BX = nullptr;
     LookupPair *POR = nullptr;

@@ -3,6 +3,7 @@
 // alteration and the undo, all through the settlement service of the engine,
 // and the receipts that follow.
 #include "billing/billing_document_form.h"
+#include "billing/settlement_entry.h"
 
 #include "app/access_control.h"
 #include "app/picker_launchers.h"
@@ -50,76 +51,22 @@ void BillingDocumentForm::buildSettlementEntry(QBoxLayout *page)
     LabelBX = new QLabel(QStringLiteral("  D A D O S     D A     B A I X A"), P_CAD_BX);
     LabelBX->setObjectName(QStringLiteral("LabelBX"));
     page->addWidget(LabelBX);
-    P_COB_BX = new QFrame(P_CAD_BX);
-    P_COB_BX->setObjectName(QStringLiteral("P_COB_BX"));
-    auto *grid = new QGridLayout(P_COB_BX);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(2);
-    auto place = [&](QWidget *w, const QString &caption, int row, int col, int span = 1) {
-        auto *cell = new QVBoxLayout;
-        cell->setSpacing(1);
-        cell->addWidget(new QLabel(caption, P_COB_BX));
-        cell->addWidget(w);
-        grid->addLayout(cell, row, col, 1, span);
-    };
-    auto line = [this](const char *name, bool readOnly) {
-        auto *e = new QLineEdit(P_COB_BX);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(readOnly);
-        return e;
-    };
-    auto amount = [this](const char *name) {
-        auto *e = new TFloatEdit(P_COB_BX);
-        e->setObjectName(QString::fromLatin1(name));
-        e->SetDigits(2);
-        e->SetMin(Amount());
-        e->SetMax(Amount::fromText(u"999999999999,99"));
-        e->SetValue(Amount());
-        return e;
-    };
-    const QString tela = Description().formName;
-    EditCOD_BX = line("EditCOD_BX", true);
-    EditCOD_BX->setFocusPolicy(Qt::NoFocus);
-    POR = MakeCodePair({QStringLiteral("POR"), 5, QStringLiteral("EditID_POR"), QStringLiteral("EditPORNOM"),
-                        QStringLiteral("SB_POR"), QStringLiteral("FPOR")},
-                       &OpenHolderSearch, tela, P_COB_BX);
-    EditPORSLD = amount("EditPORSLD");
-    EditPORSLD->setReadOnly(true);
-    CB_LOTE = new QCheckBox(QStringLiteral("Baixar Lote"), P_COB_BX);
-    CB_LOTE->setObjectName(QStringLiteral("CB_LOTE"));
-    CCX = MakeCodePair({QStringLiteral("CCX"), 3, QStringLiteral("EditID_CCX"), QStringLiteral("EditCCXNOM"),
-                        QStringLiteral("SB_CCX"), QStringLiteral("FCCX")},
-                       &OpenCashCompositionSearch, tela, P_COB_BX);
-    EditDOC_B = line("EditDOC_B", false);
-    EditDOC_B->setMaxLength(20);
-    EditREF_BX = line("EditREF_BX", true);
-    EditDAT_B = new QDateEdit(P_COB_BX);
-    EditDAT_B->setObjectName(QStringLiteral("EditDAT_B"));
-    EditDAT_B->setCalendarPopup(true);
-    EditDAT_B->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    EditDAT_B->setDate(Clock::Today());
-    EditVLR_B = amount("EditVLR_B");
-    EditVLR_BM = amount("EditVLR_BM");
-    EditVLR_BJ = amount("EditVLR_BJ");
-    EditVLR_BD = amount("EditVLR_BD");
-    EditVLR_BT = amount("EditVLR_BT");
-    EditVLR_S = amount("EditVLR_S");
-    EditVLR_S->SetMin(Amount::fromText(u"-999999999999,99"));
-    EditVLR_S->setReadOnly(true);
-    place(EditCOD_BX, QStringLiteral("Código"), 0, 0);
-    place(POR, QStringLiteral("Dados do Portador (Código / Nome)"), 0, 1, 2);
-    place(EditPORSLD, QStringLiteral("Saldo Portador"), 0, 3);
-    grid->addWidget(CB_LOTE, 0, 4, Qt::AlignBottom);
-    place(CCX, QStringLiteral("Dados da Composição de Caixa (Código / Descrição)"), 1, 0, 2);
-    place(EditDOC_B, QStringLiteral("Nº Doc. Baixa"), 1, 2);
-    place(EditREF_BX, QStringLiteral("Ref. Baixa"), 1, 3);
-    place(EditDAT_B, QStringLiteral("Data da Baixa"), 1, 4);
-    place(EditVLR_B, QStringLiteral("Valor da Baixa"), 2, 0);
-    place(EditVLR_BM, QStringLiteral("Multa"), 2, 1);
-    place(EditVLR_BJ, QStringLiteral("Juros"), 2, 2);
-    place(EditVLR_BD, QStringLiteral("Desconto"), 2, 3);
-    place(EditVLR_BT, QStringLiteral("Taxa Cobrança"), 2, 4);
-    place(EditVLR_S, QStringLiteral("Saldo Baixa"), 2, 5);
+    Entry = new SettlementEntry(QStringLiteral("P_COB_BX"), Description().formName, P_CAD_BX);
+    P_COB_BX = Entry;
+    EditCOD_BX = Entry->EditCOD_BX;
+    POR = Entry->POR;
+    EditPORSLD = Entry->EditPORSLD;
+    CB_LOTE = Entry->CB_LOTE;
+    CCX = Entry->CCX;
+    EditDOC_B = Entry->EditDOC_B;
+    EditREF_BX = Entry->EditREF_BX;
+    EditDAT_B = Entry->EditDAT_B;
+    EditVLR_B = Entry->EditVLR_B;
+    EditVLR_BM = Entry->EditVLR_BM;
+    EditVLR_BJ = Entry->EditVLR_BJ;
+    EditVLR_BD = Entry->EditVLR_BD;
+    EditVLR_BT = Entry->EditVLR_BT;
+    EditVLR_S = Entry->EditVLR_S;
     page->addWidget(P_COB_BX);
 
     auto *buttons = new QHBoxLayout;
@@ -143,10 +90,6 @@ void BillingDocumentForm::buildSettlementEntry(QBoxLayout *page)
     connect(B_BAIXA_DES, &QPushButton::clicked, this, [this] { B_BAIXA_DESClick(); });
     connect(CB_LOTE, &QCheckBox::clicked, this, [this] { CB_LOTEClick(); });
     connect(LabelVERCONTATO, &QLabel::linkActivated, this, [this] { LabelVERCONTATOClick(); });
-    for (TFloatEdit *e : {EditVLR_B, EditVLR_BM, EditVLR_BJ, EditVLR_BD, EditVLR_BT, EditPORSLD})
-        connect(e, &TFloatEdit::Exit, this, [this] { EditVLR_BExit(); });
-    CCX->CodeEdit->installEventFilter(this);
-    P_COB_BX->setEnabled(false);
 }
 
 // --- the list ---------------------------------------------------------------------
@@ -207,8 +150,7 @@ void BillingDocumentForm::RefreshSettlements()
 
 void BillingDocumentForm::setSettlementAmountsEnabled(bool enabled)
 {
-    for (TFloatEdit *e : {EditVLR_B, EditVLR_BM, EditVLR_BJ, EditVLR_BD, EditVLR_BT})
-        e->setEnabled(enabled);
+    Entry->SetAmountsEnabled(enabled);
 }
 
 void BillingDocumentForm::G_LISTA_BXClick()
@@ -217,70 +159,26 @@ void BillingDocumentForm::G_LISTA_BXClick()
     Guarded([this] {
         const QString key = CurrentSettlementKey();
         const std::optional<Settlement> s = key.isEmpty() ? std::nullopt : ReadSettlement(key);
-        EditPORSLD->SetValue(Amount());
-        if (!s) {
-            EditCOD_BX->clear();
-            POR->Clear();
-            CCX->Clear();
-            EditDOC_B->clear();
-            EditREF_BX->clear();
-            EditDAT_B->setDate(Clock::Today());
-            for (TFloatEdit *e : {EditVLR_B, EditVLR_BM, EditVLR_BJ, EditVLR_BD, EditVLR_BT, EditVLR_S})
-                e->SetValue(Amount());
-            return;
-        }
-        EditCOD_BX->setText(s->key);
-        POR->ShowCode(s->holderId);
-        CCX->ShowCode(s->cashCompositionId);
-        EditDOC_B->setText(s->documentNumber);
-        EditREF_BX->setText(s->reference);
-        EditDAT_B->setDate(s->date);
-        EditVLR_B->SetValue(s->principal);
-        EditVLR_BM->SetValue(s->fine);
-        EditVLR_BJ->SetValue(s->interest);
-        EditVLR_BD->SetValue(s->discount);
-        EditVLR_BT->SetValue(s->fee);
-        EditVLR_S->SetValue(s->net);
+        if (s)
+            Entry->Show(*s);
+        else
+            Entry->Clear();
     });
 }
 
 void BillingDocumentForm::EditVLR_BExit()
 {
-    Amount net;
-    bool complete = true;
-    for (TFloatEdit *e : {EditVLR_B, EditVLR_BM, EditVLR_BJ, EditVLR_BD, EditVLR_BT})
-        complete = complete && !e->text().trimmed().isEmpty() && e->TryValue();
-    if (complete)
-        net = SettlementNet(screenSettlement());
-    EditVLR_S->SetValue(net);
+    Entry->ComputeNet();
 }
 
 void BillingDocumentForm::EditID_CCXEnter()
 {
-    // The field shows no balance below 0; the limit test uses the balance itself.
-    Guarded([this] {
-        const Amount balance = HolderBalanceAt(POR->Code(), EditDAT_B->date());
-        EditPORSLD->SetValue(balance.isNegative() ? Amount() : balance);
-    });
+    Entry->ShowHolderBalance();
 }
 
 Settlement BillingDocumentForm::screenSettlement() const
 {
-    Settlement s;
-    s.key = EditCOD_BX->text().trimmed();
-    s.documentKey = EditCOD->text().trimmed();
-    s.holderId = POR->Code();
-    s.cashCompositionId = CCX->Code();
-    s.documentNumber = EditDOC_B->text().toUpper();
-    s.reference = EditREF_BX->text();
-    s.date = EditDAT_B->date();
-    s.principal = EditVLR_B->TryValue().value_or(Amount());
-    s.fine = EditVLR_BM->TryValue().value_or(Amount());
-    s.interest = EditVLR_BJ->TryValue().value_or(Amount());
-    s.discount = EditVLR_BD->TryValue().value_or(Amount());
-    s.fee = EditVLR_BT->TryValue().value_or(Amount());
-    s.net = SettlementNet(s);
-    return s;
+    return Entry->Typed(EditCOD->text().trimmed());
 }
 
 // --- states -------------------------------------------------------------------------
@@ -345,18 +243,7 @@ void BillingDocumentForm::B_BAIXARClick()
             const QSignalBlocker block(G_LISTA_BX->selectionModel());
             G_LISTA_BX->setCurrentIndex({});
         }
-        EditCOD_BX->clear();
-        POR->Clear();
-        CCX->Clear();
-        EditPORSLD->SetValue(Amount());
-        EditDOC_B->clear();
-        EditDAT_B->setDate(Clock::Today());
-        // The open balance already holds what was added or deducted: the
-        // payer pays it once, with nothing added a second time.
-        EditVLR_B->SetValue(doc->balance);
-        for (TFloatEdit *e : {EditVLR_BM, EditVLR_BJ, EditVLR_BD, EditVLR_BT})
-            e->SetValue(Amount());
-        EditVLR_BExit();
+        Entry->Prefill(doc->balance);
         CB_LOTE->setChecked(false);
         CB_LOTE->setEnabled(CB_COB->currentIndex() == 0);
         setSettlementAmountsEnabled(true);
@@ -380,30 +267,7 @@ void BillingDocumentForm::G_LISTA_BXDblClick()
 
 bool BillingDocumentForm::showSettlementRefusal(const SettlementResult &r)
 {
-    switch (r.outcome) {
-    case SettlementResult::Outcome::Recorded:
-        return false;
-    case SettlementResult::Outcome::LimitRefused:
-        ShowWarning(r.message);
-        POR->CodeEdit->setFocus(Qt::OtherFocusReason);
-        break;
-    case SettlementResult::Outcome::BalanceRefused:
-        ShowWarning(r.message);
-        EditVLR_B->setFocus(Qt::OtherFocusReason);
-        break;
-    case SettlementResult::Outcome::Locked:
-        ShowWarning(r.message);
-        break;
-    case SettlementResult::Outcome::NotFound:
-        break;
-    case SettlementResult::Outcome::RegisterFull:
-        ShowWarning(RegisterFullMessage(QStringLiteral("Baixas")));
-        break;
-    case SettlementResult::Outcome::DatabaseError:
-        ShowError(r.message);
-        break;
-    }
-    return true;
+    return Entry->ShowRefusal(r);
 }
 
 void BillingDocumentForm::afterSettlement(const QString &documentKey, const QString &settlementKey)
@@ -428,16 +292,8 @@ void BillingDocumentForm::B_GRAVAR_BXClick()
         PC_CAD->setCurrentWidget(TS_CAD_BX);
         if (!AcceptAmountEntries(P_COB_BX))
             return;
-        if (POR->Code().isEmpty()) {
-            ShowWarning(QStringLiteral("Nenhum Portador informado! Favor verificar."));
-            POR->CodeEdit->setFocus(Qt::OtherFocusReason);
+        if (!Entry->RequiredFilled())
             return;
-        }
-        if (CCX->Code().isEmpty()) {
-            ShowWarning(QStringLiteral("Nenhuma Composição de Caixa informada! Favor verificar."));
-            CCX->CodeEdit->setFocus(Qt::OtherFocusReason);
-            return;
-        }
         EditVLR_BExit();
         const Settlement typed = screenSettlement();
         if (m_settlementEditKind == 1) {
@@ -481,24 +337,11 @@ void BillingDocumentForm::settleWholeList(const Settlement &typed)
             };
         const SettlementResult r = RecordBalanceSettlement(s, {}, logRow);
         last = slip;
-        if (r.recorded()) {
+        if (r.recorded())
             ++settled;
-            continue;
-        }
-        if (r.outcome == SettlementResult::Outcome::LimitRefused) {
-            ShowWarning(r.message);
-            POR->CodeEdit->setFocus(Qt::OtherFocusReason);
-            continue;
-        }
-        if (r.outcome == SettlementResult::Outcome::BalanceRefused || r.outcome == SettlementResult::Outcome::NotFound)
-            continue;
         // A lock or a server error holds for the rows after it too.
-        const QString count = QString::number(settled) + QStringLiteral(" Boleto(s) baixado(s).");
-        if (r.outcome == SettlementResult::Outcome::DatabaseError)
-            ShowError(r.message + QStringLiteral("\n\n") + count);
-        else
-            ShowWarning(r.message + QStringLiteral("\n\n") + count);
-        break;
+        else if (!Entry->ContinueList(r, QString::number(settled) + QStringLiteral(" Boleto(s) baixado(s).")))
+            break;
     }
     afterSettlement(last, QString());
 }

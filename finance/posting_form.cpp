@@ -90,6 +90,15 @@ PostingFormTexts PostingFormTexts::Credit()
     t.chartTitle = QStringLiteral("Total Recebido e Total à Receber");
     t.openBar = QStringLiteral("A Receber");
     t.settledBar = QStringLiteral("Recebimentos");
+    t.settlementRefused = QStringLiteral("Acesso negado FLAN_C - Inserir Dados");
+    t.batchInsertLog = QStringLiteral("FLAN_C - Inserir Dados - Baixa");
+    t.batchAlterLog = QStringLiteral("FLAN_C - Alterar Dados - Itens");
+    t.undoRefused = QStringLiteral("FLAN_C - Excluir Dados");
+    t.undoAlterLog = QStringLiteral("FLAN_C - Alterar Dados");
+    t.undoDeleteLog = QStringLiteral("FLAN_C - Excluir Dados - Itens");
+    t.receiptLog = QStringLiteral("FLAN_C - Imprimir Dados");
+    t.receiptRefused = QStringLiteral("Acesso negado FLAN_C - Imprimir Dados");
+    t.receiptLogsPosting = true;
     t.insertLog = QStringLiteral("FLAN_C - Inserir Dados");
     t.alterLog = QStringLiteral("FLAN_C - Alterar Dados");
     t.deleteLog = QStringLiteral("FLAN_C - Excluir Dados");
@@ -115,6 +124,14 @@ PostingFormTexts PostingFormTexts::Debit()
     t.openBar = QStringLiteral("À Pagar");
     t.settledBar = QStringLiteral("Pago");
     t.debit = true;
+    t.settlementRefused = QStringLiteral("Acesso negado FLAN - Inserir Dados - Itens");
+    t.batchInsertLog = QStringLiteral("FLAN - Inserir Dados - Baixa");
+    t.batchAlterLog = QStringLiteral("FLAN - Alterar Dados - Itens");
+    t.undoRefused = QStringLiteral("FLAN - Excluir Dados - Itens");
+    t.undoAlterLog = QStringLiteral("FLAN - Alterar Dados - Itens");
+    t.undoDeleteLog = QStringLiteral("FLAN - Excluir Dados - Itens");
+    t.receiptLog = QStringLiteral("FLAN - Imprimir Dados");
+    t.receiptRefused = QStringLiteral("Acesso negado FLAN - Imprimir Dados");
     t.insertLog = QStringLiteral("FLAN - Inserir Dados");
     t.alterLog = QStringLiteral("FLAN - Alterar Dados");
     t.deleteLog = QStringLiteral("FLAN - Excluir Dados");
@@ -386,23 +403,7 @@ void TFLAN::buildSettlementTab()
     band->addWidget(LabelSLD_BX, 1);
     panel->addLayout(band);
 
-    // The entry fields of a settlement come with its entry; the panel is
-    // their place and stays disabled meanwhile.
-    P_LAN_BX = new QWidget(P_CAD_BX);
-    P_LAN_BX->setObjectName(QStringLiteral("P_LAN_BX"));
-    P_LAN_BX->setEnabled(false);
-    auto *buttons = new QHBoxLayout(P_LAN_BX);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    B_BAIXA_DES = MakeButton("B_BAIXA_DES", QStringLiteral("Desfazer Baixa"), P_LAN_BX);
-    B_GRAVAR_BX = MakeButton("B_GRAVAR_BX", QStringLiteral("Gravar Baixa"), P_LAN_BX);
-    B_CANCELAR_BX = MakeButton("B_CANCELAR_BX", QStringLiteral("&Cancelar Baixa"), P_LAN_BX);
-    B_CANCELAR_BX->setToolTip(QStringLiteral("Cancelar Baixa"));
-    buttons->addStretch(1);
-    for (QPushButton *b : {B_BAIXA_DES, B_GRAVAR_BX, B_CANCELAR_BX}) {
-        b->setEnabled(false);
-        buttons->addWidget(b);
-    }
-    panel->addWidget(P_LAN_BX);
+    buildSettlementEntry(panel);
 
     B_BAIXAR = MakeButton("B_BAIXAR", QStringLiteral("&Baixar"), this);
     B_BAIXAR->setToolTip(QStringLiteral("Baixar Registros"));
@@ -410,6 +411,7 @@ void TFLAN::buildSettlementTab()
     B_BAIXAR->setEnabled(false);
     if (QBoxLayout *standard = LayoutHolding(layout(), B_IMPRIMIR))
         standard->insertWidget(standard->indexOf(B_IMPRIMIR) + 1, B_BAIXAR);
+    connect(B_BAIXAR, &QPushButton::clicked, this, [this] { B_BAIXARClick(); });
 }
 
 void TFLAN::buildChartTab()
@@ -466,8 +468,8 @@ void TFLAN::buildPopupMenu()
     AutorizarAlterao1->setObjectName(QStringLiteral("AutorizarAlterao1"));
     AutorizarExcluso1 = PopupMenu1->addAction(QStringLiteral("Autorizar &Exclusão"));
     AutorizarExcluso1->setObjectName(QStringLiteral("AutorizarExcluso1"));
-    // In place until the receipt comes.
-    ReciboemAberto1->setEnabled(false);
+    ReciboemAberto1->setToolTip(QStringLiteral("Imprimir Recibo em Aberto"));
+    connect(ReciboemAberto1, &QAction::triggered, this, [this] { ReciboemAberto1Click(); });
     connect(AutorizarAlterao1, &QAction::triggered, this, [this] { AutorizarAlterao1Click(); });
     connect(AutorizarExcluso1, &QAction::triggered, this, [this] { AutorizarExcluso1Click(); });
     G_LISTA->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -730,30 +732,13 @@ void TFLAN::MontarLista_BX()
         };
         for (int c = 0; c < cells.size(); ++c)
             G_LISTA_BX->setItem(row, c, new QTableWidgetItem(cells[c]));
-        if (cells[0] == RememberedKey())
+        if (cells[0] == m_rememberedSettlement)
             select = row;
         ++row;
         q.Next();
     }
     q.Close();
     G_LISTA_BX->selectRow(select);
-}
-
-void TFLAN::G_LISTA_BXClick()
-{
-    // The settlement's own fields come with its entry.
-}
-
-void TFLAN::B_BAIXARClick()
-{
-}
-
-void TFLAN::B_GRAVAR_BXClick()
-{
-}
-
-void TFLAN::B_CANCELAR_BXClick()
-{
 }
 
 // --- contact, print, keyboard -------------------------------------------------

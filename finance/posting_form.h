@@ -20,7 +20,11 @@ class QMenu;
 class QRadioButton;
 class QAction;
 class QGroupBox;
+class QBoxLayout;
 class QTableWidget;
+class SettlementEntry;
+struct SettlementResult;
+struct Settlement;
 
 // What tells the two forms apart.
 struct PostingFormTexts {
@@ -39,6 +43,18 @@ struct PostingFormTexts {
     QString insertLog;          // before each installment's insert
     QString alterLog;           // before an alteration's update
     QString deleteLog;          // before a deletion's deletes
+    // The settlement page's log texts.
+    QString settlementRefused;       // "B_BAIXAR" refused
+    QString batchInsertLog;          // each batch settlement, before its row
+    QString batchAlterLog;           // each batch settlement, before the posting's update
+    QString undoRefused;
+    QString undoAlterLog;            // before the undo's update of the posting
+    QString undoDeleteLog;           // before the settlement's deletion
+    QString settlementNotice;        // "Baixar Lote" ticked
+    // The receipt's rows: the credit form logs the posting, the debit form none.
+    QString receiptLog;
+    QString receiptRefused;
+    bool receiptLogsPosting = false;
     QString insertRefused;
     QString alterRefused;
     QString authorisedAlterRefused;
@@ -86,7 +102,7 @@ public:
     // Settlements tab.
     QWidget *TS_CAD_BX = nullptr;
     QWidget *P_CAD_BX = nullptr;
-    QWidget *P_LAN_BX = nullptr;
+    SettlementEntry *P_LAN_BX = nullptr; // the shared settlement entry
     QTableWidget *G_LISTA_BX = nullptr;
     QLabel *LabelSLD_BX = nullptr;
     QPushButton *B_BAIXAR = nullptr;
@@ -137,11 +153,24 @@ public slots:
     void LimparLista_BX();
     void MontarLista_BX();
     void G_LISTA_BXClick();
-    // The settlement commands: places kept for the settlement entry, which
-    // routes the keyboard's Ctrl+B, Ctrl+G and Ctrl+R here.
+    // The settlement page (posting_settlements.cpp); the keyboard's Ctrl+B,
+    // Ctrl+G and Ctrl+R come here too.
+    void AtivarButoes() override;
+    void DesativarButoes() override;
+    void DesativarButoes_BX();
+    void G_LISTA_BXDblClick();
+    void CB_LOTEClick();
     virtual void B_BAIXARClick();
     virtual void B_GRAVAR_BXClick();
     virtual void B_CANCELAR_BXClick();
+    void B_BAIXA_DESClick();
+    // "Imprimir Recebimento / Pagamento".
+    void ReciboemAberto1Click();
+
+public:
+    // 0 a new settlement (or the list's batch), 1 an alteration (P_CAD_BX's Tag).
+    int SettlementEditKind() const { return m_settlementEditKind; }
+    QString CurrentSettlementKey() const;
 
 protected:
     QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;
@@ -180,4 +209,12 @@ private:
     void SaveInsertion(const PostingRecord &posting);
     void SaveAlteration(const PostingRecord &posting);
     void FocusOn(QWidget *w);
+    void buildSettlementEntry(QBoxLayout *panel);
+    void SaveSettlement(const Settlement &typed);
+    void SettleList(const Settlement &typed);
+    void AfterSettlement(const QString &postingKey, const QString &settlementKey);
+
+    int m_settlementEditKind = 0;
+    // The settlement the list selects when it is filled again.
+    QString m_rememberedSettlement;
 };

@@ -4,6 +4,7 @@
 // the caller hands in (they are the totals of the list on the screen, not
 // sums of the printed columns).
 #include "common/report/list_report.h"
+#include "finance/engine/posting_receipt.h"
 
 #include <QImage>
 #include <QString>
@@ -13,6 +14,11 @@ class QWidget;
 class TFLAN_I {
 public:
     static constexpr const char *Name = "FLAN_I";
+
+    // `receiptMode`: made by a receipt, which brings its own texts; a list
+    // print makes its own without it, so it always reads its rows.
+    explicit TFLAN_I(bool receiptMode = false) : m_receiptMode(receiptMode) {}
+    bool ReceiptMode() const { return m_receiptMode; }
 
     QString Caption;   // "Relatório de Lançamentos Financeiros"
     QString TITULO;    // "Listagem de Lançamentos Financeiros"
@@ -31,4 +37,15 @@ public:
     // The list of `rows` (postings with CADGERNOM) with the totals.
     ReportDocument MOD_01(RowSource &rows) const;
     void PreviewMOD_01(RowSource &rows, QWidget *parent = nullptr) const;
+
+    // MOD_03: the receipt or payment voucher of one posting, two copies on
+    // one A4 page (the open balance above, the amount below).
+    PostingReceiptTexts Receipt;
+    QImage EditLOGO3;
+    bool EditLOGO3Stretch = false;
+    ReportDocument MOD_03() const;
+    void PreviewMOD_03(QWidget *parent = nullptr) const;
+
+private:
+    bool m_receiptMode = false;
 };

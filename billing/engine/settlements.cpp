@@ -114,13 +114,23 @@ QString SettledAmountsStatement(const Book &book, const BillingDocument &doc, bo
            + QStringLiteral(" Where ") + book.documentKey + QStringLiteral(" =") + SqlQuote(doc.key);
 }
 
+// The key columns are the book's: a posting's row has no COB_CB names.
 Settlement SettlementFromRow(const Book &book, const QSqlQuery &q)
 {
-    Settlement s = SettlementFromQuery(q);
-    if (book.posting) {
-        s.key = StoredText(q, "ID_LAN_BX");
-        s.documentKey = StoredText(q, "ID_LAN");
-    }
+    Settlement s;
+    s.key = StoredText(q, book.settlementKey.toLatin1().constData());
+    s.documentKey = StoredText(q, book.documentKey.toLatin1().constData());
+    s.holderId = StoredText(q, "ID_POR");
+    s.cashCompositionId = StoredText(q, "ID_CCX");
+    s.documentNumber = StoredText(q, "DOC_B");
+    s.reference = StoredText(q, "REF_BX");
+    s.date = q.value(QStringLiteral("DAT_B")).toDate();
+    s.principal = MoneyField(q, "VLR_B");
+    s.fine = MoneyField(q, "VLR_BM");
+    s.interest = MoneyField(q, "VLR_BJ");
+    s.discount = MoneyField(q, "VLR_BD");
+    s.fee = MoneyField(q, "VLR_BT");
+    s.net = MoneyField(q, "VLR_S");
     return s;
 }
 
@@ -181,12 +191,17 @@ void LockHolders(QStringList holders, const QSqlDatabase &db)
         LockHolder(h, db);
 }
 
-void TestLock(const Settlement &s, const QSqlDatabase &db, bool undo)
+void TestLock(const Book &book, const Settlement &s, const QSqlDatabase &db, bool undo)
 {
     const std::optional<QDate> lock = HolderLockDate(s.holderId, db);
-    if (DateInLockedPeriod(s.date, lock))
-        throw Refusal{SettlementResult::Outcome::Locked,
-                      undo ? UndoLockedMessage(*lock, s.holderId) : SettlementLockedMessage(*lock, s.holderId)};
+    if (!DateInLockedPeriod(s.date, lock))
+        return;
+    QString message;
+    if (book.posting)
+        message = undo ? PostingUndoLockedMessage(*lock, s.holderId) : PostingSettlementLockedMessage(*lock, s.holderId);
+    else
+        message = undo ? UndoLockedMessage(*lock, s.holderId) : SettlementLockedMessage(*lock, s.holderId);
+    throw Refusal{SettlementResult::Outcome::Locked, message};
 }
 
 // `amount` is what the settlement takes out of the holder: its net, or on a
@@ -248,21 +263,7 @@ Amount SettlementNet(const Settlement &s)
 
 Settlement SettlementFromQuery(const QSqlQuery &q)
 {
-    Settlement s;
-    s.key = StoredText(q, "ID_COB_CB_BX");
-    s.documentKey = StoredText(q, "ID_COB_CB");
-    s.holderId = StoredText(q, "ID_POR");
-    s.cashCompositionId = StoredText(q, "ID_CCX");
-    s.documentNumber = StoredText(q, "DOC_B");
-    s.reference = StoredText(q, "REF_BX");
-    s.date = q.value(QStringLiteral("DAT_B")).toDate();
-    s.principal = MoneyField(q, "VLR_B");
-    s.fine = MoneyField(q, "VLR_BM");
-    s.interest = MoneyField(q, "VLR_BJ");
-    s.discount = MoneyField(q, "VLR_BD");
-    s.fee = MoneyField(q, "VLR_BT");
-    s.net = MoneyField(q, "VLR_S");
-    return s;
+    return SettlementFromRow(DocumentBook(), q);
 }
 
 std::optional<Settlement> ReadSettlement(const QString &key, const QSqlDatabase &db)
@@ -315,17 +316,37 @@ BillingDocument DocumentAfterSettlement(const BillingDocument &doc, const Settle
     return d;
 }
 
+namespace {
+
+// "Portador Bloqueado! Não é possível <what> com data anterior ou igual a
+// "31/01/2024" para o portador "'00001'"!".
+QString LockedMessage(const QString &what, const QDate &lockDate, const QString &holderId)
+{
+    return QStringLiteral("Portador Bloqueado! Não é possível ") + what
+           + QStringLiteral(" com data anterior ou igual a \"") + DateToText(lockDate)
+           + QStringLiteral("\" para o portador \"'") + holderId + QStringLiteral("'\"!");
+}
+
+} // namespace
+
 QString SettlementLockedMessage(const QDate &lockDate, const QString &holderId)
 {
-    return QStringLiteral("Portador Bloqueado! Não é possível baixar cobrança com data anterior ou igual a \"")
-           + DateToText(lockDate) + QStringLiteral("\" para o portador \"'") + holderId + QStringLiteral("'\"!");
+    return LockedMessage(QStringLiteral("baixar cobrança"), lockDate, holderId);
 }
 
 QString UndoLockedMessage(const QDate &lockDate, const QString &holderId)
 {
-    return QStringLiteral("Portador Bloqueado! Não é possível desfazer baixa em cobranças com data anterior ou igual "
-                          "a \"")
-           + DateToText(lockDate) + QStringLiteral("\" para o portador \"'") + holderId + QStringLiteral("'\"!");
+    return LockedMessage(QStringLiteral("desfazer baixa em cobranças"), lockDate, holderId);
+}
+
+QString PostingSettlementLockedMessage(const QDate &lockDate, const QString &holderId)
+{
+    return LockedMessage(QStringLiteral("baixar lançamentos"), lockDate, holderId);
+}
+
+QString PostingUndoLockedMessage(const QDate &lockDate, const QString &holderId)
+{
+    return LockedMessage(QStringLiteral("desfazer baixa em lançamentos"), lockDate, holderId);
 }
 
 namespace {
@@ -356,7 +377,7 @@ SettlementResult Record(const Book &book, const Settlement &s, const SettlementT
                 raised = true;
             }
             if (tests.postingLock)
-                TestLock(w, db, false);
+                TestLock(book, w, db, false);
             if (tests.holderLimit)
                 TestLimit(book, doc, w, w.net, db);
             if (tests.balance && (book.posting || !doc.value.isZero())
@@ -384,8 +405,8 @@ SettlementResult Alter(const Book &book, const Settlement &s, const SettlementTe
             LockHolders({old->holderId, w.holderId}, db);
             if (tests.postingLock) {
                 // A settlement inside a locked period stays as it is.
-                TestLock(*old, db, false);
-                TestLock(w, db, false);
+                TestLock(book, *old, db, false);
+                TestLock(book, w, db, false);
             }
             if (tests.holderLimit) {
                 if (w.holderId != old->holderId)
@@ -419,7 +440,7 @@ SettlementResult Undo(const Book &book, const QString &key, const SettlementTest
             if (!s)
                 throw Refusal{SettlementResult::Outcome::NotFound, {}};
             if (tests.postingLock)
-                TestLock(*s, db, true);
+                TestLock(book, *s, db, true);
             const BillingDocument after = AfterSettlement(book, doc, *s, -1);
             Write(result, *s, after, beforeWrite,
                   {SettledAmountsStatement(book, after),

@@ -101,6 +101,9 @@ inline const QString kSettlementAboveBalanceMessage =
 // data anterior ou igual a "31/01/2024" para o portador "'00001'"!".
 QString SettlementLockedMessage(const QDate &lockDate, const QString &holderId);
 QString UndoLockedMessage(const QDate &lockDate, const QString &holderId);
+// The postings' wording: "... baixar lançamentos ..." and "... desfazer baixa em lançamentos ...".
+QString PostingSettlementLockedMessage(const QDate &lockDate, const QString &holderId);
+QString PostingUndoLockedMessage(const QDate &lockDate, const QString &holderId);
 
 // The cash composition whose settlements a holder without negative balance
 // must be able to pay out of.

@@ -127,9 +127,9 @@ void TestPostingForm::differences()
     QCOMPARE(form->Description().logKey, debit ? QStringLiteral("FLAN_D") : QStringLiteral("FLAN_C"));
     QCOMPARE(form->ComboField(QStringLiteral("EditTIP"))->isEnabled(), false);
     QVERIFY(form->findChild<QWidget *>(debit ? QStringLiteral("TS_GRA") : QStringLiteral("TS_Grafico")));
-    // The settlement and receipt commands are in place, disabled.
-    QVERIFY(!form->B_BAIXAR->isEnabled());
-    QVERIFY(!form->ReciboemAberto1->isEnabled());
+    // The settlement and receipt commands are live in the browse state.
+    QVERIFY(form->B_BAIXAR->isEnabled());
+    QVERIFY(form->ReciboemAberto1->isEnabled());
     const QStringList tabs = {form->PC_CAD->tabText(0), form->PC_CAD->tabText(1), form->PC_CAD->tabText(2),
                               form->PC_CAD->tabText(3)};
     QCOMPARE(tabs, (QStringList{"&Listagem", "&Cadastro", "&Baixas", "Gráfico"}));

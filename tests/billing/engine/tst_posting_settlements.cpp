@@ -282,6 +282,8 @@ void TestPostingSettlements::lockOnSaveAlterationAndUndo()
     SettlementResult r = RecordPostingSettlement(
         Pay(QStringLiteral("000001"), QStringLiteral("10,00"), QStringLiteral("00001"), QStringLiteral("31/01/2024")));
     QCOMPARE(r.outcome, SettlementResult::Outcome::Locked);
+    QCOMPARE(r.message, QStringLiteral("Portador Bloqueado! Não é possível baixar lançamentos com data anterior ou "
+                                       "igual a \"31/01/2024\" para o portador \"'00001'\"!"));
     QCOMPARE(Settlements(), 0);
     r = RecordPostingSettlement(
         Pay(QStringLiteral("000001"), QStringLiteral("10,00"), QStringLiteral("00001"), QStringLiteral("01/02/2024")));
@@ -294,7 +296,7 @@ void TestPostingSettlements::lockOnSaveAlterationAndUndo()
     QCOMPARE(AlterPostingSettlement(later).outcome, SettlementResult::Outcome::Locked);
     const SettlementResult undo = UndoPostingSettlement(r.settlement.key);
     QCOMPARE(undo.outcome, SettlementResult::Outcome::Locked);
-    QCOMPARE(undo.message, UndoLockedMessage(QDate(2024, 2, 1), QStringLiteral("00001")));
+    QCOMPARE(undo.message, PostingUndoLockedMessage(QDate(2024, 2, 1), QStringLiteral("00001")));
     QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("100.00|0.00|90.00|10.00"));
 }
 

@@ -1,0 +1,195 @@
+// Time of the postings' batch settlement ("Baixar Lote" of the credit and
+// debit forms) beside the same writes through the driver alone.
+//
+//   bench_posting_settlement_batch DATABASE [POSTINGS]
+//
+// DATABASE is an ORBEX database made by "scripts/db.sh load PORT DATABASE" on
+// the server named by MYSQL_TCP_PORT (127.0.0.1, user root). The program
+// writes POSTINGS open debit postings (default 2000) and settles them twice,
+// as the debit form's batch does: each posting in a unit of work of its own
+// (the posting and holder rows locked, the holder's lock date, the limit when
+// the holder has one, the key, the two access-log rows, the settlement and
+// the posting's update). The first run pays out of a holder without a limit,
+// the second out of a holder with one, whose balance is summed for every
+// posting. Between and after them the settlements are taken back by the
+// engine's undo. Last, the same rows the first run wrote are written again by
+// the bare statements, one transaction per posting: the two log rows, the
+// settlement insert and the posting update. It prints the three times and
+// the ratios to the bare statements.
+#include "app/access_control.h"
+#include "app/data_module.h"
+#include "billing/engine/settlements.h"
+#include "common/app_state.h"
+#include "common/db.h"
+#include "common/sql.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlQuery>
+#include <cstdio>
+
+namespace {
+
+const QString kUser = QStringLiteral("QJX");
+const QString kLogKey = QStringLiteral("FLAN_D");
+
+void prepare(int postings)
+{
+    for (const char *table : {"LAN", "LAN_BX", "POR", "POR_PER", "CCX", "SEG_HIS"})
+        RunSql(QStringLiteral("Delete From ") + QString::fromLatin1(table));
+    RunSql(QStringLiteral("Insert Into POR (ID_POR, DES, SLD, SLD_N, LIM) Values ('00001', 'CAIXA', 'Sim', 'Sim', 0), "
+                          "('00002', 'BANCO', 'Sim', 'Não', 999999999)"));
+    RunSql(QStringLiteral("Insert Into CCX (ID_CCX, DES) Values ('001', 'DINHEIRO')"));
+    QString sql;
+    for (int i = 1; i <= postings; ++i) {
+        sql += (sql.isEmpty() ? QStringLiteral("Insert Into LAN (ID_LAN, TIP, ID_PMV, ID_CADGER, ID_PLC, DAT_V, VLR, "
+                                               "MUL, SLD, VLR_BX) Values ")
+                              : QStringLiteral(", "))
+               + QStringLiteral("('%1', 'D', '001', '000001', '00001', '2024-03-10', 100.00, 5.00, 105.00, 0)")
+                     .arg(i, 6, 10, QLatin1Char('0'));
+        if (i % 1000 == 0 || i == postings) {
+            RunSql(sql);
+            sql.clear();
+        }
+    }
+}
+
+QStringList Postings()
+{
+    QStringList keys;
+    QSqlQuery q = RunSql(QStringLiteral("Select ID_LAN From LAN Order By ID_LAN"));
+    while (q.next())
+        keys << q.value(0).toString();
+    return keys;
+}
+
+// The batch as the form runs it: the open balance of each posting paid whole.
+double Settle(const QStringList &postings, const QString &holder)
+{
+    QElapsedTimer t;
+    t.start();
+    for (const QString &posting : postings) {
+        QSqlQuery q = RunSql(QStringLiteral("Select SLD From LAN Where (ID_LAN = ") + SqlQuote(posting)
+                             + QStringLiteral(")"));
+        if (!q.next())
+            continue;
+        Settlement s;
+        s.documentKey = posting;
+        s.holderId = holder;
+        s.cashCompositionId = QStringLiteral("001");
+        s.documentNumber = QStringLiteral("LOTE");
+        s.date = QDate(2024, 3, 15);
+        s.principal = Amount::fromSql(q.value(0).toString());
+        const SettlementResult r = RecordPostingSettlement(s, false, {}, [&](const Settlement &, const BillingDocument &) {
+            WriteAccessLog(kUser, kLogKey, posting, LogOperation::Insert, QStringLiteral("FLAN - Inserir Dados - Baixa"));
+            WriteAccessLog(kUser, kLogKey, posting, LogOperation::Alter, QStringLiteral("FLAN - Alterar Dados - Itens"));
+        });
+        if (!r.recorded())
+            throw DbError(QStringLiteral("settlement refused: ") + r.message);
+    }
+    return t.nsecsElapsed() / 1e9;
+}
+
+void UndoAll()
+{
+    QStringList keys;
+    QSqlQuery q = RunSql(QStringLiteral("Select ID_LAN_BX From LAN_BX"));
+    while (q.next())
+        keys << q.value(0).toString();
+    for (const QString &key : keys)
+        UndoPostingSettlement(key, SettlementTests::none());
+    RunSql(QStringLiteral("Delete From SEG_HIS"));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_posting_settlement_batch DATABASE [POSTINGS]\n");
+        return 2;
+    }
+    const QString database = QString::fromLocal8Bit(argv[1]);
+    const int count = argc > 2 ? qBound(1, atoi(argv[2]), 999999) : 2000;
+    try {
+        OpenConnection(kMainConnection, {QStringLiteral("127.0.0.1"), database, QStringLiteral("root"), QString()});
+        new TFDados;
+        AppState().CurrentUserId = kUser;
+        prepare(count);
+        const QStringList postings = Postings();
+
+        const double unlimited = Settle(postings, QStringLiteral("00001"));
+        // The rows the first run wrote, for the bare statements.
+        QStringList statements;
+        {
+            QSqlQuery q = RunSql(QStringLiteral("Select LAN_BX.*, LAN.MUL, LAN.JUR, LAN.DES, LAN.TXC, LAN.SLD, "
+                                                "LAN.VLR_BX as SETTLED From LAN_BX, LAN Where LAN.ID_LAN = "
+                                                "LAN_BX.ID_LAN Order By LAN_BX.ID_LAN_BX"));
+            QSqlQuery logs = RunSql(QStringLiteral("Select * From SEG_HIS Order By ID_REG, ID_SEG_FAC"));
+            QStringList logRows;
+            while (logs.next()) {
+                QStringList values;
+                for (int c = 0; c < logs.record().count(); ++c)
+                    values << SqlQuote(logs.value(c).toString());
+                logRows << QStringLiteral("Insert Into SEG_HIS Values (") + values.join(QStringLiteral(", "))
+                               + QStringLiteral(")");
+            }
+            int row = 0;
+            while (q.next()) {
+                const QString key = q.value(QStringLiteral("ID_LAN_BX")).toString();
+                const Settlement s = ReadPostingSettlement(key).value_or(Settlement());
+                const QString posting = q.value(QStringLiteral("ID_LAN")).toString();
+                statements << logRows.value(2 * row) << logRows.value(2 * row + 1)
+                           << QStringLiteral("Insert Into LAN_BX Values (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, "
+                                             "%11, %12, %13)")
+                                  .arg(SqlQuote(key), SqlQuote(posting), SqlQuote(s.holderId),
+                                       SqlQuote(s.cashCompositionId), SqlQuote(s.documentNumber),
+                                       SqlQuote(s.reference), SqlDate(s.date), SqlQuote(s.principal.toSql()),
+                                       SqlQuote(s.fine.toSql()))
+                                  .arg(SqlQuote(s.interest.toSql()), SqlQuote(s.discount.toSql()),
+                                       SqlQuote(s.fee.toSql()), SqlQuote(s.net.toSql()))
+                           << QStringLiteral("Update LAN Set MUL=%1, JUR=%2, DES=%3, TXC=%4, SLD=%5, VLR_BX=%6 "
+                                             "Where ID_LAN =%7")
+                                  .arg(SqlQuote(q.value(QStringLiteral("MUL")).toString()),
+                                       SqlQuote(q.value(QStringLiteral("JUR")).toString()),
+                                       SqlQuote(q.value(QStringLiteral("DES")).toString()),
+                                       SqlQuote(q.value(QStringLiteral("TXC")).toString()),
+                                       SqlQuote(q.value(QStringLiteral("SLD")).toString()),
+                                       SqlQuote(q.value(QStringLiteral("SETTLED")).toString()), SqlQuote(posting));
+                ++row;
+            }
+        }
+        UndoAll();
+        const double limited = Settle(postings, QStringLiteral("00002"));
+        UndoAll();
+        RunSql(QStringLiteral("Delete From LAN_BX"));
+
+        QSqlDatabase db = MainDb();
+        QSqlQuery q(db);
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i + 3 < statements.size(); i += 4) {
+            db.transaction();
+            for (int k = 0; k < 4; ++k)
+                if (!q.exec(statements.at(i + k))) {
+                    std::fprintf(stderr, "statement refused: %s\n", qPrintable(q.lastError().text()));
+                    return 1;
+                }
+            db.commit();
+        }
+        const double bare = t.nsecsElapsed() / 1e9;
+        std::printf("%d postings: batch without limit %.2f s (%.0f/s), ratio %.2f; batch with limit %.2f s, ratio "
+                    "%.2f; bare statements %.2f s\n",
+                    int(postings.size()), unlimited, postings.size() / unlimited, unlimited / bare, limited,
+                    limited / bare, bare);
+        for (const char *table : {"LAN", "LAN_BX", "SEG_HIS"})
+            RunSql(QStringLiteral("Delete From ") + QString::fromLatin1(table));
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
