@@ -973,6 +973,24 @@ void BillingDocumentForm::B_GLOTEClick()
 {
 }
 
+void BillingDocumentForm::B_RETORNOClick()
+{
+    Guarded([this] {
+        const QString &formKey = Description().formKey;
+        const QString text = formKey + QStringLiteral(" - Arquivos de Retorno");
+        if (!CheckFormPermission(formKey, QStringLiteral("ALT"), Description().logKey, CurrentKey(),
+                                 LogOperation::Open, QStringLiteral("Acesso negado ") + text))
+            return;
+        WriteAccessLog(AppState().CurrentUserId, Description().logKey, CurrentKey(), LogOperation::Open, text);
+        const FormFactory factory = FindForm(QStringLiteral("TFRET"));
+        if (!factory)
+            return;
+        std::unique_ptr<QDialog> form(factory(this));
+        form->exec();
+        AppState().Tela = Description().formName;
+    });
+}
+
 void BillingDocumentForm::B_EXCClick()
 {
     Guarded([this] {

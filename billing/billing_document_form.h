@@ -206,7 +206,9 @@ public slots:
     void AutorizarExcluso1Click();
     void B_EXCClick();
     virtual void B_GLOTEClick();
-    virtual void B_RETORNOClick() {}
+    // "Tratar Retorno": right "ALT", an access-log row, then the return files'
+    // screen (by class name) modally; the list is left as it was.
+    virtual void B_RETORNOClick();
     // The settlement page.
     void B_BAIXARClick();
     void B_GRAVAR_BXClick();

@@ -126,22 +126,6 @@ void TFBOL_ASS_P::B_GLOTEClick()
     });
 }
 
-void TFBOL_ASS_P::B_RETORNOClick()
-{
-    Guarded([this] {
-        if (!CheckFormPermission(Description().formKey, QStringLiteral("ALT"), Description().formKey, {},
-                                 LogOperation::Open, QStringLiteral("Acesso negado FBOL_ASS - Arquivos de Retorno")))
-            return;
-        WriteAccessLog(AppState().CurrentUserId, Description().formKey, {}, LogOperation::Open,
-                       QStringLiteral("FBOL_ASS - Arquivos de Retorno"));
-        const FormFactory factory = FindForm(QStringLiteral("TFRET"));
-        if (!factory)
-            return;
-        std::unique_ptr<QDialog> form(factory(this));
-        form->exec();
-    });
-}
-
 void TFBOL_ASS_P::PrintReportReceipt(const QString &documentKey)
 {
     TFBOL_ASS_I report(true);

@@ -14,7 +14,6 @@ public:
 
 public slots:
     void B_GLOTEClick() override;
-    void B_RETORNOClick() override;
 
 protected:
     bool ConfirmSecondDocumentOfMonth() override;
