@@ -2,6 +2,7 @@
 // open them by.
 #include "app/form_registry.h"
 #include "finance/posting_form.h"
+#include "finance/posting_search_form.h"
 
 void RegisterFinanceForms()
 {
@@ -10,4 +11,5 @@ void RegisterFinanceForms()
                  [](QWidget *parent) -> QDialog * { return new TFLAN(PostingFormTexts::Credit(), parent); });
     RegisterForm(QStringLiteral("TFLAN_D"),
                  [](QWidget *parent) -> QDialog * { return new TFLAN(PostingFormTexts::Debit(), parent); });
+    RegisterFormClass<TFLAN_P>("TFLAN_P");
 }
