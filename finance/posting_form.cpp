@@ -157,16 +157,7 @@ RegisterDescription TFLAN::Describe(const PostingFormTexts &texts)
     d.keyColumn = QStringLiteral("ID_LAN");
     d.keyWidth = 6;
 
-    d.gridColumns = {
-        {QStringLiteral("Código"), 43, QStringLiteral("ID_LAN")},
-        {QStringLiteral("Tipo"), 26, QStringLiteral("TIP")},
-        {QStringLiteral("Cadastro Geral"), 173, QStringLiteral("CADGERNOM")},
-        {QStringLiteral("Plano de Contas"), 127, QStringLiteral("PLCNOM")},
-        {QStringLiteral("Documento"), 71, QStringLiteral("DOC")},
-        {QStringLiteral("Vencimento"), 64, QStringLiteral("DAT_V"), FieldFormat::date()},
-        {QStringLiteral("Valor"), 70, QStringLiteral("VLR"), FieldFormat::moneyPlain()},
-        {QStringLiteral("Saldo"), 70, QStringLiteral("SLD"), FieldFormat::moneyPlain()},
-    };
+    d.gridColumns = PostingListGridColumns();
     d.searchItems = {
         {QStringLiteral("Código"), QStringLiteral("ID_LAN"), QStringLiteral("999999;0;_")},
         {QStringLiteral("Pasta de Movimentação"), QStringLiteral("PMV.NOM"), {}, 50},

@@ -289,16 +289,7 @@ void TFLAN_P::buildListPage()
     PC_CAD->addTab(TS_LIS, QStringLiteral("&Listagem"));
     auto *page = new QVBoxLayout(TS_LIS);
     page->setContentsMargins(2, 2, 2, 2);
-    const QList<GridColumn> columns = {
-        {QStringLiteral("Código"), 43, QStringLiteral("ID_LAN")},
-        {QStringLiteral("Tipo"), 26, QStringLiteral("TIP")},
-        {QStringLiteral("Cadastro Geral"), 173, QStringLiteral("CADGERNOM")},
-        {QStringLiteral("Plano de Contas"), 127, QStringLiteral("PLCNOM")},
-        {QStringLiteral("Documento"), 71, QStringLiteral("DOC")},
-        {QStringLiteral("Vencimento"), 64, QStringLiteral("DAT_V"), FieldFormat::date()},
-        {QStringLiteral("Valor"), 70, QStringLiteral("VLR"), FieldFormat::moneyPlain()},
-        {QStringLiteral("Saldo"), 70, QStringLiteral("SLD"), FieldFormat::moneyPlain()},
-    };
+    const QList<GridColumn> columns = PostingListGridColumns();
     m_model = new MaintenanceListModel(columns, this);
     G_LISTA = new QTableView(TS_LIS);
     G_LISTA->setObjectName(QStringLiteral("G_LISTA"));

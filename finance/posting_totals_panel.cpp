@@ -6,6 +6,20 @@
 #include <QGridLayout>
 #include <QLabel>
 
+QList<GridColumn> PostingListGridColumns()
+{
+    return {
+        {QStringLiteral("Código"), 43, QStringLiteral("ID_LAN")},
+        {QStringLiteral("Tipo"), 26, QStringLiteral("TIP")},
+        {QStringLiteral("Cadastro Geral"), 173, QStringLiteral("CADGERNOM")},
+        {QStringLiteral("Plano de Contas"), 127, QStringLiteral("PLCNOM")},
+        {QStringLiteral("Documento"), 71, QStringLiteral("DOC")},
+        {QStringLiteral("Vencimento"), 64, QStringLiteral("DAT_V"), FieldFormat::date()},
+        {QStringLiteral("Valor"), 70, QStringLiteral("VLR"), FieldFormat::moneyPlain()},
+        {QStringLiteral("Saldo"), 70, QStringLiteral("SLD"), FieldFormat::moneyPlain()},
+    };
+}
+
 PostingTotalsPanel::PostingTotalsPanel(QWidget *parent)
     : QWidget(parent)
 {

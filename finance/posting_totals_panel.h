@@ -3,12 +3,16 @@
 // what is open, and what was paid, received and settled, each caption in its
 // colour and dotted out to its bold amount. The posting forms and the posting
 // search show the same panel and hand its texts to the printed list.
+#include "app/maintenance_form.h"
 #include "finance/engine/posting_list.h"
 
 #include <QWidget>
 
 class QLabel;
 class TFLAN_I;
+
+// The eight columns of a list of postings.
+QList<GridColumn> PostingListGridColumns();
 
 class PostingTotalsPanel : public QWidget {
     Q_OBJECT
