@@ -909,7 +909,8 @@ void MaintenanceForm::B_GRAVARClick()
             try {
                 RunUnitOfWork([&] {
                     key = NewKey();
-                    WriteAccessLog(user, m_d.logKey, key, LogOperation::Insert, Expand(m_d.insertLogText));
+                    if (!m_d.insertLogText.isEmpty())
+                        WriteAccessLog(user, m_d.logKey, key, LogOperation::Insert, Expand(m_d.insertLogText));
                     FDados->QAUX.ExecSQL(InsertStatement(key));
                     SaveChildRows(key, true);
                 });
@@ -933,7 +934,8 @@ void MaintenanceForm::B_GRAVARClick()
             return;
         try {
             RunUnitOfWork([&] {
-                WriteAccessLog(user, m_d.logKey, key, LogOperation::Alter, Expand(m_d.alterLogText));
+                if (!m_d.alterLogText.isEmpty())
+                    WriteAccessLog(user, m_d.logKey, key, LogOperation::Alter, Expand(m_d.alterLogText));
                 FDados->QAUX.ExecSQL(UpdateStatement(key));
                 SaveChildRows(key, false);
             });
@@ -965,6 +967,7 @@ void MaintenanceForm::B_EXCLUIRClick()
         // No row selected: nothing to ask about and nothing to log.
         if (key.isEmpty())
             return;
+        DeletionStarting(key);
         for (const DeleteGuard &guard : std::as_const(m_d.deleteGuards)) {
             if (!IsUnreferenced(guard.column.isEmpty() ? m_d.keyColumn : guard.column, key, guard.table)) {
                 ShowWarning(kNaoPodeExcluir);
@@ -980,7 +983,8 @@ void MaintenanceForm::B_EXCLUIRClick()
         const QStringList statements = DeletionStatements(key);
         try {
             RunUnitOfWork([&] {
-                WriteAccessLog(user, m_d.logKey, recordId, LogOperation::Delete, Expand(m_d.deleteLogText));
+                if (!m_d.deleteLogText.isEmpty())
+                    WriteAccessLog(user, m_d.logKey, recordId, LogOperation::Delete, Expand(m_d.deleteLogText));
                 for (const QString &statement : statements)
                     FDados->QAUX.ExecSQL(statement);
             });

@@ -230,7 +230,7 @@ struct RegisterDescription {
     QString deleteQuestion;    // opening: "Deseja realmente excluir a Cidade "
     QString deleteQuestionEnd = QStringLiteral("?"); // after the quoted key
 
-    // Access-log texts (operation "0".."3").
+    // Access-log texts (operation "0".."3"); an empty text writes no row.
     QString insertLogText = QStringLiteral("Incluido registro");
     QString alterLogText = QStringLiteral("Alterado registro");
     QString deleteLogText = QStringLiteral("Excluido registro");
@@ -478,6 +478,9 @@ protected:
     virtual QStringList DeletionStatements(const QString &key) const;
     // Record id of the deletion's log row: the row on the edit page.
     virtual QString DeleteRecordId() const;
+    // Excluir was allowed for row `key`, before its guards and question: a
+    // row written here stands even when the deletion goes no further.
+    virtual void DeletionStarting(const QString &key) { Q_UNUSED(key); }
     // Rows written with the register's row, inside the same unit of work.
     virtual void SaveChildRows(const QString &key, bool inserting);
     // The save's unit of work has committed, before the form changes state:

@@ -10,6 +10,7 @@
 // the company slip form RUNS times (default 7) both ways, prints the medians
 // and their ratio, and removes what it added.
 #include "app/data_module.h"
+#include "bench/billing_codes.h"
 #include "bench/search_timing.h"
 #include "common/app_state.h"
 #include "common/db.h"
@@ -30,21 +31,13 @@ void cleanUp()
 {
     RunSql(QStringLiteral("Delete From COB_CB Where ID_COB_CB >= '300001' and ID_COB_CB <= '899999'"));
     RunSql(QStringLiteral("Delete From EMP Where ID_EMP >= '60001' and ID_EMP <= '61000'"));
-    RunSql(QStringLiteral("Delete From PMV Where ID_PMV = '901'"));
-    RunSql(QStringLiteral("Delete From TIP_COB Where ID_TIP_COB = '901'"));
-    RunSql(QStringLiteral("Delete From TIP_DOC Where ID_TIP_DOC = '901'"));
-    RunSql(QStringLiteral("Delete From PLC Where ID_PLC = '90001'"));
+    RemoveBenchBillingCodes();
 }
 
 void fill(int documents)
 {
     cleanUp();
-    RunSql(QStringLiteral("Insert Into PMV (ID_PMV, NOM) Values ('901', 'PASTA BENCH')"));
-    RunSql(QStringLiteral("Insert Into TIP_COB (ID_TIP_COB, DES, TIPO, SIT, ID_PMV) Values ('901', 'BENCH', '3', '0', "
-                          "'901')"));
-    RunSql(QStringLiteral("Insert Into TIP_DOC (ID_TIP_DOC, DES) Values ('901', 'BENCH')"));
-    RunSql(QStringLiteral("Insert Into PLC (ID_PLC, DES, RES, CNT, REF) Values ('90001', 'BENCH', 'R', "
-                          "'01019999999', '')"));
+    AddBenchBillingCodes();
     static const char *const first[] = {"MARIA", "MARCOS", "MATEUS", "MANUEL", "ANA", "JOSE", "PEDRO", "LUCIA"};
     QString companies = QStringLiteral("Insert Into EMP (ID_EMP, NOM, CNPJ, DAT_C) Values ");
     for (int i = 0; i < 1000; ++i)

@@ -10,6 +10,7 @@
 // a unit of work of its own. Then it deletes those rows and inserts exactly
 // the same rows again, one transaction each, through the driver alone. It
 // prints both times and their ratio.
+#include "batch_timing.h"
 #include "billing/engine/document_batch.h"
 #include "common/db.h"
 #include "common/unit_of_work.h"
@@ -23,18 +24,8 @@ namespace {
 
 void prepare(int members)
 {
-    for (const char *table : {"COB_CB", "COB_CB_BX", "TIP_COB", "PMV", "TIP_DOC"})
-        RunSql(QStringLiteral("Delete From ") + QString::fromLatin1(table));
+    PrepareBatchRegisters();
     RunSql(QStringLiteral("Delete From ASS Where ID_ASS <> '00000'"));
-    RunSql(QStringLiteral("Delete From PLC Where ID_PLC <> '00000'"));
-    RunSql(QStringLiteral("Insert Into PMV (ID_PMV, NOM) Values ('001', 'SINDICATO')"));
-    RunSql(QStringLiteral("Insert Into TIP_DOC (ID_TIP_DOC, DES) Values ('001', 'BOLETO')"));
-    RunSql(QStringLiteral("Insert Into PLC (ID_PLC, DES, RES, CNT, REF) Values ('00001', 'MENSALIDADE', 'R', "
-                          "'01010000001', '')"));
-    RunSql(QStringLiteral("Insert Into TIP_COB (ID_TIP_COB, DES, TIPO, SIT, ID_PMV, CODCED, CODCED_DIG, BAN, AGE, "
-                          "ID_COB_MOE, ID_COB_MOD, EMI_BOL, TAM_NN, CARTEIRA, ID_SICOB, ID_SITCS, ID_TIPENT, MULTA, "
-                          "JUROS) Values ('003', 'SIGCB', '3', '0', '001', '123456', '7', '1049', '', '9', '1', '4', 0, "
-                          "'', '', '', '', 2.00, 1.00)"));
     QString sql = QStringLiteral("Insert Into ASS (ID_ASS, MAT, NOM, DAT_C, DAT_F, ID_EMP, ASS_SIN, ASS_CLU, ASS_AUT, "
                                  "ASS_APO, STRETCH, SEX, ID_CADGER) Values ");
     for (int i = 1; i <= members; ++i)
@@ -50,30 +41,19 @@ void prepare(int members)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_member_slip_batch DATABASE [MEMBERS] [QUANTITY]\n");
+    const std::optional<BatchBenchArgs> args = BatchBenchArguments(argc, argv, "bench_member_slip_batch DATABASE [MEMBERS] [QUANTITY]", 1000, 10);
+    if (!args)
         return 2;
-    }
-    const QString database = QString::fromLocal8Bit(argv[1]);
-    const int members = argc > 2 ? qBound(1, atoi(argv[2]), 99999) : 1000;
-    const int quantity = argc > 3 ? qBound(1, atoi(argv[3]), 99) : 10;
+    const int quantity = args->quantity;
     try {
-        OpenConnection(kMainConnection, {QStringLiteral("127.0.0.1"), database, QStringLiteral("root"), QString()});
-        prepare(members);
+        OpenBenchDatabase(args->database);
+        prepare(args->payers);
 
         MemberSelection selection;
         DocumentBatchRequest request;
-        BillingDocument &d = request.document;
-        d.kind = QStringLiteral("A");
-        d.folderId = QStringLiteral("001");
-        d.accountId = QStringLiteral("00001");
-        d.documentTypeId = QStringLiteral("001");
-        d.issueDate = QDate(2011, 1, 3);
-        d.dueDate = QDate(2011, 1, 31);
-        d.value = Amount::fromText(u"100,00");
-        d.extra1 = Amount::fromText(u"20,00");
-        d.balance = d.value + d.extra1;
-        d.billingTypeId = QStringLiteral("003");
+        request.document = BenchDocument(QStringLiteral("A"), Amount::fromText(u"100,00"));
+        request.document.extra1 = Amount::fromText(u"20,00");
+        request.document.balance = request.document.value + request.document.extra1;
         request.payers = SelectedMembers(selection);
         request.quantity = quantity;
         const std::optional<SlipTypeContext> context =
@@ -89,31 +69,8 @@ int main(int argc, char *argv[])
         }
 
         // The same rows, as the batch wrote them, inserted again by the driver alone.
-        QStringList inserts;
-        inserts.reserve(result.keys.size());
-        {
-            QSqlQuery q = RunSql(QStringLiteral("Select * From COB_CB Order By ID_COB_CB"));
-            while (q.next())
-                inserts << BillingDocumentInsertStatement(BillingDocumentFromQuery(q));
-        }
-        RunSql(QStringLiteral("Delete From COB_CB"));
-        QSqlDatabase db = MainDb();
-        QSqlQuery q(db);
-        t.restart();
-        for (const QString &insert : inserts) {
-            db.transaction();
-            if (!q.exec(insert)) {
-                std::fprintf(stderr, "insert refused: %s\n", qPrintable(q.lastError().text()));
-                return 1;
-            }
-            db.commit();
-        }
-        const double bare = t.nsecsElapsed() / 1e9;
-        std::printf("%d members x %d slips: batch %d slips in %.2f s (%.0f slips/s); bare inserts %lld in %.2f s; "
-                    "ratio %.2f\n",
-                    int(request.payers.size()), quantity, result.written, batch, result.written / batch,
-                    static_cast<long long>(inserts.size()), bare, batch / bare);
-        RunSql(QStringLiteral("Delete From COB_CB"));
+        if (!ReportBatchComparison("members", request.payers.size(), quantity, result.written, batch))
+            return 1;
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -740,6 +740,7 @@ BillingDocument BillingDocumentForm::ScreenDocument() const
     d.extra1Account = PLC_1->Code().isEmpty() ? QStringLiteral("00000") : PLC_1->Code();
     d.extra2 = amount("EditVLR_2");
     d.extra2Account = PLC_2->Code().isEmpty() ? QStringLiteral("00000") : PLC_2->Code();
+    CompleteScreenDocument(d);
     return d;
 }
 
@@ -828,6 +829,9 @@ void BillingDocumentForm::B_ALTERARClick()
             ShowWarning(kLocked);
             return;
         }
+        if (!m_kind.alterationStartLogText.isEmpty())
+            WriteAccessLog(AppState().CurrentUserId, Description().logKey, key, LogOperation::Alter,
+                           m_kind.alterationStartLogText);
         StartAlteration(key);
     });
 }
@@ -842,8 +846,9 @@ void BillingDocumentForm::AutorizarAlterao1Click()
             return;
         if (key.isEmpty())
             return;
-        WriteAccessLog(AppState().CurrentUserId, Description().logKey, key, LogOperation::Alter,
-                       m_kind.alterationAuthorisedLogText);
+        if (!m_kind.alterationAuthorisedLogText.isEmpty())
+            WriteAccessLog(AppState().CurrentUserId, Description().logKey, key, LogOperation::Alter,
+                           m_kind.alterationAuthorisedLogText);
         StartAlteration(key);
     });
 }
@@ -857,15 +862,19 @@ void BillingDocumentForm::AutorizarExcluso1Click()
             return;
         if (key.isEmpty())
             return;
+        DeletionStarting(key);
         const QString question = Expand(Description().deleteQuestion) + QStringLiteral("\"[ ") + key
                                  + QStringLiteral(" ]\"") + Description().deleteQuestionEnd;
         if (!AskYesNo(question, kAtencao))
             return;
         const QString user = AppState().CurrentUserId;
         const QStringList statements = DeletionStatements(key);
+        QString logText = m_kind.authorisedDeletionLogText;
+        if (logText.isEmpty() && m_kind.deletionStartLogText.isEmpty())
+            logText = Expand(Description().deleteLogText);
         RunUnitOfWork([&] {
-            WriteAccessLog(user, Description().logKey, key, LogOperation::Delete,
-                           Expand(Description().deleteLogText));
+            if (!logText.isEmpty())
+                WriteAccessLog(user, Description().logKey, key, LogOperation::Delete, logText);
             for (const QString &statement : statements)
                 RunSql(statement);
         });
@@ -881,36 +890,35 @@ QString BillingDocumentForm::LayoutRefusal(const QString &layout) const
     return {};
 }
 
-bool BillingDocumentForm::Validate()
+bool BillingDocumentForm::RefuseSave(const QString &message, QWidget *focus)
 {
-    auto refuse = [this](const QString &message, QWidget *focus) {
-        ShowWarning(message);
-        if (focus) {
-            PC_CAD->setCurrentWidget(TS_CAD);
-            focus->setFocus(Qt::OtherFocusReason);
-        }
-        return false;
-    };
+    ShowWarning(message);
+    if (focus) {
+        PC_CAD->setCurrentWidget(TS_CAD);
+        focus->setFocus(Qt::OtherFocusReason);
+    }
+    return false;
+}
+
+bool BillingDocumentForm::RequiredCodesGiven()
+{
     if (m_folderId.trimmed().isEmpty())
-        return refuse(QStringLiteral("Pasta de Movimentação não informada! Favor verificar."), TIP_COB->CodeEdit);
+        return RefuseSave(QStringLiteral("Pasta de Movimentação não informada! Favor verificar."), TIP_COB->CodeEdit);
     if (TIP_DOC->Code().isEmpty())
-        return refuse(QStringLiteral("Nenhum Tipo de Documento informado! Favor verificar."), TIP_DOC->CodeEdit);
+        return RefuseSave(QStringLiteral("Nenhum Tipo de Documento informado! Favor verificar."), TIP_DOC->CodeEdit);
     if (PAYER->Code().isEmpty())
-        return refuse(m_kind.payerMissingMessage, PAYER->CodeEdit);
+        return RefuseSave(m_kind.payerMissingMessage, PAYER->CodeEdit);
     if (PLC->Code().isEmpty())
-        return refuse(m_kind.accountMissingMessage, PLC->CodeEdit);
+        return RefuseSave(m_kind.accountMissingMessage, PLC->CodeEdit);
     if (TIP_COB->Code().isEmpty())
-        return refuse(QStringLiteral("Nenhum Tipo de Cobrança informado! Favor verificar."), TIP_COB->CodeEdit);
-    VerCobranca();
-    if (const QString refusal = LayoutRefusal(m_layout); !refusal.isEmpty())
-        return refuse(refusal, nullptr);
-    if (!VerificarDataUtil())
-        return false;
-    EditVLRExit();
-    if (!ConfirmSecondDocumentOfMonth())
-        return false;
+        return RefuseSave(QStringLiteral("Nenhum Tipo de Cobrança informado! Favor verificar."), TIP_COB->CodeEdit);
+    return true;
+}
+
+bool BillingDocumentForm::EngineAcceptsCodes()
+{
     if (!ReadTypeContext())
-        return refuse(QStringLiteral("Pasta de Movimentação não informada! Favor verificar."), TIP_COB->CodeEdit);
+        return RefuseSave(QStringLiteral("Pasta de Movimentação não informada! Favor verificar."), TIP_COB->CodeEdit);
     // The engine's refusals (an inactive type, a date or amount the bar code
     // cannot carry) stop the save before anything is written.
     BillingDocument doc = ScreenDocument();
@@ -918,8 +926,23 @@ bool BillingDocumentForm::Validate()
         doc.settled = Amount();
     const SlipCodes codes = GerarCodigoBarras(doc);
     if (codes.stopsSave(m_kind.caller))
-        return refuse(codes.message, nullptr);
+        return RefuseSave(codes.message, m_kind.caller == SlipCaller::MemberSlipForm ? nullptr : TIP_COB->CodeEdit);
     return true;
+}
+
+bool BillingDocumentForm::Validate()
+{
+    if (!RequiredCodesGiven())
+        return false;
+    VerCobranca();
+    if (const QString refusal = LayoutRefusal(m_layout); !refusal.isEmpty())
+        return RefuseSave(refusal, nullptr);
+    if (!VerificarDataUtil())
+        return false;
+    EditVLRExit();
+    if (!ConfirmSecondDocumentOfMonth())
+        return false;
+    return EngineAcceptsCodes();
 }
 
 QString BillingDocumentForm::NewKey()
@@ -945,13 +968,27 @@ QString BillingDocumentForm::UpdateStatement(const QString &key) const
     // Written back as loaded: an alteration never changes what was settled.
     d.settled = m_loadedSettled;
     ApplySlipCodes(d, RequireSlipCodes(SlipCodeRequestFor(d, *m_typeContext)));
-    return BillingDocumentUpdateStatement(d);
+    return BillingDocumentUpdateStatement(d, m_kind.alteredColumns);
+}
+
+void BillingDocumentForm::SaveChildRows(const QString &key, bool inserting)
+{
+    // A kind that logs no row with its save is told landed by the document itself.
+    if (inserting)
+        NoteUnitOfWorkWitness(QStringLiteral("Select ID_COB_CB From COB_CB Where ID_COB_CB = ") + SqlQuote(key));
 }
 
 QStringList BillingDocumentForm::DeletionStatements(const QString &key) const
 {
     return {QStringLiteral("Delete From COB_CB_BX Where ID_COB_CB = ") + SqlQuote(key),
             QStringLiteral("Delete From COB_CB Where ID_COB_CB = ") + SqlQuote(key)};
+}
+
+void BillingDocumentForm::DeletionStarting(const QString &key)
+{
+    if (!m_kind.deletionStartLogText.isEmpty())
+        WriteAccessLog(AppState().CurrentUserId, Description().logKey, key, LogOperation::Delete,
+                       m_kind.deletionStartLogText);
 }
 
 void BillingDocumentForm::UpdateListRow(const QString &key)
@@ -976,12 +1013,12 @@ void BillingDocumentForm::B_GLOTEClick()
 void BillingDocumentForm::B_RETORNOClick()
 {
     Guarded([this] {
-        const QString &formKey = Description().formKey;
-        const QString text = formKey + QStringLiteral(" - Arquivos de Retorno");
-        if (!CheckFormPermission(formKey, QStringLiteral("ALT"), Description().logKey, CurrentKey(),
-                                 LogOperation::Open, QStringLiteral("Acesso negado ") + text))
+        const QString record = m_kind.returnFilesRecordIsKey ? EditCOD->text() : QString();
+        if (!CheckFormPermission(Description().formKey, QStringLiteral("ALT"), Description().formKey, record,
+                                 LogOperation::Open, QStringLiteral("Acesso negado ") + m_kind.returnFilesLogText))
             return;
-        WriteAccessLog(AppState().CurrentUserId, Description().logKey, CurrentKey(), LogOperation::Open, text);
+        WriteAccessLog(AppState().CurrentUserId, Description().formKey, record, LogOperation::Open,
+                       m_kind.returnFilesLogText);
         const FormFactory factory = FindForm(QStringLiteral("TFRET"));
         if (!factory)
             return;
@@ -997,6 +1034,10 @@ void BillingDocumentForm::B_EXCClick()
         if (!HasFormPermission(AppState().CurrentUserId, Description().formKey, QStringLiteral("EXC")))
             return;
         const QString key = CurrentKey();
+        const BatchDeletionScope &scope = m_kind.batchScope;
+        // Company documents: no selection, no batch, nothing to say.
+        if (key.isEmpty() && !scope.numberAlone)
+            return;
         QString lot;
         if (!key.isEmpty()) {
             QSqlQuery q = RunSql(QStringLiteral("Select LOT From COB_CB Where (ID_COB_CB = ") + SqlQuote(key)
@@ -1004,19 +1045,19 @@ void BillingDocumentForm::B_EXCClick()
             if (q.next())
                 lot = q.value(0).toString().trimmed();
         }
-        // Without a batch text there is no batch: never every unsettled document.
-        if (lot.isEmpty()) {
+        // Without a batch number there is no batch: never every unsettled document.
+        const QString batch = BatchNumberOfLot(lot, scope);
+        if (batch.isEmpty()) {
             ShowWarning(kNotInBatch);
             return;
         }
         if (AskYesNo(QStringLiteral("Deseja excluir Lote ") + lot + QStringLiteral(" ?"), kAtencao, false,
                      MessageIcon::Information)) {
-            const QString batch = BatchNumberOfLot(lot);
-            const int count = CountBatchDeletion(batch);
+            const int count = CountBatchDeletion(batch, scope);
             if (AskYesNo(QStringLiteral("Serão excluidos ") + QString::number(count)
                              + QStringLiteral(" Lote(s).Deseja Continuar? "),
                          kAtencao, false, MessageIcon::Information))
-                DeleteBatch(batch);
+                DeleteBatch(batch, scope);
         }
     });
     B_PESQClick();

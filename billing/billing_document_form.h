@@ -12,6 +12,7 @@
 // register, its payer pair and the texts that name its kind.
 #include "app/maintenance_form.h"
 #include "billing/engine/billing_documents.h"
+#include "billing/engine/document_batch.h"
 #include "billing/engine/settlements.h"
 #include "common/widgets/lookup_pair.h"
 
@@ -78,15 +79,36 @@ struct BillingDocumentKind {
     QString settledFilter = kSettledDocumentsFilter;
     QString payerMissingMessage;       // "Nenhum Associado informado! Favor verificar."
     QString accountMissingMessage = QStringLiteral("Nenhum Plano de Contas informado! Favor verificar.");
-    QString alterationAuthorisedLogText; // "FBOL_ASS - Alterando Dados"
+    // Access-log rows of the kind beside the description's (empty: none).
+    QString alterationAuthorisedLogText; // "FBOL_ASS - Alterando Dados": the authorised alteration
+    QString alterationStartLogText;      // "&Alterar" allowed and unlocked, before the edit state
+    // Written alone once a deletion (plain or authorised) is allowed, before
+    // its checks and question: it stands whatever follows.
+    QString deletionStartLogText;
+    // The authorised deletion's row, with the deletion; empty: the
+    // description's deleteLogText (none when the deletion start wrote one).
+    QString authorisedDeletionLogText;
+    // "Tratar Retorno": its log row, and its refusal's text after "Acesso negado ".
+    QString returnFilesLogText = QStringLiteral("FBOL_ASS - Arquivos de Retorno");
+    bool returnFilesRecordIsKey = false; // the rows' record: the shown key, or none
+    AlteredColumns alteredColumns = AlteredColumns::MemberSlip;
+    BatchDeletionScope batchScope;
     // Prefix of the parameters row's three defaults ("A": AID_TIP_COB,
     // AID_TIP_DOC, AID_PLC; "E" and "G" for the company forms).
     QString parameterPrefix = QStringLiteral("A");
 
-    // The settlement page's texts.
+    // The settlement page's texts; an empty log text writes no row.
     QString settlementRefusedText;   // "Acesso negado FBOL_ASS - Inserir Dados - baixa"
-    QString settlementListLogText;   // "FBOL_ASS -Inserido Dados-Itens"
+    QString settlementStartLogText;  // written when a new settlement starts
+    QString settlementListLogText;   // "FBOL_ASS -Inserido Dados-Itens", one per document of the whole list
+    QString undoRefusedText = QStringLiteral("Acesso negado {FORM} - Excluir Dados");
     QString undoLogText;             // "FBOL_ASS - Excluido Dados - Itens"
+    // The undo's row is written before the question (so also on No), or
+    // with the undo itself, in its unit of work, once the user said Yes.
+    bool undoLogBeforeQuestion = true;
+    // The first settlement of a document leaves the list as it was searched
+    // (the document shown is reloaded) until the user searches again.
+    bool firstSettlementKeepsList = false;
     QString undoQuestion = QStringLiteral("Deseja realmente desfazer a baixa do Boleto ");
     // Receipts: line 7's opening and the reprint's file name in the output folder.
     QString receiptLabel = QStringLiteral("    Recibo Associado Nº:  ");
@@ -206,9 +228,8 @@ public slots:
     void AutorizarExcluso1Click();
     void B_EXCClick();
     virtual void B_GLOTEClick();
-    // "Tratar Retorno": right "ALT", an access-log row, then the return files'
-    // screen (by class name) modally; the list is left as it was.
-    virtual void B_RETORNOClick();
+    // The return files' screen, by class name, after the right "ALT".
+    void B_RETORNOClick();
     // The settlement page.
     void B_BAIXARClick();
     void B_GRAVAR_BXClick();
@@ -233,6 +254,8 @@ protected:
     QString InsertStatement(const QString &key) const override;
     QString UpdateStatement(const QString &key) const override;
     QStringList DeletionStatements(const QString &key) const override;
+    void DeletionStarting(const QString &key) override;
+    void SaveChildRows(const QString &key, bool inserting) override;
     void UpdateListRow(const QString &key) override;
     bool FormKeyPress(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -240,6 +263,14 @@ protected:
     void NewRowDefaults() override;
     // The save's checks in order; the questions may stop it too.
     bool Validate() override;
+    // Pieces of a save's checks, for kinds that order them otherwise:
+    // a refusal (message, then the focus on `focus` when given; false);
+    // the folder and the four codes present; the billing type read and the
+    // engine's refusal (inactive type, incomplete parameters, a date or an
+    // amount the bar code cannot carry).
+    bool RefuseSave(const QString &message, QWidget *focus);
+    bool RequiredCodesGiven();
+    bool EngineAcceptsCodes();
     // The layout refusal of the kind (member and company slips refuse SITCS).
     virtual QString LayoutRefusal(const QString &layout) const;
     // A second document of the payer in the due month: the subclass asks.
@@ -281,6 +312,8 @@ protected:
     // What a subclass shows of a loaded document beyond the common fields
     // (`doc` empty when none is selected); runs before the settlement list.
     virtual void ShowDocumentExtras(const std::optional<BillingDocument> &doc) { Q_UNUSED(doc); }
+    // What a subclass adds to the document on the screen (a guide's category).
+    virtual void CompleteScreenDocument(BillingDocument &doc) const { Q_UNUSED(doc); }
     // The slip page cleared: codes, names, texts, memos, dates today, amounts 0.
     void ClearDocumentFields();
     // The row's computed cells ("Doc / CPF", "Status"); `row` 1-based.

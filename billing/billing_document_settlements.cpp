@@ -84,7 +84,6 @@ void BillingDocumentForm::buildSettlementEntry(QBoxLayout *page)
                         QStringLiteral("SB_POR"), QStringLiteral("FPOR")},
                        &OpenHolderSearch, tela, P_COB_BX);
     EditPORSLD = amount("EditPORSLD");
-    EditPORSLD->SetMin(Amount::fromText(u"-999999999999,99"));
     EditPORSLD->setReadOnly(true);
     CB_LOTE = new QCheckBox(QStringLiteral("Baixar Lote"), P_COB_BX);
     CB_LOTE->setObjectName(QStringLiteral("CB_LOTE"));
@@ -258,7 +257,11 @@ void BillingDocumentForm::EditVLR_BExit()
 
 void BillingDocumentForm::EditID_CCXEnter()
 {
-    Guarded([this] { EditPORSLD->SetValue(HolderBalanceAt(POR->Code(), EditDAT_B->date())); });
+    // The field shows no balance below 0; the limit test uses the balance itself.
+    Guarded([this] {
+        const Amount balance = HolderBalanceAt(POR->Code(), EditDAT_B->date());
+        EditPORSLD->SetValue(balance.isNegative() ? Amount() : balance);
+    });
 }
 
 Settlement BillingDocumentForm::screenSettlement() const
@@ -330,6 +333,10 @@ void BillingDocumentForm::B_BAIXARClick()
             ShowWarning(kAlreadySettled);
             return;
         }
+        if (!m_kind.settlementStartLogText.isEmpty())
+            WriteAccessLog(user, Description().logKey, slip, LogOperation::Insert, m_kind.settlementStartLogText);
+        if (m_kind.firstSettlementKeepsList && CurrentSettlementKey().isEmpty())
+            m_firstSearchGuard = 0;
         m_rememberedKey = slip;
         m_rememberedSettlement.clear();
         DesativarButoes_BX();
@@ -406,7 +413,12 @@ void BillingDocumentForm::afterSettlement(const QString &documentKey, const QStr
     CB_LOTE->setEnabled(true);
     m_rememberedKey = documentKey;
     m_rememberedSettlement = settlementKey;
+    // A first settlement's search only re-arms the guard: the list stays as
+    // it was and the document shown is reloaded with its settlements.
+    const bool listKept = m_firstSearchGuard <= 0;
     B_PESQClick();
+    if (listKept)
+        LoadRow(CurrentKey());
 }
 
 void BillingDocumentForm::B_GRAVAR_BXClick()
@@ -458,17 +470,16 @@ void BillingDocumentForm::settleWholeList(const Settlement &typed)
     int settled = 0;
     QString last = typed.documentKey;
     for (const QString &slip : slips) {
-        const std::optional<BillingDocument> doc = ReadBillingDocument(slip);
-        if (!doc)
-            continue;
+        // Each document for its own open balance, read under its lock.
         Settlement s = typed;
         s.key.clear();
         s.documentKey = slip;
-        s.principal = doc->balance;
-        s.fine = s.interest = s.discount = s.fee = Amount();
-        const SettlementResult r = RecordSettlement(s, {}, [&](const Settlement &, const BillingDocument &) {
-            WriteAccessLog(user, Description().logKey, slip, LogOperation::Insert, m_kind.settlementListLogText);
-        });
+        SettlementHook logRow;
+        if (!m_kind.settlementListLogText.isEmpty())
+            logRow = [&](const Settlement &, const BillingDocument &) {
+                WriteAccessLog(user, Description().logKey, slip, LogOperation::Insert, m_kind.settlementListLogText);
+            };
+        const SettlementResult r = RecordBalanceSettlement(s, {}, logRow);
         last = slip;
         if (r.recorded()) {
             ++settled;
@@ -495,6 +506,9 @@ void BillingDocumentForm::settleWholeList(const Settlement &typed)
 void BillingDocumentForm::B_CANCELAR_BXClick()
 {
     PairExitsHeld hold(this);
+    // Nothing was saved: the next search runs as the user asks.
+    if (m_firstSearchGuard <= 0)
+        m_firstSearchGuard = 1;
     AtivarButoes();
     setSettlementAmountsEnabled(true);
     CB_LOTE->setEnabled(true);
@@ -513,7 +527,7 @@ void BillingDocumentForm::B_BAIXA_DESClick()
         const QString slip = EditCOD->text().trimmed();
         const QString user = AppState().CurrentUserId;
         if (!CheckFormPermission(Description().formKey, QStringLiteral("EXC"), Description().logKey, slip,
-                                 LogOperation::Delete, Expand(Description().deleteRefusedText)))
+                                 LogOperation::Delete, Expand(m_kind.undoRefusedText)))
             return;
         const std::optional<Settlement> s = ReadSettlement(key);
         if (!s)
@@ -523,11 +537,18 @@ void BillingDocumentForm::B_BAIXA_DESClick()
             ShowWarning(UndoLockedMessage(*lock, s->holderId));
             return;
         }
-        WriteAccessLog(user, Description().logKey, slip, LogOperation::Delete, m_kind.undoLogText);
+        auto logRow = [&] {
+            WriteAccessLog(user, Description().logKey, slip, LogOperation::Delete, m_kind.undoLogText);
+        };
+        if (m_kind.undoLogBeforeQuestion)
+            logRow();
         if (!AskYesNo(m_kind.undoQuestion + QStringLiteral("\"[ ") + slip + QStringLiteral(" ]\"?")))
             return;
         const int row = RowAfterDelete(G_LISTA_BX->currentIndex().row() + 1, m_settlementModel->rowCount() + 1);
-        const SettlementResult r = UndoSettlement(key);
+        SettlementHook inUnit;
+        if (!m_kind.undoLogBeforeQuestion)
+            inUnit = [&](const Settlement &, const BillingDocument &) { logRow(); };
+        const SettlementResult r = UndoSettlement(key, {}, inUnit);
         if (showSettlementRefusal(r))
             return;
         m_rememberedKey = slip;

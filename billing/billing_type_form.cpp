@@ -66,8 +66,6 @@ const QString kMsgSac = QStringLiteral("EditMSG_SAC");
 const QString kOneDigit = QStringLiteral("9;0;_");
 const QString kTwoDigits = QStringLiteral("99;0;_");
 
-const QString kPickBancaria =
-    QStringLiteral("Tipo de Cobrança informada invalida para essa Cobrança Bancária! Favor verificar.");
 const QString kPickGrcsu = QStringLiteral("Tipo de Cobrança informada invalida para essa Cobrança de GRCSU! Favor verificar.");
 
 QString situationText(const QVariant &value)

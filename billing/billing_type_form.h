@@ -15,6 +15,11 @@
 
 #include <QPair>
 
+// A type whose layout the kind of billing cannot use (a SITCS type for a
+// bank slip): the picker refuses it with this text, and so do the batches.
+inline const QString kPickBancaria =
+    QStringLiteral("Tipo de Cobrança informada invalida para essa Cobrança Bancária! Favor verificar.");
+
 class LookupPair;
 class RecordImagePanel;
 class QFrame;

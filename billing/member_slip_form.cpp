@@ -2,7 +2,6 @@
 
 #include "app/access_control.h"
 #include "app/data_module.h"
-#include "app/form_registry.h"
 #include "app/picker_launchers.h"
 #include "app/record_lookup.h"
 #include "billing/member_slip_batch_form.h"
@@ -61,6 +60,8 @@ BillingDocumentKind TFBOL_ASS_P::MemberKind()
     BillingDocumentKind k;
     k.kind = QStringLiteral("A");
     k.caller = SlipCaller::MemberSlipForm;
+    // "Tratar Retorno" logs the slip shown.
+    k.returnFilesRecordIsKey = true;
     k.listSelect = kListSelect;
     k.payer.table = QStringLiteral("ASS");
     k.payer.keyColumn = QStringLiteral("ID_ASS");

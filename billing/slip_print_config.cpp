@@ -58,6 +58,17 @@ ReportConfigDescription TFBOL_ASS_C::Describe()
 
 TFBOL_ASS_C::TFBOL_ASS_C(QWidget *parent) : ReportConfigForm(Describe(), parent)
 {
+    buildChoices();
+}
+
+TFBOL_ASS_C::TFBOL_ASS_C(ReportConfigDescription description, QWidget *parent)
+    : ReportConfigForm(std::move(description), parent)
+{
+    buildChoices();
+}
+
+void TFBOL_ASS_C::buildChoices()
+{
     Folders = AddFolderList();
     auto *order = new QHBoxLayout;
     CB_BAI = new QCheckBox(QStringLiteral("Ordenar por Bairro"), this);
@@ -93,20 +104,55 @@ SlipPrintSelection TFBOL_ASS_C::Selection() const
     return s;
 }
 
+bool TFBOL_ASS_C::ListKind() const
+{
+    return IsSlipListKind(SlipPrintKind(RG_TIP->ItemIndex()));
+}
+
+bool TFBOL_ASS_C::ReceivedKind() const
+{
+    return RG_TIP->ItemIndex() == int(SlipPrintKind::Received);
+}
+
+QString TFBOL_ASS_C::PayerRange() const
+{
+    return QStringLiteral("ASS");
+}
+
+QString TFBOL_ASS_C::PayerGreaterMessage() const
+{
+    return kMemberGreater;
+}
+
+SheetColumn TFBOL_ASS_C::PayerSheetColumn() const
+{
+    return SheetText("Associado / CPF", "ASSNOM");
+}
+
+QString TFBOL_ASS_C::SheetListTitle() const
+{
+    return TFBOL_ASS_I::ListTitle;
+}
+
+SlipPrintStatements TFBOL_ASS_C::PrintStatements() const
+{
+    return SlipPrintStatementsFor(Selection());
+}
+
 void TFBOL_ASS_C::RG_ORDClick()
 {
-    if (RG_ORD->ItemIndex() == int(SlipPrintOrder::Settlement) && RG_TIP->ItemIndex() != int(SlipPrintKind::Received))
+    if (RG_ORD->ItemIndex() == int(SlipPrintOrder::Settlement) && !ReceivedKind())
         RG_ORD->SetItemIndex(int(SlipPrintOrder::Issue));
     ReportConfigForm::RG_ORDClick();
 }
 
 void TFBOL_ASS_C::RG_TIPClick()
 {
-    const bool list = IsSlipListKind(SlipPrintKind(RG_TIP->ItemIndex()));
+    const bool list = ListKind();
     if (!list)
         CB_Excel->setChecked(false);
     CB_Excel->setEnabled(list);
-    if (RG_TIP->ItemIndex() != int(SlipPrintKind::Received) && RG_ORD->ItemIndex() == int(SlipPrintOrder::Settlement))
+    if (!ReceivedKind() && RG_ORD->ItemIndex() == int(SlipPrintOrder::Settlement))
         RG_ORD->SetItemIndex(int(SlipPrintOrder::Issue));
 }
 
@@ -124,8 +170,8 @@ void TFBOL_ASS_C::CB_LOGRClick()
 
 bool TFBOL_ASS_C::CheckRanges()
 {
-    if (StartBound(QStringLiteral("ASS")) > EndBound(QStringLiteral("ASS"))) {
-        Refuse(kMemberGreater, StartEdit(QStringLiteral("ASS")));
+    if (StartBound(PayerRange()) > EndBound(PayerRange())) {
+        Refuse(PayerGreaterMessage(), StartEdit(PayerRange()));
         return false;
     }
     if (StartBound(QStringLiteral("PLC")) > EndBound(QStringLiteral("PLC"))) {
@@ -137,20 +183,19 @@ bool TFBOL_ASS_C::CheckRanges()
 
 QStringList TFBOL_ASS_C::StatementLines() const
 {
-    const SlipPrintStatements st = SlipPrintStatementsFor(Selection());
+    const SlipPrintStatements st = PrintStatements();
     m_totals = st.totals.join(QLatin1Char('\n'));
     return st.data;
 }
 
 QList<SheetColumn> TFBOL_ASS_C::SheetColumns() const
 {
-    const bool received = RG_TIP->ItemIndex() == int(SlipPrintKind::Received);
     SheetColumn settlement = SheetText("Baixa", "DAT_B");
-    if (!received)
+    if (!ReceivedKind())
         settlement.compose = [](const RowSource &) { return QString(); };
     return {SheetText("Código", "ID_COB_CB"),
             SheetText("Tipo de Cobrança", "TC_DES"),
-            SheetText("Associado / CPF", "ASSNOM"),
+            PayerSheetColumn(),
             SheetText("Plano de Contas", "PLCNOM"),
             SheetText("Vencimento", "DAT_V"),
             settlement,
@@ -161,9 +206,9 @@ QList<SheetColumn> TFBOL_ASS_C::SheetColumns() const
 
 SheetShape TFBOL_ASS_C::SpreadsheetShape(RowSource *rows) const
 {
-    const SlipPrintStatements st = SlipPrintStatementsFor(Selection());
+    const SlipPrintStatements st = PrintStatements();
     SheetShape shape;
-    shape.title = TFBOL_ASS_I::ListTitle;
+    shape.title = SheetListTitle();
     shape.titleSize = 20;
     shape.subtitle = st.subtitle;
     shape.subtitleSize = 16;

@@ -31,6 +31,22 @@ public slots:
     void CB_LOGRClick();
 
 protected:
+    // The company slip and guide configurations are this form with their own
+    // description, statements, payer range and layouts.
+    TFBOL_ASS_C(ReportConfigDescription description, QWidget *parent);
+    // The statements of the chosen kind.
+    virtual SlipPrintStatements PrintStatements() const;
+    // The chosen kind is one of the three lists (the spreadsheet's), or the
+    // received one (the only one ordered by settlement date).
+    virtual bool ListKind() const;
+    virtual bool ReceivedKind() const;
+    // The payer range ("ASS"), its check's message, its spreadsheet column
+    // and the spreadsheet's title.
+    virtual QString PayerRange() const;
+    virtual QString PayerGreaterMessage() const;
+    virtual SheetColumn PayerSheetColumn() const;
+    virtual QString SheetListTitle() const;
+
     QStringList StatementLines() const override;
     SheetShape SpreadsheetShape(RowSource *rows) const override;
     QList<SheetColumn> SheetColumns() const override;
@@ -38,5 +54,7 @@ protected:
     bool CheckRanges() override;
 
 private:
+    void buildChoices();
+
     mutable QString m_totals;
 };

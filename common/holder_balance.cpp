@@ -8,26 +8,28 @@
 namespace {
 // The sum in the first column of `statement`; a Null sum (no settlement) is
 // zero. The server hands DECIMAL sums back as text, read without rounding.
-Amount sumOf(const QString &statement)
+Amount sumOf(const QString &statement, const QSqlDatabase &db)
 {
-    QSqlQuery q = RunSql(statement);
+    QSqlQuery q = RunSql(statement, db);
     if (!q.next() || q.value(0).isNull())
         return {};
     return Amount::fromSql(q.value(0).toString());
 }
 
-bool keepsBalance(const QString &holderId)
+bool keepsBalance(const QString &holderId, const QSqlDatabase &db)
 {
     QSqlQuery q = RunSql(QStringLiteral("Select * FROM POR Where (ID_POR = ") + SqlQuote(holderId)
-                         + QStringLiteral(")"));
+                             + QStringLiteral(")"),
+                         db);
     return q.next() && q.value(QStringLiteral("SLD")).toString() == QStringLiteral("Sim");
 }
 
 // Credits less debits of the settlements whose date stands in `comparison`
 // ("<=" up to the day, ">" after it) to `date`.
-Amount netSettled(const QString &holderId, const QString &date, const QString &comparison)
+Amount netSettled(const QString &holderId, const QString &date, const QString &comparison,
+                  const QSqlDatabase &db = MainDb())
 {
-    if (!keepsBalance(holderId))
+    if (!keepsBalance(holderId, db))
         return {};
     const QString holder = SqlQuote(holderId);
     const QString day = SqlQuote(date);
@@ -36,14 +38,14 @@ Amount netSettled(const QString &holderId, const QString &date, const QString &c
     const Amount debits = sumOf(
         QStringLiteral("Select SUM(LAN_BX.VLR_S) AS DEBITO FROM LAN_BX, LAN Where (LAN_BX.ID_LAN = LAN.ID_LAN) "
                        "and (LAN.TIP = 'D') and (LAN_BX.ID_POR = ")
-        + holder + postingDay);
+        + holder + postingDay, db);
     Amount credits = sumOf(
         QStringLiteral("Select SUM(LAN_BX.VLR_S) AS CREDITO FROM LAN_BX, LAN Where (LAN_BX.ID_LAN = LAN.ID_LAN) "
                        "and (LAN.TIP = 'C') and (LAN_BX.ID_POR = ")
-        + holder + postingDay);
+        + holder + postingDay, db);
     credits += sumOf(QStringLiteral("Select SUM(COB_CB_BX.VLR_S) AS CREDITO FROM COB_CB_BX Where (COB_CB_BX.ID_POR = ")
                      + holder + QStringLiteral(") and (COB_CB_BX.DAT_B ") + comparison + QLatin1Char(' ') + day
-                     + QStringLiteral(")"));
+                     + QStringLiteral(")"), db);
     return credits - debits;
 }
 
@@ -53,14 +55,14 @@ QString sqlDay(const QDate &date)
 }
 }
 
-Amount HolderBalanceAt(const QString &holderId, const QString &date)
+Amount HolderBalanceAt(const QString &holderId, const QString &date, const QSqlDatabase &db)
 {
-    return netSettled(holderId, date, QStringLiteral("<="));
+    return netSettled(holderId, date, QStringLiteral("<="), db);
 }
 
-Amount HolderBalanceAt(const QString &holderId, const QDate &date)
+Amount HolderBalanceAt(const QString &holderId, const QDate &date, const QSqlDatabase &db)
 {
-    return HolderBalanceAt(holderId, sqlDay(date));
+    return HolderBalanceAt(holderId, sqlDay(date), db);
 }
 
 Amount HolderFutureMovement(const QString &holderId, const QString &date)

@@ -8,6 +8,7 @@
 // exact text, so a balance is never a binary fraction and needs no rounding
 // window around zero.
 #include "common/amount.h"
+#include "common/db.h"
 
 #include <QDate>
 #include <QString>
@@ -15,9 +16,11 @@
 // Balance of holder `holderId` on `date` ('yyyy-mm-dd'): the credits settled on
 // or before that day (credit postings and billing documents) less the debit
 // postings settled on or before it. Zero for a holder that does not keep a
-// balance (SLD other than "Sim") or does not exist. Throws DbError.
-Amount HolderBalanceAt(const QString &holderId, const QString &date);
-Amount HolderBalanceAt(const QString &holderId, const QDate &date);
+// balance (SLD other than "Sim") or does not exist. Throws DbError. `db` is
+// the connection whose transaction holds the holder's lock when a
+// settlement tests its limit.
+Amount HolderBalanceAt(const QString &holderId, const QString &date, const QSqlDatabase &db = MainDb());
+Amount HolderBalanceAt(const QString &holderId, const QDate &date, const QSqlDatabase &db = MainDb());
 
 // Net movement of the holder after `date`: the same sum over the settlements
 // dated later than that day (postings dated in the future included).

@@ -1,6 +1,8 @@
 #include "company_billing/company_billing_form.h"
+#include "company_billing/company_billing_settlement.h"
 
 #include "app/data_module.h"
+#include "app/form_registry.h"
 #include "app/picker_launchers.h"
 #include "billing/slip_report.h"
 #include "common/report/row_source.h"
@@ -12,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -85,6 +88,13 @@ CompanyBillingTwin CompanyBillingTwin::CompanySlips()
     t.ourNumberLength = 20;
     t.memberGrid = true;
     t.deleteQuestion = QStringLiteral("Deseja realmente excluir o Boleto de Cobrança - Empresa Nº ");
+    t.insertLogText = QStringLiteral("Inserind Dados");
+    t.alterLogText = QStringLiteral("Alterando Dados");
+    t.authorisedDeletionLogText = QStringLiteral("FBOL_EMP - Excluir Dados");
+    t.refusedEntryRecord = QStringLiteral("QJX");
+    t.layoutRefusal = QStringLiteral("Tipo de Cobrança informada invalida para essa Cobrança Bancária! Favor verificar.");
+    t.batchFormClass = QStringLiteral("TFBOL_EMP_L");
+    t.batchLogText = QStringLiteral("FBOL_EMP - Inserido Dados");
     return t;
 }
 
@@ -103,7 +113,15 @@ CompanyBillingTwin CompanyBillingTwin::GrcsuGuides()
     t.ourNumberMask = QStringLiteral("9999999999999;0;_");
     t.ourNumberLength = 13;
     t.category = true;
-    t.deleteQuestion = QStringLiteral("Deseja realmente excluir a Guia de Cobrança GRCSU Nº ");
+    t.deleteQuestion = QStringLiteral("Deseja realmente excluir a Guia de Cobrança de GRCSU Nº ");
+    t.alterationStartLogText = QStringLiteral("FBOL_GRCSU - Alterando Dados");
+    t.authorisedAlterationLogText = QStringLiteral("FBOL_GRCSU - Alterado Dados");
+    t.deletionStartLogText = QStringLiteral("FBOL_GRCSU - Excluido Dados");
+    t.sitcsOnly = true;
+    t.layoutRefusal =
+        QStringLiteral("Tipo de Cobrança informada invalida para essa Guia de Cobrança GRCSU! Favor verificar.");
+    t.batchFormClass = QStringLiteral("TFBOL_GRCSU_L");
+    t.batchLogText = QStringLiteral("FBOL_GRCSU - Inserido Dados - Glote");
     return t;
 }
 
@@ -124,11 +142,13 @@ RegisterDescription TFBOL_EMP_P::Describe(const CompanyBillingTwin &twin)
     for (FieldSpec &f : d.fields)
         if (f.name == QLatin1String("EditREF"))
             f.label = twin.referenceCaption;
-    d.deleteGuards = {{QStringLiteral("COB_CB_BX"), QStringLiteral("ID_COB_CB")}};
+    d.deleteGuards = {{QStringLiteral("COB_CB_ASS"), QStringLiteral("ID_COB_CB")},
+                      {QStringLiteral("COB_CB_BX"), QStringLiteral("ID_COB_CB")}};
     d.deleteQuestion = twin.deleteQuestion;
-    d.insertLogText = QStringLiteral("Incluido Dados");
-    d.alterLogText = QStringLiteral("Alterado Dados");
-    d.deleteLogText = twin.formKey + QStringLiteral(" - Excluir Dados");
+    d.insertLogText = twin.insertLogText;
+    d.alterLogText = twin.alterLogText;
+    // The plain deletion of either twin writes no row with the deletion.
+    d.deleteLogText.clear();
     d.printLogText = twin.formKey + QStringLiteral(" - Imprimindo Dados");
     d.reportFormName = twin.reportFormName;
     d.tabOrderFollowsPage = true;
@@ -154,12 +174,17 @@ BillingDocumentKind TFBOL_EMP_P::CompanyKind(const CompanyBillingTwin &twin)
     k.payer.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FEMP")); };
     k.payerCaption = QStringLiteral("Dados do Cadastro Empresa (Código / Nome)");
     k.payerMissingMessage = QStringLiteral("Nenhuma Empresa informada! Favor verificar.");
-    k.alterationAuthorisedLogText = twin.formKey + QStringLiteral(" - Alterando Dados");
+    k.accountMissingMessage = QStringLiteral("Nenhum Centro de Custos informado! Favor verificar.");
+    k.alterationAuthorisedLogText = twin.authorisedAlterationLogText;
+    k.alterationStartLogText = twin.alterationStartLogText;
+    k.deletionStartLogText = twin.deletionStartLogText;
+    k.authorisedDeletionLogText = twin.authorisedDeletionLogText;
+    k.returnFilesLogText = twin.formKey + QStringLiteral(" - Arquivos de Retorno");
+    k.returnFilesRecordIsKey = true;
+    k.alteredColumns = twin.category ? AlteredColumns::Guide : AlteredColumns::CompanySlip;
+    k.batchScope = BatchDeletionScope::companyKind(twin.kind);
     k.parameterPrefix = twin.kind;
-    k.settlementRefusedText = QStringLiteral("Acesso negado ") + twin.formKey + QStringLiteral(" - Inserir Dados - baixa");
-    k.settlementListLogText = twin.formKey + QStringLiteral(" -Inserido Dados-Itens");
-    k.undoLogText = twin.formKey + QStringLiteral(" - Excluido Dados - Itens");
-    k.receiptLabel = QStringLiteral("    Recibo Empresa Nº:  ");
+    SetCompanySettlementTexts(k, twin);
     k.receiptPrintText = twin.formKey + QStringLiteral(" - Imprimindo Dados");
     k.receiptRefusedText = QStringLiteral("Acesso negado ") + twin.formKey + QStringLiteral(" - Imprimido Dados");
     return k;
@@ -201,6 +226,8 @@ TFBOL_EMP_P::TFBOL_EMP_P(const CompanyBillingTwin &twin, QWidget *parent)
         row->addWidget(EditCATEGORIA);
         row->addStretch(1);
         EditPageLayout()->insertLayout(EditPageLayout()->count() - 1, row);
+        connect(qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_E"))), &QDateEdit::editingFinished, this,
+                [this] { EditDAT_EExit(); });
     }
     if (m_twin.memberGrid)
         buildMemberGrid();
@@ -250,14 +277,10 @@ void TFBOL_EMP_P::buildMemberGrid()
 void TFBOL_EMP_P::AtivarButoes()
 {
     BillingDocumentForm::AtivarButoes();
-    // Entry, deletion, batches and settlement entry come with their own
-    // commands; until then the list, its report and the settlement list only.
-    for (QPushButton *b : {B_NOVO, B_ALTERAR, B_EXCLUIR, B_GLOTE, B_EXC, B_BAIXAR, B_RETORNO})
-        if (b)
-            b->setEnabled(false);
-    for (QAction *a : {AutorizarAlterao1, AutorizarExcluso1, ImprimirRecebimento1})
-        if (a)
-            a->setEnabled(false);
+    // The batch form is another screen's, opened by class name.
+    B_GLOTE->setEnabled(IsFormRegistered(m_twin.batchFormClass));
+    // Receipts come with their own command.
+    ImprimirRecebimento1->setEnabled(false);
 }
 
 // --- loading --------------------------------------------------------------------

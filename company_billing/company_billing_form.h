@@ -22,6 +22,19 @@ struct CompanyBillingTwin {
     bool memberGrid = false;
     bool category = false;
     QString deleteQuestion;
+    // Entry and deletion. Each twin logs other commands, with the original's
+    // texts (typos included); an empty text writes no row.
+    QString insertLogText;            // the save of a new document
+    QString alterLogText;             // the save of an alteration
+    QString alterationStartLogText;   // "&Alterar" going into the edit state
+    QString authorisedAlterationLogText;
+    QString deletionStartLogText;     // before the checks and question of both deletions
+    QString authorisedDeletionLogText; // with the authorised deletion
+    QString refusedEntryRecord;       // record of the refused "&Novo" and "&Alterar" rows; empty: the template's
+    bool sitcsOnly = false;           // the layout accepted on save: SITCS only, or anything but it
+    QString layoutRefusal;
+    QString batchFormClass;           // "Gerar Lote" opens it by class name
+    QString batchLogText;
 
     static CompanyBillingTwin CompanySlips();
     static CompanyBillingTwin GrcsuGuides();
@@ -47,7 +60,12 @@ public:
     QList<QPair<QString, Amount>> MarkedMembers() const;
 
 public slots:
+    void FormShow() override;
     void AtivarButoes() override;
+    void B_CANCELARClick() override;
+    void B_GLOTEClick() override;
+    // Leaving the issue date of a guide with no exercise year gives its year.
+    void EditDAT_EExit();
     void MontarLista_EMPASS();
     void LimparLista_EMPASS();
     void SB_EMPASSClick();
@@ -58,6 +76,16 @@ public slots:
     void ToggleMemberMark(int row);
 
 protected:
+    // Entry (company_billing_entry.cpp).
+    void NewRowDefaults() override;
+    bool Validate() override;
+    QString LayoutRefusal(const QString &layout) const override;
+    void SaveChildRows(const QString &key, bool inserting) override;
+    QStringList DeletionStatements(const QString &key) const override;
+    void Saved(const QString &key, bool inserting) override;
+    QString RefusalRecordId(const QString &right) const override;
+    void CompleteScreenDocument(BillingDocument &doc) const override;
+
     void PrintList() override;
     void PayerSettled() override;
     void ShowDocumentExtras(const std::optional<BillingDocument> &doc) override;
@@ -68,4 +96,6 @@ private:
     void setAllMarks(bool marked);
 
     CompanyBillingTwin m_twin;
+    // The last document inserted since the form was shown: "Cancela&r" shows it.
+    QString m_newDocumentId;
 };

@@ -3,6 +3,8 @@
 #include "common/sql.h"
 #include "common/unit_of_work.h"
 
+#include <QSqlRecord>
+
 namespace {
 
 const QString kStandInKey = QStringLiteral("000001");
@@ -12,48 +14,75 @@ QString Money(const Amount &a)
     return SqlQuote(a.toSql());
 }
 
-Amount MoneyField(const QSqlQuery &q, const char *column)
-{
-    const QString text = StoredText(q, column);
-    return text.isEmpty() ? Amount() : Amount::fromSql(text);
-}
+class ColumnsByName {
+public:
+    explicit ColumnsByName(const QSqlQuery &q)
+        : m_q(q)
+        , m_record(q.record())
+    {
+    }
+    QVariant value(const char *column) const
+    {
+        const int i = m_record.indexOf(QLatin1String(column));
+        return i < 0 ? QVariant() : m_q.value(i);
+    }
+    QString text(const char *column) const
+    {
+        const QVariant v = value(column);
+        return v.isNull() ? QString() : v.toString();
+    }
+    Amount money(const char *column) const
+    {
+        const QString t = text(column);
+        return t.isEmpty() ? Amount() : Amount::fromSql(t);
+    }
+    QDate date(const char *column) const { return value(column).toDate(); }
+
+private:
+    const QSqlQuery &m_q;
+    const QSqlRecord m_record;
+};
 
 } // namespace
 
 BillingDocument BillingDocumentFromQuery(const QSqlQuery &q)
 {
+    // The columns are found through one record: a look-up by name on the
+    // query builds the whole record again each time, which made reading a
+    // document cost more than the statement that fetched it.
+    const ColumnsByName row(q);
     BillingDocument d;
-    d.key = StoredText(q, "ID_COB_CB");
-    d.kind = StoredText(q, "TIP");
-    d.folderId = StoredText(q, "ID_PMV");
-    d.payerId = StoredText(q, "ID_EMPASS");
-    d.accountId = StoredText(q, "ID_PLC");
-    d.documentTypeId = StoredText(q, "ID_TIP_DOC");
-    d.documentNumber = StoredText(q, "DOC");
-    d.issueDate = q.value(QStringLiteral("DAT_E")).toDate();
-    d.dueDate = q.value(QStringLiteral("DAT_V")).toDate();
-    d.value = MoneyField(q, "VLR");
-    d.fine = MoneyField(q, "MUL");
-    d.interest = MoneyField(q, "JUR");
-    d.discount = MoneyField(q, "DES");
-    d.fee = MoneyField(q, "TXC");
-    d.balance = MoneyField(q, "SLD");
-    d.settled = MoneyField(q, "VLR_BX");
-    d.reference = StoredText(q, "REF");
-    d.lot = StoredText(q, "LOT");
-    d.billingTypeId = StoredText(q, "ID_TIP_COB");
-    d.ourNumber = StoredText(q, "NN");
-    d.typeableLine = StoredText(q, "CB");
-    d.barCode = StoredText(q, "BAR");
-    d.bankInstructions = StoredText(q, "MSG_COB");
-    d.payerMessage = StoredText(q, "MSG_SAC");
-    d.fineInstruction = StoredText(q, "MSG_MULTA");
-    d.interestInstruction = StoredText(q, "MSG_JUROS");
-    d.category = StoredText(q, "CATEGORIA");
-    d.extra1 = MoneyField(q, "VLR_1");
-    d.extra1Account = StoredText(q, "ID_PLC_1");
-    d.extra2 = MoneyField(q, "VLR_2");
-    d.extra2Account = StoredText(q, "ID_PLC_2");
+    d.key = row.text("ID_COB_CB");
+    d.kind = row.text("TIP");
+    d.folderId = row.text("ID_PMV");
+    d.payerId = row.text("ID_EMPASS");
+    d.accountId = row.text("ID_PLC");
+    d.documentTypeId = row.text("ID_TIP_DOC");
+    d.documentNumber = row.text("DOC");
+    d.issueDate = row.date("DAT_E");
+    d.dueDate = row.date("DAT_V");
+    d.value = row.money("VLR");
+    d.fine = row.money("MUL");
+    d.interest = row.money("JUR");
+    d.discount = row.money("DES");
+    d.fee = row.money("TXC");
+    d.balance = row.money("SLD");
+    d.settled = row.money("VLR_BX");
+    d.reference = row.text("REF");
+    d.lot = row.text("LOT");
+    d.billingTypeId = row.text("ID_TIP_COB");
+    d.ourNumber = row.text("NN");
+    d.typeableLine = row.text("CB");
+    d.barCode = row.text("BAR");
+    d.bankInstructions = row.text("MSG_COB");
+    d.payerMessage = row.text("MSG_SAC");
+    d.fineInstruction = row.text("MSG_MULTA");
+    d.interestInstruction = row.text("MSG_JUROS");
+    d.category = row.text("CATEGORIA");
+    d.extra1 = row.money("VLR_1");
+    d.extra1Account = row.text("ID_PLC_1");
+    d.extra2 = row.money("VLR_2");
+    d.extra2Account = row.text("ID_PLC_2");
     return d;
 }
 
@@ -129,8 +158,21 @@ QString BillingDocumentInsertStatement(const BillingDocument &d)
     return s + QLatin1Char(')');
 }
 
-QString BillingDocumentUpdateStatement(const BillingDocument &d)
+QString BillingDocumentUpdateStatement(const BillingDocument &d, AlteredColumns columns)
 {
+    QString tail;
+    switch (columns) {
+    case AlteredColumns::MemberSlip:
+        tail = QStringLiteral(", VLR_1=") + Money(d.extra1) + QStringLiteral(", ID_PLC_1=") + SqlQuote(d.extra1Account)
+               + QStringLiteral(", VLR_2=") + Money(d.extra2) + QStringLiteral(", ID_PLC_2=")
+               + SqlQuote(d.extra2Account);
+        break;
+    case AlteredColumns::CompanySlip:
+        break;
+    case AlteredColumns::Guide:
+        tail = QStringLiteral(", CATEGORIA=") + SqlQuote(d.category);
+        break;
+    }
     return QStringLiteral("Update COB_CB Set TIP=") + SqlQuote(d.kind) + QStringLiteral(", ID_PMV=")
            + SqlQuote(d.folderId) + QStringLiteral(", ID_EMPASS=") + SqlQuote(d.payerId)
            + QStringLiteral(", ID_PLC=") + SqlQuote(d.accountId) + QStringLiteral(", ID_TIP_DOC=")
@@ -145,10 +187,7 @@ QString BillingDocumentUpdateStatement(const BillingDocument &d)
            + QStringLiteral(", BAR=") + SqlQuote(d.barCode) + QStringLiteral(", MSG_COB=")
            + SqlQuote(d.bankInstructions) + QStringLiteral(", MSG_SAC=") + SqlQuote(d.payerMessage)
            + QStringLiteral(", MSG_MULTA=") + SqlQuote(d.fineInstruction) + QStringLiteral(", MSG_JUROS=")
-           + SqlQuote(d.interestInstruction) + QStringLiteral(", VLR_1=") + Money(d.extra1)
-           + QStringLiteral(", ID_PLC_1=") + SqlQuote(d.extra1Account) + QStringLiteral(", VLR_2=")
-           + Money(d.extra2) + QStringLiteral(", ID_PLC_2=") + SqlQuote(d.extra2Account)
-           + QStringLiteral(" Where ID_COB_CB=") + SqlQuote(d.key);
+           + SqlQuote(d.interestInstruction) + tail + QStringLiteral(" Where ID_COB_CB=") + SqlQuote(d.key);
 }
 
 std::optional<SlipTypeContext> ReadSlipTypeContext(const QString &code, SlipCaller caller, const QSqlDatabase &db)

@@ -105,9 +105,13 @@ QString LotText(const LotRule &rule, const QString &key);
 // "Insert Into COB_CB Values ('...', ...)": the 31 values in column order,
 // every one quoted through SqlQuote, amounts through Amount::toSql.
 QString BillingDocumentInsertStatement(const BillingDocument &doc);
-// "Update COB_CB Set TIP='A', ID_PMV=... Where ID_COB_CB='000123'": every
-// column but the key, LOT and CATEGORIA.
-QString BillingDocumentUpdateStatement(const BillingDocument &doc);
+// Which columns an alteration writes. Member slips: every column but the key,
+// LOT and CATEGORIA. Company slips: up to MSG_JUROS (their extra lines,
+// LOT and CATEGORIA stay as stored). Guides: the same and CATEGORIA.
+enum class AlteredColumns { MemberSlip, CompanySlip, Guide };
+// "Update COB_CB Set TIP='A', ID_PMV=... Where ID_COB_CB='000123'".
+QString BillingDocumentUpdateStatement(const BillingDocument &doc,
+                                       AlteredColumns columns = AlteredColumns::MemberSlip);
 
 // What the codes of a document are built from: its billing type, the folder's
 // activity code (SITCS) and who writes it.

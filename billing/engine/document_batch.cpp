@@ -1,7 +1,16 @@
 #include "document_batch.h"
 
 #include "common/sql.h"
+#include "slip_instructions.h"
 #include "common/unit_of_work.h"
+
+std::function<void(BillingDocument &)> BatchInstructionLines(const BillingTypeRow &type)
+{
+    return [type](BillingDocument &doc) {
+        doc.fineInstruction = FineInstruction(doc.balance, type.finePercent, doc.dueDate);
+        doc.interestInstruction = InterestInstruction(doc.balance, type.interestPercent);
+    };
+}
 
 DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const SlipTypeContext &context,
                                      const DocumentBatchCallbacks &callbacks, const QSqlDatabase &db)
@@ -13,6 +22,20 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
     if (check.stopsSave(context.caller)) {
         result.outcome = DocumentBatchResult::Outcome::Refused;
         result.message = check.message;
+        return result;
+    }
+    // Keys run up from the greatest one: a run whose keys cannot all fit
+    // below the last key is refused whole, before anything is written.
+    try {
+        QSqlQuery q = RunSql(QStringLiteral("Select Max(ID_COB_CB) as ID_COB_CB From COB_CB"), db);
+        const qint64 greatest = q.next() ? q.value(0).toString().trimmed().toLongLong() : 0;
+        if (greatest + qint64(request.payers.size()) * request.quantity > 999999) {
+            result.outcome = DocumentBatchResult::Outcome::RegisterFull;
+            return result;
+        }
+    } catch (const DbError &e) {
+        result.outcome = DocumentBatchResult::Outcome::DatabaseError;
+        result.message = e.message();
         return result;
     }
     const QList<QDate> dues =
@@ -111,38 +134,61 @@ QStringList SelectedMembers(const MemberSelection &selection, const QSqlDatabase
     return members;
 }
 
-QString BatchNumberOfLot(const QString &lot)
+QString BatchNumberOfLot(const QString &lot, const BatchDeletionScope &scope)
 {
-    return lot.trimmed().left(6);
+    if (scope.numberAlone)
+        return lot.trimmed().left(6);
+    const QString text = lot.trimmed();
+    if (text.size() < 9 || text.mid(6, 3) != QLatin1String(" - "))
+        return {};
+    for (int i = 0; i < 6; ++i)
+        if (text.at(i) < u'0' || text.at(i) > u'9')
+            return {};
+    return text.left(6);
 }
 
-QString BatchDeletionCondition(const QString &batchNumber)
+QString BatchDeletionCondition(const QString &batchNumber, const BatchDeletionScope &scope)
 {
-    return QStringLiteral("(COB_CB.TIP = 'A') and ((COB_CB.LOT = ") + SqlQuote(batchNumber)
-           + QStringLiteral(") or (COB_CB.LOT LIKE ") + SqlQuote(SqlLikeLiteral(batchNumber) + QStringLiteral(" - %"))
-           + QStringLiteral(")) and (COB_CB.VLR_BX = 0.0) and not exists (Select 1 From COB_CB_BX Where "
-                            "COB_CB_BX.ID_COB_CB = COB_CB.ID_COB_CB) and not exists (Select 1 From COB_CB_ASS "
-                            "Where COB_CB_ASS.ID_COB_CB = COB_CB.ID_COB_CB)");
+    const QString batch = QStringLiteral("(COB_CB.LOT LIKE ") + SqlQuote(SqlLikeLiteral(batchNumber) + QStringLiteral(" - %"))
+                          + QStringLiteral(")");
+    QString s = QStringLiteral("(COB_CB.TIP = ") + SqlQuote(scope.kind) + QStringLiteral(") and ");
+    if (scope.numberAlone)
+        s += QStringLiteral("((COB_CB.LOT = ") + SqlQuote(batchNumber) + QStringLiteral(") or ") + batch
+             + QStringLiteral(")");
+    else
+        s += batch;
+    s += QStringLiteral(" and (COB_CB.VLR_BX = 0.0) and not exists (Select 1 From COB_CB_BX Where "
+                        "COB_CB_BX.ID_COB_CB = COB_CB.ID_COB_CB)");
+    if (!scope.withMemberRows)
+        s += QStringLiteral(" and not exists (Select 1 From COB_CB_ASS Where COB_CB_ASS.ID_COB_CB = COB_CB.ID_COB_CB)");
+    return s;
 }
 
-int CountBatchDeletion(const QString &batchNumber, const QSqlDatabase &db)
+int CountBatchDeletion(const QString &batchNumber, const BatchDeletionScope &scope, const QSqlDatabase &db)
 {
     if (batchNumber.isEmpty())
         return 0;
     QSqlQuery q = RunSql(QStringLiteral("Select count(*) as TOTEXC From COB_CB Where ")
-                             + BatchDeletionCondition(batchNumber),
+                             + BatchDeletionCondition(batchNumber, scope),
                          db);
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-int DeleteBatch(const QString &batchNumber, const QSqlDatabase &db)
+int DeleteBatch(const QString &batchNumber, const BatchDeletionScope &scope, const QSqlDatabase &db)
 {
     if (batchNumber.isEmpty())
         return 0;
+    const QString condition = BatchDeletionCondition(batchNumber, scope);
     int deleted = 0;
     RunUnitOfWork(
         [&] {
-            QSqlQuery q = RunSql(QStringLiteral("DELETE From COB_CB Where ") + BatchDeletionCondition(batchNumber), db);
+            // The member rows first, while their documents still match.
+            if (scope.withMemberRows)
+                RunSql(QStringLiteral("Delete From COB_CB_ASS Where ID_COB_CB In (Select COB_CB.ID_COB_CB From COB_CB "
+                                      "Where ")
+                           + condition + QStringLiteral(")"),
+                       db);
+            QSqlQuery q = RunSql(QStringLiteral("DELETE From COB_CB Where ") + condition, db);
             deleted = q.numRowsAffected();
         },
         db);

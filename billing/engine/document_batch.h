@@ -36,7 +36,7 @@ struct DocumentBatchResult {
         Done,          // every document written
         Stopped,       // the caller asked to stop; what was written stays
         Refused,       // `message`: the engine's refusal, before anything was written
-        RegisterFull,  // no key after "999999"; `written` documents stay
+        RegisterFull,  // no key after "999999" (the run would pass it: refused before writing); `written` documents stay
         DatabaseError, // `message`: the server's text; `written` documents stay
     };
     Outcome outcome = Outcome::Done;
@@ -58,6 +58,10 @@ struct DocumentBatchCallbacks {
     // follow its due date); unset keeps the request's lines.
     std::function<void(BillingDocument &)> instructions;
 };
+
+// The fine and interest lines of each document of a batch on billing type
+// `type`: the fine line names the due date of the slip it is printed on.
+std::function<void(BillingDocument &)> BatchInstructionLines(const BillingTypeRow &type);
 
 // Checks the codes of the first document before anything is written (an
 // inactive type, a due date or amount outside the bar code's limits), then
@@ -91,13 +95,26 @@ QStringList SelectedMembers(const MemberSelection &selection, const QSqlDatabase
 
 // --- batch delete ----------------------------------------------------------
 
-// The batch number of a LOT text: its first six characters; empty when the
-// text holds no batch.
-QString BatchNumberOfLot(const QString &lot);
-// Member slips (kind "A") of batch `batchNumber` that a batch delete removes:
-// LOT equal to the number or beginning with the number and " - ", nothing
-// settled, no settlement row and no company-share row.
-QString BatchDeletionCondition(const QString &batchNumber);
-int CountBatchDeletion(const QString &batchNumber, const QSqlDatabase &db = MainDb());
-// Deletes them in one transaction; returns how many went. Throws DbError.
-int DeleteBatch(const QString &batchNumber, const QSqlDatabase &db = MainDb());
+// Which documents a batch delete takes.
+//  - Member slips (the default): kind "A", LOT equal to the number (the
+//    billing run writes it alone) or beginning with the number and " - ",
+//    never a slip with company-share rows.
+//  - Company slips and guides (`companyKind` "E" or "G"): that kind only,
+//    LOT beginning with six digits and " - ", and the member rows of a
+//    company slip go with it.
+// In both nothing settled and no settlement row.
+struct BatchDeletionScope {
+    QString kind = QStringLiteral("A");
+    bool numberAlone = true;
+    bool withMemberRows = false;
+    static BatchDeletionScope companyKind(const QString &kind) { return {kind, false, true}; }
+};
+// The batch number of a LOT text: its first six characters (company kinds:
+// six digits followed by " - "); empty when the text holds no batch.
+QString BatchNumberOfLot(const QString &lot, const BatchDeletionScope &scope = {});
+QString BatchDeletionCondition(const QString &batchNumber, const BatchDeletionScope &scope = {});
+int CountBatchDeletion(const QString &batchNumber, const BatchDeletionScope &scope = {},
+                       const QSqlDatabase &db = MainDb());
+// Deletes them (and their member rows when the scope says so) in one
+// transaction; returns how many documents went. Throws DbError.
+int DeleteBatch(const QString &batchNumber, const BatchDeletionScope &scope = {}, const QSqlDatabase &db = MainDb());

@@ -204,7 +204,8 @@ void TestLimit(const Book &book, const BillingDocument &doc, const Settlement &s
     const std::optional<HolderRow> holder = LockHolder(s.holderId, db);
     if (!holder || !holder->noNegative)
         return;
-    if (amount > holder->limit + HolderBalanceAt(s.holderId, s.date))
+    // Summed on the unit's own connection, after the holder's lock.
+    if (amount > holder->limit + HolderBalanceAt(s.holderId, s.date, db))
         throw Refusal{SettlementResult::Outcome::LimitRefused, kHolderLimitMessage};
 }
 
@@ -330,7 +331,8 @@ QString UndoLockedMessage(const QDate &lockDate, const QString &holderId)
 namespace {
 
 SettlementResult Record(const Book &book, const Settlement &s, const SettlementTests &tests,
-                        const SettlementHook &beforeWrite, bool keepNet, bool raiseAmount, const QSqlDatabase &db)
+                        const SettlementHook &beforeWrite, bool keepNet, bool raiseAmount, const QSqlDatabase &db,
+                        bool wholeBalance = false)
 {
     return Run(
         [&](SettlementResult &result) {
@@ -339,6 +341,11 @@ SettlementResult Record(const Book &book, const Settlement &s, const SettlementT
                 w.net = SettlementNet(w);
             // Locks first, then every read the tests depend on.
             BillingDocument doc = LockDocument(book, w.documentKey, db);
+            if (wholeBalance) {
+                w.principal = doc.balance;
+                w.fine = w.interest = w.discount = w.fee = Amount();
+                w.net = SettlementNet(w);
+            }
             LockHolder(w.holderId, db);
             bool raised = false;
             if (book.posting && raiseAmount && w.principal > doc.value && w.principal > doc.balance) {
@@ -429,6 +436,12 @@ SettlementResult RecordSettlement(const Settlement &s, const SettlementTests &te
                                   bool keepNet, const QSqlDatabase &db)
 {
     return Record(DocumentBook(), s, tests, beforeWrite, keepNet, false, db);
+}
+
+SettlementResult RecordBalanceSettlement(const Settlement &s, const SettlementTests &tests,
+                                         const SettlementHook &beforeWrite, const QSqlDatabase &db)
+{
+    return Record(DocumentBook(), s, tests, beforeWrite, false, false, db, true);
 }
 
 SettlementResult AlterSettlement(const Settlement &s, const SettlementTests &tests, const SettlementHook &beforeWrite,

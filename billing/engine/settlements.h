@@ -111,6 +111,11 @@ inline const QString kLimitedCashComposition = QStringLiteral("007");
 SettlementResult RecordSettlement(const Settlement &s, const SettlementTests &tests = {},
                                   const SettlementHook &beforeWrite = {}, bool keepNet = false,
                                   const QSqlDatabase &db = MainDb());
+// A new settlement of the document's whole open balance as read under its
+// lock (principal the balance, fine, interest, discount and fee 0; the
+// amounts of `s` are not used): each row of a whole-list settlement.
+SettlementResult RecordBalanceSettlement(const Settlement &s, const SettlementTests &tests = {},
+                                         const SettlementHook &beforeWrite = {}, const QSqlDatabase &db = MainDb());
 // Settlement `s.key` rewritten with the values of `s`.
 SettlementResult AlterSettlement(const Settlement &s, const SettlementTests &tests = {},
                                  const SettlementHook &beforeWrite = {}, const QSqlDatabase &db = MainDb());

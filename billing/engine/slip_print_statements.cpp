@@ -22,6 +22,32 @@ QString Display(const QDate &d)
 
 } // namespace
 
+QString PrintRangeCondition(const QString &column, const QString &low, const QString &high)
+{
+    return Range(column, low, high);
+}
+
+QString PrintAccountCondition(const QString &low, const QString &high)
+{
+    QString A = QStringLiteral(" and (COB_CB.ID_PLC = PLC.ID_PLC)");
+    if (low != kDefaultAccountLow || high != kDefaultAccountHigh)
+        A += Range(QStringLiteral("PLC.CNT"), low, high);
+    return A;
+}
+
+QString PrintPeriodCondition(SlipPrintOrder order, const QString &orderColumn, const QDate &start, const QDate &end)
+{
+    const QString from = SqlDate(start), to = SqlDate(end);
+    return int(order) <= int(SlipPrintOrder::Settlement)
+               ? " and (" + orderColumn + " >= " + from + ") and (" + orderColumn + " <= " + to + ")"
+               : " and (COB_CB.DAT_V >= " + from + ") and (COB_CB.DAT_V <= " + to + ")";
+}
+
+QString PrintPeriodText(const QDate &start, const QDate &end)
+{
+    return Display(start) + " até " + Display(end);
+}
+
 bool IsSlipListKind(SlipPrintKind kind)
 {
     return kind == SlipPrintKind::Received || kind == SlipPrintKind::Open || kind == SlipPrintKind::All;
@@ -50,20 +76,15 @@ SlipPrintStatements SlipPrintStatementsFor(const SlipPrintSelection &s)
     QString M = QStringLiteral("(COB_CB.ID_EMPASS = ASS.ID_ASS)");
     if (s.memberLow != kDefaultMemberLow || s.memberHigh != kDefaultMemberHigh)
         M += Range(QStringLiteral("COB_CB.ID_EMPASS"), s.memberLow, s.memberHigh);
-    QString A = QStringLiteral(" and (COB_CB.ID_PLC = PLC.ID_PLC)");
-    if (s.accountLow != kDefaultAccountLow || s.accountHigh != kDefaultAccountHigh)
-        A += Range(QStringLiteral("PLC.CNT"), s.accountLow, s.accountHigh);
+    const QString A = PrintAccountCondition(s.accountLow, s.accountHigh);
     static const QStringList orderColumns = {"COB_CB.DAT_E", "COB_CB.DAT_V", "COB_CB_BX.DAT_B", "PLC.DES",
                                              "ASS.NOM"};
     const QString O = orderColumns.value(int(s.order));
     const QString R = s.byDistrict ? QStringLiteral("ASSBAI, ASSLOGR")
                       : s.byStreet ? QStringLiteral("ASSLOGR, ASSBAI")
                                    : O;
-    const QString start = SqlDate(s.start), end = SqlDate(s.end);
-    const QString D = int(s.order) <= int(SlipPrintOrder::Settlement)
-                          ? " and (" + O + " >= " + start + ") and (" + O + " <= " + end + ")"
-                          : " and (COB_CB.DAT_V >= " + start + ") and (COB_CB.DAT_V <= " + end + ")";
-    const QString period = Display(s.start) + " até " + Display(s.end);
+    const QString D = PrintPeriodCondition(s.order, O, s.start, s.end);
+    const QString period = PrintPeriodText(s.start, s.end);
     const QString typeJoin = " and (COB_CB.ID_TIP_COB = TIP_COB.ID_TIP_COB) and (" + F + ") Order By ";
 
     SlipPrintStatements out;

@@ -36,6 +36,18 @@ struct SlipPrintStatements {
 };
 
 bool IsSlipListKind(SlipPrintKind kind);
+
+// What the member and the company print statements share.
+// " and (col >= 'low') and (col <= 'high')".
+QString PrintRangeCondition(const QString &column, const QString &low, const QString &high);
+// " and (COB_CB.ID_PLC = PLC.ID_PLC)", with the account-number range when
+// its bounds are not the defaults.
+QString PrintAccountCondition(const QString &low, const QString &high);
+// The period on the order's own date (issue, due, settlement), or on the due
+// date for the other orders.
+QString PrintPeriodCondition(SlipPrintOrder order, const QString &orderColumn, const QDate &start, const QDate &end);
+// "01/04/2026 até 30/04/2026", as the subtitles say it.
+QString PrintPeriodText(const QDate &start, const QDate &end);
 SlipPrintStatements SlipPrintStatementsFor(const SlipPrintSelection &s);
 
 // The slip report data set's select list (three lines).

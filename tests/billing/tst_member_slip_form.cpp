@@ -16,6 +16,7 @@
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "registers/register_fixture.h"
+#include "support/billing_form_helpers.h"
 #include "support/scripted_messages.h"
 #include "support/slip_code_validator.h"
 
@@ -31,31 +32,11 @@
 #include <QtTest>
 
 using namespace RegisterFixture;
+using namespace BillingFormHelpers;
 
 void RegisterBillingForms();
 
 namespace {
-
-QDate D(const char *ddmmyyyy)
-{
-    return DateFromText(QString::fromLatin1(ddmmyyyy));
-}
-
-QDateEdit *DateField(MaintenanceForm *form, const char *name)
-{
-    return qobject_cast<QDateEdit *>(form->Field(QString::fromLatin1(name)));
-}
-
-void SetAmount(MaintenanceForm *form, const char *name, const char *text)
-{
-    form->AmountField(QString::fromLatin1(name))->SetValue(Amount::fromText(QString::fromLatin1(text)));
-}
-
-void SetPair(LookupPair *pair, const QString &code)
-{
-    pair->SetCode(code);
-    pair->CodeExit();
-}
 
 // A new slip for member 00001 of 150,00 due on `due`, with the parameters
 // row's type, document type and account.
@@ -70,12 +51,6 @@ void FillNew(TFBOL_ASS_P *form, const QDate &due = D("10/03/2010"), const char *
     form->EditVLRExit();
 }
 
-QString Stored(const QString &key, const QString &columns)
-{
-    return TestDatabase::Scalar(
-        QStringLiteral("Select Concat_WS('|', %1) From COB_CB Where ID_COB_CB = '%2'").arg(columns, key));
-}
-
 void InsertSlip(const char *key, const char *member, const char *due, const char *value, const char *settled,
                 const char *balance, const char *lot = "")
 {
@@ -87,14 +62,6 @@ void InsertSlip(const char *key, const char *member, const char *due, const char
                                 QString::fromLatin1(settled), QString::fromLatin1(lot)));
 }
 
-void Settle(const char *key, const char *slip, const char *holder, const char *date)
-{
-    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB_BX (ID_COB_CB_BX, ID_COB_CB, ID_POR, DAT_B, VLR_B, VLR_S) "
-                                      "Values ('%1', '%2', '%3', '%4', 10, 10)")
-                           .arg(QString::fromLatin1(key), QString::fromLatin1(slip), QString::fromLatin1(holder),
-                                QString::fromLatin1(date)));
-}
-
 std::unique_ptr<TFBOL_ASS_P> OpenAll()
 {
     auto form = Open<TFBOL_ASS_P>();
@@ -104,33 +71,6 @@ std::unique_ptr<TFBOL_ASS_P> OpenAll()
     Search(form.get(), 0, QString());
     return form;
 }
-
-// Another station's save, holding the next key uncommitted for a moment.
-class Station : public QThread {
-public:
-    QString error;
-    bool inserted = false;
-
-protected:
-    void run() override
-    {
-        {
-            QSqlDatabase db =
-                OpenConnection(QStringLiteral("station"), TestDatabase::Settings(TestDatabase::SuiteName()));
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("Start Transaction"))
-                || !q.exec(QStringLiteral("Select Max(ID_COB_CB) From COB_CB for update"))
-                || !q.exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP, LOT) Values ('000001', 'A', "
-                                          "'000001 - 1 / 1')")))
-                error = q.lastError().text();
-            inserted = true;
-            QThread::msleep(700);
-            q.exec(QStringLiteral("Commit"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("station"));
-    }
-};
 
 } // namespace
 
@@ -462,11 +402,7 @@ void TestMemberSlipForm::authorisedAlterationSkipsTheLock()
     TestDatabase::Exec(QStringLiteral("Insert Into POR_PER (ID_POR, DAT) Values ('00001', '2010-04-01')"));
     auto form = OpenAll();
     QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
-    WhenModalShown([](QWidget *modal) {
-        auto *password = modal->findChild<QLineEdit *>(QStringLiteral("EditSEN"));
-        QTest::keyClicks(password, QStringLiteral("QJX"));
-        Click(modal, QStringLiteral("B_Entrar"));
-    });
+    AnswerPrompt(QStringLiteral("QJX"));
     form->AutorizarAlterao1Click();
     QVERIFY(form->InEditMode());
     QCOMPARE(form->EditKind(), 1);
@@ -485,10 +421,7 @@ void TestMemberSlipForm::deleteRefusedAndAuthorisedDeleteDone()
     QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Não é possível excluir registro!")});
     m_msgs->clear();
     m_msgs->answer(true);
-    WhenModalShown([](QWidget *modal) {
-        QTest::keyClicks(modal->findChild<QLineEdit *>(QStringLiteral("EditSEN")), QStringLiteral("QJX"));
-        Click(modal, QStringLiteral("B_Entrar"));
-    });
+    AnswerPrompt(QStringLiteral("QJX"));
     form->AutorizarExcluso1Click();
     QCOMPARE(m_msgs->texts(),
              QStringList{QStringLiteral("Deseja realmente excluir o Boleto de Cobrança - Associado Nº \"[ 000001 ]\"?")});
@@ -577,7 +510,7 @@ void TestMemberSlipForm::keyTakenByAnotherStationAtTheSameMoment()
 {
     auto form = OpenAll();
     FillNew(form.get());
-    Station station;
+    KeyHoldingStation station("A");
     station.start();
     while (!station.inserted)
         QThread::msleep(5);

@@ -201,9 +201,10 @@ void TestCompanyBillingForm::twins()
     QCOMPARE(!form->LineField(QStringLiteral("EditREF"))->isReadOnly(), referenceEditable);
     QCOMPARE(form->EditCATEGORIA != nullptr, category);
     QCOMPARE(form->G_LISTA_EMPASS != nullptr, memberGrid);
-    // Entry and settlement commands of later work stay idle.
-    QVERIFY(!form->B_NOVO->isEnabled());
-    QVERIFY(!form->B_BAIXAR->isEnabled());
+    // Entry and settling are live; the return files' screen is not
+    // registered here.
+    QVERIFY(form->B_NOVO->isEnabled());
+    QVERIFY(form->B_BAIXAR->isEnabled());
     QVERIFY(!form->B_RETORNO->isEnabled());
     QVERIFY(form->B_IMPRIMIR->isEnabled());
     // The first search only arms the guard: the form opens with an empty list.

@@ -81,6 +81,8 @@ private slots:
     void memberSelection_data();
     void memberSelection();
     void batchDelete();
+    void companyBatchNumber_data();
+    void companyBatchNumber();
     void settlementLockStopsAlteration_data();
     void settlementLockStopsAlteration();
 };
@@ -313,6 +315,25 @@ void TestDocumentBatch::batchDelete()
     QCOMPARE(DeleteBatch(QStringLiteral("000731")), 3);
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB Order By 1")),
              (QStringList{"000733", "000734", "000735", "000736", "000738"}));
+}
+
+void TestDocumentBatch::companyBatchNumber_data()
+{
+    QTest::addColumn<QString>("lot");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("batch") << "000731 - 2 / 3" << "000731";
+    QTest::newRow("entered singly") << "000005 - 1 / 1" << "000005";
+    QTest::newRow("number alone") << "000731" << "";
+    QTest::newRow("seven digits") << "0007310 - 1 / 1" << "";
+    QTest::newRow("letters") << "00A731 - 1 / 1" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestDocumentBatch::companyBatchNumber()
+{
+    QFETCH(QString, lot);
+    QFETCH(QString, number);
+    QCOMPARE(BatchNumberOfLot(lot, BatchDeletionScope::companyKind(QStringLiteral("E"))), number);
 }
 
 void TestDocumentBatch::settlementLockStopsAlteration_data()

@@ -1,0 +1,164 @@
+// Entry of company slips and GRCSU guides: what "&Novo" proposes, the save's
+// checks in each twin's order, the members a company slip collects for,
+// "Cancela&r" back on the document just written, and the two hand-overs
+// ("Gerar Lote", opened by class name). The save itself is the billing
+// document form's: key, codes from that key and the insert in one unit of
+// work, the member rows with them.
+#include "company_billing/company_billing_form.h"
+
+#include "app/access_control.h"
+#include "app/form_registry.h"
+#include "common/app_state.h"
+#include "common/clock.h"
+#include "common/db.h"
+#include "common/sql.h"
+#include "common/widgets/edit_mask.h"
+#include "common/widgets/float_edit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace {
+
+const int kEmployeesCategory = 1; // "Empregados"
+
+} // namespace
+
+void TFBOL_EMP_P::FormShow()
+{
+    m_newDocumentId.clear();
+    BillingDocumentForm::FormShow();
+}
+
+void TFBOL_EMP_P::NewRowDefaults()
+{
+    BillingDocumentForm::NewRowDefaults();
+    if (EditCATEGORIA) {
+        SetFieldValue(QStringLiteral("EditREF"), QString::number(Clock::Today().year()));
+        EditCATEGORIA->setCurrentIndex(kEmployeesCategory);
+    }
+    LimparLista_EMPASS();
+}
+
+void TFBOL_EMP_P::EditDAT_EExit()
+{
+    QLineEdit *reference = LineField(QStringLiteral("EditREF"));
+    if (!EditCATEGORIA || !reference || !MaskedText(reference).trimmed().isEmpty())
+        return;
+    const QDate issued = qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_E")))->date();
+    if (issued.isValid())
+        SetMaskedText(reference, QString::number(issued.year()));
+}
+
+QString TFBOL_EMP_P::LayoutRefusal(const QString &layout) const
+{
+    const bool sitcs = layout == QLatin1String("1");
+    return sitcs == m_twin.sitcsOnly ? QString() : m_twin.layoutRefusal;
+}
+
+bool TFBOL_EMP_P::Validate()
+{
+    if (!RequiredCodesGiven())
+        return false;
+    EditVLRExit();
+    if (m_twin.memberGrid) {
+        const Amount value = AmountField(QStringLiteral("EditVLR"))->Value();
+        const Amount balance = AmountField(QStringLiteral("EditSLD"))->Value();
+        if (balance.isZero() && !value.isZero())
+            return RefuseSave(QStringLiteral("Saldo não pode ser igual a zero! Favor verificar."),
+                              AmountField(QStringLiteral("EditVLR")));
+        if (!VerificarDataUtil())
+            return false;
+        // The members marked are what the slip collects: their total is its value.
+        Amount members;
+        for (const auto &member : MarkedMembers())
+            members += member.second;
+        if (members.cents() > 0) {
+            AmountField(QStringLiteral("EditVLR"))->SetValue(members);
+            EditVLRExit();
+        }
+        VerCobranca();
+    } else {
+        QLineEdit *reference = LineField(QStringLiteral("EditREF"));
+        if (MaskedText(reference).trimmed().isEmpty())
+            return RefuseSave(QStringLiteral("Exercício não informado! Favor verificar."), reference);
+        if (EditCATEGORIA->currentIndex() < 0)
+            return RefuseSave(QStringLiteral("Categoria não informada! Favor verificar."), EditCATEGORIA);
+        VerCobranca();
+        if (!VerificarDataUtil())
+            return false;
+    }
+    if (const QString refusal = LayoutRefusal(m_layout); !refusal.isEmpty())
+        return RefuseSave(refusal, TIP_COB->CodeEdit);
+    EditVLRExit();
+    return EngineAcceptsCodes();
+}
+
+void TFBOL_EMP_P::CompleteScreenDocument(BillingDocument &doc) const
+{
+    if (EditCATEGORIA)
+        doc.category = QString::number(EditCATEGORIA->currentIndex());
+}
+
+void TFBOL_EMP_P::SaveChildRows(const QString &key, bool inserting)
+{
+    BillingDocumentForm::SaveChildRows(key, inserting);
+    if (!G_LISTA_EMPASS)
+        return;
+    // Every member row is written again: one who left the company or was
+    // unmarked is dropped.
+    if (!inserting)
+        RunSql(QStringLiteral("Delete From COB_CB_ASS Where ID_COB_CB = ") + SqlQuote(key));
+    for (const auto &[member, value] : MarkedMembers())
+        RunSql(QStringLiteral("Insert Into COB_CB_ASS Values (") + SqlQuote(key) + QStringLiteral(", ")
+               + SqlQuote(member) + QStringLiteral(", ") + SqlQuote(value.toSql()) + QStringLiteral(")"));
+}
+
+QStringList TFBOL_EMP_P::DeletionStatements(const QString &key) const
+{
+    // The members go first; a plain deletion never finds any (its guard
+    // refuses a slip that has them), the authorised one takes them too.
+    return QStringList{QStringLiteral("Delete From COB_CB_ASS Where ID_COB_CB = ") + SqlQuote(key)}
+           + BillingDocumentForm::DeletionStatements(key);
+}
+
+void TFBOL_EMP_P::Saved(const QString &key, bool inserting)
+{
+    BillingDocumentForm::Saved(key, inserting);
+    if (inserting)
+        m_newDocumentId = key;
+}
+
+void TFBOL_EMP_P::B_CANCELARClick()
+{
+    // After continuous insertion the list shows the last document written.
+    if (!m_newDocumentId.isEmpty())
+        m_rememberedKey = m_newDocumentId;
+    m_newDocumentId.clear();
+    BillingDocumentForm::B_CANCELARClick();
+}
+
+QString TFBOL_EMP_P::RefusalRecordId(const QString &right) const
+{
+    if (!m_twin.refusedEntryRecord.isEmpty()
+        && (right == QLatin1String("INS") || right == QLatin1String("ALT")))
+        return m_twin.refusedEntryRecord;
+    return BillingDocumentForm::RefusalRecordId(right);
+}
+
+void TFBOL_EMP_P::B_GLOTEClick()
+{
+    Guarded([this] {
+        if (!HasFormPermission(AppState().CurrentUserId, Description().formKey, QStringLiteral("INS")))
+            return;
+        const FormFactory factory = FindForm(m_twin.batchFormClass);
+        if (!factory)
+            return;
+        WriteAccessLog(AppState().CurrentUserId, Description().logKey, EditCOD->text(), LogOperation::Insert,
+                       m_twin.batchLogText);
+        std::unique_ptr<QDialog> batch(factory(this));
+        batch->exec();
+        AppState().Tela = Description().formName;
+    });
+}
