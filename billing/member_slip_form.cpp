@@ -60,6 +60,8 @@ BillingDocumentKind TFBOL_ASS_P::MemberKind()
     BillingDocumentKind k;
     k.kind = QStringLiteral("A");
     k.caller = SlipCaller::MemberSlipForm;
+    // "Tratar Retorno" logs the slip shown.
+    k.returnFilesRecordIsKey = true;
     k.listSelect = kListSelect;
     k.payer.table = QStringLiteral("ASS");
     k.payer.keyColumn = QStringLiteral("ID_ASS");

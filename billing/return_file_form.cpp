@@ -4,13 +4,11 @@
 #include "billing/engine/return_files.h"
 #include "common/app_state.h"
 #include "common/widgets/message_service.h"
-#include "common/widgets/screen_fit.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QTimer>
 
 namespace {
 const QString kFormName = QStringLiteral("FRET");
@@ -23,18 +21,6 @@ TFRET::TFRET(QWidget *parent)
     setObjectName(QStringLiteral("TFRET"));
     setWindowFlag(Qt::Tool);
     LimparLista();
-}
-
-void TFRET::showEvent(QShowEvent *event)
-{
-    ReturnLogForm::showEvent(event);
-    if (m_ran)
-        return;
-    // Centred, and inside a small screen's working area.
-    FitToScreen(this);
-    m_ran = true;
-    // After the form is painted, so the chooser opens over it.
-    QTimer::singleShot(0, this, [this] { FormResize(); });
 }
 
 QStringList TFRET::ChooseReturnFiles()

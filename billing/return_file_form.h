@@ -13,17 +13,15 @@ public:
     explicit TFRET(QWidget *parent = nullptr);
 
     // The whole run (the chooser, then every file).
-    void FormResize();
+    void FormResize() override;
     // The log file saved at the end of the last run.
     QString SavedLogPath() const { return m_savedLog; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
     // The paths to read, in order: every listed ".RET" file with "Tratar
     // todos os arquivos listados", else the one chosen (empty when cancelled).
     virtual QStringList ChooseReturnFiles();
 
 private:
-    bool m_ran = false;
     QString m_savedLog;
 };

@@ -3,6 +3,7 @@
 #include "billing/engine/return_files.h"
 #include "common/output_folder.h"
 #include "common/widgets/message_service.h"
+#include "common/widgets/screen_fit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 ReturnLogModel::ReturnLogModel(QStringList headings, QObject *parent)
@@ -94,6 +96,18 @@ ReturnLogForm::ReturnLogForm(const QString &heading, const QStringList &headings
     layout->addWidget(G_LISTA, 1);
     layout->addLayout(buttons);
     resize(780, 451);
+}
+
+void ReturnLogForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // Centred, and inside a small screen's working area.
+    FitToScreen(this);
+    // After the form is painted, so the chooser opens over it.
+    QTimer::singleShot(0, this, [this] { FormResize(); });
 }
 
 void ReturnLogForm::LimparLista() { Log->Clear(); }

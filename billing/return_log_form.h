@@ -55,6 +55,15 @@ public:
     void B_SalvarClick();
     void B_FecharClick() { accept(); }
 
+    // The form's reading step (chooser, then the files). It runs once, when
+    // the form is first shown: a modal chooser on every resize would never
+    // let the user size the window.
+    virtual void FormResize() {}
+
 protected:
+    void showEvent(QShowEvent *event) override;
     void SetStatus(const QString &text);
+
+private:
+    bool m_shown = false;
 };

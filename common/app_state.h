@@ -19,6 +19,10 @@ struct ApplicationState {
     // Kind of billing a picker of billing types is checked against ("", "A", "E", "G").
     QString BillingKind;
 
+    // The order column the posting search was last closed with, for its next
+    // opening in this run.
+    int PresetSearchColumn = 0;
+
     QString SystemName;        // settings key SIS
     QString SystemVersion;     // settings key VER
     QString PhoneEditMask;

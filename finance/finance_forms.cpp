@@ -4,6 +4,7 @@
 #include "finance/cheque_form.h"
 #include "finance/contract_form.h"
 #include "finance/posting_form.h"
+#include "finance/posting_search_form.h"
 
 void RegisterFinanceForms()
 {
@@ -14,4 +15,5 @@ void RegisterFinanceForms()
                  [](QWidget *parent) -> QDialog * { return new TFLAN(PostingFormTexts::Debit(), parent); });
     RegisterFormClass<TFCONFIX_P>("TFCONFIX_P");
     RegisterFormClass<TFCHQ_P>("TFCHQ_P");
+    RegisterFormClass<TFLAN_P>("TFLAN_P");
 }

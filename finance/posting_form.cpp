@@ -13,6 +13,7 @@
 #include "common/widgets/message_service.h"
 #include "finance/finance_pairs.h"
 #include "finance/posting_report.h"
+#include "finance/posting_totals_panel.h"
 #include "registers/contact_box.h"
 
 #include <QAction>
@@ -154,16 +155,7 @@ RegisterDescription TFLAN::Describe(const PostingFormTexts &texts)
     d.keyColumn = QStringLiteral("ID_LAN");
     d.keyWidth = 6;
 
-    d.gridColumns = {
-        {QStringLiteral("Código"), 43, QStringLiteral("ID_LAN")},
-        {QStringLiteral("Tipo"), 26, QStringLiteral("TIP")},
-        {QStringLiteral("Cadastro Geral"), 173, QStringLiteral("CADGERNOM")},
-        {QStringLiteral("Plano de Contas"), 127, QStringLiteral("PLCNOM")},
-        {QStringLiteral("Documento"), 71, QStringLiteral("DOC")},
-        {QStringLiteral("Vencimento"), 64, QStringLiteral("DAT_V"), FieldFormat::date()},
-        {QStringLiteral("Valor"), 70, QStringLiteral("VLR"), FieldFormat::moneyPlain()},
-        {QStringLiteral("Saldo"), 70, QStringLiteral("SLD"), FieldFormat::moneyPlain()},
-    };
+    d.gridColumns = PostingListGridColumns();
     d.searchItems = {
         {QStringLiteral("Código"), QStringLiteral("ID_LAN"), QStringLiteral("999999;0;_")},
         {QStringLiteral("Pasta de Movimentação"), QStringLiteral("PMV.NOM"), {}, 50},
@@ -336,31 +328,14 @@ void TFLAN::buildSearchFilters()
 
 void TFLAN::buildTotals()
 {
-    P_SALDOS = new QWidget(TS_LIS);
-    P_SALDOS->setObjectName(QStringLiteral("P_SALDOS"));
-    auto *grid = new QGridLayout(P_SALDOS);
-    grid->setContentsMargins(4, 2, 4, 2);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(1);
-    auto total = [&](const char *name, const QString &caption, const char *colour, int row, int column) {
-        auto *c = new QLabel(caption + QStringLiteral(" ........................"), P_SALDOS);
-        auto *v = new QLabel(QStringLiteral("0,00"), P_SALDOS);
-        v->setObjectName(QString::fromLatin1(name));
-        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        v->setMinimumWidth(110);
-        const QString style = QStringLiteral("font-weight: bold; color: %1;").arg(QString::fromLatin1(colour));
-        c->setStyleSheet(style);
-        v->setStyleSheet(style);
-        grid->addWidget(c, row, 2 * column);
-        grid->addWidget(v, row, 2 * column + 1);
-        return v;
-    };
-    LabelPAG = total("LabelPAG", QStringLiteral("A Pagar:"), "red", 0, 0);
-    LabelREC = total("LabelREC", QStringLiteral("A Receber:"), "blue", 0, 1);
-    LabelSLD = total("LabelSLD", QStringLiteral("Em Aberto:"), "green", 0, 2);
-    LabelPAG_L = total("LabelPAG_L", QStringLiteral("Pagamentos:"), "maroon", 1, 0);
-    LabelREC_L = total("LabelREC_L", QStringLiteral("Recebimentos:"), "navy", 1, 1);
-    LabelSLD_L = total("LabelSLD_L", QStringLiteral("Liquidados:"), "black", 1, 2);
+    auto *panel = new PostingTotalsPanel(TS_LIS);
+    P_SALDOS = panel;
+    LabelPAG = panel->LabelPAG;
+    LabelREC = panel->LabelREC;
+    LabelSLD = panel->LabelSLD;
+    LabelPAG_L = panel->LabelPAG_L;
+    LabelREC_L = panel->LabelREC_L;
+    LabelSLD_L = panel->LabelSLD_L;
     if (auto *list = qobject_cast<QBoxLayout *>(TS_LIS->layout()))
         list->addWidget(P_SALDOS);
 }
@@ -578,13 +553,7 @@ void TFLAN::MontarLista()
 
 void TFLAN::ShowTotals()
 {
-    auto show = [](QLabel *label, const Amount &a) { label->setText(FormatMoney(0, a.toText())); };
-    show(LabelPAG, m_totals.toPay);
-    show(LabelREC, m_totals.toReceive);
-    show(LabelSLD, m_totals.open());
-    show(LabelPAG_L, m_totals.payments);
-    show(LabelREC_L, m_totals.receipts);
-    show(LabelSLD_L, m_totals.settled());
+    static_cast<PostingTotalsPanel *>(P_SALDOS)->Show(m_totals);
 }
 
 void TFLAN::ClearChart()
@@ -757,12 +726,7 @@ void TFLAN::PrintList()
     report.RODAPE = described.RODAPE;
     report.EditLOGO = described.EditLOGO;
     report.EditLOGOStretch = described.EditLOGOStretch;
-    report.QR_PAG = LabelPAG->text();
-    report.QR_REC = LabelREC->text();
-    report.QR_SLD = LabelSLD->text();
-    report.QRPAG_L = LabelPAG_L->text();
-    report.QRREC_L = LabelREC_L->text();
-    report.QRSLD_L = LabelSLD_L->text();
+    static_cast<PostingTotalsPanel *>(P_SALDOS)->CopyTo(report);
     PreviewListRows(QString::fromLatin1(TFLAN_I::Name),
                     [&](RowSource &rows) { report.PreviewMOD_01(rows, this); });
 }

@@ -4,11 +4,15 @@
 
 #include <QVariant>
 
-const QString kPostingListSelect = QStringLiteral(
+const QString kPostingListColumns = QStringLiteral(
     "Select LAN.*, PMV.NOM as PMVNOM, CADGER.NOM as CADGERNOM, PLC.DES as PLCNOM, TIP_DOC.DES as TIP_DOCNOM, "
-    "TIP_COB.DES as TIP_COBNOM From LAN INNER JOIN PMV ON LAN.ID_PMV = PMV.ID_PMV INNER JOIN CADGER ON "
-    "LAN.ID_CADGER = CADGER.ID_CADGER INNER JOIN PLC ON LAN.ID_PLC = PLC.ID_PLC INNER JOIN TIP_DOC ON "
-    "LAN.ID_TIP_DOC = TIP_DOC.ID_TIP_DOC INNER JOIN TIP_COB ON LAN.ID_TIP_COB = TIP_COB.ID_TIP_COB Where 1=1 ");
+    "TIP_COB.DES as TIP_COBNOM");
+const QString kPostingListFrom = QStringLiteral(
+    "From LAN INNER JOIN PMV ON LAN.ID_PMV = PMV.ID_PMV INNER JOIN CADGER ON LAN.ID_CADGER = CADGER.ID_CADGER "
+    "INNER JOIN PLC ON LAN.ID_PLC = PLC.ID_PLC INNER JOIN TIP_DOC ON LAN.ID_TIP_DOC = TIP_DOC.ID_TIP_DOC INNER JOIN "
+    "TIP_COB ON LAN.ID_TIP_COB = TIP_COB.ID_TIP_COB ");
+const QString kPostingListSelect = kPostingListColumns + QStringLiteral(" ") + kPostingListFrom
+                                   + QStringLiteral("Where 1=1 ");
 
 bool PostingPeriodInverted(const PostingListQuery &query)
 {

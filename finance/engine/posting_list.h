@@ -30,7 +30,9 @@ struct PostingListQuery {
 
 // The select with its five inner joins, up to "Where 1=1 ": a posting whose
 // folder, counterparty, account, document type or billing type row is missing
-// is never listed.
+// is never listed. Its two halves: the columns, and "From" with the joins.
+extern const QString kPostingListColumns;
+extern const QString kPostingListFrom;
 extern const QString kPostingListSelect;
 
 // The period and filter conditions that follow the search condition.

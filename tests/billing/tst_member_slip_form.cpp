@@ -8,6 +8,9 @@
 #include "billing/engine/slip_instructions.h"
 #include "billing/member_slip_batch_form.h"
 #include "billing/member_slip_form.h"
+#include "billing/return_file_form.h"
+#include "app/file_chooser.h"
+#include "common/output_folder.h"
 #include "common/clock.h"
 #include "common/text_utils.h"
 #include "common/widgets/float_edit.h"
@@ -23,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -95,6 +99,8 @@ private slots:
     void searchByDueDate();
     void print();
     void keyTakenByAnotherStationAtTheSameMoment();
+    void returnFilesButton_data();
+    void returnFilesButton();
     void batchRun();
     void batchRefusals_data();
     void batchRefusals();
@@ -600,6 +606,83 @@ void TestMemberSlipForm::batchCancelledMidRun()
     QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("1 Boletos Gerados para o Lote Nº 000001")});
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select DAT_V, LOT From COB_CB")),
              QStringList{QStringLiteral("10/03/2011|000001 - 1 / 3")});
+}
+
+void TestMemberSlipForm::returnFilesButton_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("alter");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("logRow");
+    QTest::newRow("built-in user") << "QJX" << "" << true << "000002|4|FBOL_ASS - Arquivos de Retorno";
+    QTest::newRow("right granted") << "001" << "S" << true << "000002|4|FBOL_ASS - Arquivos de Retorno";
+    QTest::newRow("right refused") << "001" << "N" << false
+                                   << "000002|4|Acesso negado FBOL_ASS - Arquivos de Retorno";
+}
+
+void TestMemberSlipForm::returnFilesButton()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, alter);
+    QFETCH(bool, opens);
+    QFETCH(QString, logRow);
+    QTemporaryDir out;
+    SetOutputFolder(out.path());
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_USR"));
+    if (!alter.isEmpty())
+        TestDatabase::Exec(QStringLiteral("Insert Into SEG_USR (ID_USR, ID_SEG_FRM, INS, ALT, EXC, IMP, CON) Values "
+                                          "('%1', 'FBOL_ASS', 'S', '%2', 'S', 'S', 'S')")
+                               .arg(user, alter));
+    InsertSlip("000001", "00001", "2010-03-10", "100", "0", "100");
+    InsertSlip("000002", "00002", "2010-03-12", "50", "0", "50");
+    auto form = OpenAll();
+    QVERIFY(form->B_RETORNO->isEnabled());
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000002")));
+    AppState().CurrentUserId = user;
+    AppState().CurrentUserIdCopy = user;
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
+    // A slip saved meanwhile by another station: the list must not be searched again.
+    InsertSlip("000003", "00001", "2010-03-14", "70", "0", "70");
+
+    // The return screen answered as a user would: its chooser cancelled, then
+    // the screen closed once its run is over.
+    QString shownClass;
+    bool shownModal = false;
+    int chooserTag = -1;
+    QTimer closer;
+    closer.setInterval(5);
+    connect(&closer, &QTimer::timeout, form.get(), [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *chooser = qobject_cast<TFPATH *>(modal)) {
+            chooserTag = chooser->Tag();
+            chooser->reject();
+        } else if (auto *ret = qobject_cast<TFRET *>(modal); ret && AppState().Tela == QStringLiteral("FRET")) {
+            shownClass = QString::fromLatin1(ret->metaObject()->className());
+            shownModal = ret->isModal();
+            ret->reject();
+        }
+    });
+    closer.start();
+    AppState().Tela.clear();
+    form->B_RETORNO->click();
+    closer.stop();
+
+    QCOMPARE(LogRows().size(), 1);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_REG, ID_SEG_FAC, HIS From SEG_HIS")), QStringList{logRow});
+    if (opens) {
+        QCOMPARE(shownClass, QStringLiteral("TFRET"));
+        QVERIFY(shownModal);
+        QCOMPARE(chooserTag, 1);
+        QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Nenhum arquivo selecionado!")});
+        QCOMPARE(AppState().Tela, QStringLiteral("FBOL_ASS_P"));
+    } else {
+        QVERIFY(shownClass.isEmpty());
+        QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Usuário não autorizado!")});
+    }
+    QCOMPARE(ListedKeys(form.get()), (QStringList{"000001", "000002"}));
+    UseBuiltInUser();
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_USR"));
+    SetOutputFolder(QString());
 }
 
 QTEST_MAIN(TestMemberSlipForm)
