@@ -134,18 +134,6 @@ QString TFBOL_EMP_C::SheetListTitle() const
     return kCompanyBillingListTitle;
 }
 
-std::optional<bool> TFBOL_EMP_C::OwnOutput()
-{
-    CompanyPrintJob job;
-    job.guide = m_twin.guide;
-    job.kind = Kind();
-    if (CompanyLayoutAvailable(job))
-        return std::nullopt;
-    // Nothing printed: no access-log row.
-    ShowWarning(kLayoutNotAvailable);
-    return false;
-}
-
 void TFBOL_EMP_C::PreviewReport()
 {
     const SlipPrintStatements st = PrintStatements();

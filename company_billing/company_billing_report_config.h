@@ -20,8 +20,6 @@ struct CompanyReportTwin {
 };
 
 inline const QString kCompanyBillingListTitle = QStringLiteral("Listagem de Boleto de Cobrança - Empresas");
-inline const QString kLayoutNotAvailable =
-    QStringLiteral("Layout de impressão não disponível para este Tipo de Relatório! Favor verificar.");
 
 class TFBOL_EMP_C : public TFBOL_ASS_C {
     Q_OBJECT
@@ -44,7 +42,6 @@ protected:
     QString PayerGreaterMessage() const override;
     SheetColumn PayerSheetColumn() const override;
     QString SheetListTitle() const override;
-    std::optional<bool> OwnOutput() override;
     void PreviewReport() override;
 
 private:

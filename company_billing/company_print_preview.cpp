@@ -1,63 +1,80 @@
 #include "company_billing/company_print_preview.h"
 
-#include "billing/slip_report.h"
+#include "company_billing/company_slip_report.h"
+#include "company_billing/grcsu_guide_report.h"
 #include "common/db.h"
 
 namespace {
 
-// A company slip prints the company where the member slip prints the member,
-// and its one charge line: the account and the value.
-SlipPageFields CompanySlipFields()
+// The lists (`MOD_02`) of either holder: the configuration's decoration and
+// the totals of its statement.
+void PreviewBillingList(TFBOL_ASS_I &report, const CompanyPrintJob &job, RowSource &rows)
 {
-    SlipPageFields f;
-    f.payer.name = QStringLiteral("EMPNOM");
-    f.payer.postalCode = QStringLiteral("EMPCEP");
-    f.message.charges = {{QStringLiteral("PLCNOM"), QStringLiteral("VLR"), false}};
-    return f;
+    report.RODAPE = job.decoration.rodape;
+    report.EditLOGO = job.decoration.logo;
+    report.EditLOGOStretch = job.decoration.stretch;
+    report.OpenTotals(job.totalsStatement, MainDb());
+    TFBOL_ASS_I::Preview(report.MOD_02(rows));
+}
+
+void PreviewGuidePrint(const CompanyPrintJob &job, RowSource &rows)
+{
+    TFBOL_GRCSU_I report;
+    report.SUB_TITULO = job.subtitle;
+    switch (job.kind) {
+    case CompanyPrintKind::Guide:
+    case CompanyPrintKind::Slip:
+        report.PreviewRBOL(rows);
+        break;
+    case CompanyPrintKind::Received:
+    case CompanyPrintKind::Open:
+    case CompanyPrintKind::All:
+        PreviewBillingList(report, job, rows);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace
 
-// The slip, carnet and label pages are the member billing's, which print
-// from the columns they are told. The guide page, the two company lists and
-// the company list have no layout of their own in the program yet: until
-// they do, those kinds are refused by the form (CompanyLayoutAvailable) and
-// their lists go to the spreadsheet.
-bool CompanyLayoutAvailable(const CompanyPrintJob &job)
-{
-    switch (job.kind) {
-    case CompanyPrintKind::Slip:
-    case CompanyPrintKind::Carnet:
-    case CompanyPrintKind::Label:
-    case CompanyPrintKind::Labels30:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void PreviewCompanyPrint(const CompanyPrintJob &job, RowSource &rows)
 {
-    TFBOL_ASS_I report;
+    if (job.guide) {
+        PreviewGuidePrint(job, rows);
+        return;
+    }
+    TFBOL_EMP_I report;
     report.SUB_TITULO = job.subtitle;
-    const SlipPageFields fields = CompanySlipFields();
     switch (job.kind) {
     case CompanyPrintKind::Slip:
-        TFBOL_ASS_I::Preview(report.RBOL(rows, fields));
+        report.PreviewRBOL(rows);
         break;
     case CompanyPrintKind::Carnet:
-        TFBOL_ASS_I::Preview(report.RBOL_CARNE(rows, fields));
+        TFBOL_ASS_I::Preview(report.RBOL_CARNE(rows));
         break;
     case CompanyPrintKind::Label:
         report.EditLOGO_ETQ = job.decoration.logo;
         report.EditLOGO_ETQStretch = job.decoration.stretch;
         report.SenderLines = ReadSenderLines(MainDb());
-        TFBOL_ASS_I::Preview(report.RBOL_ETQ(rows, fields.payer));
+        TFBOL_ASS_I::Preview(report.RBOL_ETQ(rows));
         break;
     case CompanyPrintKind::Labels30:
-        TFBOL_ASS_I::Preview(report.MOD_05(rows, fields.payer));
+        TFBOL_ASS_I::Preview(report.MOD_05(rows));
         break;
-    default:
+    case CompanyPrintKind::CompanyList:
+        report.SUBTIT_04 = job.subtitle;
+        report.RODAPE_04 = job.decoration.rodape;
+        report.EditLOGO_04 = job.decoration.logo;
+        report.EditLOGO_04Stretch = job.decoration.stretch;
+        TFBOL_ASS_I::Preview(report.MOD_04(rows));
+        break;
+    case CompanyPrintKind::Received:
+    case CompanyPrintKind::Open:
+    case CompanyPrintKind::All:
+        PreviewBillingList(report, job, rows);
+        break;
+    case CompanyPrintKind::Guide: // the guide form's only
         break;
     }
 }

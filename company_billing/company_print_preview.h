@@ -15,8 +15,6 @@ struct CompanyPrintJob {
     ReportDecoration decoration; // logo, stretch and footer of the parameters row
 };
 
-// Whether the program holds a layout for `kind` yet.
-bool CompanyLayoutAvailable(const CompanyPrintJob &job);
 // Lays out the kind's layout from `rows` (on their first row) and previews it.
 // Throws DbError on a refused totals statement.
 void PreviewCompanyPrint(const CompanyPrintJob &job, RowSource &rows);

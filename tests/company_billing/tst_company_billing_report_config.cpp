@@ -4,6 +4,8 @@
 // statements the screen composes, the slip preview, the spreadsheet of a list
 // read back, and the access-log row written only when something was printed.
 #include "app/data_module.h"
+
+#include <QScopeGuard>
 #include "app/form_registry.h"
 #include "common/app_state.h"
 #include "common/report/report_preview.h"
@@ -21,6 +23,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 void RegisterCompanyBillingForms();
@@ -66,7 +69,8 @@ private slots:
     void boundsPadded();
     void statementsFromTheScreen();
     void slipPreviewAndLogRow();
-    void kindWithoutLayoutWritesNoLogRow();
+    void guideAndListsPreview_data();
+    void guideAndListsPreview();
     void spreadsheetReadBack_data();
     void spreadsheetReadBack();
     void registered();
@@ -236,7 +240,7 @@ void TestCompanyBillingReportConfig::statementsFromTheScreen()
     QVERIFY(sql.contains("(COB_CB.TIP = 'G')"));
     QVERIFY(sql.contains("((COB_CB.ID_PMV = PMV.ID_PMV) and ((COB_CB.ID_PMV <> '101'))) Order By EMPBAI, EMPLOGR"));
     QVERIFY(!sql.contains("PLC.CNT >="));
-    QCOMPARE(m_previews.size(), 0); // no list layout yet: nothing previewed
+    QCOMPARE(m_previews.size(), 1);
 }
 
 void TestCompanyBillingReportConfig::slipPreviewAndLogRow()
@@ -260,15 +264,41 @@ void TestCompanyBillingReportConfig::slipPreviewAndLogRow()
     QCOMPARE(AppState().Tela, QString("FBOL_EMP_C"));
 }
 
-void TestCompanyBillingReportConfig::kindWithoutLayoutWritesNoLogRow()
+void TestCompanyBillingReportConfig::guideAndListsPreview_data()
 {
+    QTest::addColumn<bool>("guide");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    // The guide page prints unsettled guides only: BETA's, added for it; the
+    // lists show the open guide and slip of ACME, the company list both.
+    QTest::newRow("guide page") << true << 0 << "BETA";
+    QTest::newRow("open guides list") << true << 2 << "ACME";
+    QTest::newRow("open slips list") << false << 3 << "ACME";
+    QTest::newRow("companies with billing") << false << 7 << "ACME";
+}
+
+void TestCompanyBillingReportConfig::guideAndListsPreview()
+{
+    QFETCH(bool, guide);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
     ScriptedMessages messages;
-    auto form = Open(true);
-    Choose(form.get(), 0); // "Guia de GRCSU"
+    TestDatabase::Exec("Insert Into COB_CB (ID_COB_CB, TIP, ID_PMV, ID_EMPASS, ID_PLC, DOC, DAT_E, DAT_V, VLR, SLD, "
+                       "VLR_BX, ID_TIP_COB) Values "
+                       "('000009', 'G', '101', '00002', '00001', 'D9', '2026-04-05', '2026-04-20', 60, 60, 0, '101')");
+    auto cleanupGuide = qScopeGuard([] { TestDatabase::Exec("Delete From COB_CB Where ID_COB_CB = '000009'"); });
+    auto form = Open(guide);
+    Choose(form.get(), kind);
+    m_previews.clear();
     form->B_IMPRIMIRClick();
-    QCOMPARE(messages.texts(), QStringList{kLayoutNotAvailable});
-    QVERIFY(m_previews.isEmpty());
-    QCOMPARE(TestDatabase::Scalar("Select count(*) From SEG_HIS"), QString("0"));
+    QCOMPARE(messages.texts(), QStringList{});
+    QCOMPARE(m_previews.size(), 1);
+    QVERIFY(m_previews[0].pageCount() >= 1);
+    bool found = false;
+    for (const PageText &t : m_previews[0].texts())
+        found = found || t.text.contains(text);
+    QVERIFY(found);
+    QCOMPARE(TestDatabase::Scalar("Select count(*) From SEG_HIS") == QString("0"), false);
 }
 
 void TestCompanyBillingReportConfig::spreadsheetReadBack_data()
