@@ -4,8 +4,6 @@
 // statements the screen composes, the slip preview, the spreadsheet of a list
 // read back, and the access-log row written only when something was printed.
 #include "app/data_module.h"
-
-#include <QScopeGuard>
 #include "app/form_registry.h"
 #include "common/app_state.h"
 #include "common/report/report_preview.h"
@@ -22,8 +20,8 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 void RegisterCompanyBillingForms();
