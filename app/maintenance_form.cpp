@@ -901,8 +901,8 @@ void MaintenanceForm::B_GRAVARClick()
                 return;
             }
         }
-        const QString user = AppState().CurrentUserId;
         if (m_editKind == 0) {
+            const QString user = AppState().CurrentUserId;
             if (DuplicateFound(true, QString()))
                 return;
             QString key;
@@ -932,16 +932,21 @@ void MaintenanceForm::B_GRAVARClick()
         const QString key = EditCOD->text();
         if (DuplicateFound(false, key))
             return;
+        QString refusal;
         try {
             RunUnitOfWork([&] {
-                if (!m_d.alterLogText.isEmpty())
-                    WriteAccessLog(user, m_d.logKey, key, LogOperation::Alter, Expand(m_d.alterLogText));
-                FDados->QAUX.ExecSQL(UpdateStatement(key));
-                SaveChildRows(key, false);
+                refusal = WriteAlteration(key);
+                if (refusal.isEmpty())
+                    SaveChildRows(key, false);
             });
         } catch (const SaveUnconfirmed &e) {
             ShowError(e.message());
             showListOfKey(key);
+            return;
+        }
+        // What was typed stays on the page; the user opens the row again.
+        if (!refusal.isEmpty()) {
+            ShowWarning(refusal);
             return;
         }
         Saved(key, false);
@@ -968,11 +973,9 @@ void MaintenanceForm::B_EXCLUIRClick()
         if (key.isEmpty())
             return;
         DeletionStarting(key);
-        for (const DeleteGuard &guard : std::as_const(m_d.deleteGuards)) {
-            if (!IsUnreferenced(guard.column.isEmpty() ? m_d.keyColumn : guard.column, key, guard.table)) {
-                ShowWarning(kNaoPodeExcluir);
-                return;
-            }
+        if (!DeletionGuardsPass(key, false)) {
+            ShowWarning(kNaoPodeExcluir);
+            return;
         }
         const QString question = Expand(m_d.deleteQuestion) + QStringLiteral("\"[ ") + key + QStringLiteral(" ]\"")
                                  + m_d.deleteQuestionEnd;
@@ -981,8 +984,16 @@ void MaintenanceForm::B_EXCLUIRClick()
         const QString recordId = DeleteRecordId();
         const QString user = AppState().CurrentUserId;
         const QStringList statements = DeletionStatements(key);
+        bool referenced = false;
         try {
             RunUnitOfWork([&] {
+                // The question may have stood on the screen while another
+                // station referenced the row (settled the document, took the
+                // city for a member): the guards are asked again under locks.
+                LockRow(key);
+                referenced = !DeletionGuardsPass(key, true);
+                if (referenced)
+                    return;
                 if (!m_d.deleteLogText.isEmpty())
                     WriteAccessLog(user, m_d.logKey, recordId, LogOperation::Delete, Expand(m_d.deleteLogText));
                 for (const QString &statement : statements)
@@ -992,6 +1003,10 @@ void MaintenanceForm::B_EXCLUIRClick()
             ShowError(e.message());
             showListOfKey(key);
             G_LISTAClick();
+            return;
+        }
+        if (referenced) {
+            ShowWarning(kNaoPodeExcluir);
             return;
         }
         refillAfterDelete(RowAfterDelete(Row(), RowCount()));
@@ -1039,6 +1054,28 @@ void MaintenanceForm::showListOfKey(const QString &key)
 QStringList MaintenanceForm::DeletionStatements(const QString &key) const
 {
     return {DeleteStatement(key)};
+}
+
+QString MaintenanceForm::WriteAlteration(const QString &key)
+{
+    if (!m_d.alterLogText.isEmpty())
+        WriteAccessLog(AppState().CurrentUserId, m_d.logKey, key, LogOperation::Alter, Expand(m_d.alterLogText));
+    FDados->QAUX.ExecSQL(UpdateStatement(key));
+    return {};
+}
+
+void MaintenanceForm::LockRow(const QString &key)
+{
+    RunSql(QStringLiteral("Select ") + m_d.keyColumn + QStringLiteral(" From ") + m_d.table + QStringLiteral(" Where ")
+           + m_d.keyColumn + QStringLiteral(" = ") + SqlQuote(key) + QStringLiteral(" for update"));
+}
+
+bool MaintenanceForm::DeletionGuardsPass(const QString &key, bool lockingRead)
+{
+    for (const DeleteGuard &guard : std::as_const(m_d.deleteGuards))
+        if (!IsUnreferenced(guard.column.isEmpty() ? m_d.keyColumn : guard.column, key, guard.table, lockingRead))
+            return false;
+    return true;
 }
 
 QString MaintenanceForm::DeleteRecordId() const

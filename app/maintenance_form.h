@@ -37,7 +37,9 @@
 // C1='v1', ... Where KEY='k'", "Delete From T Where KEY = 'k'". Every value
 // goes through SqlQuote. The insert, its log row, the new key and the rows of
 // SaveChildRows run in one RunUnitOfWork, so two stations saving at once get
-// distinct keys; a deletion's log row and its statements likewise. The
+// distinct keys; a deletion's log row and its statements likewise, after
+// the row was locked and its delete guards asked again (a reference another
+// station saved while the question stood refuses the deletion). The
 // statement of the last search (LastListStatement) is the one a deletion
 // lists again and Imprimir prints. A search or a deletion fills the list
 // first and then shows its current row once, so a row whose showing opens a
@@ -51,6 +53,7 @@
 // NewRowDefaults, Validate (another order of required fields),
 // DuplicateFound, NewKey (a key the row supplies, such as a typed date),
 // InsertStatement/UpdateStatement (a statement spelt differently),
+// WriteAlteration (an alteration checked against the row as stored),
 // SaveChildRows (child rows written with the row), Saved (what follows a
 // committed save), DeletionStatements (rows
 // deleted with the row, in the deletion's unit of work), DeleteRecordId and
@@ -471,11 +474,24 @@ protected:
     virtual bool DuplicateFound(bool inserting, const QString &key);
     virtual QString InsertStatement(const QString &key) const;
     virtual QString UpdateStatement(const QString &key) const;
+    // The alteration's writes inside its unit of work, before SaveChildRows:
+    // the log row and UpdateStatement. A form whose alteration rests on
+    // amounts other stations move (settlements) reads the stored row under a
+    // lock first and returns its refusal when the row changed since it was
+    // loaded: nothing is written then and the text is shown. Empty: written.
+    virtual QString WriteAlteration(const QString &key);
     virtual QString DeleteStatement(const QString &key) const;
     // The statements of a deletion in the order they run, in one unit of
     // work with its log row: DeleteStatement, and before or after it those
-    // of the rows that go with the register's row.
+    // of the rows that go with the register's row. They run after the row
+    // was locked and its guards passed again inside that unit of work.
     virtual QStringList DeletionStatements(const QString &key) const;
+    // The description's delete guards (IsUnreferenced of each); false when a
+    // row still references `key`. Run before the question, and again with
+    // `lockingRead` inside the deletion's unit of work.
+    bool DeletionGuardsPass(const QString &key, bool lockingRead);
+    // Inside a unit of work: row `key` of the register locked until it ends.
+    void LockRow(const QString &key);
     // Record id of the deletion's log row: the row on the edit page.
     virtual QString DeleteRecordId() const;
     // Excluir was allowed for row `key`, before its guards and question: a
@@ -588,7 +604,9 @@ private:
 // True when no row of `table` has `column` = `key` (on QPES). The columns
 // "ID_EMPASS_A" and "ID_EMPASS_E" look for billing documents of a member, and
 // of a company or its guides.
-bool IsUnreferenced(const QString &column, const QString &key, const QString &table);
+// With `lockingRead` (inside a unit of work) what is read stays locked until
+// the unit ends, so no reference can be saved meanwhile.
+bool IsUnreferenced(const QString &column, const QString &key, const QString &table, bool lockingRead = false);
 
 // The grid row to select after the current row `row` of `rowCount` rows was deleted.
 int RowAfterDelete(int row, int rowCount);

@@ -52,7 +52,7 @@
 // Shared services
 // ---------------------------------------------------------------------------
 
-bool IsUnreferenced(const QString &column, const QString &key, const QString &table)
+bool IsUnreferenced(const QString &column, const QString &key, const QString &table, bool lockingRead)
 {
     QString sql;
     if (column == QLatin1String("ID_EMPASS_A")) {
@@ -66,6 +66,11 @@ bool IsUnreferenced(const QString &column, const QString &key, const QString &ta
         sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Where (") + column + QStringLiteral(" = ")
               + SqlQuote(key) + QStringLiteral(")");
     }
+    // Shared locks on what was found, and on the gaps where a new reference
+    // would go, until the unit of work ends: no other station references the
+    // row between this answer and the deletion.
+    if (lockingRead)
+        sql += QStringLiteral(" lock in share mode");
     FDados->QPES.Open(sql);
     return FDados->QPES.Eof();
 }

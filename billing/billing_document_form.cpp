@@ -608,7 +608,7 @@ void BillingDocumentForm::ClearDocumentFields()
     m_interestInstruction.clear();
     m_reference.clear();
     m_lot.clear();
-    m_loadedSettled = Amount();
+    m_loaded = BillingDocument();
 }
 
 void BillingDocumentForm::LoadRow(const QString &key)
@@ -643,7 +643,7 @@ void BillingDocumentForm::LoadRow(const QString &key)
     SetFieldValue(QStringLiteral("EditMSG_SAC"), doc->payerMessage);
     m_reference = doc->reference;
     m_lot = doc->lot;
-    m_loadedSettled = doc->settled;
+    m_loaded = *doc;
     m_fineInstruction = doc->fineInstruction;
     m_interestInstruction = doc->interestInstruction;
     m_folderId = doc->folderId;
@@ -868,7 +868,7 @@ void BillingDocumentForm::AutorizarExcluso1Click()
         if (!AskYesNo(question, kAtencao))
             return;
         const QString user = AppState().CurrentUserId;
-        const QStringList statements = DeletionStatements(key);
+        const QStringList statements = AuthorisedDeletionStatements(key);
         QString logText = m_kind.authorisedDeletionLogText;
         if (logText.isEmpty() && m_kind.deletionStartLogText.isEmpty())
             logText = Expand(Description().deleteLogText);
@@ -961,14 +961,22 @@ QString BillingDocumentForm::InsertStatement(const QString &key) const
     return BillingDocumentInsertStatement(d);
 }
 
-QString BillingDocumentForm::UpdateStatement(const QString &key) const
+QString BillingDocumentForm::WriteAlteration(const QString &key)
 {
     BillingDocument d = ScreenDocument();
     d.key = key;
-    // Written back as loaded: an alteration never changes what was settled.
-    d.settled = m_loadedSettled;
-    ApplySlipCodes(d, RequireSlipCodes(SlipCodeRequestFor(d, *m_typeContext)));
-    return BillingDocumentUpdateStatement(d, m_kind.alteredColumns);
+    // What was settled is the stored row's, never the screen's: a settlement
+    // another station made while this page was open is kept, or the save is
+    // refused when it moved what the page shows.
+    BillingDocumentHooks hooks;
+    const QString logText = Expand(Description().alterLogText);
+    if (!logText.isEmpty())
+        hooks.beforeWrite = [&](const BillingDocument &) {
+            WriteAccessLog(AppState().CurrentUserId, Description().logKey, key, LogOperation::Alter, logText);
+        };
+    if (!AlterBillingDocument(d, m_loaded, *m_typeContext, m_kind.alteredColumns, hooks))
+        return kChangedByAnotherStation;
+    return {};
 }
 
 void BillingDocumentForm::SaveChildRows(const QString &key, bool inserting)
@@ -978,7 +986,7 @@ void BillingDocumentForm::SaveChildRows(const QString &key, bool inserting)
         NoteUnitOfWorkWitness(QStringLiteral("Select ID_COB_CB From COB_CB Where ID_COB_CB = ") + SqlQuote(key));
 }
 
-QStringList BillingDocumentForm::DeletionStatements(const QString &key) const
+QStringList BillingDocumentForm::AuthorisedDeletionStatements(const QString &key) const
 {
     return {QStringLiteral("Delete From COB_CB_BX Where ID_COB_CB = ") + SqlQuote(key),
             QStringLiteral("Delete From COB_CB Where ID_COB_CB = ") + SqlQuote(key)};

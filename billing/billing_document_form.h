@@ -254,8 +254,7 @@ protected:
     bool SearchAllowed() override;
     void LoadRow(const QString &key) override;
     QString InsertStatement(const QString &key) const override;
-    QString UpdateStatement(const QString &key) const override;
-    QStringList DeletionStatements(const QString &key) const override;
+    QString WriteAlteration(const QString &key) override;
     void DeletionStarting(const QString &key) override;
     void SaveChildRows(const QString &key, bool inserting) override;
     void UpdateListRow(const QString &key) override;
@@ -293,6 +292,10 @@ protected:
     bool ReadTypeContext();
     // Puts the alteration's edit state on `key` (rights and locks checked).
     void StartAlteration(const QString &key);
+    // The authorised deletion's statements: the settlements, then the
+    // document. The ordinary deletion deletes the document alone, and only
+    // when no settlement exists by then.
+    virtual QStringList AuthorisedDeletionStatements(const QString &key) const;
     // The settlement list of the document shown, refilled, and its selected row loaded.
     void RefreshSettlements();
     // The contact of the document's payer: contact name, mobile, telephone.
@@ -332,7 +335,9 @@ protected:
     QString m_interestInstruction;
     QString m_reference;
     QString m_lot;
-    Amount m_loadedSettled;
+    // The document as shown when the current row was loaded: what an
+    // alteration expects to find stored when it saves.
+    BillingDocument m_loaded;
     Amount m_balances, m_values, m_settled;
     QString m_defaultType, m_defaultDocumentType, m_defaultAccount;
 

@@ -46,6 +46,11 @@ void NoteUnitOfWorkWitness(const QString &select);
 QString NextKey(const QString &table, const QString &column, int width,
                 const QString &where = {}, const QSqlDatabase &db = MainDb());
 
+// The refusal of an alteration whose row another station changed (settled,
+// altered, deleted) since the screen loaded it: the alteration writes nothing.
+inline const QString kChangedByAnotherStation =
+    QStringLiteral("O documento foi alterado por outra estação. Abra-o novamente antes de gravar.");
+
 // True while RunUnitOfWork is running `work` on this thread.
 bool InUnitOfWork();
 // True while RunUnitOfWork is running `work` on connection `connection` on this thread.

@@ -115,12 +115,12 @@ void TFBOL_EMP_P::SaveChildRows(const QString &key, bool inserting)
                + SqlQuote(member) + QStringLiteral(", ") + SqlQuote(value.toSql()) + QStringLiteral(")"));
 }
 
-QStringList TFBOL_EMP_P::DeletionStatements(const QString &key) const
+QStringList TFBOL_EMP_P::AuthorisedDeletionStatements(const QString &key) const
 {
-    // The members go first; a plain deletion never finds any (its guard
-    // refuses a slip that has them), the authorised one takes them too.
+    // The members go first; the plain deletion never deletes any (its guard
+    // refuses a slip that has them).
     return QStringList{QStringLiteral("Delete From COB_CB_ASS Where ID_COB_CB = ") + SqlQuote(key)}
-           + BillingDocumentForm::DeletionStatements(key);
+           + BillingDocumentForm::AuthorisedDeletionStatements(key);
 }
 
 void TFBOL_EMP_P::Saved(const QString &key, bool inserting)

@@ -248,10 +248,19 @@ void TFLAN::SaveInsertion(const PostingRecord &posting)
 void TFLAN::SaveAlteration(const PostingRecord &posting)
 {
     const QString user = AppState().CurrentUserId;
+    // What was settled is the stored row's, never the screen's: a settlement
+    // another station made while this page was open is kept, or the save is
+    // refused when it moved what the page shows.
+    std::optional<PostingRecord> written;
     RunUnitOfWork([&] {
-        WriteAccessLog(user, Description().logKey, posting.key, kAlterOperation, m_texts.alterLog);
-        FDados->QAUX.ExecSQL(PostingUpdateStatement(posting));
+        written = AlterPosting(posting, m_loadedPosting, [&](const PostingRecord &) {
+            WriteAccessLog(user, Description().logKey, posting.key, kAlterOperation, m_texts.alterLog);
+        });
     });
+    if (!written) {
+        ShowWarning(kChangedByAnotherStation);
+        return;
+    }
     AtivarButoes();
     SetEntryControlsEnabled(true, true);
     m_rememberedKey = posting.key;
@@ -277,7 +286,7 @@ void TFLAN::RG_LOTClick()
 
 // --- deletion and authorised changes ------------------------------------------
 
-QStringList TFLAN::DeletionStatements(const QString &key) const
+QStringList TFLAN::AuthorisedDeletionStatements(const QString &key) const
 {
     return {QStringLiteral("Delete From LAN_BX Where ID_LAN = ") + SqlQuote(key),
             QStringLiteral("Delete From LAN Where ID_LAN = ") + SqlQuote(key)};
@@ -321,7 +330,7 @@ void TFLAN::AutorizarExcluso1Click()
             return;
         const QString user = AppState().CurrentUserId;
         const QString logKey = Description().logKey;
-        const QStringList statements = DeletionStatements(key);
+        const QStringList statements = AuthorisedDeletionStatements(key);
         // The settlements go with the posting, also inside a holder's locked period.
         RunUnitOfWork([&] {
             WriteAccessLog(user, logKey, record, kDeleteOperation, m_texts.authorisedDeleteSettlementsLog);

@@ -625,6 +625,7 @@ void TFLAN::ClearPage()
 void TFLAN::LoadRow(const QString &key)
 {
     if (key.isEmpty()) {
+        m_loadedPosting = PostingRecord();
         ClearPage();
         LimparLista_BX();
         G_LISTA_BXClick();
@@ -651,6 +652,14 @@ void TFLAN::LoadRow(const QString &key)
         SetFieldValue(spec.name, r.value(spec.column));
     }
     const Amount balance = PostingAmount(r.value(QStringLiteral("SLD")));
+    m_loadedPosting = PostingRecord();
+    m_loadedPosting.amount = PostingAmount(r.value(QStringLiteral("VLR")));
+    m_loadedPosting.fine = PostingAmount(r.value(QStringLiteral("MUL")));
+    m_loadedPosting.interest = PostingAmount(r.value(QStringLiteral("JUR")));
+    m_loadedPosting.discount = PostingAmount(r.value(QStringLiteral("DES")));
+    m_loadedPosting.fee = PostingAmount(r.value(QStringLiteral("TXC")));
+    m_loadedPosting.balance = balance;
+    m_loadedPosting.settled = PostingAmount(r.value(QStringLiteral("VLR_BX")));
     LabelSLD_BX->setText(kSaldoEmAberto + FormatMoney(0, balance.toText()) + QStringLiteral("     ") + type);
 
     FinancePairs{PMV, TIP_DOC, CADGER, PLC, TIP_COB}.ShowCodes(r);

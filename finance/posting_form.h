@@ -182,7 +182,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void NewRowDefaults() override;
     bool Validate() override;
-    QStringList DeletionStatements(const QString &key) const override;
 
     // The screen's search as the engine reads it.
     PostingListQuery ListQueryOf(const SearchItem &item, const QString &typedText, bool anywhere) const;
@@ -194,6 +193,9 @@ protected:
     PostingFormTexts m_texts;
     PostingTotals m_totals;
     QString m_lastInsertedKey;
+    // The posting's amounts as shown when its row was loaded: what an
+    // alteration expects to find stored when it saves.
+    PostingRecord m_loadedPosting;
 
 private:
     void buildEditPage();
@@ -208,6 +210,10 @@ private:
     void SetEntryControlsEnabled(bool installments, bool amounts);
     void SaveInsertion(const PostingRecord &posting);
     void SaveAlteration(const PostingRecord &posting);
+    // The authorised deletion's statements: the settlements, then the
+    // posting. The ordinary deletion deletes the posting alone, and only
+    // when no settlement exists by then.
+    QStringList AuthorisedDeletionStatements(const QString &key) const;
     void FocusOn(QWidget *w);
     void buildSettlementEntry(QBoxLayout *panel);
     void SaveSettlement(const Settlement &typed);

@@ -264,6 +264,46 @@ BillingDocument WriteBillingDocumentAlteration(const BillingDocument &doc, const
     return d;
 }
 
+Amount AlteredDocumentBalance(const BillingDocument &doc)
+{
+    if (doc.kind == u"A")
+        return MemberSlipBalance(doc);
+    return doc.value + doc.fine + doc.interest - doc.discount - doc.fee - doc.settled;
+}
+
+bool SameDocumentAmounts(const BillingDocument &a, const BillingDocument &b)
+{
+    return a.value == b.value && a.extra1 == b.extra1 && a.extra2 == b.extra2 && a.fine == b.fine
+           && a.interest == b.interest && a.discount == b.discount && a.fee == b.fee && a.balance == b.balance
+           && a.settled == b.settled;
+}
+
+std::optional<BillingDocument> AlterBillingDocument(const BillingDocument &screen, const BillingDocument &loaded,
+                                                    const SlipTypeContext &context, AlteredColumns columns,
+                                                    const BillingDocumentHooks &hooks, const QSqlDatabase &db)
+{
+    // The same lock a settlement takes first: a settlement under way ends
+    // before this reads, and none starts until the alteration is written.
+    QSqlQuery q = RunSql(QStringLiteral("Select * From COB_CB Where ID_COB_CB = ") + SqlQuote(screen.key)
+                             + QStringLiteral(" for update"),
+                         db);
+    if (!q.next())
+        return std::nullopt;
+    const BillingDocument stored = BillingDocumentFromQuery(q);
+    if (!SameDocumentAmounts(stored, loaded))
+        return std::nullopt;
+    BillingDocument d = screen;
+    d.settled = stored.settled;
+    d.balance = AlteredDocumentBalance(d);
+    ApplySlipCodes(d, RequireSlipCodes(SlipCodeRequestFor(d, context)));
+    if (hooks.beforeWrite)
+        hooks.beforeWrite(d);
+    RunSql(BillingDocumentUpdateStatement(d, columns), db);
+    if (hooks.afterWrite)
+        hooks.afterWrite(d);
+    return d;
+}
+
 namespace {
 
 BillingDocumentWrite RunWrite(const BillingDocument &doc, const SlipTypeContext &context,

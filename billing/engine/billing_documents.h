@@ -155,6 +155,29 @@ BillingDocument WriteBillingDocumentAlteration(const BillingDocument &doc, const
                                                const BillingDocumentHooks &hooks = {},
                                                const QSqlDatabase &db = MainDb());
 
+// The balance an alteration writes: member slips by MemberSlipBalance,
+// company slips and guides value + fine + interest - discount - fee -
+// settled (their extra lines are no charge of theirs).
+Amount AlteredDocumentBalance(const BillingDocument &doc);
+// True when the amounts a screen shows (value, extras, fine, interest,
+// discount, fee, balance, settled) are the same in `a` and `b`.
+bool SameDocumentAmounts(const BillingDocument &a, const BillingDocument &b);
+
+// The alteration of document `screen.key` from its screen, inside the
+// caller's unit of work on `db`. The stored row is read with a locking read
+// first: when it is gone or its amounts differ from `loaded` (the row as the
+// screen loaded it when the alteration began: another station settled or
+// altered it meanwhile) nothing is written, not even by `hooks`, and nothing
+// is returned. Otherwise the settled total is the stored one, never the
+// screen's; the balance follows from it (AlteredDocumentBalance) and the
+// codes from that balance; then `hooks.beforeWrite` (the log row), the update
+// of `columns` and `hooks.afterWrite`. Returns the document as written.
+// Throws SlipCodesRefused and DbError.
+std::optional<BillingDocument> AlterBillingDocument(const BillingDocument &screen, const BillingDocument &loaded,
+                                                    const SlipTypeContext &context, AlteredColumns columns,
+                                                    const BillingDocumentHooks &hooks = {},
+                                                    const QSqlDatabase &db = MainDb());
+
 struct BillingDocumentWrite {
     enum class Outcome {
         Written,

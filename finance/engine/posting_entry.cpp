@@ -118,6 +118,45 @@ QList<PostingRecord> InsertInstallments(const PostingRecord &base, const Install
     return written;
 }
 
+bool SamePostingAmounts(const PostingRecord &a, const PostingRecord &b)
+{
+    return a.amount == b.amount && a.fine == b.fine && a.interest == b.interest && a.discount == b.discount
+           && a.fee == b.fee && a.balance == b.balance && a.settled == b.settled;
+}
+
+std::optional<PostingRecord> AlterPosting(const PostingRecord &screen, const PostingRecord &loaded,
+                                          const std::function<void(const PostingRecord &)> &beforeWrite,
+                                          const QSqlDatabase &db)
+{
+    // The same lock a settlement of the posting takes first.
+    QSqlQuery q = RunSql(QStringLiteral("Select VLR, MUL, JUR, DES, TXC, SLD, VLR_BX From LAN Where ID_LAN = ")
+                             + SqlQuote(screen.key) + QStringLiteral(" for update"),
+                         db);
+    if (!q.next())
+        return std::nullopt;
+    const auto money = [&q](int column) {
+        const QString text = q.value(column).isNull() ? QString() : q.value(column).toString().trimmed();
+        return text.isEmpty() ? Amount() : Amount::fromSql(text);
+    };
+    PostingRecord stored;
+    stored.amount = money(0);
+    stored.fine = money(1);
+    stored.interest = money(2);
+    stored.discount = money(3);
+    stored.fee = money(4);
+    stored.balance = money(5);
+    stored.settled = money(6);
+    if (!SamePostingAmounts(stored, loaded))
+        return std::nullopt;
+    PostingRecord p = screen;
+    p.settled = stored.settled;
+    p.balance = PostingBalance(p);
+    if (beforeWrite)
+        beforeWrite(p);
+    RunSql(PostingUpdateStatement(p), db);
+    return p;
+}
+
 bool PostingSettlementLocked(const QString &key, const QSqlDatabase &db)
 {
     QSqlQuery q = RunSql(QStringLiteral("Select ID_POR, DAT_B From LAN_BX Where ID_LAN = ") + SqlQuote(key), db);

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // One row of LAN, in the table's column order.
 struct PostingRecord {
@@ -77,6 +78,22 @@ QList<PostingRecord> WriteInstallments(const PostingRecord &base, const Installm
 QList<PostingRecord> InsertInstallments(const PostingRecord &base, const InstallmentPlan &plan,
                                         const std::function<void(const PostingRecord &)> &beforeInsert = {},
                                         const QSqlDatabase &db = MainDb());
+
+// True when the amounts a screen shows (value, fine, interest, discount,
+// fee, balance, settled) are the same in `a` and `b`.
+bool SamePostingAmounts(const PostingRecord &a, const PostingRecord &b);
+
+// The alteration of posting `screen.key` from its screen, inside the
+// caller's unit of work on `db`. The stored row is read with a locking read
+// first: when it is gone or its amounts differ from `loaded` (the posting as
+// the screen loaded it when the alteration began: another station settled or
+// altered it meanwhile) nothing is written, not even by `beforeWrite`, and
+// nothing is returned. Otherwise the settled total is the stored one, never
+// the screen's, the balance follows from it (PostingBalance), then
+// `beforeWrite` (the log row) and the update. Returns the posting as written.
+std::optional<PostingRecord> AlterPosting(const PostingRecord &screen, const PostingRecord &loaded,
+                                          const std::function<void(const PostingRecord &)> &beforeWrite = {},
+                                          const QSqlDatabase &db = MainDb());
 
 // True when any settlement of posting `key` is dated on or before the lock
 // date of its holder (POR_PER): the posting may then not be altered.

@@ -260,6 +260,7 @@ private slots:
     void duplicates();
     void requiredField();
     void deletion();
+    void referenceSavedWhileTheQuestionStood();
     void refusals_data();
     void refusals();
     void deleteWithoutSelectedRowDoesNothing();
@@ -707,6 +708,27 @@ void TestMaintenanceForm::deletion()
     Click(form.get(), QStringLiteral("B_EXCLUIR"));
     QCOMPARE(form->Row(), 2);
     QCOMPARE(form->CurrentKey(), QStringLiteral("00002"));
+}
+
+void TestMaintenanceForm::referenceSavedWhileTheQuestionStood()
+{
+    ScriptedMessages messages;
+    auto form = open(QStringLiteral("001"));
+    searchAll(*form);
+    form->SetRow(3);
+    // Unreferenced when asked; another station references it before the answer.
+    messages.answer(true, [&] {
+        QSqlDatabase other = OpenConnection(QStringLiteral("STATION_B"), TestDatabase::Settings(m_db));
+        RunSql(QStringLiteral("Insert Into TST_REF Values ('00003')"), other);
+    });
+    Click(form.get(), QStringLiteral("B_EXCLUIR"));
+    CloseConnection(QStringLiteral("STATION_B"));
+    QSqlDatabase::removeDatabase(QStringLiteral("STATION_B"));
+    QCOMPARE(messages.texts(), (QStringList{QStringLiteral("Deseja realmente excluir o Teste \"[ 00003 ]\"?"),
+                                            QStringLiteral("Não é possível excluir registro!")}));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From TST Where ID_TST = '00003'")), QStringLiteral("1"));
+    QVERIFY(log().isEmpty());
+    QCOMPARE(form->CurrentKey(), QStringLiteral("00003"));
 }
 
 void TestMaintenanceForm::refusals_data()

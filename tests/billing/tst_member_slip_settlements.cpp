@@ -2,15 +2,18 @@
 // new settlement with its prefill and the list selecting it, a slip already
 // settled by another station, the whole list, the undo, the receipts (the
 // text receipt of the second settlement, an unwritable path, the refused
-// right, the report receipt) and the contact box.
+// right, the report receipt), the contact box, and an alteration or a
+// deletion saved after another station settled the slip meanwhile.
 #include "billing/member_slip_form.h"
 #include "common/clock.h"
 #include "common/output_folder.h"
+#include "common/unit_of_work.h"
 #include "common/text_utils.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/win1252.h"
 #include "registers/register_fixture.h"
+#include "support/other_station.h"
 #include "support/scripted_messages.h"
 
 #include <QCheckBox>
@@ -65,11 +68,38 @@ void Settle(TFBOL_ASS_P *form, const QString &key, const char *principal = nullp
     form->B_GRAVAR_BXClick();
 }
 
+// Columns `columns` of slip `slip`, joined by "|".
+QString Stored(const char *slip, const char *columns)
+{
+    return TestDatabase::Scalar(QStringLiteral("Select Concat_WS('|', %1) From COB_CB Where ID_COB_CB = '%2'")
+                                    .arg(QLatin1String(columns), QLatin1String(slip)));
+}
+
 QString Amounts(const char *slip)
 {
     return TestDatabase::Scalar(
         QStringLiteral("Select Concat_WS('|', MUL, JUR, DES, TXC, SLD, VLR_BX) From COB_CB Where ID_COB_CB = '%1'")
             .arg(QString::fromLatin1(slip)));
+}
+
+// The settlements of `slip` summed: what the slip's VLR_BX must hold.
+QString SettledBySettlements(const char *slip)
+{
+    return TestDatabase::Scalar(
+        QStringLiteral("Select Cast(Coalesce(Sum(VLR_S), 0) As Char) From COB_CB_BX Where ID_COB_CB = '%1'").arg(QLatin1String(slip)));
+}
+
+// Another station records a settlement of `principal` on `slip` and commits.
+void OtherStationSettles(const char *slip, const char *principal)
+{
+    OtherStation other;
+    Settlement s;
+    s.documentKey = QString::fromLatin1(slip);
+    s.holderId = QStringLiteral("00001");
+    s.cashCompositionId = QStringLiteral("001");
+    s.date = QDate(2010, 3, 15);
+    s.principal = Amount::fromText(QString::fromLatin1(principal));
+    QVERIFY(RecordSettlement(s, {}, {}, false, other.db()).recorded());
 }
 
 } // namespace
@@ -88,6 +118,8 @@ private slots:
     void unwritableReceiptPath();
     void receiptRightRefusedAndReportReceipt();
     void contactBox();
+    void alterationAfterAnotherStationSettled();
+    void deletionAfterAnotherStationSettled();
 
 private:
     ScriptedMessages *m_msgs = nullptr;
@@ -305,6 +337,70 @@ void TestMemberSlipSettlements::contactBox()
     QCOMPARE(m_msgs->shown().last().caption, QStringLiteral("Consulta Cadastro Geral"));
     QVERIFY2(m_msgs->lastText().startsWith(QStringLiteral("Contato: MARIA  -  Celular: ")),
              qPrintable(m_msgs->lastText()));
+}
+
+void TestMemberSlipSettlements::alterationAfterAnotherStationSettled()
+{
+    InsertSlip("000001", "00001", "100", "100");
+    auto form = OpenAll();
+    Settle(form.get(), QStringLiteral("000001"), "40,00");
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
+    form->B_ALTERARClick();
+    QVERIFY(form->InEditMode());
+    OtherStationSettles("000001", "20,00");
+    const QStringList logRows = LogRows();
+    m_msgs->clear();
+    form->LineField(QStringLiteral("EditDOC"))->setText(QStringLiteral("NOVO DOC"));
+    m_msgs->answer(true); // the second slip of the month
+    form->B_GRAVARClick();
+    // Refused: the 20,00 received stays on the slip and nothing is written.
+    QCOMPARE(m_msgs->lastText(), kChangedByAnotherStation);
+    QCOMPARE(m_msgs->shown().last().caption, kAtencao);
+    QVERIFY(form->InEditMode());
+    QCOMPARE(Stored("000001", "VLR, SLD, VLR_BX, DOC"), QStringLiteral("100.00|40.00|60.00|"));
+    QCOMPARE(SettledBySettlements("000001"), QStringLiteral("60.00"));
+    QCOMPARE(LogRows(), logRows);
+
+    // Opened again, the alteration keeps both settlements and the codes ask for what is owed.
+    form->B_CANCELARClick();
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
+    form->B_ALTERARClick();
+    form->LineField(QStringLiteral("EditDOC"))->setText(QStringLiteral("NOVO DOC"));
+    m_msgs->clear();
+    m_msgs->answer(true);
+    form->B_GRAVARClick();
+    QVERIFY(!m_msgs->texts().contains(kChangedByAnotherStation));
+    QVERIFY(!form->InEditMode());
+    QCOMPARE(Stored("000001", "VLR, SLD, VLR_BX, DOC"), QStringLiteral("100.00|40.00|60.00|NOVO DOC"));
+    QCOMPARE(SettledBySettlements("000001"), QStringLiteral("60.00"));
+    const QString bar = Stored("000001", "BAR");
+    QCOMPARE(bar.size(), 44);
+    QCOMPARE(bar.mid(9, 10), QStringLiteral("0000004000"));
+}
+
+void TestMemberSlipSettlements::deletionAfterAnotherStationSettled()
+{
+    InsertSlip("000001", "00001", "150", "150");
+    InsertSlip("000002", "00001", "80", "80");
+    auto form = OpenAll();
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
+    QStringList logRows;
+    // The question stands on the screen while another station settles the slip in full.
+    m_msgs->answer(true, [&] {
+        OtherStationSettles("000001", "150,00");
+        logRows = LogRows();
+    });
+    form->B_EXCLUIRClick();
+    QCOMPARE(m_msgs->lastText(), QStringLiteral("Não é possível excluir registro!"));
+    QCOMPARE(Stored("000001", "VLR, SLD, VLR_BX"), QStringLiteral("150.00|0.00|150.00"));
+    QCOMPARE(SettledBySettlements("000001"), QStringLiteral("150.00"));
+    QCOMPARE(LogRows(), logRows);
+    // Unsettled when answered: the slip alone goes.
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000002")));
+    m_msgs->answer(true);
+    form->B_EXCLUIRClick();
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB")), QStringList{"000001"});
+    QCOMPARE(SettledBySettlements("000001"), QStringLiteral("150.00"));
 }
 
 QTEST_MAIN(TestMemberSlipSettlements)

@@ -3,7 +3,8 @@
 // value 0), the twins' log rows, the holder limit of composition "007", the
 // locks, the alteration's refusals, the whole list with its limit and a
 // failing row, the list kept after a first settlement, the receipt of a
-// second settlement and two connections settling one document.
+// second settlement, two connections settling one document, and an
+// alteration or a deletion saved after another station settled meanwhile.
 #include "company_billing/company_billing_form.h"
 #include "billing/engine/settlements.h"
 #include "common/app_state.h"
@@ -11,10 +12,12 @@
 #include "common/db.h"
 #include "common/output_folder.h"
 #include "common/text_utils.h"
+#include "common/unit_of_work.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/win1252.h"
 #include "registers/register_fixture.h"
+#include "support/other_station.h"
 #include "support/scripted_messages.h"
 
 #include <QCheckBox>
@@ -74,6 +77,33 @@ QString Amounts(const char *key)
 int SettlementRows()
 {
     return TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB_BX")).toInt();
+}
+
+// Columns `columns` of document `key`, joined by "|".
+QString Stored(const char *key, const char *columns)
+{
+    return TestDatabase::Scalar(QStringLiteral("Select Concat_WS('|', %1) From COB_CB Where ID_COB_CB = '%2'")
+                                    .arg(QLatin1String(columns), QLatin1String(key)));
+}
+
+// The settlements of `key` summed: what the document's VLR_BX must hold.
+QString SettledBySettlements(const char *key)
+{
+    return TestDatabase::Scalar(
+        QStringLiteral("Select Cast(Coalesce(Sum(VLR_S), 0) As Char) From COB_CB_BX Where ID_COB_CB = '%1'").arg(QLatin1String(key)));
+}
+
+// Another station records a settlement of `principal` on `key` and commits.
+void OtherStationSettles(const char *key, const char *principal)
+{
+    OtherStation other;
+    Settlement s;
+    s.documentKey = QString::fromLatin1(key);
+    s.holderId = QStringLiteral("00001");
+    s.cashCompositionId = QStringLiteral("001");
+    s.date = QDate(2010, 3, 15);
+    s.principal = Amount::fromText(QString::fromLatin1(principal));
+    QVERIFY(RecordSettlement(s, {}, {}, false, other.db()).recorded());
 }
 
 // "&Baixar" on the selected document (selected by `key` when the list holds it).
@@ -177,6 +207,11 @@ private slots:
     void keyboard();
     void negativeHolderBalanceShownAsZero();
     void twoConnectionsSettleOneDocument();
+    void twins_data();
+    void alterationAfterAnotherStationSettled_data() { twins_data(); }
+    void alterationAfterAnotherStationSettled();
+    void deletionAfterAnotherStationSettled_data() { twins_data(); }
+    void deletionAfterAnotherStationSettled();
 
 private:
     ScriptedMessages *m_msgs = nullptr;
@@ -196,6 +231,13 @@ void TestCompanyBillingSettlements::initTestCase()
         "Insert Into TIP_COB (ID_TIP_COB, DES, TIPO, SIT, ID_PMV, CODCED, CODCED_DIG, BAN, AGE, ID_COB_MOE, "
         "ID_COB_MOD, EMI_BOL, TAM_NN, CARTEIRA, ID_SICOB, ID_SITCS, ID_TIPENT, MULTA, JUROS) Values ('003', 'SIGCB', "
         "'3', '0', '001', '123456', '7', '1049', '', '9', '1', '4', 0, '', '', '', '', 2.00, 1.00)"));
+    // The guides' own layout, whose codes carry the folder's activity code.
+    TestDatabase::Exec(QStringLiteral("Insert Into ATI (ID_ATI, NOM, CNAE) Values ('00001', 'COMERCIO', '1234567')"));
+    TestDatabase::Exec(QStringLiteral("Update PMV Set ID_ATI = '00001' Where ID_PMV = '001'"));
+    TestDatabase::Exec(QStringLiteral(
+        "Insert Into TIP_COB (ID_TIP_COB, DES, TIPO, SIT, ID_PMV, CODCED, CODCED_DIG, BAN, AGE, ID_COB_MOE, "
+        "ID_COB_MOD, EMI_BOL, TAM_NN, CARTEIRA, ID_SICOB, ID_SITCS, ID_TIPENT, MULTA, JUROS) Values ('006', 'SITCS', "
+        "'1', '0', '001', '12345678901', '', '1049', '', '9', '1', '4', 0, '', '12', '45', '3', 2.00, 1.00)"));
     TestDatabase::Exec(QStringLiteral("Insert Into TIP_DOC (ID_TIP_DOC, DES) Values ('001', 'BOLETO')"));
     TestDatabase::Exec(QStringLiteral("Insert Into PLC (ID_PLC, DES, RES, CNT, REF) Values ('00001', "
                                       "'CONTRIBUICAO', 'R', '01010000001', '')"));
@@ -768,6 +810,79 @@ void TestCompanyBillingSettlements::twoConnectionsSettleOneDocument()
         QCOMPARE(other.result.message, kSettlementAboveBalanceMessage);
     QCOMPARE(SettlementRows(), 1);
     QCOMPARE(Amounts("000001"), QStringLiteral("0.00|0.00|0.00|0.00|0.00|100.00"));
+}
+
+void TestCompanyBillingSettlements::twins_data()
+{
+    QTest::addColumn<bool>("guide");
+    QTest::newRow("company slip") << false;
+    QTest::newRow("GRCSU guide") << true;
+}
+
+void TestCompanyBillingSettlements::alterationAfterAnotherStationSettled()
+{
+    QFETCH(bool, guide);
+    InsertDocument(guide, "000001", "100", "100");
+    if (guide) // a guide's exercise and layout
+        TestDatabase::Exec(QStringLiteral("Update COB_CB Set REF = '2010', ID_TIP_COB = '006'"));
+    auto form = OpenTwin(guide);
+    Settle(form.get(), QStringLiteral("000001"), "40,00");
+    SelectKey(form.get(), QStringLiteral("000001"));
+    form->B_ALTERARClick();
+    QVERIFY(form->InEditMode());
+    OtherStationSettles("000001", "20,00");
+    const QStringList logRows = LogRows();
+    m_msgs->clear();
+    form->LineField(QStringLiteral("EditDOC"))->setText(QStringLiteral("NOVO DOC"));
+    form->B_GRAVARClick();
+    // Refused: the 20,00 received stays on the document and nothing is written.
+    QCOMPARE(m_msgs->texts(), QStringList{kChangedByAnotherStation});
+    QCOMPARE(m_msgs->shown().last().caption, kAtencao);
+    QVERIFY(form->InEditMode());
+    QCOMPARE(Stored("000001", "VLR, SLD, VLR_BX, DOC"), QStringLiteral("100.00|40.00|60.00|"));
+    QCOMPARE(SettledBySettlements("000001"), QStringLiteral("60.00"));
+    QCOMPARE(LogRows(), logRows);
+
+    // Opened again, the alteration keeps both settlements and the codes ask for what is owed.
+    form->B_CANCELARClick();
+    SelectKey(form.get(), QStringLiteral("000001"));
+    form->B_ALTERARClick();
+    form->LineField(QStringLiteral("EditDOC"))->setText(QStringLiteral("NOVO DOC"));
+    m_msgs->clear();
+    form->B_GRAVARClick();
+    QCOMPARE(m_msgs->texts(), QStringList{});
+    QVERIFY(!form->InEditMode());
+    QCOMPARE(Stored("000001", "VLR, SLD, VLR_BX, DOC"), QStringLiteral("100.00|40.00|60.00|NOVO DOC"));
+    QCOMPARE(SettledBySettlements("000001"), QStringLiteral("60.00"));
+    const QString bar = Stored("000001", "BAR");
+    QCOMPARE(bar.size(), 44);
+    QCOMPARE(bar.mid(9, 10), QStringLiteral("0000004000"));
+}
+
+void TestCompanyBillingSettlements::deletionAfterAnotherStationSettled()
+{
+    QFETCH(bool, guide);
+    InsertDocument(guide, "000001", "100", "100");
+    InsertDocument(guide, "000002", "80", "80");
+    auto form = OpenTwin(guide);
+    SelectKey(form.get(), QStringLiteral("000001"));
+    QStringList logRows;
+    // The question stands on the screen while another station settles the document in full.
+    m_msgs->answer(true, [&] {
+        OtherStationSettles("000001", "100,00");
+        logRows = LogRows();
+    });
+    form->B_EXCLUIRClick();
+    QCOMPARE(m_msgs->lastText(), QStringLiteral("Não é possível excluir registro!"));
+    QCOMPARE(Stored("000001", "VLR, SLD, VLR_BX"), QStringLiteral("100.00|0.00|100.00"));
+    QCOMPARE(SettledBySettlements("000001"), QStringLiteral("100.00"));
+    QCOMPARE(LogRows(), logRows);
+    // Unsettled when answered: the document alone goes.
+    SelectKey(form.get(), QStringLiteral("000002"));
+    m_msgs->answer(true);
+    form->B_EXCLUIRClick();
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB")), QStringList{"000001"});
+    QCOMPARE(SettledBySettlements("000001"), QStringLiteral("100.00"));
 }
 
 QTEST_MAIN(TestCompanyBillingSettlements)

@@ -2,14 +2,18 @@
 // settlement with its checks in order (the raise question, the lock, the
 // debit limit, the open balance), the alteration by double click, the
 // list's batch with its limit and log rows, the undo with its question and
-// log rows, and the posting receipt.
+// log rows, the posting receipt, and an alteration or a deletion saved
+// after another station settled the posting meanwhile.
 #include "posting_fixture.h"
 
+#include "billing/engine/settlements.h"
 #include "billing/settlement_entry.h"
 #include "common/clock.h"
+#include "common/unit_of_work.h"
 #include "common/report/report_preview.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
+#include "support/other_station.h"
 #include "support/scripted_messages.h"
 
 #include <QCheckBox>
@@ -91,6 +95,26 @@ void LimitedHolder(const QString &noNegative, const QString &limit, const QStrin
                            .arg(balance));
 }
 
+// The settlements of `posting` summed: what its VLR_BX must hold.
+QString SettledBySettlements(const QString &posting)
+{
+    return TestDatabase::Scalar(
+        QStringLiteral("Select Cast(Coalesce(Sum(VLR_S), 0) As Char) From LAN_BX Where ID_LAN = '%1'").arg(posting));
+}
+
+// Another station records a settlement of `principal` on `posting` and commits.
+void OtherStationSettles(const QString &posting, const char *principal)
+{
+    OtherStation other;
+    Settlement s;
+    s.documentKey = posting;
+    s.holderId = QStringLiteral("00001");
+    s.cashCompositionId = QStringLiteral("001");
+    s.date = QDate(2024, 3, 15);
+    s.principal = Amount::fromText(QString::fromLatin1(principal));
+    QVERIFY(RecordPostingSettlement(s, false, {}, {}, other.db()).recorded());
+}
+
 } // namespace
 
 class TestPostingSettlements : public QObject {
@@ -119,6 +143,10 @@ private slots:
     void cancelLeavesTheSettlementState();
     void receipt_data() { forms_data(); }
     void receipt();
+    void alterationAfterAnotherStationSettled_data() { forms_data(); }
+    void alterationAfterAnotherStationSettled();
+    void deletionAfterAnotherStationSettled_data() { forms_data(); }
+    void deletionAfterAnotherStationSettled();
 };
 
 void TestPostingSettlements::initTestCase()
@@ -560,6 +588,72 @@ void TestPostingSettlements::receipt()
         all += p.text + QLatin1Char('|');
     QVERIFY(all.contains(QStringLiteral("000001")));
     QVERIFY(all.contains(QStringLiteral("000002")));
+}
+
+void TestPostingSettlements::alterationAfterAnotherStationSettled()
+{
+    QFETCH(PostingFormTexts, texts);
+    Posting p = Open(QStringLiteral("000001"), texts.type, QStringLiteral("100.00"), QStringLiteral("60.00"),
+                     QStringLiteral("40.00"));
+    p.due = QDate(2024, 3, 11); // a Monday: no weekend question
+    Write(p);
+    TestDatabase::Exec(QStringLiteral("Insert Into LAN_BX Values ('000001', '000001', '00001', '001', '', '', "
+                                      "'2024-03-12', 40, 0, 0, 0, 0, 40)"));
+    ScriptedMessages msgs;
+    auto form = OpenOn(texts, QStringLiteral("000001"));
+    form->B_ALTERARClick();
+    QVERIFY(form->InEditMode());
+    OtherStationSettles(QStringLiteral("000001"), "20,00");
+    const QStringList logRows = LogRows();
+    form->SetFieldValue(QStringLiteral("EditHIS"), QStringLiteral("NOVO HISTORICO"));
+    form->B_GRAVARClick();
+    // Refused: the 20,00 received stays on the posting and nothing is written.
+    QCOMPARE(msgs.texts(), QStringList{kChangedByAnotherStation});
+    QCOMPARE(msgs.shown().last().caption, kAtencao);
+    QVERIFY(form->InEditMode());
+    QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("100.00|0.00|0.00|40.00|60.00"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select HIS From LAN")), QStringLiteral("HISTORICO"));
+    QCOMPARE(SettledBySettlements(QStringLiteral("000001")), QStringLiteral("60.00"));
+    QCOMPARE(LogRows(), logRows);
+
+    // Opened again, the alteration keeps both settlements.
+    form->B_CANCELARClick();
+    SelectKey(form.get(), QStringLiteral("000001"));
+    form->B_ALTERARClick();
+    form->SetFieldValue(QStringLiteral("EditHIS"), QStringLiteral("NOVO HISTORICO"));
+    msgs.clear();
+    form->B_GRAVARClick();
+    QCOMPARE(msgs.texts(), QStringList());
+    QVERIFY(!form->InEditMode());
+    QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("100.00|0.00|0.00|40.00|60.00"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select HIS From LAN")), QStringLiteral("NOVO HISTORICO"));
+    QCOMPARE(SettledBySettlements(QStringLiteral("000001")), QStringLiteral("60.00"));
+}
+
+void TestPostingSettlements::deletionAfterAnotherStationSettled()
+{
+    QFETCH(PostingFormTexts, texts);
+    Write(Open(QStringLiteral("000001"), texts.type, QStringLiteral("100.00"), QStringLiteral("100.00")));
+    Write(Open(QStringLiteral("000002"), texts.type, QStringLiteral("80.00"), QStringLiteral("80.00")));
+    ScriptedMessages msgs;
+    auto form = OpenOn(texts, QStringLiteral("000001"));
+    QStringList logRows;
+    // The question stands on the screen while another station settles the posting in full.
+    msgs.answer(true, [&] {
+        OtherStationSettles(QStringLiteral("000001"), "100,00");
+        logRows = LogRows();
+    });
+    form->B_EXCLUIRClick();
+    QCOMPARE(msgs.lastText(), QStringLiteral("Não é possível excluir registro!"));
+    QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("100.00|0.00|0.00|0.00|100.00"));
+    QCOMPARE(SettledBySettlements(QStringLiteral("000001")), QStringLiteral("100.00"));
+    QCOMPARE(LogRows(), logRows);
+    // Unsettled when answered: the posting alone goes.
+    SelectKey(form.get(), QStringLiteral("000002"));
+    msgs.answer(true);
+    form->B_EXCLUIRClick();
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_LAN From LAN")), QStringList{"000001"});
+    QCOMPARE(SettledBySettlements(QStringLiteral("000001")), QStringLiteral("100.00"));
 }
 
 QTEST_MAIN(TestPostingSettlements)

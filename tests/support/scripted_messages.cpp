@@ -19,6 +19,9 @@ MessageAnswer ScriptedMessages::show(const ShownMessage &message)
         ++m_unanswered;
         return MessageAnswer::No;
     }
+    if (const std::function<void()> meanwhile = m_meanwhile.take(m_asked))
+        meanwhile();
+    ++m_asked;
     return m_answers.dequeue() ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
