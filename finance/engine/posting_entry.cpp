@@ -1,4 +1,5 @@
 #include "finance/engine/posting_entry.h"
+#include "finance/engine/posting_list.h"
 
 #include "common/sql.h"
 #include "common/unit_of_work.h"
@@ -134,18 +135,14 @@ std::optional<PostingRecord> AlterPosting(const PostingRecord &screen, const Pos
                          db);
     if (!q.next())
         return std::nullopt;
-    const auto money = [&q](int column) {
-        const QString text = q.value(column).isNull() ? QString() : q.value(column).toString().trimmed();
-        return text.isEmpty() ? Amount() : Amount::fromSql(text);
-    };
     PostingRecord stored;
-    stored.amount = money(0);
-    stored.fine = money(1);
-    stored.interest = money(2);
-    stored.discount = money(3);
-    stored.fee = money(4);
-    stored.balance = money(5);
-    stored.settled = money(6);
+    stored.amount = PostingAmount(q.value(0));
+    stored.fine = PostingAmount(q.value(1));
+    stored.interest = PostingAmount(q.value(2));
+    stored.discount = PostingAmount(q.value(3));
+    stored.fee = PostingAmount(q.value(4));
+    stored.balance = PostingAmount(q.value(5));
+    stored.settled = PostingAmount(q.value(6));
     if (!SamePostingAmounts(stored, loaded))
         return std::nullopt;
     PostingRecord p = screen;

@@ -536,7 +536,8 @@ void TestMaintenanceForm::alterationUpdatesRowAndList()
     QVERIFY(messages.shown().isEmpty());
     QVERIFY(!form->InEditMode());
     QCOMPARE(form->Cell(1, 2), QStringLiteral("MARIA"));
-    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select NOM From TST Where ID_TST = '00002'")), QStringLiteral("MARIA"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select NOM From TST Where ID_TST = '00002'")),
+             QStringLiteral("MARIA"));
     QCOMPARE(log(), QStringList{QStringLiteral("001|FTST|00002|1|Alterado registro|03/02/2010|09:05:07")});
 }
 
@@ -697,7 +698,8 @@ void TestMaintenanceForm::deletion()
     // Answered Yes: the row that takes its place is selected.
     messages.answer(true);
     Click(form.get(), QStringLiteral("B_EXCLUIR"));
-    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From TST Where ID_TST = '00003'")), QStringLiteral("0"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From TST Where ID_TST = '00003'")),
+             QStringLiteral("0"));
     QCOMPARE(log(), QStringList{QStringLiteral("001|FTST|00003|2|Excluido registro|03/02/2010|09:05:07")});
     QCOMPARE(keys(*form), (QStringList{"00001", "00002", "00004"}));
     QCOMPARE(form->Row(), 3);
@@ -726,7 +728,8 @@ void TestMaintenanceForm::referenceSavedWhileTheQuestionStood()
     QSqlDatabase::removeDatabase(QStringLiteral("STATION_B"));
     QCOMPARE(messages.texts(), (QStringList{QStringLiteral("Deseja realmente excluir o Teste \"[ 00003 ]\"?"),
                                             QStringLiteral("Não é possível excluir registro!")}));
-    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From TST Where ID_TST = '00003'")), QStringLiteral("1"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From TST Where ID_TST = '00003'")),
+             QStringLiteral("1"));
     QVERIFY(log().isEmpty());
     QCOMPARE(form->CurrentKey(), QStringLiteral("00003"));
 }

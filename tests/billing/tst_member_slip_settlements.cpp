@@ -13,7 +13,7 @@
 #include "common/widgets/lookup_pair.h"
 #include "common/win1252.h"
 #include "registers/register_fixture.h"
-#include "support/other_station.h"
+#include "support/billing_form_helpers.h"
 #include "support/scripted_messages.h"
 
 #include <QCheckBox>
@@ -27,6 +27,9 @@
 #include <QtTest>
 
 using namespace RegisterFixture;
+using BillingFormHelpers::OtherStationSettles;
+using BillingFormHelpers::SettledBySettlements;
+using BillingFormHelpers::Stored;
 
 void RegisterBillingForms();
 
@@ -68,38 +71,11 @@ void Settle(TFBOL_ASS_P *form, const QString &key, const char *principal = nullp
     form->B_GRAVAR_BXClick();
 }
 
-// Columns `columns` of slip `slip`, joined by "|".
-QString Stored(const char *slip, const char *columns)
-{
-    return TestDatabase::Scalar(QStringLiteral("Select Concat_WS('|', %1) From COB_CB Where ID_COB_CB = '%2'")
-                                    .arg(QLatin1String(columns), QLatin1String(slip)));
-}
-
 QString Amounts(const char *slip)
 {
     return TestDatabase::Scalar(
         QStringLiteral("Select Concat_WS('|', MUL, JUR, DES, TXC, SLD, VLR_BX) From COB_CB Where ID_COB_CB = '%1'")
             .arg(QString::fromLatin1(slip)));
-}
-
-// The settlements of `slip` summed: what the slip's VLR_BX must hold.
-QString SettledBySettlements(const char *slip)
-{
-    return TestDatabase::Scalar(
-        QStringLiteral("Select Cast(Coalesce(Sum(VLR_S), 0) As Char) From COB_CB_BX Where ID_COB_CB = '%1'").arg(QLatin1String(slip)));
-}
-
-// Another station records a settlement of `principal` on `slip` and commits.
-void OtherStationSettles(const char *slip, const char *principal)
-{
-    OtherStation other;
-    Settlement s;
-    s.documentKey = QString::fromLatin1(slip);
-    s.holderId = QStringLiteral("00001");
-    s.cashCompositionId = QStringLiteral("001");
-    s.date = QDate(2010, 3, 15);
-    s.principal = Amount::fromText(QString::fromLatin1(principal));
-    QVERIFY(RecordSettlement(s, {}, {}, false, other.db()).recorded());
 }
 
 } // namespace
@@ -257,7 +233,8 @@ void TestMemberSlipSettlements::undo()
     m_msgs->clear();
     m_msgs->answer(false);
     form->B_BAIXA_DESClick();
-    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Deseja realmente desfazer a baixa do Boleto \"[ 000001 ]\"?")});
+    QCOMPARE(m_msgs->texts(),
+             QStringList{QStringLiteral("Deseja realmente desfazer a baixa do Boleto \"[ 000001 ]\"?")});
     // The log row comes before the question.
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_REG, ID_SEG_FAC, HIS From SEG_HIS")),
              QStringList{QStringLiteral("000001|2|FBOL_ASS - Excluido Dados - Itens")});
@@ -347,7 +324,7 @@ void TestMemberSlipSettlements::alterationAfterAnotherStationSettled()
     QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
     form->B_ALTERARClick();
     QVERIFY(form->InEditMode());
-    OtherStationSettles("000001", "20,00");
+    OtherStationSettles(QStringLiteral("000001"), "20,00", QDate(2010, 3, 15));
     const QStringList logRows = LogRows();
     m_msgs->clear();
     form->LineField(QStringLiteral("EditDOC"))->setText(QStringLiteral("NOVO DOC"));
@@ -357,8 +334,9 @@ void TestMemberSlipSettlements::alterationAfterAnotherStationSettled()
     QCOMPARE(m_msgs->lastText(), kChangedByAnotherStation);
     QCOMPARE(m_msgs->shown().last().caption, kAtencao);
     QVERIFY(form->InEditMode());
-    QCOMPARE(Stored("000001", "VLR, SLD, VLR_BX, DOC"), QStringLiteral("100.00|40.00|60.00|"));
-    QCOMPARE(SettledBySettlements("000001"), QStringLiteral("60.00"));
+    QCOMPARE(Stored(QStringLiteral("000001"), QStringLiteral("VLR, SLD, VLR_BX, DOC")),
+             QStringLiteral("100.00|40.00|60.00|"));
+    QCOMPARE(SettledBySettlements(QStringLiteral("000001")), QStringLiteral("60.00"));
     QCOMPARE(LogRows(), logRows);
 
     // Opened again, the alteration keeps both settlements and the codes ask for what is owed.
@@ -371,9 +349,10 @@ void TestMemberSlipSettlements::alterationAfterAnotherStationSettled()
     form->B_GRAVARClick();
     QVERIFY(!m_msgs->texts().contains(kChangedByAnotherStation));
     QVERIFY(!form->InEditMode());
-    QCOMPARE(Stored("000001", "VLR, SLD, VLR_BX, DOC"), QStringLiteral("100.00|40.00|60.00|NOVO DOC"));
-    QCOMPARE(SettledBySettlements("000001"), QStringLiteral("60.00"));
-    const QString bar = Stored("000001", "BAR");
+    QCOMPARE(Stored(QStringLiteral("000001"), QStringLiteral("VLR, SLD, VLR_BX, DOC")),
+             QStringLiteral("100.00|40.00|60.00|NOVO DOC"));
+    QCOMPARE(SettledBySettlements(QStringLiteral("000001")), QStringLiteral("60.00"));
+    const QString bar = Stored(QStringLiteral("000001"), QStringLiteral("BAR"));
     QCOMPARE(bar.size(), 44);
     QCOMPARE(bar.mid(9, 10), QStringLiteral("0000004000"));
 }
@@ -387,20 +366,21 @@ void TestMemberSlipSettlements::deletionAfterAnotherStationSettled()
     QStringList logRows;
     // The question stands on the screen while another station settles the slip in full.
     m_msgs->answer(true, [&] {
-        OtherStationSettles("000001", "150,00");
+        OtherStationSettles(QStringLiteral("000001"), "150,00", QDate(2010, 3, 15));
         logRows = LogRows();
     });
     form->B_EXCLUIRClick();
     QCOMPARE(m_msgs->lastText(), QStringLiteral("Não é possível excluir registro!"));
-    QCOMPARE(Stored("000001", "VLR, SLD, VLR_BX"), QStringLiteral("150.00|0.00|150.00"));
-    QCOMPARE(SettledBySettlements("000001"), QStringLiteral("150.00"));
+    QCOMPARE(Stored(QStringLiteral("000001"), QStringLiteral("VLR, SLD, VLR_BX")),
+             QStringLiteral("150.00|0.00|150.00"));
+    QCOMPARE(SettledBySettlements(QStringLiteral("000001")), QStringLiteral("150.00"));
     QCOMPARE(LogRows(), logRows);
     // Unsettled when answered: the slip alone goes.
     QVERIFY(SelectKey(form.get(), QStringLiteral("000002")));
     m_msgs->answer(true);
     form->B_EXCLUIRClick();
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB")), QStringList{"000001"});
-    QCOMPARE(SettledBySettlements("000001"), QStringLiteral("150.00"));
+    QCOMPARE(SettledBySettlements(QStringLiteral("000001")), QStringLiteral("150.00"));
 }
 
 QTEST_MAIN(TestMemberSlipSettlements)

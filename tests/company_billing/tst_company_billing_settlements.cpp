@@ -17,7 +17,7 @@
 #include "common/widgets/lookup_pair.h"
 #include "common/win1252.h"
 #include "registers/register_fixture.h"
-#include "support/other_station.h"
+#include "support/billing_form_helpers.h"
 #include "support/scripted_messages.h"
 
 #include <QCheckBox>
@@ -34,6 +34,9 @@
 #include <QtTest>
 
 using namespace RegisterFixture;
+using BillingFormHelpers::OtherStationSettles;
+using BillingFormHelpers::SettledBySettlements;
+using BillingFormHelpers::Stored;
 
 namespace {
 
@@ -79,32 +82,6 @@ int SettlementRows()
     return TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB_BX")).toInt();
 }
 
-// Columns `columns` of document `key`, joined by "|".
-QString Stored(const char *key, const char *columns)
-{
-    return TestDatabase::Scalar(QStringLiteral("Select Concat_WS('|', %1) From COB_CB Where ID_COB_CB = '%2'")
-                                    .arg(QLatin1String(columns), QLatin1String(key)));
-}
-
-// The settlements of `key` summed: what the document's VLR_BX must hold.
-QString SettledBySettlements(const char *key)
-{
-    return TestDatabase::Scalar(
-        QStringLiteral("Select Cast(Coalesce(Sum(VLR_S), 0) As Char) From COB_CB_BX Where ID_COB_CB = '%1'").arg(QLatin1String(key)));
-}
-
-// Another station records a settlement of `principal` on `key` and commits.
-void OtherStationSettles(const char *key, const char *principal)
-{
-    OtherStation other;
-    Settlement s;
-    s.documentKey = QString::fromLatin1(key);
-    s.holderId = QStringLiteral("00001");
-    s.cashCompositionId = QStringLiteral("001");
-    s.date = QDate(2010, 3, 15);
-    s.principal = Amount::fromText(QString::fromLatin1(principal));
-    QVERIFY(RecordSettlement(s, {}, {}, false, other.db()).recorded());
-}
 
 // "&Baixar" on the selected document (selected by `key` when the list holds it).
 void StartSettlement(TFBOL_EMP_P *form, const QString &key)
@@ -326,7 +303,8 @@ void TestCompanyBillingSettlements::settleAndUndo()
 
     m_msgs->answer(true);
     form->B_BAIXA_DESClick();
-    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Deseja realmente desfazer a baixa do Boleto \"[ 000001 ]\"?")});
+    QCOMPARE(m_msgs->texts(),
+             QStringList{QStringLiteral("Deseja realmente desfazer a baixa do Boleto \"[ 000001 ]\"?")});
     QCOMPARE(Amounts("000001"), undoneAmounts);
     QCOMPARE(SettlementRows(), 0);
     // The only settlement gone: an empty list and a blank panel.
@@ -830,7 +808,7 @@ void TestCompanyBillingSettlements::alterationAfterAnotherStationSettled()
     SelectKey(form.get(), QStringLiteral("000001"));
     form->B_ALTERARClick();
     QVERIFY(form->InEditMode());
-    OtherStationSettles("000001", "20,00");
+    OtherStationSettles(QStringLiteral("000001"), "20,00", QDate(2010, 3, 15));
     const QStringList logRows = LogRows();
     m_msgs->clear();
     form->LineField(QStringLiteral("EditDOC"))->setText(QStringLiteral("NOVO DOC"));
@@ -839,8 +817,9 @@ void TestCompanyBillingSettlements::alterationAfterAnotherStationSettled()
     QCOMPARE(m_msgs->texts(), QStringList{kChangedByAnotherStation});
     QCOMPARE(m_msgs->shown().last().caption, kAtencao);
     QVERIFY(form->InEditMode());
-    QCOMPARE(Stored("000001", "VLR, SLD, VLR_BX, DOC"), QStringLiteral("100.00|40.00|60.00|"));
-    QCOMPARE(SettledBySettlements("000001"), QStringLiteral("60.00"));
+    QCOMPARE(Stored(QStringLiteral("000001"), QStringLiteral("VLR, SLD, VLR_BX, DOC")),
+             QStringLiteral("100.00|40.00|60.00|"));
+    QCOMPARE(SettledBySettlements(QStringLiteral("000001")), QStringLiteral("60.00"));
     QCOMPARE(LogRows(), logRows);
 
     // Opened again, the alteration keeps both settlements and the codes ask for what is owed.
@@ -852,9 +831,10 @@ void TestCompanyBillingSettlements::alterationAfterAnotherStationSettled()
     form->B_GRAVARClick();
     QCOMPARE(m_msgs->texts(), QStringList{});
     QVERIFY(!form->InEditMode());
-    QCOMPARE(Stored("000001", "VLR, SLD, VLR_BX, DOC"), QStringLiteral("100.00|40.00|60.00|NOVO DOC"));
-    QCOMPARE(SettledBySettlements("000001"), QStringLiteral("60.00"));
-    const QString bar = Stored("000001", "BAR");
+    QCOMPARE(Stored(QStringLiteral("000001"), QStringLiteral("VLR, SLD, VLR_BX, DOC")),
+             QStringLiteral("100.00|40.00|60.00|NOVO DOC"));
+    QCOMPARE(SettledBySettlements(QStringLiteral("000001")), QStringLiteral("60.00"));
+    const QString bar = Stored(QStringLiteral("000001"), QStringLiteral("BAR"));
     QCOMPARE(bar.size(), 44);
     QCOMPARE(bar.mid(9, 10), QStringLiteral("0000004000"));
 }
@@ -869,20 +849,21 @@ void TestCompanyBillingSettlements::deletionAfterAnotherStationSettled()
     QStringList logRows;
     // The question stands on the screen while another station settles the document in full.
     m_msgs->answer(true, [&] {
-        OtherStationSettles("000001", "100,00");
+        OtherStationSettles(QStringLiteral("000001"), "100,00", QDate(2010, 3, 15));
         logRows = LogRows();
     });
     form->B_EXCLUIRClick();
     QCOMPARE(m_msgs->lastText(), QStringLiteral("Não é possível excluir registro!"));
-    QCOMPARE(Stored("000001", "VLR, SLD, VLR_BX"), QStringLiteral("100.00|0.00|100.00"));
-    QCOMPARE(SettledBySettlements("000001"), QStringLiteral("100.00"));
+    QCOMPARE(Stored(QStringLiteral("000001"), QStringLiteral("VLR, SLD, VLR_BX")),
+             QStringLiteral("100.00|0.00|100.00"));
+    QCOMPARE(SettledBySettlements(QStringLiteral("000001")), QStringLiteral("100.00"));
     QCOMPARE(LogRows(), logRows);
     // Unsettled when answered: the document alone goes.
     SelectKey(form.get(), QStringLiteral("000002"));
     m_msgs->answer(true);
     form->B_EXCLUIRClick();
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB")), QStringList{"000001"});
-    QCOMPARE(SettledBySettlements("000001"), QStringLiteral("100.00"));
+    QCOMPARE(SettledBySettlements(QStringLiteral("000001")), QStringLiteral("100.00"));
 }
 
 QTEST_MAIN(TestCompanyBillingSettlements)

@@ -1,15 +1,17 @@
 #pragma once
 // What the suites of the billing-document forms (member slips, company slips
 // and guides) share: fields set as a user would, a stored document read back,
-// a settlement row, the authorisation prompt answered, and another station
-// holding the next document key for a moment.
+// a settlement row, the authorisation prompt answered, another station
+// holding the next document key for a moment, and another station settling.
 #include "app/maintenance_form.h"
+#include "billing/engine/settlements.h"
 #include "common/amount.h"
 #include "common/db.h"
 #include "common/text_utils.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "support/gui_helpers.h"
+#include "support/other_station.h"
 #include "support/test_database.h"
 
 #include <QDateEdit>
@@ -47,6 +49,28 @@ inline QString Stored(const QString &key, const QString &columns)
 {
     return TestDatabase::Scalar(
         QStringLiteral("Select Concat_WS('|', %1) From COB_CB Where ID_COB_CB = '%2'").arg(columns, key));
+}
+
+// The settlements of `document` summed as the server writes them: what its VLR_BX must hold.
+inline QString SettledBySettlements(const QString &document)
+{
+    return TestDatabase::Scalar(
+        QStringLiteral("Select Cast(Coalesce(Sum(VLR_S), 0) As Char) From COB_CB_BX Where ID_COB_CB = '%1'")
+            .arg(document));
+}
+
+// Another station records a settlement of `principal` on `document` (holder
+// 00001, composition 001) on its own connection and commits.
+inline void OtherStationSettles(const QString &document, const char *principal, const QDate &date)
+{
+    OtherStation other;
+    Settlement s;
+    s.documentKey = document;
+    s.holderId = QStringLiteral("00001");
+    s.cashCompositionId = QStringLiteral("001");
+    s.date = date;
+    s.principal = Amount::fromText(QString::fromLatin1(principal));
+    QVERIFY(RecordSettlement(s, {}, {}, false, other.db()).recorded());
 }
 
 // Settlement `key` of 10,00 on `document` by `holder` on `date` (yyyy-mm-dd).
