@@ -590,6 +590,7 @@ void TestCompanySlipBatchForm::cutShortByTheServerGoesOnFromItsCompany()
     QFETCH(bool, guide);
     LostServer server;
     auto form = OpenBatch(guide);
+    SetRange(form.get(), "00001", "00004");
     form->EditDAT_V->setDate(D("31/01/2011"));
     form->EditVLR->SetValue(Amount::fromText(u"10,00"));
     // Lost before the second company's document: ACME's stays written.
@@ -610,7 +611,7 @@ void TestCompanySlipBatchForm::cutShortByTheServerGoesOnFromItsCompany()
                             "A seleção agora começa na empresa 00002: gere o lote novamente para continuar sem "
                             "repetir boletos."));
     QCOMPARE(MaskedText(form->EditID_EMP_I), QStringLiteral("00002"));
-    QCOMPARE(MaskedText(form->EditID_EMP_F), QStringLiteral("99999"));
+    QCOMPARE(MaskedText(form->EditID_EMP_F), QStringLiteral("00004"));
 
     server.Back();
     m_msgs->clear();
