@@ -216,6 +216,7 @@ DocumentBatchForm::PayerRange DocumentBatchForm::MakePayerRange(const QString &t
         return e;
     };
     r.start = bound(QStringLiteral("_I"), r.startButton);
+    m_payerStart = r.start;
     r.end = bound(QStringLiteral("_F"), r.endButton);
     r.row->addWidget(new QLabel(QStringLiteral("Inicio"), r.box));
     r.row->addWidget(r.start);
@@ -401,6 +402,7 @@ void DocumentBatchForm::run()
     request.quantity = qBound(1, int(EditQTDE->Value().cents() / 100), 99);
     request.step = RG_LOT_INTERVALO->isChecked() ? DueDateStep::Interval : DueDateStep::FixedDay;
     request.intervalDays = int(EditDIAS->Value().cents() / 100);
+    request.resume = m_resume;
 
     DocumentBatchCallbacks callbacks;
     callbacks.instructions = BatchInstructionLines(context->type);
@@ -422,7 +424,7 @@ void DocumentBatchForm::run()
     };
     callbacks.stopRequested = [this] { return !m_run; };
 
-    PB_STATUS->setRange(0, payers * request.quantity);
+    PB_STATUS->setRange(0, payers * request.quantity - ResumedDocuments(request));
     PB_STATUS->setValue(0);
     P_LOTE->setVisible(true);
     // Only "Cancelar" acts while the run goes on: no typing, no second run,
@@ -436,11 +438,15 @@ void DocumentBatchForm::run()
     m_run = true;
     const DocumentBatchResult result = RunDocumentBatch(request, *context, callbacks);
     m_run = false;
+    m_resume = result.resume;
     for (QWidget *w : held)
         w->setEnabled(true);
     P_LOTE->setVisible(false);
     // Every payer starts again from the first due date; so does a next run.
     EditDAT_V->setDate(request.document.dueDate);
+    // Pressing the button again goes on from the first payer still to bill.
+    if (result.resume && m_payerStart)
+        SetMaskedText(m_payerStart, result.resume->payer);
     QApplication::processEvents();
     report(result);
 }
@@ -468,6 +474,9 @@ void DocumentBatchForm::report(const DocumentBatchResult &result)
         break;
     case DocumentBatchResult::Outcome::DatabaseError:
         ShowError(result.message + QStringLiteral("\n\n") + generated);
+        break;
+    case DocumentBatchResult::Outcome::Interrupted:
+        ShowError(DocumentBatchInterruptedMessage(result, m_traits.payerWords));
         break;
     }
 }

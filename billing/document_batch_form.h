@@ -7,7 +7,7 @@
 // runs the checks in their order, hands the engine what it needs, shows where
 // the run is and lets the user stop it. A subclass brings its payer selection
 // (its widgets, checks, count and list) and what its documents add.
-#include "billing/engine/billing_documents.h"
+#include "billing/engine/document_batch.h"
 
 #include <QDialog>
 #include <optional>
@@ -50,6 +50,8 @@ struct DocumentBatchTraits {
     // The member batch keeps the apostrophe out of its one-line edits; the
     // company batches keep it as typed (every value is quoted anyway).
     bool dropApostrophe = false;
+    // How the interruption message names the payers.
+    BatchPayerWords payerWords;
 };
 
 class DocumentBatchForm : public QDialog {
@@ -161,6 +163,11 @@ private:
     void run();
     void report(const DocumentBatchResult &result);
 
+    // The range's first edit: a run cut short by a lost server leaves it on
+    // the first payer still to bill.
+    QLineEdit *m_payerStart = nullptr;
+    // What that run left for its payer, for the next run of the same series.
+    std::optional<DocumentBatchResume> m_resume;
     QString m_folderId;
     QString m_layout;
     QString m_defaultType, m_defaultDocumentType, m_defaultAccount;

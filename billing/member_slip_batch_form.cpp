@@ -38,6 +38,8 @@ DocumentBatchTraits MemberBatchTraits()
     // "Intervalo" always steps by a week.
     s.intervalDaysEditable = false;
     s.dropApostrophe = true;
+    s.payerWords = {QStringLiteral("Último associado cobrado"), QStringLiteral("Primeiro associado a cobrar"),
+                    QStringLiteral("no associado")};
     return s;
 }
 

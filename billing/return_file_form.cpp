@@ -33,6 +33,11 @@ QStringList TFRET::ChooseReturnFiles()
     return {AppState().SelectedFilePath};
 }
 
+void TFRET::ShowLogRow(const QStringList &row)
+{
+    Log->Append({row});
+}
+
 void TFRET::FormResize()
 {
     const QStringList paths = ChooseReturnFiles();
@@ -53,6 +58,7 @@ void TFRET::FormResize()
         SetStatus(text);
         QApplication::processEvents();
     };
+    settings.row = [this](const QStringList &row) { ShowLogRow(row); };
     for (const QString &path : paths) {
         if (path.isEmpty() || !QFileInfo(path).isFile()) {
             ShowWarning(kNoFileMessage);
@@ -66,23 +72,25 @@ void TFRET::FormResize()
         }
         const QByteArray bytes = file.readAll();
         file.close();
-        ReturnFileResult result;
-        try {
-            result = PostReturnFile(path, bytes, settings);
-        } catch (const DbError &e) {
-            ShowError(e.message());
-            break;
-        }
-        QList<QStringList> log = Log->Rows();
-        const qsizetype before = log.size();
-        AppendReturnFileRows(log, result);
-        Log->Append(log.mid(before));
+        Log->Append(ReturnFileGap(Log->Rows()));
+        const ReturnFileResult result = PostReturnFile(path, bytes, settings);
         QApplication::processEvents();
         if (result.outcome == ReturnFileResult::Outcome::Incomplete)
             ShowWarning(kIncompleteFileMessage);
+        if (result.outcome == ReturnFileResult::Outcome::UnknownBank) {
+            SetStatus(result.message);
+            ShowWarning(result.message);
+        }
         if (result.outcome == ReturnFileResult::Outcome::HolderNotFound) {
             SetStatus(kHolderNotFoundMessage);
             ShowWarning(kHolderNotFoundMessage);
+            break;
+        }
+        if (result.outcome == ReturnFileResult::Outcome::Interrupted) {
+            // The server is gone: the later files wait for the next run.
+            SetStatus(result.rows.last().value(10));
+            Log->Flush();
+            ShowError(result.message);
             break;
         }
     }

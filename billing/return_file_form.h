@@ -1,8 +1,9 @@
 #pragma once
 // TFRET "Status Retorno": reads the bank return files the user picks, posts
-// their payments and lists every step. The run starts once, when the form is
-// first shown; the log is saved by itself at the end of the run, as the only
-// record of what was not posted.
+// their payments and lists every step, each title's row as soon as it is
+// handled. The run starts once, when the form is first shown; the log is
+// saved by itself at the end of the run (a run the server cut short
+// included), as the only record of what was not posted.
 #include "billing/return_log_form.h"
 
 #include <QStringList>
@@ -21,6 +22,8 @@ protected:
     // The paths to read, in order: every listed ".RET" file with "Tratar
     // todos os arquivos listados", else the one chosen (empty when cancelled).
     virtual QStringList ChooseReturnFiles();
+    // One log row, as the run makes it.
+    virtual void ShowLogRow(const QStringList &row);
 
 private:
     QString m_savedLog;

@@ -1,6 +1,7 @@
 #include "return_log_form.h"
 
 #include "billing/engine/return_files.h"
+#include "common/clock.h"
 #include "common/output_folder.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/screen_fit.h"
@@ -121,7 +122,7 @@ void ReturnLogForm::SetStatus(const QString &text)
 QString ReturnLogForm::SaveLog()
 {
     Log->Flush();
-    const OutputFileResult r = WriteOutputFile(ReturnLogFileName(QDateTime::currentDateTime()),
+    const OutputFileResult r = WriteOutputFile(ReturnLogFileName(Clock::Now()),
                                                ReturnLogBytes(Log->Headings(), Log->Rows()));
     if (!r.ok) {
         ShowError(r.error);

@@ -55,6 +55,14 @@ public:
     DbFailure failure() const { return m_failure; }
     bool isDuplicateKey() const { return m_failure == DbFailure::DuplicateKey; }
     bool isConnectionLost() const { return m_failure == DbFailure::ConnectionLost; }
+    // The server went away or could not be reached (a unit of work undone or
+    // left unconfirmed by it included), rather than refusing what was sent:
+    // a long run stops there and can go on once the server is back.
+    bool isServerAway() const
+    {
+        return m_failure == DbFailure::ConnectionLost || m_failure == DbFailure::CannotConnect
+               || m_failure == DbFailure::NotSaved || m_failure == DbFailure::SaveUnconfirmed;
+    }
     // Another station's transaction held the rows this one needed (deadlock
     // or lock wait timeout): the server gave up on this statement, and the
     // unit of work is worth running again from its start.

@@ -27,6 +27,8 @@ CompanyBatchTwin Common()
     CompanyBatchTwin t;
     t.traits.payerStatus = QStringLiteral("Gerando Boleto para a Empresa \"");
     t.traits.intervalDaysEditable = true;
+    t.traits.payerWords = {QStringLiteral("Última empresa cobrada"), QStringLiteral("Primeira empresa a cobrar"),
+                           QStringLiteral("na empresa")};
     return t;
 }
 

@@ -12,6 +12,25 @@ std::function<void(BillingDocument &)> BatchInstructionLines(const BillingTypeRo
     };
 }
 
+namespace {
+
+bool SameSeries(const DocumentBatchResume &resume, const DocumentBatchRequest &request)
+{
+    return resume.quantity == request.quantity && resume.dueDate == request.document.dueDate
+           && resume.step == request.step
+           && (request.step != DueDateStep::Interval || resume.intervalDays == request.intervalDays);
+}
+
+} // namespace
+
+int ResumedDocuments(const DocumentBatchRequest &request)
+{
+    if (!request.resume || request.payers.isEmpty() || request.resume->payer != request.payers.first()
+        || !SameSeries(*request.resume, request))
+        return 0;
+    return qBound(0, request.resume->written, request.quantity);
+}
+
 DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const SlipTypeContext &context,
                                      const DocumentBatchCallbacks &callbacks, const QSqlDatabase &db)
 {
@@ -24,25 +43,49 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
         result.message = check.message;
         return result;
     }
+    const QList<QDate> dues =
+        DueDateSeries(request.document.dueDate, request.quantity, request.step, request.intervalDays);
+    auto interrupted = [&](const DbError &e, const QString &payer, int written, const QString &unconfirmed) {
+        result.outcome = DocumentBatchResult::Outcome::Interrupted;
+        result.message = e.message();
+        DocumentBatchResume resume;
+        resume.payer = payer;
+        resume.written = written;
+        resume.unconfirmed = unconfirmed;
+        resume.quantity = request.quantity;
+        resume.dueDate = request.document.dueDate;
+        resume.step = request.step;
+        resume.intervalDays = request.intervalDays;
+        result.resume = resume;
+        return result;
+    };
     // Keys run up from the greatest one: a run whose keys cannot all fit
     // below the last key is refused whole, before anything is written.
+    int skipped = 0;
     try {
+        skipped = ResumedDocuments(request);
+        // The document whose save could not be confirmed counts as written
+        // when it is there.
+        if (skipped > 0 && skipped < request.quantity && !request.resume->unconfirmed.isEmpty()
+            && RunSql(request.resume->unconfirmed, db).next())
+            ++skipped;
         QSqlQuery q = RunSql(QStringLiteral("Select Max(ID_COB_CB) as ID_COB_CB From COB_CB"), db);
         const qint64 greatest = q.next() ? q.value(0).toString().trimmed().toLongLong() : 0;
-        if (greatest + qint64(request.payers.size()) * request.quantity > 999999) {
+        if (greatest + qint64(request.payers.size()) * request.quantity - skipped > 999999) {
             result.outcome = DocumentBatchResult::Outcome::RegisterFull;
             return result;
         }
     } catch (const DbError &e) {
+        if (e.isServerAway() && !request.payers.isEmpty())
+            return interrupted(e, request.payers.first(), ResumedDocuments(request),
+                               request.resume ? request.resume->unconfirmed : QString());
         result.outcome = DocumentBatchResult::Outcome::DatabaseError;
         result.message = e.message();
         return result;
     }
-    const QList<QDate> dues =
-        DueDateSeries(request.document.dueDate, request.quantity, request.step, request.intervalDays);
     int slipNumber = 1;
     for (int p = 0; p < request.payers.size(); ++p) {
-        for (int k = 1; k <= request.quantity; ++k, ++slipNumber) {
+        for (int k = p == 0 ? skipped + 1 : 1; k <= request.quantity; ++k, ++slipNumber) {
             DocumentBatchStep step;
             step.payer = request.payers.at(p);
             step.payerIndex = p;
@@ -58,13 +101,24 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
             // The first document of the run opens the batch: its own key is
             // the number, taken again with it when another station took it.
             const LotRule lot = LotRule::batch(result.batchNumber, k, request.quantity);
+            BillingDocument written;
             try {
-                BillingDocument written;
-                RunUnitOfWork([&] { written = WriteNewBillingDocument(step.document, context, lot, {}, db); }, db);
+                RunUnitOfWork(
+                    [&] {
+                        written = WriteNewBillingDocument(step.document, context, lot, {}, db);
+                        // Tells whether it landed when the answer to the commit is lost.
+                        NoteUnitOfWorkWitness(QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_COB_CB = ")
+                                              + SqlQuote(written.key) + QStringLiteral(") and (ID_EMPASS = ")
+                                              + SqlQuote(written.payerId) + QStringLiteral(") and (LOT = ")
+                                              + SqlQuote(written.lot) + QStringLiteral(")"));
+                    },
+                    db);
                 if (result.batchNumber.isEmpty())
                     result.batchNumber = written.key;
                 result.keys << written.key;
                 ++result.written;
+                if (k == request.quantity)
+                    result.lastPayer = step.payer;
                 if (callbacks.afterDocument)
                     callbacks.afterDocument(written);
             } catch (const KeyRangeFull &) {
@@ -74,7 +128,14 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
                 result.outcome = DocumentBatchResult::Outcome::Refused;
                 result.message = e.message();
                 return result;
+            } catch (const SaveUnconfirmed &e) {
+                return interrupted(e, step.payer, k - 1,
+                                   QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_EMPASS = ")
+                                       + SqlQuote(written.payerId) + QStringLiteral(") and (LOT = ")
+                                       + SqlQuote(written.lot) + QStringLiteral(")"));
             } catch (const DbError &e) {
+                if (e.isServerAway())
+                    return interrupted(e, step.payer, k - 1, QString());
                 result.outcome = DocumentBatchResult::Outcome::DatabaseError;
                 result.message = e.message();
                 return result;
@@ -88,6 +149,35 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
         }
     }
     return result;
+}
+
+QString DocumentBatchInterruptedMessage(const DocumentBatchResult &r, const BatchPayerWords &words)
+{
+    QString text = QStringLiteral("Geração interrompida: ");
+    if (r.written == 0)
+        text += QStringLiteral("nenhum boleto foi gravado.");
+    else
+        text += QString::number(r.written) + (r.written == 1 ? QStringLiteral(" boleto gravado") : QStringLiteral(" boletos gravados"))
+                + QStringLiteral(" no Lote Nº ") + r.batchNumber + QLatin1Char('.');
+    if (!r.lastPayer.isEmpty())
+        text += QLatin1Char('\n') + words.last + QStringLiteral(": ") + r.lastPayer + QLatin1Char('.');
+    if (r.resume) {
+        const DocumentBatchResume &next = *r.resume;
+        text += QLatin1Char('\n') + words.next + QStringLiteral(": ") + next.payer;
+        if (next.written > 0 || !next.unconfirmed.isEmpty())
+            text += QStringLiteral(" (") + QString::number(next.written) + QStringLiteral(" de ")
+                    + QString::number(next.quantity) + QStringLiteral(" boletos já gravados")
+                    + (next.unconfirmed.isEmpty()
+                           ? QString()
+                           : QStringLiteral("; a gravação do seguinte não pôde ser confirmada e será conferida ao "
+                                            "continuar"))
+                    + QLatin1Char(')');
+        text += QStringLiteral(".\nA seleção agora começa ") + words.startsAt + QLatin1Char(' ') + next.payer
+                + QStringLiteral(": gere o lote novamente para continuar sem repetir boletos.");
+    }
+    if (!r.message.isEmpty())
+        text += QStringLiteral("\n\n") + r.message;
+    return text;
 }
 
 QString MemberFlagCondition(const QString &column, const QString &choice)

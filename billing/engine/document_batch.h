@@ -10,6 +10,24 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
+
+// Where a run cut short by a lost server stopped: the first payer still to
+// bill and how many of his documents were already written. Handed to the
+// next run of the same series, it makes that run write only the rest of his
+// documents, so pressing the button again bills every payer once.
+struct DocumentBatchResume {
+    QString payer;
+    int written = 0;
+    // The statement that finds his next document when the answer to its save
+    // was lost with the server: asked again when the run goes on.
+    QString unconfirmed;
+    // The series it belongs to; another series starts the payer afresh.
+    int quantity = 1;
+    QDate dueDate;
+    DueDateStep step = DueDateStep::FixedDay;
+    int intervalDays = 7;
+};
 
 struct DocumentBatchRequest {
     // Every column the documents share: kind, folder, account, document type,
@@ -20,7 +38,13 @@ struct DocumentBatchRequest {
     int quantity = 1;         // documents per payer
     DueDateStep step = DueDateStep::FixedDay;
     int intervalDays = 7;
+    // What an interrupted run left for its first payer.
+    std::optional<DocumentBatchResume> resume;
 };
+
+// Documents of the request's first payer already written by the interrupted
+// run it goes on from (0 when the resume is for another payer or series).
+int ResumedDocuments(const DocumentBatchRequest &request);
 
 // Where the run is, shown before each document is written.
 struct DocumentBatchStep {
@@ -38,13 +62,28 @@ struct DocumentBatchResult {
         Refused,       // `message`: the engine's refusal, before anything was written
         RegisterFull,  // no key after "999999" (the run would pass it: refused before writing); `written` documents stay
         DatabaseError, // `message`: the server's text; `written` documents stay
+        Interrupted,   // the server went away: `message` says so, `resume` where to go on
     };
     Outcome outcome = Outcome::Done;
     QString message;
     int written = 0;
     QString batchNumber; // key of the first document written; empty when none was
     QStringList keys;    // every key written, in order
+    QString lastPayer;   // the last payer whose documents were all written
+    std::optional<DocumentBatchResume> resume; // Interrupted only
 };
+
+// How a batch window names its payers in the interruption message.
+struct BatchPayerWords {
+    QString last;     // "Último associado cobrado"
+    QString next;     // "Primeiro associado a cobrar"
+    QString startsAt; // "no associado"
+};
+
+// The message of an interrupted run: the lot, how many documents were
+// written, the last payer billed and the first one still to bill, then the
+// server's failure.
+QString DocumentBatchInterruptedMessage(const DocumentBatchResult &result, const BatchPayerWords &words);
 
 struct DocumentBatchCallbacks {
     // Before a document is built: the caller shows where the run is.

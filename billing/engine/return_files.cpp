@@ -1,12 +1,9 @@
 #include "return_files.h"
 
-#include "settlements.h"
 #include "common/sql.h"
-#include "common/text_utils.h"
 #include "common/win1252.h"
 
 #include <QCryptographicHash>
-#include <QFileInfo>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -48,61 +45,6 @@ QDate Date8(const QString &line, int start, bool *valid = nullptr)
         *valid = d.isValid();
     return d.isValid() ? d : QDate();
 }
-
-QString DateCell(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
-
-QStringList Row(const QString &first = {}, const QString &status = {})
-{
-    QStringList r(11);
-    r[0] = first;
-    r[10] = status;
-    return r;
-}
-
-QStringList RecordRow(const ReturnPairValues &v, const QString &status)
-{
-    return {v.slipKey,
-            DateCell(v.dueDate),
-            v.value.toText(),
-            DateCell(v.paymentDate),
-            DateCell(v.creditDate),
-            v.paid.toText(),
-            v.deductions.toText(),
-            v.additions.toText(),
-            v.fee.toText(),
-            v.net.toText(),
-            status};
-}
-
-struct HeaderType {
-    bool found = false;
-    QString layout, holderId;
-    QSet<QString> typeIds;
-};
-
-HeaderType FindHeaderType(const ReturnHeader &h, const QSqlDatabase &db)
-{
-    HeaderType t;
-    for (const QString &statement : ReturnHeaderQueries(h)) {
-        QSqlQuery q = RunSql(statement, db);
-        while (q.next()) {
-            if (!t.found) {
-                t.found = true;
-                t.layout = q.value(QStringLiteral("TIPO")).toString();
-                t.holderId = q.value(QStringLiteral("ID_POR")).toString();
-            }
-            t.typeIds.insert(q.value(QStringLiteral("ID_TIP_COB")).toString());
-        }
-        if (t.found)
-            break;
-    }
-    return t;
-}
-
-// Thrown from inside the pair's unit of work: nothing of it stays written.
-struct PairRefused {
-    QString status;
-};
 
 } // namespace
 
@@ -172,6 +114,16 @@ ReturnFileRead ReadReturnFile(const QByteArray &bytes)
             header = r.headers.size() - 1;
             continue;
         }
+        // A file header (lot 0000, record 0) of another bank: nothing of the
+        // file is posted.
+        const QString bank = key.left(3);
+        if (key.mid(3) == QLatin1String("00000") && AllDigits(bank) && bank != QLatin1String("000")) {
+            dropT();
+            if (r.unknownBank.isEmpty())
+                r.unknownBank = bank;
+            header = -1;
+            continue;
+        }
         if (key <= QLatin1String("00000000") || key >= QLatin1String("99999999")) {
             dropT();
             continue;
@@ -179,8 +131,21 @@ ReturnFileRead ReadReturnFile(const QByteArray &bytes)
         const QString segment = ReturnField(line, 14, 1);
         if (segment == QLatin1String("U")) {
             if (pendingT) {
-                if (header >= 0)
-                    r.pairs.append({header, *pendingT + 1, i + 1, lines.at(*pendingT), line});
+                if (header >= 0) {
+                    const QString &t = lines.at(*pendingT);
+                    // A line cut short would read its missing fields as 0 (a
+                    // fee of 0,00): the title stays open and the file goes on.
+                    const int badLine = t.size() != kReturnLineLength      ? *pendingT + 1
+                                        : line.size() != kReturnLineLength ? i + 1
+                                                                           : 0;
+                    if (badLine > 0)
+                        r.problems.append({header, badLine,
+                                           QStringLiteral("Linha %1: tamanho inválido (%2 caracteres)")
+                                               .arg(badLine)
+                                               .arg(lines.at(badLine - 1).size())});
+                    else
+                        r.pairs.append({header, *pendingT + 1, i + 1, t, line});
+                }
                 pendingT.reset();
             } else if (header >= 0) {
                 r.problems.append({header, i + 1, QStringLiteral("Linha %1: segmento U sem segmento T").arg(i + 1)});
@@ -248,26 +213,6 @@ ReturnPairValues ReadReturnPair(const QString &t, const QString &u, const QStrin
     return v;
 }
 
-QString ReturnLogFileName(const QDateTime &at)
-{
-    return at.toString(QStringLiteral("yyyyMMdd' - 'hhmmss")) + QStringLiteral(".log");
-}
-
-QByteArray ReturnLogBytes(const QStringList &headings, const QList<QStringList> &rows)
-{
-    QByteArray out;
-    auto add = [&](const QStringList &cells) {
-        QString line;
-        for (int i = 0; i < headings.size(); ++i)
-            line += cells.value(i) + QLatin1Char(';');
-        out += ToWin1252(line) + "\r\n";
-    };
-    add(headings);
-    for (const QStringList &r : rows)
-        add(r);
-    return out;
-}
-
 QString ReturnFileHash(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
@@ -288,163 +233,9 @@ QString AlreadyProcessedQuestion(const ProcessedReturnFile &p)
            + QStringLiteral(". Deseja processar novamente?");
 }
 
-ReturnFileResult PostReturnFile(const QString &path, const QByteArray &bytes, const ReturnRunSettings &settings,
-                                const QSqlDatabase &db)
-{
-    ReturnFileResult result;
-    result.rows.append(Row(QStringLiteral("Arquivo"), path));
-    auto status = [&](const QString &text) {
-        if (settings.status)
-            settings.status(text);
-    };
-    const ReturnFileRead read = ReadReturnFile(bytes);
-    if (!read.complete()) {
-        result.outcome = ReturnFileResult::Outcome::Incomplete;
-        result.rows.append(Row(QStringLiteral("ERRO"), QStringLiteral("ARQUIVO INCOMPLETO")));
-        return result;
-    }
-    const QString hash = ReturnFileHash(bytes);
-    if (const auto before = FindProcessedReturnFile(hash, db)) {
-        if (!settings.processAgain || !settings.processAgain(*before)) {
-            result.outcome = ReturnFileResult::Outcome::AlreadyProcessed;
-            result.rows.append(Row({}, QStringLiteral("Arquivo já processado - não lido")));
-            return result;
-        }
-    }
-    QList<HeaderType> types;
-    for (const ReturnHeader &h : read.headers) {
-        types.append(FindHeaderType(h, db));
-        if (!types.last().found) {
-            result.outcome = ReturnFileResult::Outcome::HolderNotFound;
-            result.rows.append(Row(QStringLiteral("ERRO"), QStringLiteral("CEDENTE NÃO ENCONTRADO")));
-            return result;
-        }
-    }
-    // Pairs and problems in line order, each under its own header's row.
-    int pair = 0, problem = 0;
-    for (int h = 0; h < read.headers.size(); ++h) {
-        const HeaderType &type = types.at(h);
-        result.rows.append(Row(type.layout, QStringLiteral("CEDENTE ENCONTRATO")));
-        const bool readable = type.layout.size() == 1 && type.layout >= QLatin1String("1")
-                              && type.layout <= QLatin1String("4");
-        while (pair < read.pairs.size() || problem < read.problems.size()) {
-            const bool takeProblem = problem < read.problems.size()
-                                     && (pair >= read.pairs.size()
-                                         || read.problems.at(problem).line < read.pairs.at(pair).tLine);
-            const int owner = takeProblem ? read.problems.at(problem).header : read.pairs.at(pair).header;
-            if (owner != h)
-                break;
-            if (takeProblem) {
-                result.rows.append(Row({}, read.problems.at(problem++).text));
-                continue;
-            }
-            const ReturnPairLines &lines = read.pairs.at(pair++);
-            if (!readable)
-                continue;
-            ++result.tSegments;
-            const ReturnPairValues v = ReadReturnPair(lines.t, lines.u, type.layout);
-            const QString lineTag = QStringLiteral("Linha %1: ").arg(lines.tLine);
-            if (!v.invalidField.isEmpty()) {
-                result.rows.append(RecordRow(v, QStringLiteral("Não Baixado - valor inválido em ") + v.invalidField));
-                continue;
-            }
-            if (v.paid.isZero()) {
-                result.rows.append(RecordRow(v, QStringLiteral("Não Baixado - Sem valor pago")));
-                continue;
-            }
-            if (!v.paymentDateValid) {
-                result.rows.append(RecordRow(v, QStringLiteral("Não Baixado - Data de pagamento inválida")));
-                continue;
-            }
-            QString documentKey;
-            {
-                QSqlQuery q = type.layout == QLatin1String("1")
-                                  ? RunSql(QStringLiteral("Select ID_COB_CB, NN From COB_CB Where (NN = '")
-                                               + Sq(v.ourNumber) + QStringLiteral("')"), db)
-                                  : RunSql(QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_COB_CB = '")
-                                               + Sq(v.slipKey) + QStringLiteral("')"), db);
-                if (q.next())
-                    documentKey = q.value(0).toString();
-            }
-            ReturnPairValues shown = v;
-            if (documentKey.isEmpty()) {
-                result.rows.append(RecordRow(v, QStringLiteral("Não Baixado")));
-                status(v.slipKey + QStringLiteral(" - Registro não encontrado."));
-                continue;
-            }
-            shown.slipKey = documentKey;
-            Settlement s;
-            s.documentKey = documentKey;
-            s.holderId = type.holderId;
-            s.cashCompositionId = settings.cashComposition;
-            s.date = v.paymentDate;
-            s.principal = v.paid;
-            s.fine = v.additions;
-            s.discount = v.deductions;
-            s.fee = v.fee;
-            s.net = v.net;
-            auto check = [&](const Settlement &, const BillingDocument &doc) {
-                // The document row is locked by now: a second station's
-                // posting of the same slip waits here and then sees ours.
-                QSqlQuery q = RunSql(QStringLiteral("Select ID_COB_CB From COB_CB_BX Where (ID_COB_CB = '")
-                                         + Sq(documentKey) + QStringLiteral("')"),
-                                     db);
-                if (q.next())
-                    throw PairRefused{QStringLiteral("Já Baixado")};
-                if (!type.typeIds.contains(doc.billingTypeId))
-                    throw PairRefused{QStringLiteral("Não Baixado - Outro cedente")};
-            };
-            SettlementResult posted;
-            try {
-                posted = RecordSettlement(s, SettlementTests::none(), check, true, db);
-            } catch (const PairRefused &refused) {
-                result.rows.append(RecordRow(shown, refused.status));
-                if (refused.status == QLatin1String("Já Baixado"))
-                    status(documentKey + QStringLiteral(" - Registro já baixado."));
-                continue;
-            }
-            if (!posted.recorded()) {
-                const QString why = posted.message.isEmpty() ? lineTag + QStringLiteral("registro não gravado")
-                                                             : posted.message;
-                result.rows.append(RecordRow(shown, QStringLiteral("Não Baixado - ") + why));
-                continue;
-            }
-            result.rows.append(RecordRow(shown, QStringLiteral("Baixado")));
-            ++result.posted;
-            result.value += v.value;
-            result.paid += v.paid;
-            result.deductions += v.deductions;
-            result.additions += v.additions;
-            result.fee += v.fee;
-            result.net += v.net;
-        }
-    }
-    result.rows.append(Row());
-    QStringList totals = Row(QStringLiteral("Totais"),
-                             QString::number(result.tSegments) + QStringLiteral("  Registros Processados"));
-    totals[2] = result.value.toText();
-    totals[5] = result.paid.toText();
-    totals[6] = result.deductions.toText();
-    totals[7] = result.additions.toText();
-    totals[8] = result.fee.toText();
-    totals[9] = result.net.toText();
-    result.rows.append(totals);
-    RunSql(QStringLiteral("Replace Into COB_RET_ARQ (HASH, ARQ, DAT, ID_USR, LIN, REG, VLR) Values (")
-               + SqlQuote(hash) + QStringLiteral(", ") + SqlQuote(QFileInfo(path).fileName()) + QStringLiteral(", ")
-               + SqlQuote(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
-               + QStringLiteral(", ") + SqlQuote(settings.userId) + QStringLiteral(", ")
-               + QString::number(read.lineCount) + QStringLiteral(", ") + QString::number(result.posted)
-               + QStringLiteral(", ") + SqlQuote(result.net.toSql()) + QStringLiteral(")"),
-           db);
-    status(QStringLiteral("Arquivo processado com SUCESSO!"));
-    return result;
-}
 
-void AppendReturnFileRows(QList<QStringList> &log, const ReturnFileResult &file)
+QString UnknownBankMessage(const QString &bank)
 {
-    if (!log.isEmpty()) {
-        log.append(QStringList(11));
-        log.append(QStringList(11));
-    }
-    log.append(file.rows);
+    return QStringLiteral("Banco ") + bank
+           + QStringLiteral(" não é tratado por este programa. Nenhum registro foi baixado.");
 }

@@ -1,10 +1,12 @@
 #pragma once
-// Bank return files (CNAB 240, banks 104 and 756): the reader turns a file's
-// bytes into its headers, T/U pairs, trailer and every problem with its line
-// number, without a database; the poster settles one pair at a time through
-// the settlement service and keeps the log rows the return form shows and
-// saves. Each file is read whole before anything of it is posted, so a cut
-// or unknown file posts nothing.
+// Bank return files (CNAB 240, banks 104 and 756), in three steps: the reader
+// (return_files.cpp) turns a file's bytes into its headers, T/U pairs,
+// trailer and every problem with its line number, without a database; the
+// poster (return_file_posting.cpp) settles one title at a time through the
+// settlement service; the rows (return_file_rows.cpp) are what the return
+// form shows and saves. Each file is read whole before anything of it is
+// posted, so a cut file or one of a bank the program does not read posts
+// nothing.
 #include "common/amount.h"
 #include "common/db.h"
 
@@ -17,6 +19,10 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+
+// Every T and U line is this long; a pair with a line of another length
+// (a line cut short) is refused rather than read with its missing fields as 0.
+inline constexpr int kReturnLineLength = 240;
 
 // [start, length], 1-based; a line too short for it reads as empty.
 QString ReturnField(const QString &line, int start, int length);
@@ -41,7 +47,7 @@ struct ReturnPairLines {
 struct ReturnProblem {
     int header = -1;
     int line = 0;
-    QString text;        // "Linha 7: segmento T sem segmento U"
+    QString text;        // "Linha 7: segmento T sem segmento U", "Linha 7: tamanho inválido (120 caracteres)"
 };
 
 struct ReturnFileRead {
@@ -51,6 +57,8 @@ struct ReturnFileRead {
     int lineCount = 0;   // blank lines at the end not counted
     bool trailerFound = false;
     int trailerCount = -1;
+    // The bank of the first file header of a bank the program does not read.
+    QString unknownBank;
     bool complete() const { return trailerFound && trailerCount == lineCount; }
 };
 
@@ -95,11 +103,22 @@ struct ReturnRunSettings {
     // Asked when the file was read before; false (the default answer) skips it.
     std::function<bool(const ProcessedReturnFile &)> processAgain;
     std::function<void(const QString &)> status;
+    // Each grid row as soon as it is made (a title's as soon as the title is
+    // handled), so that a run the server cuts short still shows what it did.
+    std::function<void(const QStringList &)> row;
 };
 
 struct ReturnFileResult {
-    enum class Outcome { Posted, AlreadyProcessed, Incomplete, HolderNotFound };
+    enum class Outcome {
+        Posted,
+        AlreadyProcessed,
+        Incomplete,
+        UnknownBank,    // `message`
+        HolderNotFound,
+        Interrupted,    // the database failed mid-file: `message` is its text; the last row says where
+    };
     Outcome outcome = Outcome::Posted;
+    QString message;
     QList<QStringList> rows; // file row first, 11 cells each
     int tSegments = 0;
     int posted = 0;
@@ -109,8 +128,64 @@ struct ReturnFileResult {
 inline const QString kHolderNotFoundMessage = QStringLiteral("Não foi possível localizar Cedente!");
 inline const QString kIncompleteFileMessage = QStringLiteral("Arquivo incompleto! Nenhum registro foi baixado.");
 inline const QString kNoFileMessage = QStringLiteral("Nenhum arquivo selecionado!");
+// "Banco 999 não é tratado por este programa. Nenhum registro foi baixado."
+QString UnknownBankMessage(const QString &bank);
 
-// Reads `bytes` (file `path`) whole, then posts its pairs, one transaction each.
+// --- posting a title ---------------------------------------------------------
+
+// The billing types a file header names, the first one giving the layout and
+// the holder.
+struct ReturnHolder {
+    bool found = false;
+    QString layout, holderId;
+    QSet<QString> typeIds;
+    // Layouts "1" to "4"; the pairs under any other are skipped.
+    bool readable() const;
+};
+// Throws DbError.
+ReturnHolder FindReturnHolder(const ReturnHeader &header, const QSqlDatabase &db = MainDb());
+
+// What became of one T/U pair.
+struct ReturnTitle {
+    enum class Status {
+        Settled,
+        NotFound,
+        AlreadySettled,
+        OtherHolder,
+        InvalidAmount,      // `detail`: the field, "[93,15]"
+        NoPayment,
+        InvalidPaymentDate,
+        NotRecorded,        // `detail`: the settlement service's refusal (may be empty)
+    };
+    Status status = Status::NotFound;
+    int line = 0;              // of the T segment
+    ReturnPairValues values;   // the slip key is the document's once it was found
+    QString detail;
+};
+// Looks the document up and settles it in its own unit of work (the
+// document row locked, its settlements looked for under that lock). Throws
+// DbError when the database fails in a way that stops the file: a
+// statement outside the settlement, or the server gone for good.
+ReturnTitle PostReturnTitle(const ReturnPairValues &values, int line, const ReturnHolder &holder,
+                            const ReturnRunSettings &settings, const QSqlDatabase &db = MainDb());
+
+// --- the grid's rows ---------------------------------------------------------
+
+QStringList ReturnFileRow(const QString &path);
+QStringList ReturnHeaderRow(const ReturnHolder &holder);
+QStringList ReturnErrorRow(const QString &status);  // "ERRO" and `status`
+QStringList ReturnProblemRow(const QString &text);
+QString ReturnTitleStatus(const ReturnTitle &title); // "Baixado", "Não Baixado - Sem valor pago"...
+QStringList ReturnTitleRow(const ReturnTitle &title);
+QStringList ReturnTotalsRow(const ReturnFileResult &file);
+// "Leitura interrompida na linha N: <motivo>"
+QStringList ReturnInterruptionRow(int line, const DbError &failure);
+// Two empty rows before a file's rows, when the log already holds a file.
+QList<QStringList> ReturnFileGap(const QList<QStringList> &log);
+
+// Reads `bytes` (file `path`) whole, then posts its pairs, one transaction
+// each. A database failure mid-file ends it with the rows made so far and an
+// interruption row (outcome Interrupted); nothing of it is thrown.
 ReturnFileResult PostReturnFile(const QString &path, const QByteArray &bytes, const ReturnRunSettings &settings,
                                 const QSqlDatabase &db = MainDb());
 

@@ -3,7 +3,8 @@
 // stored with the codes of its own key (also when another station takes the
 // key at the same moment), the lock that stops an alteration, a settled
 // slip's charges, deletions plain and authorised, the batch delete, the
-// search and the print; the batch's run, its refusals and its stop.
+// search and the print; the batch's run, its refusals, its stop and a run
+// the server cuts short.
 #include "billing/engine/document_batch.h"
 #include "billing/engine/slip_instructions.h"
 #include "billing/member_slip_batch_form.h"
@@ -17,6 +18,7 @@
 #include "common/widgets/lookup_pair.h"
 #include "registers/register_fixture.h"
 #include "support/billing_form_helpers.h"
+#include "support/lost_server.h"
 #include "support/scripted_messages.h"
 #include "support/slip_code_validator.h"
 
@@ -105,6 +107,7 @@ private slots:
     void batchRefusals_data();
     void batchRefusals();
     void batchCancelledMidRun();
+    void batchCutShortByTheServerGoesOnFromItsMember();
 
 private:
     ScriptedMessages *m_msgs = nullptr;
@@ -606,6 +609,55 @@ void TestMemberSlipForm::batchCancelledMidRun()
     QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("1 Boletos Gerados para o Lote Nº 000001")});
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select DAT_V, LOT From COB_CB")),
              QStringList{QStringLiteral("10/03/2011|000001 - 1 / 3")});
+}
+
+void TestMemberSlipForm::batchCutShortByTheServerGoesOnFromItsMember()
+{
+    LostServer server;
+    TFBOL_ASS_L batch;
+    batch.show();
+    batch.EditDAT_V->setDate(D("31/01/2011"));
+    batch.EditQTDE->SetValue(Amount::fromCents(200));
+    batch.EditVLR->SetValue(Amount::fromText(u"10,00"));
+    // Lost while the second member's second slip is in hand.
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, &batch, [&] {
+        if (!batch.LabelSTATUS->text().contains(QStringLiteral("Boleto  4 de")))
+            return;
+        watcher.stop();
+        server.Lose();
+    });
+    watcher.start(0);
+    batch.B_GRAVARClick();
+    QCOMPARE(m_msgs->shown().size(), 1);
+    const QString text = m_msgs->lastText();
+    QCOMPARE(text.section(QStringLiteral("\n\n"), 0, 0),
+             QStringLiteral("Geração interrompida: 3 boletos gravados no Lote Nº 000001.\n"
+                            "Último associado cobrado: 00001.\n"
+                            "Primeiro associado a cobrar: 00002 (1 de 2 boletos já gravados).\n"
+                            "A seleção agora começa no associado 00002: gere o lote novamente para continuar sem "
+                            "repetir boletos."));
+    QVERIFY2(text.section(QStringLiteral("\n\n"), 1).startsWith(
+                 QStringLiteral("A conexão com o servidor de banco de dados foi perdida")),
+             qPrintable(text));
+    QCOMPARE(MaskedText(batch.EditID_ASS_I), QStringLiteral("00002"));
+    QCOMPARE(MaskedText(batch.EditID_ASS_F), QStringLiteral("99999"));
+    QVERIFY(!batch.P_LOTE->isVisible());
+    QVERIFY(batch.B_GRAVAR->isEnabled());
+
+    // The server is back: the same button writes only the member's missing slip.
+    server.Back();
+    m_msgs->clear();
+    batch.B_GRAVARClick();
+    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("1 Boletos Gerados para o Lote Nº 000004")});
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS, DAT_V, LOT From COB_CB Order By ID_EMPASS, DAT_V")),
+             (QStringList{"00001|31/01/2011|000001 - 1 / 2", "00001|28/02/2011|000001 - 2 / 2",
+                          "00002|31/01/2011|000001 - 1 / 2", "00002|28/02/2011|000004 - 2 / 2"}));
+    for (const QString &key : TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB"))) {
+        const std::optional<BillingDocument> d = ReadBillingDocument(key);
+        QVERIFY(d);
+        QCOMPARE(ValidateSlipCodes(d->barCode, d->typeableLine, d->dueDate, d->balance), QString());
+    }
 }
 
 void TestMemberSlipForm::returnFilesButton_data()

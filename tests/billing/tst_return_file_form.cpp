@@ -1,10 +1,12 @@
 // The return-file screen offscreen: a run over several files with the log
-// saved by itself, a missing file, a file the bank cut short, an unknown
-// holder stopping the run with the form and its log kept, and "&Salvar LOG".
+// saved by itself, a missing file, a file the bank cut short, a file of a
+// bank the program does not read, an unknown holder stopping the run with the
+// form and its log kept, a run the server cuts short, and "&Salvar LOG".
 #include "app/form_registry.h"
 #include "billing/return_file_form.h"
 #include "common/app_state.h"
 #include "common/output_folder.h"
+#include "support/lost_server.h"
 #include "support/return_file_builder.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
@@ -22,9 +24,17 @@ namespace {
 class ScriptedTFRET : public TFRET {
 public:
     QStringList files;
+    // Sees each row as the run makes it.
+    std::function<void(const QStringList &)> rowMade;
 
 protected:
     QStringList ChooseReturnFiles() override { return files; }
+    void ShowLogRow(const QStringList &row) override
+    {
+        TFRET::ShowLogRow(row);
+        if (rowMade)
+            rowMade(row);
+    }
 };
 
 } // namespace
@@ -36,6 +46,8 @@ private slots:
     void init();
     void severalFiles();
     void unknownHolderStopsTheRun();
+    void unknownBankPostsNothingOfItsFile();
+    void serverLostMidFileKeepsItsRecord();
     void saveLog();
 
 private:
@@ -124,6 +136,88 @@ void TestReturnFileForm::unknownHolderStopsTheRun()
     QCOMPARE(form.Log->Rows().last().at(10), QStringLiteral("CEDENTE NÃO ENCONTRADO"));
     QCOMPARE(form.Label_STATUS->text(), QStringLiteral("Não foi possível localizar Cedente!"));
     form.close();
+}
+
+void TestReturnFileForm::unknownBankPostsNothingOfItsFile()
+{
+    Pay a, b;
+    b.key = QStringLiteral("000002");
+    ScriptedTFRET form;
+    form.files = {Write(QStringLiteral("1.RET"), File({T(a), U(a)}, Line(QStringLiteral("99900000"), {}))),
+                  Write(QStringLiteral("2.RET"), File({T(b), U(b)}))};
+    form.FormResize();
+    const QString text = QStringLiteral("Banco 999 não é tratado por este programa. Nenhum registro foi baixado.");
+    QCOMPARE(m_messages.texts(), QStringList{text});
+    QCOMPARE(m_messages.shown().first().caption, QStringLiteral("ATENÇÃO"));
+    // The next file is read.
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Group_Concat(ID_COB_CB) From COB_CB_BX")),
+             QStringLiteral("000002"));
+    QCOMPARE(form.Log->Rows().at(1), (QStringList{"ERRO", "", "", "", "", "", "", "", "", "",
+                                                  "BANCO 999 NÃO TRATADO"}));
+}
+
+void TestReturnFileForm::serverLostMidFileKeepsItsRecord()
+{
+    for (const char *key : {"000003", "000004"})
+        TestDatabase::Exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP, VLR, SLD, ID_TIP_COB) Values ('%1', "
+                                          "'A', 150, 150, '001')")
+                               .arg(QString::fromLatin1(key)));
+    QStringList body;
+    for (const char *key : {"000001", "000002", "000003"}) {
+        Pay p;
+        p.key = QString::fromLatin1(key);
+        body << T(p) << U(p);
+    }
+    Pay d;
+    d.key = QStringLiteral("000004");
+    const QStringList files = {Write(QStringLiteral("a.RET"), File(body)), Write(QStringLiteral("b.RET"), File({T(d), U(d)}))};
+    LostServer server;
+    {
+        ScriptedTFRET form;
+        form.files = files;
+        // Lost once the second title is on the screen.
+        form.rowMade = [&](const QStringList &row) {
+            if (row.value(0) == QLatin1String("000002"))
+                server.Lose();
+        };
+        form.FormResize();
+        server.Back();
+        QCOMPARE(m_messages.shown().size(), 1);
+        QVERIFY2(m_messages.lastText().startsWith(QStringLiteral("A conexão com o servidor de banco de dados foi perdida")),
+                 qPrintable(m_messages.lastText()));
+        const QString stop = QStringLiteral("Leitura interrompida na linha 6: conexão com o servidor de banco de dados perdida");
+        QStringList grid;
+        for (const QStringList &row : form.Log->Rows())
+            grid << row.value(0) + QLatin1Char('|') + row.value(10);
+        // b.RET waits for the next run.
+        QCOMPARE(grid, (QStringList{"Arquivo|" + files.at(0), "3|CEDENTE ENCONTRATO", "000001|Baixado",
+                                    "000002|Baixado", "|" + stop}));
+        QCOMPARE(form.Log->rowCount(), 5);
+        QCOMPARE(form.Label_STATUS->text(), stop);
+        // The saved log holds every row, in the program's code page and line ends.
+        QFile log(form.SavedLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray bytes = log.readAll();
+        QCOMPARE(bytes.count("\r\n"), 6);
+        QCOMPARE(bytes.count('\n'), 6);
+        QVERIFY(bytes.contains("\r\n000002;10/03/2010;150,00;15/03/2010;16/03/2010;150,00;0,00;0,00;1,50;148,50;"
+                               "Baixado;\r\n"));
+        QVERIFY(bytes.endsWith(";;;;;;;;;;Leitura interrompida na linha 6: conex\xe3o com o servidor de banco de "
+                               "dados perdida;\r\n"));
+    }
+    // Both files read again: every title settled once.
+    m_messages.clear();
+    ScriptedTFRET again;
+    again.files = files;
+    again.FormResize();
+    QCOMPARE(m_messages.texts(), QStringList());
+    QStringList statuses;
+    for (const QStringList &row : again.Log->Rows())
+        if (row.value(10).contains(QLatin1String("Baixado")))
+            statuses << row.value(0) + QLatin1Char('|') + row.value(10);
+    QCOMPARE(statuses, (QStringList{"000001|Já Baixado", "000002|Já Baixado", "000003|Baixado", "000004|Baixado"}));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB, Count(*) From COB_CB_BX Group By ID_COB_CB")),
+             (QStringList{"000001|1", "000002|1", "000003|1", "000004|1"}));
 }
 
 void TestReturnFileForm::saveLog()

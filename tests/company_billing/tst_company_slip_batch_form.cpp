@@ -3,7 +3,8 @@
 // and end message, the due dates of "Dia Fixo" and "Intervalo", the company
 // selection by status or by union members, the checks in order, a cancelled
 // run, refusals that write nothing, a failing insert mid-run, another
-// station saving during the run and a run that would fill the register.
+// station saving during the run, a run that would fill the register and a
+// run the server cuts short.
 #include "app/form_registry.h"
 #include "billing/billing_type_form.h"
 #include "billing/engine/billing_documents.h"
@@ -17,6 +18,7 @@
 #include "company_billing/company_slip_batch_form.h"
 #include "registers/register_fixture.h"
 #include "support/gui_helpers.h"
+#include "support/lost_server.h"
 #include "support/scripted_messages.h"
 #include "support/slip_code_validator.h"
 
@@ -102,6 +104,8 @@ private slots:
     void failingInsertStopsWithCount();
     void anotherStationSavesDuringRun();
     void runPastLastKeyIsRefused();
+    void cutShortByTheServerGoesOnFromItsCompany_data();
+    void cutShortByTheServerGoesOnFromItsCompany();
     void registered();
 
 private:
@@ -572,6 +576,51 @@ void TestCompanySlipBatchForm::runPastLastKeyIsRefused()
     SetRange(form.get(), "00001", "00001");
     form->B_GRAVARClick();
     QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("1 Boletos Gerados para o Lote Nº 999999")});
+}
+
+void TestCompanySlipBatchForm::cutShortByTheServerGoesOnFromItsCompany_data()
+{
+    QTest::addColumn<bool>("guide");
+    QTest::newRow("slips") << false;
+    QTest::newRow("guides") << true;
+}
+
+void TestCompanySlipBatchForm::cutShortByTheServerGoesOnFromItsCompany()
+{
+    QFETCH(bool, guide);
+    LostServer server;
+    auto form = OpenBatch(guide);
+    SetRange(form.get(), "00001", "00004");
+    form->EditDAT_V->setDate(D("31/01/2011"));
+    form->EditVLR->SetValue(Amount::fromText(u"10,00"));
+    // Lost before the second company's document: ACME's stays written.
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, form.get(), [&] {
+        if (!form->LabelSTATUS->text().contains(QStringLiteral("Boleto  2 de")))
+            return;
+        watcher.stop();
+        server.Lose();
+    });
+    watcher.start(0);
+    form->B_GRAVARClick();
+    QCOMPARE(m_msgs->shown().size(), 1);
+    QCOMPARE(m_msgs->lastText().section(QStringLiteral("\n\n"), 0, 0),
+             QStringLiteral("Geração interrompida: 1 boleto gravado no Lote Nº 000001.\n"
+                            "Última empresa cobrada: 00001.\n"
+                            "Primeira empresa a cobrar: 00002.\n"
+                            "A seleção agora começa na empresa 00002: gere o lote novamente para continuar sem "
+                            "repetir boletos."));
+    QCOMPARE(MaskedText(form->EditID_EMP_I), QStringLiteral("00002"));
+    QCOMPARE(MaskedText(form->EditID_EMP_F), QStringLiteral("00004"));
+
+    server.Back();
+    m_msgs->clear();
+    form->B_GRAVARClick();
+    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("2 Boletos Gerados para o Lote Nº 000002")});
+    // Each active company billed once.
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS, LOT From COB_CB Order By ID_EMPASS")),
+             (QStringList{"00001|000001 - 1 / 1", "00002|000002 - 1 / 1", "00004|000002 - 1 / 1"}));
+    VerifyCodes(QStringLiteral("1=1"));
 }
 
 void TestCompanySlipBatchForm::registered()

@@ -7,6 +7,7 @@
 #include "billing/engine/posting_lock.h"
 #include "billing/engine/slip_instructions.h"
 #include "common/text_utils.h"
+#include "support/lost_server.h"
 #include "support/slip_code_validator.h"
 #include "support/test_database.h"
 
@@ -76,6 +77,8 @@ private slots:
     void twoMembersThreeSlipsEach();
     void anotherStationWritingDuringTheRun();
     void stoppedRunKeepsWhatItWrote();
+    void lostServerMidRun_data();
+    void lostServerMidRun();
     void refusedTypeWritesNothing_data();
     void refusedTypeWritesNothing();
     void memberSelection_data();
@@ -228,6 +231,87 @@ void TestDocumentBatch::stoppedRunKeepsWhatItWrote()
     QCOMPARE(int(r.outcome), int(DocumentBatchResult::Outcome::Stopped));
     QCOMPARE(r.written, 2);
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QStringLiteral("2"));
+}
+
+void TestDocumentBatch::lostServerMidRun_data()
+{
+    QTest::addColumn<int>("quantity");
+    QTest::addColumn<int>("lostBefore"); // slip number of the run
+    QTest::addColumn<bool>("away");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<QString>("message"); // before the server's text; empty: the run went on
+    QTest::newRow("killed, server back at once") << 1 << 2 << false << 3 << QString();
+    QTest::newRow("away between payers")
+        << 1 << 2 << true << 1
+        << "Geração interrompida: 1 boleto gravado no Lote Nº 000001.\nÚltimo associado cobrado: 00001.\n"
+           "Primeiro associado a cobrar: 00002.\nA seleção agora começa no associado 00002: gere o lote novamente "
+           "para continuar sem repetir boletos.";
+    QTest::newRow("away inside a payer's slips")
+        << 3 << 5 << true << 4
+        << "Geração interrompida: 4 boletos gravados no Lote Nº 000001.\nÚltimo associado cobrado: 00001.\n"
+           "Primeiro associado a cobrar: 00002 (1 de 3 boletos já gravados).\nA seleção agora começa no associado "
+           "00002: gere o lote novamente para continuar sem repetir boletos.";
+    QTest::newRow("away before the first slip")
+        << 2 << 1 << true << 0
+        << "Geração interrompida: nenhum boleto foi gravado.\nPrimeiro associado a cobrar: 00001.\nA seleção agora "
+           "começa no associado 00001: gere o lote novamente para continuar sem repetir boletos.";
+}
+
+void TestDocumentBatch::lostServerMidRun()
+{
+    QFETCH(int, quantity);
+    QFETCH(int, lostBefore);
+    QFETCH(bool, away);
+    QFETCH(int, written);
+    QFETCH(QString, message);
+    const QStringList payers{"00001", "00002", "00003"};
+    LostServer server;
+    DocumentBatchCallbacks callbacks;
+    callbacks.beforeDocument = [&](const DocumentBatchStep &s) {
+        if (s.slipNumber == lostBefore)
+            server.Lose(away);
+    };
+    DocumentBatchRequest request = Request(payers, quantity, D("31/01/2011"));
+    const DocumentBatchResult first = RunDocumentBatch(request, Context("003"), callbacks);
+    server.Back();
+    QCOMPARE(first.written, written);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QString::number(written));
+    if (message.isEmpty()) {
+        QCOMPARE(int(first.outcome), int(DocumentBatchResult::Outcome::Done));
+    } else {
+        QCOMPARE(int(first.outcome), int(DocumentBatchResult::Outcome::Interrupted));
+        QVERIFY(first.resume);
+        const QString text = DocumentBatchInterruptedMessage(
+            first, {QStringLiteral("Último associado cobrado"), QStringLiteral("Primeiro associado a cobrar"),
+                    QStringLiteral("no associado")});
+        QCOMPARE(text.section(QStringLiteral("\n\n"), 0, 0), message);
+        QVERIFY2(text.section(QStringLiteral("\n\n"), 1).startsWith(
+                     QStringLiteral("A conexão com o servidor de banco de dados foi perdida")),
+                 qPrintable(text));
+        // Another series starts the payer afresh.
+        DocumentBatchRequest other = request;
+        other.payers = payers.mid(payers.indexOf(first.resume->payer));
+        other.resume = first.resume;
+        QCOMPARE(ResumedDocuments(other), first.resume->written);
+        other.document.dueDate = D("28/02/2011");
+        QCOMPARE(ResumedDocuments(other), 0);
+        // Pressed again from the first payer still to bill.
+        request.payers = payers.mid(payers.indexOf(first.resume->payer));
+        request.resume = first.resume;
+        const DocumentBatchResult second = RunDocumentBatch(request, Context("003"));
+        QCOMPARE(int(second.outcome), int(DocumentBatchResult::Outcome::Done));
+        QCOMPARE(second.written, 3 * quantity - written);
+    }
+    // Every payer billed once: his whole series, each slip in its place.
+    QStringList expected;
+    const QList<QDate> dues = DueDateSeries(D("31/01/2011"), quantity, DueDateStep::FixedDay);
+    for (const QString &payer : payers)
+        for (int k = 1; k <= quantity; ++k)
+            expected << payer + QLatin1Char('|') + dues.at(k - 1).toString(QStringLiteral("dd/MM/yyyy"))
+                            + QStringLiteral("| - %1 / %2").arg(k).arg(quantity);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS, DAT_V, Substring(LOT, 7) From COB_CB "
+                                               "Order By ID_EMPASS, DAT_V")),
+             expected);
 }
 
 void TestDocumentBatch::refusedTypeWritesNothing_data()

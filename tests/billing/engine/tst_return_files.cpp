@@ -1,10 +1,11 @@
 // Bank return files on a real database: the reader's positions and line
 // ends, the header queries, what each pair posts (or the row that says why
 // not), whole files refused before anything posts, a file read twice, the
-// saved log, and a few hundred damaged files.
+// saved log, a file the server cuts short, and a few hundred damaged files.
 #include "billing/engine/return_files.h"
 #include "common/text_utils.h"
 #include "common/win1252.h"
+#include "support/lost_server.h"
 #include "support/return_file_builder.h"
 #include "support/test_database.h"
 
@@ -69,6 +70,8 @@ private slots:
     void bank756Header();
     void sameFileTwice();
     void logFile();
+    void serverLostMidFile_data();
+    void serverLostMidFile();
     void damagedFiles();
 };
 
@@ -214,6 +217,13 @@ void TestReturnFiles::pairs_data()
         << QStringList{T(badDate), U(badDate)} << QStringList{"Não Baixado - Data de pagamento inválida"} << open << 1;
     QTest::newRow("no payment date")
         << QStringList{T(noDate), U(noDate)} << QStringList{"Não Baixado - Data de pagamento inválida"} << open << 1;
+    QTest::newRow("T cut to 120, then the title whole")
+        << QStringList{T(full).left(120), U(full), T(full), U(full)}
+        << QStringList{"Linha 2: tamanho inválido (120 caracteres)", "Baixado"} << ok << 1;
+    QTest::newRow("U cut to 200") << QStringList{T(full), U(full).left(200)}
+                                  << QStringList{"Linha 3: tamanho inválido (200 caracteres)"} << open << 0;
+    QTest::newRow("T of 241") << QStringList{T(full) + QLatin1Char(' '), U(full)}
+                              << QStringList{"Linha 2: tamanho inválido (241 caracteres)"} << open << 0;
     QTest::newRow("garbled amount") << QStringList{T(full), garbled}
                                     << QStringList{"Não Baixado - valor inválido em [93,15]"} << open << 1;
 }
@@ -256,6 +266,12 @@ void TestReturnFiles::wholeFileRefusals_data()
     QTest::newRow("unknown holder") << File({T(p), U(p)}, Header104(QStringLiteral("77777777777")))
                                     << int(ReturnFileResult::Outcome::HolderNotFound)
                                     << QStringList{"Arquivo|/r/A.RET", "ERRO|CEDENTE NÃO ENCONTRADO"};
+    const QString bank999 = Line(QStringLiteral("99900000"), {{34, QStringLiteral("000")}, {37, QStringLiteral("12345678901")}});
+    QTest::newRow("bank 999") << File({T(p), U(p)}, bank999) << int(ReturnFileResult::Outcome::UnknownBank)
+                              << QStringList{"Arquivo|/r/A.RET", "ERRO|BANCO 999 NÃO TRATADO"};
+    QTest::newRow("bank 999 after a bank read") << File({T(p), U(p), bank999, T(p), U(p)})
+                                                << int(ReturnFileResult::Outcome::UnknownBank)
+                                                << QStringList{"Arquivo|/r/A.RET", "ERRO|BANCO 999 NÃO TRATADO"};
     QTest::newRow("no header") << File({T(p), U(p)}, QString()) << int(ReturnFileResult::Outcome::Posted)
                                << QStringList{"Arquivo|/r/A.RET", "|", "Totais|0  Registros Processados"};
     QTest::newRow("blank lines after the trailer") << File({T(p), U(p)}) + "\r\n  \r\n"
@@ -278,6 +294,8 @@ void TestReturnFiles::wholeFileRefusals()
         got << row.value(0) + QLatin1Char('|') + row.value(10);
     QCOMPARE(got, rows);
     QCOMPARE(Settled(), rows.contains(QStringLiteral("000001|Baixado")) ? 1 : 0);
+    if (r.outcome == ReturnFileResult::Outcome::UnknownBank)
+        QCOMPARE(r.message, QStringLiteral("Banco 999 não é tratado por este programa. Nenhum registro foi baixado."));
 }
 
 void TestReturnFiles::twoTypesOnOneAgreement()
@@ -362,6 +380,61 @@ void TestReturnFiles::logFile()
     QVERIFY(bytes.startsWith("Controle;Data Vcto;Valor;Data Rcto;Data Cr\xe9" "dito;"));
     QVERIFY(bytes.contains("\r\n;;;;;;;;;;;\r\n"));
     QCOMPARE(ReturnLogFileName(QDateTime(QDate(2010, 3, 5), QTime(8, 9, 10))), QStringLiteral("20100305 - 080910.log"));
+}
+
+void TestReturnFiles::serverLostMidFile_data()
+{
+    QTest::addColumn<bool>("away");
+    QTest::newRow("killed, server back at once") << false;
+    QTest::newRow("server away") << true;
+}
+
+void TestReturnFiles::serverLostMidFile()
+{
+    QFETCH(bool, away);
+    QStringList body;
+    for (const char *key : {"000001", "000002", "000003", "000004"}) {
+        Slip(QString::fromLatin1(key));
+        Pay p;
+        p.key = QString::fromLatin1(key);
+        body << T(p) << U(p);
+    }
+    const QByteArray bytes = File(body);
+    LostServer server;
+    // Lost once the second title's row is out.
+    QList<QStringList> shown;
+    ReturnRunSettings s;
+    s.userId = QStringLiteral("00007");
+    s.cashComposition = QStringLiteral("001");
+    s.row = [&](const QStringList &row) {
+        shown << row;
+        if (row.value(0) == QLatin1String("000002"))
+            server.Lose(away);
+    };
+    ReturnFileResult r = PostReturnFile(QStringLiteral("/r/A.RET"), bytes, s);
+    server.Back();
+    QCOMPARE(shown, r.rows);
+    QStringList got = Statuses(r).mid(2);
+    if (!away) {
+        QCOMPARE(r.outcome, ReturnFileResult::Outcome::Posted);
+        QCOMPARE(got.mid(0, 4), (QStringList{"Baixado", "Baixado", "Baixado", "Baixado"}));
+        QCOMPARE(Settled(), 4);
+        return;
+    }
+    // The titles settled before are named; the last row says where it stopped.
+    QCOMPARE(r.outcome, ReturnFileResult::Outcome::Interrupted);
+    QCOMPARE(got, (QStringList{"Baixado", "Baixado",
+                               "Leitura interrompida na linha 6: conexão com o servidor de banco de dados perdida"}));
+    QVERIFY2(r.message.startsWith(QStringLiteral("A conexão com o servidor de banco de dados foi perdida")),
+             qPrintable(r.message));
+    QCOMPARE(Settled(), 2);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_RET_ARQ")), QStringLiteral("0"));
+    // Read again: no question (it was never finished), every title settled once.
+    r = Post(bytes);
+    QCOMPARE(r.outcome, ReturnFileResult::Outcome::Posted);
+    QCOMPARE(Statuses(r).mid(2, 4), (QStringList{"Já Baixado", "Já Baixado", "Baixado", "Baixado"}));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB, Count(*) From COB_CB_BX Group By ID_COB_CB")),
+             (QStringList{"000001|1", "000002|1", "000003|1", "000004|1"}));
 }
 
 void TestReturnFiles::damagedFiles()
