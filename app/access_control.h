@@ -30,6 +30,20 @@ bool HasFormPermission(const QString &userId, const QString &formId, const QStri
 void WriteAccessLog(const QString &userId, const QString &formId, const QString &recordId,
                     const QString &operation, const QString &text);
 
+// An alteration or deletion (`right` "ALT" or "EXC" on `formKey`) that the
+// user `authoriser` authorised for the current user on record `recordId`: the
+// clerk's next access-log row of that action (log key `logKey`, the record,
+// `operation`) is written in one unit of work with one row under the
+// authoriser naming what he authorised and for whom (AuthoriserLogText), or
+// inside the caller's unit when there is one. The authoriser's row is written
+// once; a later row of the same action adds none. A new authorisation or any
+// guarded action of the clerk's own (CheckFormPermission) drops it.
+void NoteAuthorisedAction(const QString &authoriser, const QString &formKey, const QString &right,
+                          const QString &logKey, const QString &recordId, const QString &operation);
+void DropAuthorisedAction();
+// "FLAN - Autorizou Alterar Dados de 001" ("Excluir Dados" for "EXC").
+QString AuthoriserLogText(const QString &formKey, const QString &right, const QString &clerk);
+
 // The calling convention of a guarded action, for the current user: when the
 // user is not "QJX" and lacks `right` on `formKey`, writes the refusal row
 // (`logKey`, `recordId`, `operation`, `refusalText`), shows

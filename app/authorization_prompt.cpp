@@ -49,6 +49,7 @@ void TFUSR_AUT::Cancelled()
 bool RequestAuthorisation(QWidget *parent, const QString &formKey, const QString &right, const QString &logKey,
                           const QString &recordId, const QString &operation, const QString &refusalText)
 {
+    DropAuthorisedAction();
     {
         TFUSR_AUT prompt(parent);
         prompt.exec();
@@ -58,8 +59,11 @@ bool RequestAuthorisation(QWidget *parent, const QString &formKey, const QString
     try {
         if (authorising == kBuiltInUser)
             return true;
-        if (!authorising.isEmpty() && HasFormPermission(authorising, formKey, right))
+        if (!authorising.isEmpty() && HasFormPermission(authorising, formKey, right)) {
+            // The access log names the authoriser too, with the clerk's row of the action.
+            NoteAuthorisedAction(authorising, formKey, right, logKey, recordId, operation);
             return true;
+        }
         WriteAccessLog(state.CurrentUserId, logKey, recordId, operation, refusalText);
         ShowWarning(kUnauthorisedMessage);
     } catch (const DbError &e) {

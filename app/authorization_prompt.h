@@ -24,6 +24,8 @@ extern TFUSR_AUT *FUSR_AUT;
 // nobody authorised, or the authorising user (other than "QJX") lacks `right`
 // on `formKey`, writes the refusal row (current user, `logKey`, `recordId`,
 // `operation`, `refusalText`), shows "Usuário não autorizado!" and returns
-// false. Database errors are shown and give false.
+// false. Database errors are shown and give false. An authorising user other
+// than "QJX" is named in the access log with the clerk's row of the action
+// (NoteAuthorisedAction).
 bool RequestAuthorisation(QWidget *parent, const QString &formKey, const QString &right, const QString &logKey,
                           const QString &recordId, const QString &operation, const QString &refusalText);

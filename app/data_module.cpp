@@ -1,5 +1,7 @@
 #include "data_module.h"
 
+#include "common/app_state.h"
+
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -143,4 +145,11 @@ DataQuery *TFDados::ByName(const QString &name)
 void TFDados::OpenParameters()
 {
     QPAR.Open(QStringLiteral("Select * From PAR Where (PAR.COD = '000')"));
+}
+
+void TFDados::ReadParameterDefaults()
+{
+    OpenParameters();
+    AppState().DefaultFolderId = QPAR.Text(QStringLiteral("ID_PMV"));
+    AppState().DefaultBillingTypeId = QPAR.Text(QStringLiteral("ID_TIP_COB"));
 }

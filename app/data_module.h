@@ -84,6 +84,10 @@ public:
 
     // Reopens the parameters row into QPAR.
     void OpenParameters();
+    // Reopens the parameters row and takes the default folder and billing
+    // type from it into the application state: as saved now, here or at
+    // another station.
+    void ReadParameterDefaults();
 };
 
 // The one instance, created by start-up before the main window.

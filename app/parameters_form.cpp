@@ -1,5 +1,6 @@
 #include "app/parameters_form.h"
 
+#include "app/access_control.h"
 #include "app/data_module.h"
 #include "app/image_chooser.h"
 #include "app/picker_launchers.h"
@@ -647,6 +648,15 @@ QString TFPAR::UpdateStatement() const
 
 void TFPAR::B_SALVARClick()
 {
+    // Opening the parameters takes the right to consult them; changing them
+    // the right to alter.
+    bool allowed = false;
+    if (!guarded([&] {
+            allowed = CheckFormPermission(kFormName, QStringLiteral("ALT"), kFormName, kParametersKey,
+                                          LogOperation::Alter, QStringLiteral("Acesso negado FPAR - Alterar Dados"));
+        })
+        || !allowed)
+        return;
     if (!AcceptAmountEntries(this))
         return;
     if (PMV->Code().isEmpty()) {
@@ -681,9 +691,7 @@ void TFPAR::B_SALVARClick()
         });
         if (!rowFound)
             return;
-        FDados->OpenParameters();
-        AppState().DefaultFolderId = FDados->QPAR.Text(QStringLiteral("ID_PMV"));
-        AppState().DefaultBillingTypeId = FDados->QPAR.Text(QStringLiteral("ID_TIP_COB"));
+        FDados->ReadParameterDefaults();
     });
     if (!saved)
         return;

@@ -163,12 +163,15 @@ RegisterDescription TFTIP_COB_P::Describe()
         {QStringLiteral("Cedente"), QStringLiteral("PMV.NOM"), {}, 50},
         {QStringLiteral("Conta Crédito"), QStringLiteral("POR.DES"), {}, 50},
     };
+    // The creditor folder and the receiving holder are joined outer: a type
+    // still without them (the seeded "000 RECIBO") is listed all the same.
     d.plainSelect = QStringLiteral(
-        "Select TIP_COB.*, PMV.NOM as PMVNOM, POR.DES as PORNOM From TIP_COB, PMV, POR\n"
-        "Where (TIP_COB.ID_PMV = PMV.ID_PMV) and (TIP_COB.ID_POR = POR.ID_POR)");
+        "Select TIP_COB.*, PMV.NOM as PMVNOM, POR.DES as PORNOM From TIP_COB Left Join PMV On (TIP_COB.ID_PMV = "
+        "PMV.ID_PMV) Left Join POR On (TIP_COB.ID_POR = POR.ID_POR)\n"
+        "Where 1=1");
     d.filteredOpening = QStringLiteral(
-        "Select TIP_COB.*, PMV.NOM as PMVNOM, POR.DES as PORNOM From TIP_COB, PMV, POR Where (TIP_COB.ID_PMV = "
-        "PMV.ID_PMV) and (TIP_COB.ID_POR = POR.ID_POR) and (");
+        "Select TIP_COB.*, PMV.NOM as PMVNOM, POR.DES as PORNOM From TIP_COB Left Join PMV On (TIP_COB.ID_PMV = "
+        "PMV.ID_PMV) Left Join POR On (TIP_COB.ID_POR = POR.ID_POR) Where (");
 
     FieldSpec tipo = combo(kTipo, QStringLiteral("Cobrança"),
                            {QStringLiteral("Nenhum"), QStringLiteral("SITCS"), QStringLiteral("SICOB"),

@@ -471,11 +471,22 @@ void TFCONFIX_P::B_FinanceiroClick()
             return;
         }
         const int month = CB_MES->currentIndex() + 1;
-        try {
-            GenerateContractPostings(ListedCodes(), *year, month, Clock::Today());
-        } catch (const KeyRangeFull &) {
-            ShowWarning(RegisterFullMessage(QStringLiteral("Lançamentos Financeiros")));
-            return;
+        const QStringList codes = ListedCodes();
+        // The run counts the month's postings itself; a repetition is written
+        // only after the clerk said so for as many contracts as there are by then.
+        int accepted = 0;
+        for (;;) {
+            try {
+                GenerateContractPostings(codes, *year, month, Clock::Today(), MainDb(), accepted);
+                break;
+            } catch (const ContractMonthAlreadyPosted &posted) {
+                if (!AskYesNo(ContractMonthRepeatQuestion(*year, month, posted.contracts), kAtencao, true))
+                    return;
+                accepted = posted.contracts;
+            } catch (const KeyRangeFull &) {
+                ShowWarning(RegisterFullMessage(QStringLiteral("Lançamentos Financeiros")));
+                return;
+            }
         }
         ShowWarning(kGenerated);
     });

@@ -99,7 +99,9 @@ void TFLAN::NewRowDefaults()
     AmountField(QStringLiteral("EditPAR_F"))->SetValue(Amount::fromCents(100));
     SetEntryControlsEnabled(true, true);
     FocusOn(TIP_DOC->CodeEdit);
-    // The defaults' names, as leaving their codes shows them.
+    // The defaults as the parameters hold them now, with their names as
+    // leaving their codes shows them.
+    Guarded([] { FDados->ReadParameterDefaults(); });
     PMV->ShowCode(AppState().DefaultFolderId);
     TIP_COB->ShowCode(AppState().DefaultBillingTypeId);
 }

@@ -4,6 +4,7 @@
 #include "app/record_lookup.h"
 #include "common/app_state.h"
 #include "common/report/report_preview.h"
+#include "common/placeholder_rows.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "members/member_card_sheet.h"
@@ -307,7 +308,7 @@ QStringList TFASS_C1::StatementLines() const
         return {QStringLiteral("SELECT ASS.ID_ASS, ASS.NOM, ASS.IM, EMP.NOM as EMPNOM, ASS_DEP.ID_DEP, ASS_DEP.NOM as "
                                "DEPNOM, ASS_DEP.DAT_N, ASS_DEP.GPAR, ASS_DEP.ODOC FROM ASS INNER JOIN EMP ON ASS.ID_EMP "
                                "= EMP.ID_EMP LEFT JOIN ASS_DEP ON ASS.ID_ASS = ASS_DEP.ID_ASS WHERE ")
-                    + conditions(),
+                    + NotPlaceholder(QStringLiteral("ASS.ID_ASS")) + QStringLiteral(" and ") + conditions(),
                 QStringLiteral("Order By ") + order + QStringLiteral(", ASS.ID_ASS, ASS_DEP.ID_DEP")};
     const CardQuery kind = CB_ASS->isChecked() ? CardQuery::Association : CardQuery::Configuration;
     return {CardQueryHead(kind, DateToText(EditDAT_E->date()), Validity()) + conditions(),

@@ -2,6 +2,7 @@
 
 #include "app/data_module.h"
 #include "common/report/report_preview.h"
+#include "common/placeholder_rows.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "members/member_card_sheet.h"
@@ -257,7 +258,9 @@ QString TFASS_C::CardStatement() const
 {
     const QString head = CB_ODOC->isChecked() ? QStringLiteral("WHERE (ASS.IM <> '') and (ASS_DEP.ODOC <> '')")
                                               : QStringLiteral("WHERE 1=1 ");
-    return kCardSelect + head + flagPiece() + admissionPiece() + activityPiece() + companyPiece() + memberPiece()
+    // The placeholder member is never carded.
+    return kCardSelect + head + QStringLiteral(" and ") + NotPlaceholder(QStringLiteral("ASS.ID_ASS")) + flagPiece()
+           + admissionPiece() + activityPiece() + companyPiece() + memberPiece()
            + QStringLiteral(" ORDER BY ID_ASS, ID_DEP");
 }
 

@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/report/band_report.h"
 #include "common/report/field_format.h"
+#include "common/placeholder_rows.h"
 #include "common/sql.h"
 #include "common/widgets/edit_mask.h"
 
@@ -658,14 +659,17 @@ QString CardQueryHead(CardQuery kind, const QString &expedition, const QString &
         head += QStringLiteral("ASS.MAE, ASS.PAI, ");
     head += QStringLiteral("ASS.DAT_N, ASS.STRETCH, EMP.NOM as EMPNOM, ") + SqlQuote(expedition)
             + QStringLiteral(" as EXPED, ") + SqlQuote(validity) + QStringLiteral(" as VALIDADE ");
+    // No card is ever printed for the placeholder member.
+    const QString where = QStringLiteral("Where ") + NotPlaceholder(QStringLiteral("ASS.ID_ASS")) + QStringLiteral(" and ");
     if (kind == CardQuery::Association)
         return head
                + QStringLiteral(", PROF.NOM as PROFI, NAT.NOM as CIDNATU, ASS.ECI, Trim(Both ', ' From Trim(Both ' - ' "
                                 "From Concat(ASS.LOGR, ', ', ASS.NUM, ' - ', ASS.CMP))) as ENDE, Concat(CID.NOM, ' / ', "
                                 "CID.EST) as CIDA From ASS INNER JOIN EMP ON ASS.ID_EMP = EMP.ID_EMP Left Join PROF "
                                 "on (PROF.ID_PROF = ASS.ID_PROF) Left Join CID NAT on (NAT.ID_CID = ASS.ID_NAT) "
-                                "Left Join CID on (CID.ID_CID = ASS.ID_CID) Where ");
-    return head + QStringLiteral("From ASS INNER JOIN EMP ON ASS.ID_EMP = EMP.ID_EMP Where ");
+                                "Left Join CID on (CID.ID_CID = ASS.ID_CID) ")
+               + where;
+    return head + QStringLiteral("From ASS INNER JOIN EMP ON ASS.ID_EMP = EMP.ID_EMP ") + where;
 }
 
 QStringList CardMonthNames()

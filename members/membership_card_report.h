@@ -101,7 +101,8 @@ CardPreparation PrepareCard(CardCase kind, const CardParameters &parameters, con
 // TIP_CART; nothing for a value outside "0" to "4".
 std::optional<CardCase> PopupCardCase(const QString &model);
 
-// The card query up to its "Where ": the member columns, the expedition date
+// The card query up to its "Where " and the placeholder member left out
+// ("Where (ASS.ID_ASS <> '00000') and "): the member columns, the expedition date
 // and validity texts the same on every card, and the company joined. The
 // configuration's query also has the parents; the association card's query
 // the profession, cities, civil status and address (joined outer, so a

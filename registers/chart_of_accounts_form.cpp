@@ -205,6 +205,10 @@ void TFPLC_P::FormShow()
 
 void TFPLC_P::B_GRAVARClick()
 {
+    // Saved by a shortcut or a button that takes no focus, the number was
+    // never left: it is stored padded all the same.
+    if (InEditMode())
+        EditCNTExit();
     MaintenanceForm::B_GRAVARClick();
     // A refused save keeps the number typed and the accounts it falls under;
     // a saved insert has already emptied them with the next row's defaults.

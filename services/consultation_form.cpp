@@ -372,6 +372,7 @@ void TFCONS_P::LoadRow(const QString &key)
         SetMemberCode(QString());
         EditASS_NOM->clear();
         SetCompany(QString());
+        m_memberDataOf.clear();
         CLI->Clear();
         m_loadingRow = false;
         return;
@@ -388,6 +389,8 @@ void TFCONS_P::LoadRow(const QString &key)
                                           : LookupField(QStringLiteral("ID_ASS"), QStringLiteral("NOM"),
                                                         QStringLiteral("ASS"), member));
     SetCompany(r.value(QStringLiteral("ID_EMP")).toString());
+    // The stored copy stands until another member is chosen.
+    m_memberDataOf = member;
     CLI->ShowCode(r.value(QStringLiteral("ID_CLI")).toString());
     m_loadingRow = false;
 }
@@ -400,6 +403,7 @@ void TFCONS_P::NewRowDefaults()
     SetMemberCode(QString());
     EditASS_NOM->clear();
     SetCompany(QString());
+    m_memberDataOf.clear();
     CLI->Clear();
     TypeChangeMark.clear();
     m_loadingRow = false;
@@ -465,11 +469,16 @@ void TFCONS_P::EditID_ASSExit()
         const QString code = PadZeros(5, typed);
         SetMemberCode(code);
         const QString name = LookupField(QStringLiteral("ID_ASS"), QStringLiteral("NOM"), QStringLiteral("ASS"), code);
-        if (!name.isEmpty()) {
+        if (!name.isEmpty())
             EditASS_NOM->setText(name);
-            return;
-        }
-        TakePickedMember(PickMember(code, 0));
+        else
+            TakePickedMember(PickMember(code, 0));
+        // The clerk may go on to the clinic without passing the member's
+        // name: the company and papers come with the code, or the
+        // consultation is saved without its company (and drops out of the
+        // list and the guide, which join it).
+        if (MemberCode() != m_memberDataOf)
+            CopyMemberData();
     });
 }
 
@@ -490,6 +499,7 @@ void TFCONS_P::CopyMemberData()
     SetFieldValue(QStringLiteral("EditCT"), ct);
     SetFieldValue(QStringLiteral("EditIE"), ie);
     SetCompany(company);
+    m_memberDataOf = code;
 }
 
 void TFCONS_P::ChooseDependant()

@@ -99,4 +99,5 @@ private:
     QString m_consultationMemberPick;
     QString m_chosenDependant;
     bool m_loadingRow = false;
+    QString m_memberDataOf; // the member whose phones, papers and company the page shows
 };

@@ -3,6 +3,7 @@
 #include "billing_documents.h"
 #include "billing_run_rules.h"
 #include "common/clock.h"
+#include "common/placeholder_rows.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/unit_of_work.h"
@@ -17,6 +18,29 @@ namespace {
 struct RunStop {
     QString message;
 };
+
+// The listed templates the run bills, in list order: the placeholder member's
+// templates stay in the list but are never billed.
+QStringList BilledTemplates(const QStringList &listed, const QSqlDatabase &db)
+{
+    QStringList placeholders;
+    for (int from = 0; from < listed.size(); from += 500) {
+        QStringList keys;
+        for (int k = from; k < qMin(int(listed.size()), from + 500); ++k)
+            keys << SqlQuote(listed.at(k));
+        QSqlQuery q = RunSql(QStringLiteral("Select ID_COB_PRE From COB_PRE Where (ID_COB_PRE in (")
+                                 + keys.join(QStringLiteral(", ")) + QStringLiteral(")) and not ")
+                                 + NotPlaceholder(QStringLiteral("ID_EMPASS")),
+                             db);
+        while (q.next())
+            placeholders << q.value(0).toString().trimmed();
+    }
+    QStringList billed;
+    for (const QString &key : listed)
+        if (!placeholders.contains(key.trimmed()))
+            billed << key;
+    return billed;
+}
 
 std::optional<PreBillingTemplate> ReadTemplate(const QString &key, const QSqlDatabase &db)
 {
@@ -155,7 +179,15 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
         return result;
     }
     const QDate today = Clock::Today();
-    const int count = int(settings.templateKeys.size());
+    QStringList templateKeys;
+    try {
+        templateKeys = BilledTemplates(settings.templateKeys, db);
+    } catch (const DbError &e) {
+        result.outcome = BillingRunResult::Outcome::Refused;
+        result.message = e.message();
+        return result;
+    }
+    const int count = int(templateKeys.size());
     QHash<QString, SlipTypeContext> contexts;
     const auto context = [&](const QString &code) -> std::optional<SlipTypeContext> {
         if (!contexts.contains(code)) {
@@ -181,7 +213,7 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
         for (int from = 0; from < count; from += 500) {
             QStringList keys;
             for (int k = from; k < qMin(count, from + 500); ++k)
-                keys << SqlQuote(settings.templateKeys.at(k));
+                keys << SqlQuote(templateKeys.at(k));
             QSqlQuery q = RunSql(QStringLiteral("Select * From COB_PRE Where ID_COB_PRE in (")
                                      + keys.join(QStringLiteral(", ")) + QStringLiteral(")"),
                                  db);
@@ -190,7 +222,7 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                 listed.insert(t.key, t);
             }
         }
-        for (const QString &key : settings.templateKeys) {
+        for (const QString &key : templateKeys) {
             const auto found = listed.constFind(key);
             if (found == listed.constEnd())
                 continue;
@@ -233,7 +265,7 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
     for (int i = 1; i <= count; ++i) {
         if (hooks.goOn && !hooks.goOn())
             break;
-        const QString key = settings.templateKeys.at(i - 1);
+        const QString key = templateKeys.at(i - 1);
         try {
             if (!listed.contains(key))
                 return stop(QStringLiteral("Pré-Cobrança ") + key + QStringLiteral(" não encontrada! Favor verificar."));

@@ -1,5 +1,6 @@
 #include "document_batch.h"
 
+#include "common/placeholder_rows.h"
 #include "common/sql.h"
 #include "slip_instructions.h"
 #include "common/unit_of_work.h"
@@ -201,7 +202,7 @@ namespace {
 QString MemberRange(const MemberSelection &s)
 {
     return QStringLiteral("(ID_ASS >= ") + SqlQuote(s.first) + QStringLiteral(") and (ID_ASS <= ")
-           + SqlQuote(s.last) + QStringLiteral(")") + s.Conditions();
+           + SqlQuote(s.last) + QStringLiteral(") and ") + NotPlaceholder(QStringLiteral("ID_ASS")) + s.Conditions();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "company_batch.h"
 
+#include "common/placeholder_rows.h"
 #include "common/sql.h"
 
 QString CompanySelection::Condition() const
@@ -16,7 +17,7 @@ namespace {
 QString Range(const CompanySelection &s, const QString &column)
 {
     return QStringLiteral("(") + column + QStringLiteral(" >= ") + SqlQuote(s.first) + QStringLiteral(") and (")
-           + column + QStringLiteral(" <= ") + SqlQuote(s.last) + QStringLiteral(")");
+           + column + QStringLiteral(" <= ") + SqlQuote(s.last) + QStringLiteral(") and ") + NotPlaceholder(column);
 }
 
 } // namespace

@@ -58,13 +58,59 @@ std::optional<int> ContractRunYear(const QString &yearText)
     return t.toInt();
 }
 
+namespace {
+
+QString KeyList(const QStringList &keys)
+{
+    QStringList quoted;
+    for (const QString &key : keys)
+        quoted << SqlQuote(key);
+    return quoted.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+int ContractsPostedInMonth(const QStringList &keys, int year, int month, const QSqlDatabase &db)
+{
+    if (keys.isEmpty())
+        return 0;
+    const QDate first(year, month, 1);
+    QSqlQuery q = RunSql(QStringLiteral("Select Count(Distinct C.ID_CONFIX) From CONFIX C Join LAN L On "
+                                        "L.REF = Concat(C.TIP, C.ID_CONFIX) Where C.ID_CONFIX In (")
+                             + KeyList(keys) + QStringLiteral(") And L.DAT_V Between ")
+                             + SqlQuote(first.toString(QStringLiteral("yyyy-MM-dd"))) + QStringLiteral(" And ")
+                             + SqlQuote(first.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"))),
+                         db);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+QString ContractMonthRepeatQuestion(int year, int month, int contracts)
+{
+    return QStringLiteral("Já existem lançamentos de %1/%2 para %3 contrato(s). Deseja lançar novamente?")
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(contracts);
+}
+
 QList<PostingRecord> GenerateContractPostings(const QStringList &keys, int year, int month,
-                                              const QDate &issueDate, const QSqlDatabase &db)
+                                              const QDate &issueDate, const QSqlDatabase &db, int acceptedRepeats)
 {
     QList<PostingRecord> written;
     RunUnitOfWork(
         [&] {
             written.clear();
+            if (!keys.isEmpty()) {
+                // Two stations running the same month wait for each other on
+                // the contracts, so the count below already sees the postings
+                // of a run committed meanwhile (it is the unit's first plain
+                // read, taken after the lock).
+                RunSql(QStringLiteral("Select ID_CONFIX From CONFIX Where ID_CONFIX In (") + KeyList(keys)
+                           + QStringLiteral(") For Update"),
+                       db);
+                const int posted = ContractsPostedInMonth(keys, year, month, db);
+                if (posted > acceptedRepeats)
+                    throw ContractMonthAlreadyPosted{posted};
+            }
             QList<PostingRecord> postings;
             for (const QString &key : keys) {
                 if (const auto row = ReadContractRow(key, db))

@@ -42,10 +42,27 @@ PostingRecord ContractPosting(const ContractRow &row, int year, int month, const
 // The year typed for a generation: exactly four digits; nothing otherwise.
 std::optional<int> ContractRunYear(const QString &yearText);
 
+// Thrown by a run, before anything is written, when more of its contracts
+// already have postings due in the run's month than the caller accepted.
+struct ContractMonthAlreadyPosted {
+    int contracts; // how many of the run's contracts have postings of that month
+};
+
+// How many of the contracts `keys` have a posting generated from them (REF
+// type and key) due in `month` of `year`.
+int ContractsPostedInMonth(const QStringList &keys, int year, int month, const QSqlDatabase &db = MainDb());
+
+// The question asked before a run that would post a month again.
+QString ContractMonthRepeatQuestion(int year, int month, int contracts);
+
 // Writes the postings of the rows `keys` (in that order) for `month` of
 // `year` in one unit of work on `db`: all of them or none. Keys come from
-// NextKey. Throws KeyRangeFull, before anything is written, when the last
-// key would pass "999999"; DbError as it comes (nothing of the run remains).
-// A key no longer in CONFIX is passed over.
+// NextKey. Throws ContractMonthAlreadyPosted when more than
+// `acceptedRepeats` of the contracts were already posted for that month
+// (counted inside the unit, with the contracts locked, so a run made
+// meanwhile by another station is seen); KeyRangeFull, before anything is
+// written, when the last key would pass "999999"; DbError as it comes
+// (nothing of the run remains). A key no longer in CONFIX is passed over.
 QList<PostingRecord> GenerateContractPostings(const QStringList &keys, int year, int month,
-                                              const QDate &issueDate, const QSqlDatabase &db = MainDb());
+                                              const QDate &issueDate, const QSqlDatabase &db = MainDb(),
+                                              int acceptedRepeats = 0);

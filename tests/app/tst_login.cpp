@@ -1,5 +1,6 @@
 // Login form, authorisation prompt and the password scrambler, driven on the
 // real dialogs offscreen.
+#include "app/access_control.h"
 #include "app/authorization_prompt.h"
 #include "app/data_module.h"
 #include "app/login_form.h"
@@ -7,6 +8,7 @@
 #include "app/password.h"
 #include "common/app_state.h"
 #include "common/sql.h"
+#include "common/unit_of_work.h"
 #include "support/gui_helpers.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
@@ -77,6 +79,7 @@ private slots:
     void promptMasterPasswordAuthorisesAsBuiltInUser();
     void promptLeavesTheCurrentUserAlone();
     void cancelledPromptRefusesTheAction();
+    void authoriserNamedWithTheClerksRow();
 };
 
 void TestLogin::initTestCase()
@@ -438,6 +441,62 @@ void TestLogin::cancelledPromptRefusesTheAction()
     QCOMPARE(logRows(), QStringList{QStringLiteral("001|FBOL_ASS|000001|1|Acesso negado FBOL_ASS - Alterar Dados")});
     // The exit question still follows a cancelled prompt.
     QVERIFY(AppState().AccessGranted);
+}
+
+void TestLogin::authoriserNamedWithTheClerksRow()
+{
+    ScriptedMessages msgs;
+    addUser(QStringLiteral("002"), QStringLiteral("CHEFE"), QStringLiteral("CHAVE"));
+    TestDatabase::Exec(QStringLiteral("Insert Into SEG_USR (ID_USR, ID_SEG_FRM, INS, ALT, EXC, IMP, CON) Values "
+                                      "('002', 'FLAN', 'N', 'S', 'S', 'N', 'S')"));
+    AppState().CurrentUserId = QStringLiteral("001");
+    const auto authorise = [](const QString &password, const QString &right, const QString &operation) {
+        WhenModalShown([password](QWidget *modal) { attempt(*qobject_cast<TLoginFormBase *>(modal), password); });
+        return RequestAuthorisation(nullptr, QStringLiteral("FLAN"), right, QStringLiteral("FLAN_D"),
+                                    QStringLiteral("000007"), operation, QStringLiteral("Acesso negado"));
+    };
+    const QString clerkRow = QStringLiteral("001|FLAN_D|000007|1|FLAN - Alterar Dados");
+    const QString authoriserRow = QStringLiteral("002|FLAN_D|000007|1|FLAN - Autorizou Alterar Dados de 001");
+
+    QVERIFY(authorise(QStringLiteral("CHAVE"), QStringLiteral("ALT"), QStringLiteral("1")));
+    // Rows of other records and operations are the clerk's alone.
+    WriteAccessLog(QStringLiteral("001"), QStringLiteral("FLAN_D"), QStringLiteral("000008"), QStringLiteral("1"),
+                   QStringLiteral("outro registro"));
+    // A save undone takes the authoriser's row with it; the next attempt writes it again.
+    QVERIFY_THROWS_EXCEPTION(DbError, RunUnitOfWork([&] {
+        WriteAccessLog(QStringLiteral("001"), QStringLiteral("FLAN_D"), QStringLiteral("000007"),
+                       QStringLiteral("1"), QStringLiteral("FLAN - Alterar Dados"));
+        RunSql(QStringLiteral("Select * From TABELA_INEXISTENTE"));
+    }));
+    RunUnitOfWork([&] {
+        WriteAccessLog(QStringLiteral("001"), QStringLiteral("FLAN_D"), QStringLiteral("000007"),
+                       QStringLiteral("1"), QStringLiteral("FLAN - Alterar Dados"));
+        // A second row of the same action names the authoriser no more.
+        WriteAccessLog(QStringLiteral("001"), QStringLiteral("FLAN_D"), QStringLiteral("000007"),
+                       QStringLiteral("1"), QStringLiteral("FLAN - Alterar Dados"));
+    });
+    QCOMPARE(logRows(), (QStringList{QStringLiteral("001|FUSR_AUT|002|0|Autorização de acesso consedida"),
+                                     QStringLiteral("001|FLAN_D|000008|1|outro registro"), clerkRow,
+                                     authoriserRow, clerkRow}));
+
+    // An action of the clerk's own afterwards is not the authoriser's.
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
+    QVERIFY(authorise(QStringLiteral("CHAVE"), QStringLiteral("ALT"), QStringLiteral("1")));
+    TestDatabase::Exec(QStringLiteral("Insert Into SEG_USR (ID_USR, ID_SEG_FRM, INS, ALT, EXC, IMP, CON) Values "
+                                      "('001', 'FLAN', 'N', 'S', 'N', 'N', 'S')"));
+    QVERIFY(CheckFormPermission(QStringLiteral("FLAN"), QStringLiteral("ALT"), QStringLiteral("FLAN_D"),
+                                QStringLiteral("000007"), QStringLiteral("1"), QStringLiteral("negado")));
+    WriteAccessLog(QStringLiteral("001"), QStringLiteral("FLAN_D"), QStringLiteral("000007"), QStringLiteral("1"),
+                   QStringLiteral("FLAN - Alterar Dados"));
+    QVERIFY(!logRows().contains(authoriserRow));
+
+    // The master password adds nothing to what is written today.
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
+    QVERIFY(authorise(QStringLiteral("QJX"), QStringLiteral("EXC"), QStringLiteral("2")));
+    WriteAccessLog(QStringLiteral("001"), QStringLiteral("FLAN_D"), QStringLiteral("000007"), QStringLiteral("2"),
+                   QStringLiteral("FLAN - Excluir Dados"));
+    QCOMPARE(logRows(), (QStringList{QStringLiteral("001|FUSR_AUT|QJX|0|Entrada de usuário sem restrições"),
+                                     QStringLiteral("001|FLAN_D|000007|2|FLAN - Excluir Dados")}));
 }
 
 QTEST_MAIN(TestLogin)

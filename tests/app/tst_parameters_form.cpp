@@ -11,6 +11,7 @@
 #include "app/report_config_form.h"
 #include "billing/billing_type_form.h"
 #include "common/app_state.h"
+#include "common/sql.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "support/gui_helpers.h"
@@ -68,6 +69,8 @@ private slots:
     void openingShowsTheRowAndItsNames();
     void saveWritesOneStatementWithTheValuesAsTyped();
     void unchangedSaveSucceeds();
+    void savingTakesTheRightToAlter_data();
+    void savingTakesTheRightToAlter();
     void missingRowIsReported();
     void failedImageWriteLeavesTheRowAsItWas();
     void requiredDefaults_data();
@@ -259,6 +262,54 @@ void TestParametersForm::unchangedSaveSucceeds()
     QCOMPARE(storedImages(), stored);
     QCOMPARE(AppState().DefaultFolderId, QStringLiteral("001"));
     QCOMPARE(AppState().DefaultBillingTypeId, QStringLiteral("003"));
+}
+
+void TestParametersForm::savingTakesTheRightToAlter_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("alter"); // the user's ALT on FPAR; CON is always "S"
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("consult only") << "001" << "N" << false;
+    QTest::newRow("consult and alter") << "001" << "S" << true;
+    QTest::newRow("master password") << "QJX" << "N" << true;
+}
+
+void TestParametersForm::savingTakesTheRightToAlter()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, alter);
+    QFETCH(bool, saved);
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_USR"));
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
+    TestDatabase::Exec(QStringLiteral("Insert Into SEG_USR (ID_USR, ID_SEG_FRM, INS, ALT, EXC, IMP, CON) Values "
+                                      "('001', 'FPAR', 'S', %1, 'S', 'S', 'S')")
+                           .arg(SqlQuote(alter)));
+    AppState().CurrentUserId = user;
+    AppState().CurrentUserIdCopy = user;
+    const QStringList before = parametersRow();
+    ScriptedMessages msgs;
+    auto form = openForm();
+    form->EditRODAPE->setText(QStringLiteral("Rodapé novo"));
+    form->EditTIP_CART->SetItemIndex(4);
+    Click(form.get(), QStringLiteral("B_SALVAR"));
+    AppState().CurrentUserId = QStringLiteral("QJX");
+    AppState().CurrentUserIdCopy = QStringLiteral("QJX");
+    if (saved) {
+        QCOMPARE(msgs.texts(), QStringList());
+        QCOMPARE(form->result(), int(QDialog::Accepted));
+        QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat(RODAPE, '|', TIP_CART) From PAR")),
+                 QStringLiteral("Rodapé novo|4"));
+        QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")), QStringLiteral("0"));
+        return;
+    }
+    // Refused: logged, nothing written, the form still open with what was typed.
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Usuário não autorizado!")});
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_USR, ID_SEG_FRM, ID_REG, ID_SEG_FAC, HIS From SEG_HIS")),
+             QStringList{QStringLiteral("001|FPAR|000|1|Acesso negado FPAR - Alterar Dados")});
+    QCOMPARE(parametersRow(), before);
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->EditRODAPE->text(), QStringLiteral("Rodapé novo"));
+    QCOMPARE(AppState().DefaultFolderId, QString());
 }
 
 void TestParametersForm::missingRowIsReported()

@@ -380,7 +380,7 @@ void TestBillingTypeForm::rowIsStoredAndReadBackAsTyped()
     QCOMPARE(line(form.get(), "EditNOM")->text(), QString());
 
     form->B_CANCELARClick();
-    Search(form.get(), 0, QString());
+    Search(form.get(), 0, QStringLiteral("001"));
     QCOMPARE(GridRows(form.get()),
              QStringList{QStringLiteral("001|BOLETO CAIXA|SINDICATO DOS METALURGICOS|CAIXA ECONOMICA|Inativo")});
     form->B_ALTERARClick();
@@ -599,9 +599,20 @@ void TestBillingTypeForm::searchByCreditorAndPrintedList()
                                       "('001', 'GUIA URBANA', '0', '001', '00001'), "
                                       "('002', 'MENSALIDADE', '1', '002', '00001'), "
                                       "('003', 'CLUBE', '0', '003', '00001'), "
-                                      "('004', 'SEM PORTADOR', '0', '001', '00009')"));
+                                      "('004', 'SEM PORTADOR', '0', '003', '00009')"));
     ScriptedMessages msgs;
     auto form = Open<TFTIP_COB_P>();
+    // Every type is listed, those still without a folder or a holder (the
+    // seeded receipt type) or with one no longer registered included.
+    Search(form.get(), 0, QString());
+    QCOMPARE(GridRows(form.get()),
+             (QStringList{QStringLiteral("000|RECIBO|||Ativo"),
+                          QStringLiteral("001|GUIA URBANA|SINDICATO DOS METALURGICOS|CAIXA ECONOMICA|Ativo"),
+                          QStringLiteral("002|MENSALIDADE|ASSOCIACAO SINDICAL|CAIXA ECONOMICA|Inativo"),
+                          QStringLiteral("003|CLUBE|CLUBE|CAIXA ECONOMICA|Ativo"),
+                          QStringLiteral("004|SEM PORTADOR|CLUBE||Ativo")}));
+    Search(form.get(), 1, QStringLiteral("RECI"));
+    QCOMPARE(GridRows(form.get()), QStringList{QStringLiteral("000|RECIBO|||Ativo")});
     Search(form.get(), 2, QStringLiteral("SIND"), true);
     QCOMPARE(GridRows(form.get()),
              (QStringList{QStringLiteral("002|MENSALIDADE|ASSOCIACAO SINDICAL|CAIXA ECONOMICA|Inativo"),

@@ -22,6 +22,7 @@ private slots:
     void concurrentNumbersOutsideTheKeyAreDistinct_data();
     void concurrentNumbersOutsideTheKeyAreDistinct();
     void fullKeyRangeIsRefused();
+    void connectionsOpenedFromTwoThreads();
 };
 
 void TestSqlLiterals::initTestCase()
@@ -204,6 +205,65 @@ void TestSqlLiterals::fullKeyRangeIsRefused()
     QCOMPARE(NextKey(QStringLiteral("FULLK"), QStringLiteral("ID"), 2), QStringLiteral("99"));
     TestDatabase::Exec(QStringLiteral("Insert Into FULLK Values ('99')"));
     QVERIFY_THROWS_EXCEPTION(KeyRangeFull, NextKey(QStringLiteral("FULLK"), QStringLiteral("ID"), 2));
+}
+
+namespace {
+// Opens, reopens and closes a connection of its own over and over, as the
+// database import's worker does beside the screen's thread, and checks that
+// what the program keeps of it is its own session's.
+class Reconnecting : public QThread {
+public:
+    explicit Reconnecting(QString connection) : m_connection(std::move(connection)) {}
+    QString fault;
+
+protected:
+    void run() override
+    {
+        try {
+            for (int i = 0; i < 60 && fault.isEmpty(); ++i) {
+                if (i % 3 == 2)
+                    ReopenConnection(m_connection);
+                else
+                    OpenConnection(m_connection, TestDatabase::Settings(TestDatabase::SuiteName()));
+                QSqlQuery q = RunSql(QStringLiteral("Select Connection_Id()"), QSqlDatabase::database(m_connection, false));
+                q.next();
+                if (ServerSessionId(m_connection) != q.value(0).toLongLong())
+                    fault = QStringLiteral("session of another opening kept");
+                else if (!ConnectionParameters(m_connection)
+                              .contains(QStringLiteral("Database=") + TestDatabase::SuiteName()))
+                    fault = QStringLiteral("parameters lost");
+                if (i % 6 == 3) // opened just now: the next round opens it again
+                    CloseConnection(m_connection);
+            }
+        } catch (const DbError &e) {
+            fault = e.message();
+        }
+        CloseConnection(m_connection);
+    }
+
+private:
+    QString m_connection;
+};
+} // namespace
+
+void TestSqlLiterals::connectionsOpenedFromTwoThreads()
+{
+    Reconnecting worker(QStringLiteral("import_worker")), screen(QStringLiteral("screen_reconnect"));
+    worker.start();
+    screen.start();
+    // The screen's thread reads what is kept of the connections meanwhile.
+    while (!worker.isFinished() || !screen.isFinished()) {
+        ConnectionLost(QStringLiteral("import_worker"));
+        ConnectionParameters(QStringLiteral("screen_reconnect"));
+        QVERIFY(!ConnectionLost(kMainConnection));
+        QThread::yieldCurrentThread();
+    }
+    QVERIFY(worker.wait(120000));
+    QVERIFY(screen.wait(120000));
+    QVERIFY2(worker.fault.isEmpty(), qPrintable(worker.fault));
+    QVERIFY2(screen.fault.isEmpty(), qPrintable(screen.fault));
+    QVERIFY(ConnectionParameters(QStringLiteral("import_worker")).isEmpty());
+    QVERIFY(ServerSessionId(kMainConnection) > 0);
 }
 
 QTEST_GUILESS_MAIN(TestSqlLiterals)

@@ -95,6 +95,8 @@ private slots:
     void intervalRestartsPerCompany();
     void selection_data();
     void selection();
+    void defaultRangeLeavesThePlaceholderOut_data();
+    void defaultRangeLeavesThePlaceholderOut();
     void checks_data();
     void checks();
     void valueZeroGivesPercentageTexts();
@@ -351,6 +353,37 @@ void TestCompanySlipBatchForm::selection()
     QCOMPARE(m_msgs->texts(), QStringList{QString::number(companies.size())
                                           + QStringLiteral(" Boletos Gerados para o Lote Nº 000001")});
     QCOMPARE(form->PB_STATUS->maximum(), int(companies.size()));
+}
+
+void TestCompanySlipBatchForm::defaultRangeLeavesThePlaceholderOut_data()
+{
+    QTest::addColumn<bool>("guide");
+    QTest::addColumn<bool>("withMembers");
+    QTest::addColumn<QStringList>("companies");
+    QTest::newRow("slips") << false << false << QStringList{"00001", "00002", "00004"};
+    QTest::newRow("guides") << true << false << QStringList{"00001", "00002", "00004"};
+    QTest::newRow("guides with union members") << true << true << QStringList{"00001", "00003"};
+}
+
+void TestCompanySlipBatchForm::defaultRangeLeavesThePlaceholderOut()
+{
+    QFETCH(bool, guide);
+    QFETCH(bool, withMembers);
+    QFETCH(QStringList, companies);
+    // The placeholder member (of the placeholder company) as a union member.
+    TestDatabase::Exec(QStringLiteral("Update ASS Set ASS_SIN = 'Sim' Where ID_ASS = '00000'"));
+    auto form = OpenBatch(guide);
+    QCOMPARE(MaskedText(form->EditID_EMP_I), QStringLiteral("00000"));
+    form->CB_EMPCOMASS->setChecked(withMembers);
+    form->EditVLR->SetValue(Amount::fromText(u"10,00"));
+    form->EditDAT_V->setDate(D("10/01/2011"));
+    form->B_GRAVARClick();
+    TestDatabase::Exec(QStringLiteral("Update ASS Set ASS_SIN = 'Não' Where ID_ASS = '00000'"));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS From COB_CB Order By ID_COB_CB")), companies);
+    QCOMPARE(m_msgs->texts(), QStringList{QString::number(companies.size())
+                                          + QStringLiteral(" Boletos Gerados para o Lote Nº 000001")});
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From EMP Where ID_EMP = '00000'")),
+             QStringLiteral("1"));
 }
 
 void TestCompanySlipBatchForm::checks_data()

@@ -28,6 +28,8 @@ inline void ClearPostingTables()
     TestDatabase::Exec(QStringLiteral("Insert Into TIP_COB (ID_TIP_COB, DES) Values ('001', 'CARTEIRA')"));
     TestDatabase::Exec(QStringLiteral("Insert Into POR (ID_POR, DES) Values ('00001', 'CAIXA'), ('00002', 'BANCO')"));
     TestDatabase::Exec(QStringLiteral("Insert Into CCX (ID_CCX, DES) Values ('001', 'DINHEIRO')"));
+    // The defaults a new posting takes.
+    TestDatabase::Exec(QStringLiteral("Update PAR Set ID_PMV = '001', ID_TIP_COB = '001'"));
 }
 
 struct Posting {

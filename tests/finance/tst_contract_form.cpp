@@ -465,8 +465,27 @@ void TestContractForm::generationTwiceAndEmptyList()
     form->B_PESQClick();
     ListAll(form.get());
     Generate(form.get(), 1, QStringLiteral("2011"));
+    QCOMPARE(messages.texts(), QStringList{TFCONFIX_P::kGenerated});
+    // The same month again asks first, No by default; No writes nothing.
+    const QString question =
+        QStringLiteral("Já existem lançamentos de 01/2011 para 2 contrato(s). Deseja lançar novamente?");
+    messages.clear();
     Generate(form.get(), 1, QStringLiteral("2011"));
-    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select REF, Count(*) From LAN Group By REF Order By REF")),
+    QCOMPARE(messages.texts(), QStringList{question});
+    QVERIFY(messages.shown().first().question);
+    QVERIFY(messages.shown().first().defaultNo);
+    QCOMPARE(messages.unansweredQuestions(), 1);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From LAN")).toInt(), 2);
+    // Another month is not asked about; Yes writes the month again.
+    messages.clear();
+    Generate(form.get(), 2, QStringLiteral("2011"));
+    QCOMPARE(messages.texts(), QStringList{TFCONFIX_P::kGenerated});
+    messages.clear();
+    messages.answer(true);
+    Generate(form.get(), 1, QStringLiteral("2011"));
+    QCOMPARE(messages.texts(), (QStringList{question, TFCONFIX_P::kGenerated}));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select REF, Count(*) From LAN Where Month(DAT_V) = 1 "
+                                               "Group By REF Order By REF")),
              (QStringList{"C000002|2", "D000001|2"}));
     // A search that lists nothing: nothing written, the message all the same.
     Search(form.get(), 0, QStringLiteral("999"));
@@ -474,7 +493,7 @@ void TestContractForm::generationTwiceAndEmptyList()
     messages.clear();
     Generate(form.get(), 1, QStringLiteral("2011"));
     QCOMPARE(messages.texts(), QStringList{TFCONFIX_P::kGenerated});
-    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From LAN")).toInt(), 4);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From LAN")).toInt(), 6);
 }
 
 void TestContractForm::generationFollowsTheFilters()
@@ -489,9 +508,11 @@ void TestContractForm::generationFollowsTheFilters()
     Search(form.get(), 0, QString());
     Generate(form.get(), 3, QStringLiteral("2010"));
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select REF, HIS From LAN")), QStringList{"D000001|ALUGUEL - 03 / 2010"});
-    // "Todos" lists the inactive row, and what is listed is generated.
+    // "Todos" lists the inactive row, and what is listed is generated (the
+    // month again for the row already posted, as the clerk confirms).
     form->CB_CONFIX->setCurrentIndex(2);
     Search(form.get(), 0, QString());
+    messages.answer(true);
     Generate(form.get(), 3, QStringLiteral("2010"));
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From LAN Where REF = 'D000002'")).toInt(), 1);
 }

@@ -89,6 +89,7 @@ private slots:
     void firstPostingOfAnEmptyTable_data();
     void firstPostingOfAnEmptyTable();
     void seriesOfInstallments();
+    void defaultsAsTheParametersHoldThemNow();
     void firstAboveLastWritesNothing();
     void weekendAskedOnceForTheFirstDueDate();
     void duplicateDocumentAcrossTypes();
@@ -106,6 +107,7 @@ private slots:
     void authorisedDeletion();
     void authorisedAlterationSkipsTheLock();
     void cancelledPromptIsRefused();
+    void authoriserNamedInTheLog();
     void failureInASeriesLeavesNothing();
     void seriesPastTheLastKeyIsRefused();
 };
@@ -197,6 +199,24 @@ void TestPostingEntryForm::seriesOfInstallments()
     form->B_CANCELARClick();
     QCOMPARE(form->CurrentKey(), QStringLiteral("000212"));
     QVERIFY(form->LastInsertedKey().isEmpty());
+}
+
+void TestPostingEntryForm::defaultsAsTheParametersHoldThemNow()
+{
+    ScriptedMessages msgs;
+    auto form = OpenPostings(PostingFormTexts::Debit());
+    form->B_NOVOClick();
+    QCOMPARE(form->PMV->Code(), QStringLiteral("001"));
+    form->B_CANCELARClick();
+    // The parameters saved since the login, here or at another station.
+    TestDatabase::Exec(QStringLiteral("Insert Into PMV (ID_PMV, NOM) Values ('007', 'SUBSEDE')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into TIP_COB (ID_TIP_COB, DES) Values ('004', 'BANCO')"));
+    TestDatabase::Exec(QStringLiteral("Update PAR Set ID_PMV = '007', ID_TIP_COB = '004'"));
+    form->B_NOVOClick();
+    QCOMPARE(form->PMV->Code() + QLatin1Char('|') + form->PMV->Name(), QStringLiteral("007|SUBSEDE"));
+    QCOMPARE(form->TIP_COB->Code() + QLatin1Char('|') + form->TIP_COB->Name(), QStringLiteral("004|BANCO"));
+    QCOMPARE(AppState().DefaultFolderId, QStringLiteral("007"));
+    QCOMPARE(msgs.texts(), QStringList());
 }
 
 void TestPostingEntryForm::firstAboveLastWritesNothing()
@@ -505,6 +525,53 @@ void TestPostingEntryForm::cancelledPromptIsRefused()
     QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Usuário não autorizado!")});
     QCOMPARE(LogRows().last(), QStringLiteral("FLAN_C|000001|1|Acesso negado FLAN_C - Alterar Dados"));
     QVERIFY(!form->InEditMode());
+}
+
+void TestPostingEntryForm::authoriserNamedInTheLog()
+{
+    Posting p{QStringLiteral("000001"), QStringLiteral("D")};
+    p.due = QDate(2024, 3, 11);
+    Write(p);
+    Settle(QStringLiteral("000001"), QStringLiteral("000001"), QStringLiteral("00001"), QStringLiteral("2024-01-12"));
+    TestDatabase::Exec(QStringLiteral("Delete From USR"));
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_USR"));
+    TestDatabase::Exec(QStringLiteral("Insert Into USR (ID_USR, NOM, APE, SEN, SIT) Values ('002', 'CHEFE', 'CHEFE', ")
+                       + SqlQuote(EncodePassword(QStringLiteral("CHAVE"))) + QStringLiteral(", 'A')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into SEG_USR (ID_USR, ID_SEG_FRM, INS, ALT, EXC, IMP, CON) Values "
+                                      "('002', 'FLAN', 'N', 'S', 'S', 'N', 'S')"));
+    const auto authoriseAsChief = [] {
+        WhenModalShown([](QWidget *modal) {
+            auto *prompt = qobject_cast<TFUSR_AUT *>(modal);
+            QVERIFY(prompt);
+            QTest::keyClicks(prompt->EditSEN, QStringLiteral("CHAVE"));
+            Click(modal, QStringLiteral("B_Entrar"));
+        });
+    };
+    const auto rows = [] {
+        return TestDatabase::Rows(QStringLiteral("Select ID_USR, ID_SEG_FRM, ID_REG, ID_SEG_FAC, HIS From SEG_HIS "
+                                                 "Where ID_SEG_FRM = 'FLAN_D'"));
+    };
+    ScriptedMessages msgs;
+    auto form = OpenListingAll(PostingFormTexts::Debit());
+    AppState().CurrentUserId = AppState().CurrentUserIdCopy = QStringLiteral("901");
+    authoriseAsChief();
+    form->AutorizarAlterao1->trigger();
+    QVERIFY(form->InEditMode());
+    form->SetFieldValue(QStringLiteral("EditHIS"), QStringLiteral("AUTORIZADO"));
+    form->B_GRAVARClick();
+    QCOMPARE(msgs.texts(), QStringList());
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select HIS From LAN")), QStringLiteral("AUTORIZADO"));
+    QCOMPARE(rows(), (QStringList{"901|FLAN_D|000001|1|FLAN - Alterar Dados",
+                                  "002|FLAN_D|000001|1|FLAN - Autorizou Alterar Dados de 901"}));
+
+    // The deletion: its row and the authoriser's, in its unit of work.
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
+    msgs.answer(true);
+    authoriseAsChief();
+    form->AutorizarExcluso1->trigger();
+    QVERIFY(Postings().isEmpty());
+    QCOMPARE(rows(), (QStringList{"901|FLAN_D|000001|2|FLAN - Excluir Dados",
+                                  "002|FLAN_D|000001|2|FLAN - Autorizou Excluir Dados de 901"}));
 }
 
 void TestPostingEntryForm::failureInASeriesLeavesNothing()

@@ -53,6 +53,7 @@ private slots:
     void pickedMemberByName();
     void emptySelection();
     void sheet();
+    void placeholderMemberNeverCarded();
 
 private:
     MemberReportsFixture::ReportRun m_run;
@@ -282,8 +283,8 @@ void TestCardConfig::statement()
     QCOMPARE(form.LastStatement(),
              QStringLiteral("Select ASS.ID_ASS, ASS.NOM, ASS.MAT, ASS.CNPJ, ASS.IE, ASS.DAT_F, ASS.MAE, ASS.PAI, "
                             "ASS.DAT_N, ASS.STRETCH, EMP.NOM as EMPNOM, '12/05/2024' as EXPED, 'Abril / 2025' as "
-                            "VALIDADE From ASS INNER JOIN EMP ON ASS.ID_EMP = EMP.ID_EMP Where (ASS.DAT_C >= "
-                            "'2024-05-01') and (ASS.DAT_C <= '2024-05-31')and (ASS.ASS_CLU = 'Sim') and (ASS.ID_ASS "
+                            "VALIDADE From ASS INNER JOIN EMP ON ASS.ID_EMP = EMP.ID_EMP Where (ASS.ID_ASS <> '00000') and "
+                            "(ASS.DAT_C >= '2024-05-01') and (ASS.DAT_C <= '2024-05-31')and (ASS.ASS_CLU = 'Sim') and (ASS.ID_ASS "
                             ">= '00001') and (ASS.ID_ASS <= '00012')\nOrder By ASS.ID_ASS"));
     QCOMPARE(FirstColumn(form.LastStatement()), QStringList{"00001"});
     QCOMPARE(m_run.previewed.find(QStringLiteral("ANA SOUZA")).size(), 1);
@@ -375,6 +376,35 @@ void TestCardConfig::sheet()
                                 "0000000102|ANA SOUZA|ACME|BIA|02/01/2008|Filha", "0000000200|BRUNO LIMA|BETA",
                                 "0000001200|MARCOS|ACME", "0000001203|MARCOS|ACME|ZECA|02/01/2010|Filho"}));
     QCOMPARE(LogRows(), kLog);
+}
+
+void TestCardConfig::placeholderMemberNeverCarded()
+{
+    // The seeded member "00000" admitted in the default period, a company
+    // member of the range's first code: neither the cards nor the sheet
+    // take him.
+    TestDatabase::Exec(QStringLiteral("Update ASS Set DAT_C = '2024-05-10' Where ID_ASS = '00000'"));
+    for (bool sheet : {false, true}) {
+        m_run.previewed = ReportDocument();
+        m_run.opened.clear();
+        TFASS_C1 form;
+        form.show();
+        setRange(form, QStringLiteral("00000"), QStringLiteral("99999"));
+        form.CB_Excel->setChecked(sheet);
+        form.B_IMPRIMIRClick();
+        QVERIFY(!FirstColumn(form.LastStatement()).contains(QStringLiteral("00000")));
+        QVERIFY(FirstColumn(form.LastStatement()).contains(QStringLiteral("00001")));
+        if (sheet) {
+            QCOMPARE(m_run.opened.size(), 1);
+            const QMap<QString, Cell> cells = readCells(m_run.opened.first());
+            for (const Cell &cell : cells)
+                QVERIFY2(!cell.value.contains(QStringLiteral("NÃO ASSOCIADO")), qPrintable(cell.value));
+        } else {
+            QCOMPARE(m_run.previewed.find(QStringLiteral("NÃO ASSOCIADO")).size(), 0);
+            QCOMPARE(m_run.previewed.find(QStringLiteral("ANA SOUZA")).size(), 1);
+        }
+    }
+    TestDatabase::Exec(QStringLiteral("Update ASS Set DAT_C = CURRENT_DATE Where ID_ASS = '00000'"));
 }
 
 QTEST_MAIN(TestCardConfig)

@@ -2,6 +2,7 @@
 // number padded on leaving its field, one account per number, the references
 // that keep an account, what each picker mode hands back, and the printed list.
 #include "register_fixture.h"
+#include "common/sql.h"
 #include "registers/chart_of_accounts_form.h"
 #include "support/scripted_messages.h"
 
@@ -21,6 +22,8 @@ private slots:
     void levelsFollowTheTypedNumber();
     void leavingTheNumberPadsIt_data();
     void leavingTheNumberPadsIt();
+    void savedNumberIsPaddedWithoutLeavingIt_data();
+    void savedNumberIsPaddedWithoutLeavingIt();
     void refusedSaves_data();
     void refusedSaves();
     void referencedAccountIsKept_data();
@@ -91,6 +94,38 @@ void TestChartOfAccountsForm::leavingTheNumberPadsIt()
     QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(number, &leave);
     QCOMPARE(form->FieldValue(QStringLiteral("EditCNT")), stored);
+}
+
+void TestChartOfAccountsForm::savedNumberIsPaddedWithoutLeavingIt_data()
+{
+    QTest::addColumn<QString>("altering");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("new, over the number the blank field left") << "" << "00003";
+    QTest::newRow("altered, over the stored number") << "00002" << "00002";
+}
+
+void TestChartOfAccountsForm::savedNumberIsPaddedWithoutLeavingIt()
+{
+    QFETCH(QString, altering);
+    QFETCH(QString, key);
+    ScriptedMessages msgs;
+    auto form = Open<TFPLC_P>();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    StartEdit(form.get(), altering);
+    form->LineField(QStringLiteral("EditNOM"))->setText(QStringLiteral("CONTRIBUICOES"));
+    QLineEdit *number = form->LineField(QStringLiteral("EditCNT"));
+    // Passed once, the blank field took zeros; the clerk comes back, types
+    // the number over it and saves from the field (Ctrl+G).
+    number->setFocus(Qt::TabFocusReason);
+    form->LineField(QStringLiteral("EditREF"))->setFocus(Qt::TabFocusReason);
+    number->setFocus(Qt::TabFocusReason);
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("20101001"));
+    QTest::keyClick(number, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(msgs.texts(), QStringList());
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select CNT From PLC Where ID_PLC = ") + SqlQuote(key)),
+             QStringLiteral("20101001000"));
 }
 
 void TestChartOfAccountsForm::refusedSaves_data()

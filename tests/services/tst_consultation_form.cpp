@@ -5,6 +5,7 @@
 #include "registers/register_fixture.h"
 #include "app/form_registry.h"
 #include "common/clock.h"
+#include "common/sql.h"
 #include "common/widgets/lookup_pair.h"
 #include "members/consultation_handover.h"
 #include "members/member_form.h"
@@ -124,6 +125,8 @@ private slots:
     void dependantThroughMemberForm_data();
     void dependantThroughMemberForm();
     void savedRowAndChecks();
+    void codeThenStraightToTheClinic_data();
+    void codeThenStraightToTheClinic();
     void guideQuestion_data();
     void guideQuestion();
     void guideOfTheNewCode();
@@ -340,6 +343,59 @@ void TestConsultationForm::savedRowAndChecks()
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat(DAT, '|', CTPS, '|', PAC, '|', HOR) From CONS Where "
                                                  "ID_CONS = '000001'")),
              QStringLiteral("2024-03-07|CT-10|MARIA SILVA|09:30:00"));
+}
+
+void TestConsultationForm::codeThenStraightToTheClinic_data()
+{
+    QTest::addColumn<QString>("stored");  // consultation altered; empty for a new one
+    QTest::addColumn<QString>("typed");   // member code typed; empty: the edit is only passed through
+    QTest::addColumn<QString>("expected"); // ID_ASS|ID_EMP|TEL_1|CTPS|RG|PAC of the saved row
+    QTest::newRow("new, member of ACME") << QString() << QStringLiteral("12")
+                                         << QStringLiteral("00012|00001||CT-12|RG-12|JOAO SOUZA");
+    QTest::newRow("new, member of DELTA with a picked code")
+        << QString() << QStringLiteral("99") << QStringLiteral("00011|00002||CT-11|RG-11|JOAO SOUZA");
+    QTest::newRow("altered to another member") << QStringLiteral("000001") << QStringLiteral("11")
+                                               << QStringLiteral("00011|00002||CT-11|RG-11|JOAO SOUZA");
+    // Passing through the member's code keeps the copy made when the
+    // consultation was booked, company included, though the member moved.
+    QTest::newRow("altered, code passed through") << QStringLiteral("000001") << QString()
+                                                  << QStringLiteral("00010|00001|1122223333|CT-10|RG-10|MARIA SILVA");
+}
+
+void TestConsultationForm::codeThenStraightToTheClinic()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    ScriptedMessages msgs;
+    MemberPickerStandIn::Answers << QStringLiteral("00011");
+    TestDatabase::Exec(QStringLiteral("Update ASS Set ID_EMP = '00002', CT = 'CT-NOVA' Where ID_ASS = '00010'"));
+    auto form = Open<TFCONS_P>();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    StartEdit(form.get(), stored);
+    // The clerk types the member's code and goes straight to the clinic,
+    // never entering the member's name.
+    form->EditID_ASS->setFocus(Qt::TabFocusReason);
+    if (!typed.isEmpty()) {
+        form->EditID_ASS->selectAll();
+        QTest::keyClicks(form->EditID_ASS, typed);
+    }
+    form->CLI->CodeEdit->setFocus(Qt::TabFocusReason);
+    form->CLI->CodeEdit->selectAll();
+    QTest::keyClicks(form->CLI->CodeEdit, QStringLiteral("1"));
+    // Back from the member picker, when one opened.
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->LineField(QStringLiteral("EditESP"))->setFocus(Qt::TabFocusReason);
+    QCOMPARE(form->CLI->Code(), QStringLiteral("00001"));
+    form->B_GRAVARClick();
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Imprimir Guia de Consulta?")});
+    const QString key = stored.isEmpty() ? QStringLiteral("000005") : stored;
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat_WS('|', ID_ASS, ID_EMP, TEL_1, CTPS, RG, PAC) From CONS "
+                                                 "Where ID_CONS = ")
+                                  + SqlQuote(key)),
+             expected);
 }
 
 void TestConsultationForm::guideQuestion_data()

@@ -73,6 +73,7 @@ private slots:
     void cleanup();
     void keysBatchAndCodesByLayout();
     void duplicateCheck();
+    void placeholderMemberNeverBilled();
     void slipTexts();
     void repricingByAge();
     void refusedBeforeAnySlip_data();
@@ -153,6 +154,23 @@ void TestBillingRun::keysBatchAndCodesByLayout()
     QCOMPARE(r.statuses.last(),
              QStringLiteral("Gerando Boleto para o Associado \"00010\"  -  Boleto  4 de 4 >>> Controle  000123"));
     QCOMPARE(BatchFinishedLine(result.batch, Clock::Now()), QStringLiteral("Lote [ 000120 ]  Concluído em 15/03/2025 - 10:00:00"));
+}
+
+void TestBillingRun::placeholderMemberNeverBilled()
+{
+    // A template of the placeholder member stays in the list but out of the
+    // run: not billed, not counted, and its inactive type refuses nothing.
+    Template("000001", "00010", "010", "10", {"00100", "100"});
+    Template("000002", "00000", "030", "10", {"00100", "100"});
+    Template("000003", "00011", "010", "10", {"00100", "80"});
+    Recorder r;
+    const BillingRunResult result = RunPreBilling(Settings({"000001", "000002", "000003"}), r.hooks());
+    QCOMPARE(int(result.outcome), int(BillingRunResult::Outcome::Finished));
+    QCOMPARE(result.written, 2);
+    QCOMPARE(Slips("REF, ID_EMPASS"), (QStringList{"000001|00010", "000003|00011"}));
+    QCOMPARE(r.statuses.last(),
+             QStringLiteral("Gerando Boleto para o Associado \"00011\"  -  Boleto  2 de 2 >>> Controle  000002"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_PRE")), QStringLiteral("3"));
 }
 
 void TestBillingRun::duplicateCheck()

@@ -351,13 +351,13 @@ void TestDocumentBatch::memberSelection_data()
     QTest::addColumn<QString>("clu");
     QTest::addColumn<QString>("aut");
     QTest::addColumn<QStringList>("members");
-    // Member "00000" (not a member) is "Não" everywhere.
+    // Member "00000" (not a member) is "Não" everywhere, and never billed:
+    // not even a selection of everybody or of those not in the union takes him.
     QTest::newRow("defaults") << "Sim" << "Sim" << "Não" << QStringList{"00001"};
     QTest::newRow("self-employed only") << "Todos" << "Não" << "Sim" << QStringList{};
     QTest::newRow("self-employed, any club") << "Todos" << "Todos" << "Sim" << QStringList{"00003", "00004"};
-    QTest::newRow("everybody") << "Todos" << "Todos" << "Todos"
-                               << QStringList{"00000", "00001", "00002", "00003", "00004"};
-    QTest::newRow("not in the union") << "Não" << "Todos" << "Todos" << QStringList{"00000", "00003"};
+    QTest::newRow("everybody") << "Todos" << "Todos" << "Todos" << QStringList{"00001", "00002", "00003", "00004"};
+    QTest::newRow("not in the union") << "Não" << "Todos" << "Todos" << QStringList{"00003"};
 }
 
 void TestDocumentBatch::memberSelection()

@@ -296,21 +296,21 @@ void TestCompanyPrintStatements::companyBatchSelection_data()
     QTest::addColumn<QString>("count");
     QTest::newRow("active") << "Ativo" << false << false
                             << "Select ID_EMP From EMP Where (EMP.ID_EMP >= '00001') and (EMP.ID_EMP <= '0\\'9') and "
-                               "(EMP.STATUS = 'Ativo') Order By ID_EMP"
+                               "(EMP.ID_EMP <> '00000') and (EMP.STATUS = 'Ativo') Order By ID_EMP"
                             << "Select Count(ID_EMP) as TOT_EMP From EMP Where (EMP.ID_EMP >= '00001') and "
-                               "(EMP.ID_EMP <= '0\\'9') and (EMP.STATUS = 'Ativo')";
+                               "(EMP.ID_EMP <= '0\\'9') and (EMP.ID_EMP <> '00000') and (EMP.STATUS = 'Ativo')";
     QTest::newRow("guides, every status") << "Todos" << false << true
                                           << "Select ID_EMP, STATUS From EMP Where (EMP.ID_EMP >= '00001') and "
-                                             "(EMP.ID_EMP <= '0\\'9') Order By ID_EMP"
+                                             "(EMP.ID_EMP <= '0\\'9') and (EMP.ID_EMP <> '00000') Order By ID_EMP"
                                           << "Select Count(ID_EMP) as TOT_EMP From EMP Where (EMP.ID_EMP >= "
-                                             "'00001') and (EMP.ID_EMP <= '0\\'9')";
+                                             "'00001') and (EMP.ID_EMP <= '0\\'9') and (EMP.ID_EMP <> '00000')";
     QTest::newRow("with members") << "Inativo" << true << false
                                   << "Select distinct ASS.ID_EMP, EMP.STATUS From ASS, EMP Where (ASS.ID_EMP = "
                                      "EMP.ID_EMP) and (ASS.ID_EMP >= '00001') and (ASS.ID_EMP <= '0\\'9') and "
-                                     "(ASS.ASS_SIN = 'Sim') Order By ASS.ID_EMP"
+                                     "(ASS.ID_EMP <> '00000') and (ASS.ASS_SIN = 'Sim') Order By ASS.ID_EMP"
                                   << "Select Count(distinct ASS.ID_EMP) as TOT_EMP From ASS, EMP Where (ASS.ID_EMP = "
                                      "EMP.ID_EMP) and (ASS.ID_EMP >= '00001') and (ASS.ID_EMP <= '0\\'9') and "
-                                     "(ASS.ASS_SIN = 'Sim')";
+                                     "(ASS.ID_EMP <> '00000') and (ASS.ASS_SIN = 'Sim')";
 }
 
 void TestCompanyPrintStatements::companyBatchSelection()

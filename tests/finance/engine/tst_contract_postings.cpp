@@ -1,7 +1,7 @@
 // The monthly postings of contracts and fixed costs: due dates and history
 // suffixes of the chosen month, the postings written (keys, amounts, REF),
-// one run per call with no look at earlier runs, and a run written whole or
-// not at all (a failure in its middle, the end of the key range).
+// a month posted again only when the caller accepted it, and a run written
+// whole or not at all (a failure in its middle, the end of the key range).
 #include "finance/engine/contract_postings.h"
 
 #include "common/sql.h"
@@ -52,6 +52,7 @@ private slots:
     void year();
     void generationWritesListedRowsInOrder();
     void twoRunsForOneMonthGiveTwoPostings();
+    void monthPostedAgainOnlyWhenAccepted();
     void emptyListWritesNothing();
     void failureInTheMiddleLeavesNothing();
     void keyRangeRefusesTheWholeRun();
@@ -166,10 +167,44 @@ void TestContractPostings::twoRunsForOneMonthGiveTwoPostings()
                 QStringLiteral("1"));
     const QStringList keys{QStringLiteral("000001"), QStringLiteral("000002")};
     GenerateContractPostings(keys, 2011, 5, QDate(2011, 5, 1));
-    GenerateContractPostings(keys, 2011, 5, QDate(2011, 5, 1));
+    GenerateContractPostings(keys, 2011, 5, QDate(2011, 5, 1), MainDb(), 2);
     QCOMPARE(Count(QStringLiteral("REF = 'C000001'")), 2);
     QCOMPARE(Count(QStringLiteral("REF = 'D000002'")), 2);
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Max(ID_LAN) From LAN")), QStringLiteral("000004"));
+}
+
+void TestContractPostings::monthPostedAgainOnlyWhenAccepted()
+{
+    for (const char *key : {"000001", "000002", "000003"})
+        AddContract(QString::fromLatin1(key), QStringLiteral("D"), QStringLiteral("10.00"), QStringLiteral("31"),
+                    QStringLiteral("1"));
+    // Postings of another month, of a contract of the other type with the
+    // same number and a posting typed by hand do not count.
+    TestDatabase::Exec(QStringLiteral("Insert Into LAN (ID_LAN, TIP, DAT_V, REF) Values "
+                                      "('000001', 'D', '2011-04-30', 'D000001'), ('000002', 'D', '2011-06-01', "
+                                      "'D000001'), ('000003', 'C', '2011-05-10', 'C000002'), "
+                                      "('000004', 'D', '2011-05-10', '')"));
+    const QStringList keys{QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("000003")};
+    QCOMPARE(ContractsPostedInMonth(keys, 2011, 5), 0);
+    GenerateContractPostings(keys.mid(0, 2), 2011, 5, QDate(2011, 5, 1));
+    QCOMPARE(ContractsPostedInMonth(keys, 2011, 5), 2);
+    QCOMPARE(ContractsPostedInMonth(keys.mid(2), 2011, 5), 0);
+    QCOMPARE(ContractMonthRepeatQuestion(2011, 5, 2),
+             QStringLiteral("Já existem lançamentos de 05/2011 para 2 contrato(s). Deseja lançar novamente?"));
+    // Another station posted the month for one of them meanwhile: the run
+    // counts inside its unit and writes nothing of what it was told.
+    for (int accepted : {0, 1}) {
+        int counted = -1;
+        try {
+            GenerateContractPostings(keys, 2011, 5, QDate(2011, 5, 1), MainDb(), accepted);
+        } catch (const ContractMonthAlreadyPosted &e) {
+            counted = e.contracts;
+        }
+        QCOMPARE(counted, 2);
+        QCOMPARE(Count(), 6);
+    }
+    QCOMPARE(GenerateContractPostings(keys, 2011, 5, QDate(2011, 5, 1), MainDb(), 2).size(), 3);
+    QCOMPARE(Count(QStringLiteral("DAT_V = '2011-05-31'")), 5);
 }
 
 void TestContractPostings::emptyListWritesNothing()
