@@ -740,3 +740,10 @@ void ReportConfigForm::keyPressEvent(QKeyEvent *event)
     }
     QDialog::keyPressEvent(event);
 }
+
+QueryRowSource AuxRowsFromStart()
+{
+    QSqlQuery &query = FDados->QAUX.Query();
+    query.seek(QSql::BeforeFirstRow);
+    return QueryRowSource(query);
+}

@@ -15,7 +15,8 @@
 #include "common/widgets/screen_fit.h"
 #include "finance/posting_report.h"
 #include "finance/posting_totals_panel.h"
-#include "registers/register_report_layouts.h"
+#include "app/report_config_form.h"
+#include "common/report/page_frame.h"
 #include "registers/search_list_report.h"
 
 #include <QChart>

@@ -14,7 +14,8 @@
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/wait_form.h"
-#include "registers/register_report_layouts.h"
+#include "app/report_config_form.h"
+#include "common/report/page_frame.h"
 #include "services/consultation_report.h"
 
 #include <QCheckBox>
