@@ -113,23 +113,6 @@ LookupPair *MakeBillingTypePair(const QString &kind, const QString &telaName, st
     return new SettledLookupPair(s, std::move(settled), parent);
 }
 
-LookupPair *MakeCodePair(const CodePairNames &names, PickerLauncher launcher, const QString &telaName,
-                         QWidget *parent)
-{
-    LookupPairSettings s;
-    s.table = names.table;
-    s.nameColumn = QStringLiteral("DES");
-    s.keyWidth = names.width;
-    s.codeEditName = names.code;
-    s.nameEditName = names.name;
-    s.buttonName = names.button;
-    s.launcher = std::move(launcher);
-    const QString formKey = names.formKey;
-    s.savedColumn = [formKey] { return SavedSearchColumn(formKey); };
-    s.telaName = telaName;
-    return new LookupPair(s, parent);
-}
-
 LookupPair *MakeDocumentTypePair(const QString &telaName, QWidget *parent)
 {
     return MakeCodePair({QStringLiteral("TIP_DOC"), 3, QStringLiteral("EditID_TIP_DOC"), QStringLiteral("EditTIP_DOCNOM"),
