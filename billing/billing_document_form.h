@@ -52,9 +52,6 @@ private:
 // have set its own kind meanwhile.
 LookupPair *MakeBillingTypePair(const QString &kind, const QString &telaName, std::function<void()> settled,
                                 QWidget *parent);
-LookupPair *MakeDocumentTypePair(const QString &telaName, QWidget *parent);
-// Accounts: `suffix` "" for the main account, "_1" and "_2" for the extra items.
-LookupPair *MakeAccountPair(const QString &suffix, const QString &telaName, QWidget *parent);
 
 // What a subclass says about its kind of document.
 struct BillingDocumentKind {

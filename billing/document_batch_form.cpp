@@ -100,14 +100,14 @@ void DocumentBatchForm::BuildWindow()
     };
 
     TIP_COB = MakeBillingTypePair(m_traits.kind, m_traits.formName, [this] { VerCobranca(); }, this);
-    TIP_DOC = MakeDocumentTypePair(m_traits.formName, this);
-    PLC = MakeAccountPair(QString(), m_traits.formName, this);
+    TIP_DOC = RegisterPairs::DocumentType().Make(m_traits.formName, this);
+    PLC = RegisterPairs::Account().Make(m_traits.formName, this);
     EditPMVNOM = line("EditPMVNOM", true);
     EditPMVNOM->setFocusPolicy(Qt::NoFocus);
-    Place(grid, TIP_COB, QStringLiteral("Dados do Tipo de Cobrança (Código / Descrição)"), 0, 0, 2);
+    Place(grid, TIP_COB, RegisterPairs::BillingType().caption, 0, 0, 2);
     Place(grid, EditPMVNOM, QStringLiteral("Dados da Pasta de Movimentação"), 0, 2, 2);
-    Place(grid, TIP_DOC, QStringLiteral("Dados do Tipo de Documento (Código / Descrição)"), 1, 0, 2);
-    Place(grid, PLC, QStringLiteral("Dados do Plano de Contas (Código / Descrição)"), 1, 2, 2);
+    Place(grid, TIP_DOC, RegisterPairs::DocumentType().caption, 1, 0, 2);
+    Place(grid, PLC, RegisterPairs::Account().caption, 1, 2, 2);
     grid->addWidget(PayerSelection(), 2, 0, 1, 4);
 
     EditQTDE = AmountEdit("EditQTDE", 0, QStringLiteral("1"), QStringLiteral("99"));
@@ -351,17 +351,17 @@ void DocumentBatchForm::run()
         return;
     }
     if (TIP_DOC->Code().isEmpty()) {
-        Refuse(QStringLiteral("Nenhum Tipo de Documento informado! Favor verificar."), TIP_DOC->CodeEdit);
+        Refuse(RegisterPairs::DocumentType().emptyMessage, TIP_DOC->CodeEdit);
         return;
     }
     if (!CheckPayerRange())
         return;
     if (PLC->Code().isEmpty()) {
-        Refuse(QStringLiteral("Nenhum Centro de Custos informado! Favor verificar."), PLC->CodeEdit);
+        Refuse(RegisterPairs::Account().emptyMessage, PLC->CodeEdit);
         return;
     }
     if (TIP_COB->Code().isEmpty()) {
-        Refuse(QStringLiteral("Nenhum Tipo de Cobrança informado! Favor verificar."), TIP_COB->CodeEdit);
+        Refuse(RegisterPairs::BillingType().emptyMessage, TIP_COB->CodeEdit);
         return;
     }
     if (!CheckDocumentFields())

@@ -3,6 +3,7 @@
 #include "app/data_module.h"
 #include "app/form_registry.h"
 #include "app/picker_launchers.h"
+#include "app/register_pairs.h"
 #include "billing/engine/billing_run.h"
 #include "billing/engine/pre_billing_templates.h"
 #include "billing/engine/slip_instructions.h"
@@ -212,34 +213,16 @@ void TFBOL_PRE_P::buildEditPage()
         s.unknownOnDisplay = UnknownCode::OpenPicker;
         return s;
     };
-    LookupPairSettings type = withForm(BillingTypePairSettings(kFormName));
+    LookupPairSettings type = withForm(RegisterPairs::BillingType().Settings(kFormName));
     // The picker checks the kind: the member kinds here, whatever another form set meanwhile.
     type.beforeLookup = [] { AppState().BillingKind = QStringLiteral("A"); };
     type.afterLookup = [this] { VerCobranca(); };
     TIP_COB = new LookupPair(type, P_CAD);
-    LookupPairSettings doc = type;
-    doc.table = QStringLiteral("TIP_DOC");
-    doc.codeEditName = QStringLiteral("EditID_TIP_DOC");
-    doc.nameEditName = QStringLiteral("EditTIP_DOCNOM");
-    doc.buttonName = QStringLiteral("SB_TIP_DOC");
-    doc.launcher = &OpenDocumentTypeSearch;
-    doc.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FTIP_DOC")); };
-    doc.beforeLookup = {};
-    doc.afterLookup = {};
-    TIP_DOC = new LookupPair(doc, P_CAD);
-    LookupPairSettings member = doc;
-    member.table = QStringLiteral("ASS");
-    member.nameColumn = QStringLiteral("NOM");
-    member.keyWidth = 5;
-    member.codeEditName = QStringLiteral("EditID_ASS");
-    member.nameEditName = QStringLiteral("EditASSNOM");
-    member.buttonName = QStringLiteral("SB_ASS");
-    member.launcher = &OpenMemberSearch;
-    member.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FASS")); };
-    ASS = new LookupPair(member, P_CAD);
-    PLC = new LookupPair(withForm(AccountPairSettings(QString(), kFormName)), P_CAD);
-    PLC_1 = new LookupPair(withForm(AccountPairSettings(QStringLiteral("_1"), kFormName)), P_CAD);
-    PLC_2 = new LookupPair(withForm(AccountPairSettings(QStringLiteral("_2"), kFormName)), P_CAD);
+    TIP_DOC = new LookupPair(withForm(RegisterPairs::DocumentType().Settings(kFormName)), P_CAD);
+    ASS = new LookupPair(withForm(RegisterPairs::Member().Settings(kFormName)), P_CAD);
+    PLC = new LookupPair(withForm(RegisterPairs::Account().Settings(kFormName)), P_CAD);
+    PLC_1 = new LookupPair(withForm(RegisterPairs::Account().Settings(kFormName, QStringLiteral("_1"))), P_CAD);
+    PLC_2 = new LookupPair(withForm(RegisterPairs::Account().Settings(kFormName, QStringLiteral("_2"))), P_CAD);
     // The document type is not searched by its name: leaving the name looks the code up.
     // (The form's application-wide event filter sees its name edit leave.)
     TIP_DOC->NameEdit->removeEventFilter(TIP_DOC);

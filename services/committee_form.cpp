@@ -1,7 +1,7 @@
 #include "services/committee_form.h"
 
 #include "app/data_module.h"
-#include "app/company_pair.h"
+#include "app/register_pairs.h"
 #include "app/search_period.h"
 #include "common/app_state.h"
 #include "common/clock.h"
@@ -152,7 +152,7 @@ void TFCIPA_P::buildEditPage()
     periods->addStretch(1);
     EditPageLayout()->insertLayout(0, periods);
 
-    EMP = new LookupPair(CompanyPairSettings(kFormName), P_CAD);
+    EMP = RegisterPairs::Company().Make(kFormName, P_CAD);
     auto *company = new QVBoxLayout;
     company->setSpacing(1);
     company->addWidget(new QLabel(QStringLiteral("Dados da Empresa"), P_CAD));

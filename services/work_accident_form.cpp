@@ -1,7 +1,7 @@
 #include "services/work_accident_form.h"
 
-#include "app/company_pair.h"
 #include "app/data_module.h"
+#include "app/register_pairs.h"
 #include "app/search_period.h"
 #include "app/picker_launchers.h"
 #include "common/app_state.h"
@@ -135,15 +135,10 @@ TFCAT_P::TFCAT_P(QWidget *parent)
 
 void TFCAT_P::buildEditPage()
 {
-    EMP = new LookupPair(CompanyPairSettings(kFormName), P_CAD);
+    EMP = RegisterPairs::Company().Make(kFormName, P_CAD);
 
-    LookupPairSettings ass = EMP->Settings();
-    ass.table = QStringLiteral("ASS");
-    ass.codeEditName = QStringLiteral("EditID_ASS");
-    ass.nameEditName = QStringLiteral("EditASS_NOM");
-    ass.buttonName = QStringLiteral("SB_ASS");
-    ass.launcher = [](const QString &text, int column) { return OpenMemberSearch(text, column); };
-    ass.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FASS")); };
+    LookupPairSettings ass = RegisterPairs::Member().Named(kFormName, QStringLiteral("EditID_ASS"),
+                                                           QStringLiteral("EditASS_NOM"), QStringLiteral("SB_ASS"));
     ass.typedNameCode = kNonMember;
     ASS = new LookupPair(ass, P_CAD);
 
