@@ -10,7 +10,9 @@
 #include "common/errors.h"
 #include "common/sql.h"
 #include "common/unit_of_work.h"
+#include "common/widgets/dialog_keys.h"
 #include "common/widgets/edit_mask.h"
+#include "common/widgets/error_message.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
@@ -410,19 +412,7 @@ QString TFPAR::ImageRecordId(const QString &cod, int slot)
 
 bool TFPAR::guarded(const std::function<void()> &work)
 {
-    try {
-        work();
-        return true;
-    } catch (const DbError &e) {
-        ShowError(e.message());
-    } catch (const ConversionError &e) {
-        ShowError(e.message());
-    } catch (const RecordImageError &e) {
-        ShowError(e.message());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    return false;
+    return RunShowingErrors(work);
 }
 
 // --- loading ------------------------------------------------------------------
@@ -687,14 +677,9 @@ bool TFPAR::FormKeyPress(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-        focusNextPrevChild(true);
+    if (DialogEnterEscape(
+            this, event, [this] { B_CANCELARClick(); }, DialogEnter::MovesOn))
         return true;
-    }
-    if (key == Qt::Key_Escape) {
-        B_CANCELARClick();
-        return true;
-    }
     if (mods == Qt::ControlModifier) {
         switch (key) {
         case Qt::Key_B:
@@ -734,9 +719,6 @@ bool TFPAR::eventFilter(QObject *watched, QEvent *event)
 void TFPAR::keyPressEvent(QKeyEvent *event)
 {
     // Enter and Esc were dealt with by the key preview.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!SwallowEnterEscape(event))
+        QDialog::keyPressEvent(event);
 }

@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "common/sql.h"
 #include "common/widgets/edit_mask.h"
+#include "common/widgets/error_message.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
@@ -331,13 +332,7 @@ void DocumentBatchForm::B_GRAVARClick()
     PairExitsHeld hold(this);
     if (!AcceptAmountEntries(this))
         return;
-    try {
-        run();
-    } catch (const DbError &e) {
-        ShowError(e.message());
-    } catch (const ConversionError &e) {
-        ShowError(e.message());
-    }
+    RunShowingErrors([this] { run(); });
     m_run = false;
     P_LOTE->setVisible(false);
     B_GRAVAR->setEnabled(true);
