@@ -26,70 +26,37 @@ const QString kPhoneMask = QStringLiteral("!(99)#999-9999;0;_");
 const QString kCpfMask = QStringLiteral("999.999.999-99;0;_");
 const QString kCnpjMask = QStringLiteral("99.999.999/9999-99;0;_");
 
-FieldSpec textSpec(const char *name, const char *column, const QString &label, int length, int row, int col,
-                   int span = 1, bool upper = true)
-{
-    FieldSpec f;
-    f.name = QString::fromLatin1(name);
-    f.column = QString::fromLatin1(column);
-    f.label = label;
-    f.maxLength = length;
-    f.upperCase = upper;
-    f.gridRow = row;
-    f.gridColumn = col;
-    f.columnSpan = span;
-    return f;
-}
-
-FieldSpec maskedSpec(const char *name, const char *column, const QString &label, const QString &mask, int row,
-                     int col)
-{
-    FieldSpec f = textSpec(name, column, label, 0, row, col);
-    f.kind = FieldKind::Masked;
-    f.editMask = mask;
-    return f;
-}
-
 QList<FieldSpec> allPersonFields()
 {
-    FieldSpec tip = textSpec("EditTIP", "TIP", QStringLiteral("Pessoa"), 0, 0, 0);
-    tip.kind = FieldKind::Combo;
-    tip.items = {QStringLiteral("Física"), QStringLiteral("Jurídica")};
-    tip.store = ComboStore::Text;
-    FieldSpec datC = textSpec("EditDAT_C", "DAT_C", QStringLiteral("Cadastro"), 0, 1, 2);
-    datC.kind = FieldKind::Date;
-    FieldSpec status = textSpec("EditSTATUS", "STATUS", QStringLiteral("Status"), 0, 2, 2);
-    status.kind = FieldKind::Combo;
-    status.items = {QStringLiteral("Ativo"), QStringLiteral("Inativo")};
-    status.store = ComboStore::Text;
-    FieldSpec datU = textSpec("EditDAT_U", "DAT_U", QStringLiteral("Última Alteração"), 0, 7, 2);
-    datU.kind = FieldKind::Date;
-    FieldSpec obs = textSpec("EditOBS", "OBS", QStringLiteral("Observações"), 0, 8, 0, 4, false);
-    obs.kind = FieldKind::Memo;
     return {
-        tip,
-        textSpec("EditNOM", "NOM", QStringLiteral("Nome / Razão Social"), 60, 0, 1, 3),
-        textSpec("EditFAN", "FAN", QStringLiteral("Nome Fantasia"), 40, 1, 0, 2),
-        datC,
-        maskedSpec("EditCNPJ", "CNPJ", QStringLiteral("CNPJ"), kCnpjMask, 1, 3),
-        textSpec("EditIE", "IE", QStringLiteral("Insc. Estadual"), 20, 2, 0),
-        textSpec("EditIM", "IM", QStringLiteral("Insc. Municipal"), 20, 2, 1),
-        status,
-        textSpec("EditSITE", "SITE", QStringLiteral("Site"), 50, 3, 0, 2, false),
-        textSpec("EditE_MAIL", "E_MAIL", QStringLiteral("e-mail (Geral)"), 100, 3, 2, 2, false),
-        textSpec("EditCON", "CON", QStringLiteral("Contato"), 30, 4, 0, 2),
-        textSpec("EditMAIL", "MAIL", QStringLiteral("e-mail"), 100, 4, 2, 2, false),
-        maskedSpec("EditCEL", "CEL", QStringLiteral("Celular"), kPhoneMask, 5, 0),
-        maskedSpec("EditTEL", "TEL", QStringLiteral("Telefone"), kPhoneMask, 5, 1),
-        maskedSpec("EditFAX", "FAX", QStringLiteral("Fax"), kPhoneMask, 5, 2),
-        maskedSpec("EditCEP", "CEP", QStringLiteral("CEP"), QStringLiteral("99999-999;0;_"), 5, 3),
-        textSpec("EditBAI", "BAI", QStringLiteral("Bairro"), 40, 6, 0, 2),
-        textSpec("EditLOGR", "LOGR", QStringLiteral("Logradouro"), 60, 6, 2, 2),
-        textSpec("EditNUM", "NUM", QStringLiteral("Nº"), 6, 7, 0),
-        textSpec("EditCMP", "CMP", QStringLiteral("Complemento"), 25, 7, 1),
-        datU,
-        textSpec("EditUSR", "USR", QStringLiteral("Alterado por"), 60, 7, 3),
-        obs,
+        MakeField("EditTIP", "TIP", QStringLiteral("Pessoa"), FieldKind::Combo, 0, 0)
+            .Items({QStringLiteral("Física"), QStringLiteral("Jurídica")}, ComboStore::Text),
+        MakeField("EditNOM", "NOM", QStringLiteral("Nome / Razão Social"), FieldKind::Text, 0, 1, 3).Limit(60),
+        MakeField("EditFAN", "FAN", QStringLiteral("Nome Fantasia"), FieldKind::Text, 1, 0, 2).Limit(40),
+        MakeField("EditDAT_C", "DAT_C", QStringLiteral("Cadastro"), FieldKind::Date, 1, 2),
+        MakeField("EditCNPJ", "CNPJ", QStringLiteral("CNPJ"), FieldKind::Masked, 1, 3).Mask(kCnpjMask),
+        MakeField("EditIE", "IE", QStringLiteral("Insc. Estadual"), FieldKind::Text, 2, 0).Limit(20),
+        MakeField("EditIM", "IM", QStringLiteral("Insc. Municipal"), FieldKind::Text, 2, 1).Limit(20),
+        MakeField("EditSTATUS", "STATUS", QStringLiteral("Status"), FieldKind::Combo, 2, 2)
+            .Items({QStringLiteral("Ativo"), QStringLiteral("Inativo")}, ComboStore::Text),
+        MakeField("EditSITE", "SITE", QStringLiteral("Site"), FieldKind::Text, 3, 0, 2).Limit(50).Mixed(),
+        MakeField("EditE_MAIL", "E_MAIL", QStringLiteral("e-mail (Geral)"), FieldKind::Text, 3, 2, 2)
+            .Limit(100)
+            .Mixed(),
+        MakeField("EditCON", "CON", QStringLiteral("Contato"), FieldKind::Text, 4, 0, 2).Limit(30),
+        MakeField("EditMAIL", "MAIL", QStringLiteral("e-mail"), FieldKind::Text, 4, 2, 2).Limit(100).Mixed(),
+        MakeField("EditCEL", "CEL", QStringLiteral("Celular"), FieldKind::Masked, 5, 0).Mask(kPhoneMask),
+        MakeField("EditTEL", "TEL", QStringLiteral("Telefone"), FieldKind::Masked, 5, 1).Mask(kPhoneMask),
+        MakeField("EditFAX", "FAX", QStringLiteral("Fax"), FieldKind::Masked, 5, 2).Mask(kPhoneMask),
+        MakeField("EditCEP", "CEP", QStringLiteral("CEP"), FieldKind::Masked, 5, 3)
+            .Mask(QStringLiteral("99999-999;0;_")),
+        MakeField("EditBAI", "BAI", QStringLiteral("Bairro"), FieldKind::Text, 6, 0, 2).Limit(40),
+        MakeField("EditLOGR", "LOGR", QStringLiteral("Logradouro"), FieldKind::Text, 6, 2, 2).Limit(60),
+        MakeField("EditNUM", "NUM", QStringLiteral("Nº"), FieldKind::Text, 7, 0).Limit(6),
+        MakeField("EditCMP", "CMP", QStringLiteral("Complemento"), FieldKind::Text, 7, 1).Limit(25),
+        MakeField("EditDAT_U", "DAT_U", QStringLiteral("Última Alteração"), FieldKind::Date, 7, 2),
+        MakeField("EditUSR", "USR", QStringLiteral("Alterado por"), FieldKind::Text, 7, 3).Limit(60),
+        MakeField("EditOBS", "OBS", QStringLiteral("Observações"), FieldKind::Memo, 8, 0, 4).Mixed(),
     };
 }
 
@@ -111,9 +78,9 @@ QString PersonPhoneCell(const QVariant &value)
 QList<FieldSpec> PlainPersonFields(const QString &kind)
 {
     QList<FieldSpec> fields;
-    for (const char *name : {"EditTIP", "EditNOM", "EditFAN", "EditDAT_C", "EditCNPJ", "EditIE", "EditIM", "EditSITE",
-                             "EditE_MAIL", "EditCON", "EditMAIL", "EditCEL", "EditTEL", "EditFAX", "EditCEP", "EditBAI",
-                             "EditLOGR", "EditNUM", "EditCMP", "EditOBS"})
+    for (const char *name : {"EditTIP",  "EditNOM",    "EditFAN",  "EditDAT_C", "EditCNPJ", "EditIE",  "EditIM",
+                             "EditSITE", "EditE_MAIL", "EditCON",  "EditMAIL",  "EditCEL",  "EditTEL", "EditFAX",
+                             "EditCEP",  "EditBAI",    "EditLOGR", "EditNUM",   "EditCMP",  "EditOBS"})
         fields << PersonField(QString::fromLatin1(name));
     fields.first().defaultValue = kind;
     return fields;
@@ -238,7 +205,7 @@ bool isItem(const RegisterDescription &d, const SearchItem &item, int index)
 {
     return index >= 0 && index < d.searchItems.size() && d.searchItems.at(index).caption == item.caption;
 }
-}
+} // namespace
 
 QString PersonSearch::Statement(const RegisterDescription &d, const SearchItem &item, const QString &typedText,
                                 bool anywhere) const
@@ -370,8 +337,8 @@ QHash<QString, QVariant> PersonRegisterForm::ReadRow(const QString &key, const Q
     const RegisterDescription &d = Description();
     EditCOD->setText(key);
     DataQuery &q = FDados->QAUX;
-    q.Open(QStringLiteral("Select * From ") + d.table + QStringLiteral(" Where (") + d.keyColumn
-           + QStringLiteral(" = ") + SqlQuote(key) + QStringLiteral(")"));
+    q.Open(QStringLiteral("Select * From ") + d.table + QStringLiteral(" Where (") + d.keyColumn + QStringLiteral(" = ")
+           + SqlQuote(key) + QStringLiteral(")"));
     QHash<QString, QVariant> row;
     for (const QString &column : extraColumns)
         row.insert(column, q.Text(column));
@@ -440,7 +407,8 @@ QString PersonRegisterForm::InsertStatement(const QString &key) const
 QString PersonRegisterForm::UpdateStatement(const QString &key) const
 {
     const RegisterDescription &d = Description();
-    QString sql = QStringLiteral("Update ") + d.table + QStringLiteral(" Set NOM=") + FieldSql(QStringLiteral("EditNOM"));
+    QString sql =
+        QStringLiteral("Update ") + d.table + QStringLiteral(" Set NOM=") + FieldSql(QStringLiteral("EditNOM"));
     for (const FieldSpec &spec : d.fields) {
         if (spec.column == QLatin1String("NOM") || spec.column == QLatin1String("DAT_C"))
             continue;
