@@ -29,26 +29,13 @@
 #include <memory>
 
 #include "common/report/row_source.h"
+#include "common/widgets/error_message.h"
 #include "common/widgets/screen_fit.h"
 
 namespace {
 
 const QString kFirstUser = QStringLiteral("000");
 const QString kLastUser = QStringLiteral("999");
-
-// Shows a database or image failure instead of letting it reach the event loop.
-void guarded(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const DbError &e) {
-        ShowError(e.message());
-    } catch (const RecordImageError &e) {
-        ShowError(e.message());
-    } catch (const ConversionError &e) {
-        ShowError(e.message());
-    }
-}
 
 } // namespace
 
@@ -158,7 +145,7 @@ void TFRCA::FormShow()
 {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    guarded([this] {
+    RunShowingErrors([this] {
         DataQuery &q = FDados->QAUX;
         q.Open(QStringLiteral("SELECT * FROM SEG_FRM ORDER BY DES "));
         CB_FORMS->clear();
@@ -282,7 +269,7 @@ void TFRCA::B_IMPRIMIRClick()
         EditUSR_I->setFocus(Qt::OtherFocusReason);
         return;
     }
-    guarded([&] {
+    RunShowingErrors([&] {
         DataQuery &forms = FDados->QAUX1;
         forms.Open(QStringLiteral("SELECT * FROM SEG_FRM WHERE DES = ") + SqlQuote(CB_FORMS->currentText()));
         const QString formId = forms.Text(QStringLiteral("ID_SEG_FRM"));

@@ -8,6 +8,7 @@
 #include "common/app_state.h"
 #include "common/db.h"
 #include "common/sql.h"
+#include "common/widgets/dialog_keys.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/screen_fit.h"
 
@@ -256,22 +257,7 @@ bool TLoginFormBase::EditSENKeyDown(QKeyEvent *event)
 
 bool TLoginFormBase::formKey(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        B_CancelarClick();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // On a button Enter presses it; elsewhere it moves to the next control.
-        if (auto *button = qobject_cast<QPushButton *>(focusWidget())) {
-            button->click();
-            return true;
-        }
-        focusNextChild();
-        return true;
-    default:
-        return false;
-    }
+    return DialogEnterEscape(this, event, [this] { B_CancelarClick(); });
 }
 
 void TLoginFormBase::keyPressEvent(QKeyEvent *event)

@@ -10,6 +10,7 @@
 #include "common/sql.h"
 #include "common/unit_of_work.h"
 #include "common/widgets/edit_mask.h"
+#include "common/widgets/error_message.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
@@ -451,21 +452,17 @@ bool MaintenanceForm::InEditMode() const
 
 bool MaintenanceForm::Guarded(const std::function<void()> &work)
 {
-    try {
-        work();
-        return true;
-    } catch (const KeyRangeFull &) {
+    bool full = false;
+    const bool ran = RunShowingErrors([&] {
+        try {
+            work();
+        } catch (const KeyRangeFull &) {
+            full = true;
+        }
+    });
+    if (full)
         ShowWarning(RegisterFullMessage(DES));
-    } catch (const DbError &e) {
-        ShowError(e.message());
-    } catch (const ConversionError &e) {
-        ShowError(e.message());
-    } catch (const RecordImageError &e) {
-        ShowError(e.message());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    return false;
+    return ran && !full;
 }
 
 QString MaintenanceForm::RefusalRecordId(const QString &right) const

@@ -178,10 +178,39 @@ struct FieldSpec {
     int gridRow = -1;
     int gridColumn = 0;
     int columnSpan = 1;
+
+    // What a field needs beyond its kind and place, chained after MakeField:
+    // MakeField("EditNOM", "NOM", QStringLiteral("Nome"), FieldKind::Text, 0, 1).Limit(60).
+    FieldSpec Limit(int length) const { return With(&FieldSpec::maxLength, length); }
+    FieldSpec Mask(const QString &mask) const { return With(&FieldSpec::editMask, mask); }
+    FieldSpec Items(const QStringList &list, ComboStore how = ComboStore::Index) const
+    {
+        return With(&FieldSpec::items, list).With(&FieldSpec::store, how);
+    }
+    FieldSpec Default(const QString &value) const { return With(&FieldSpec::defaultValue, value); }
+    FieldSpec Range(const QString &low, const QString &high) const
+    {
+        return With(&FieldSpec::minimum, low).With(&FieldSpec::maximum, high);
+    }
+    FieldSpec Wide(int pixels) const { return With(&FieldSpec::width, pixels); }
+    FieldSpec Required(const QString &message) const { return With(&FieldSpec::requiredMessage, message); }
+    // Keeps the case the user types.
+    FieldSpec Mixed() const { return With(&FieldSpec::upperCase, false); }
+    // Not written by the insert and update statements.
+    FieldSpec Outside() const { return With(&FieldSpec::inTable, false); }
+
+private:
+    template <typename T>
+    FieldSpec With(T FieldSpec::*member, T value) const
+    {
+        FieldSpec f = *this;
+        f.*member = std::move(value);
+        return f;
+    }
 };
 
 // A field of `kind` placed at grid row `row`, column `col` over `span` columns.
-FieldSpec MakeField(const char *name, const char *column, const QString &label, FieldKind kind, int row, int col,
+FieldSpec MakeField(const QString &name, const QString &column, const QString &label, FieldKind kind, int row, int col,
                     int span = 1);
 
 // Rows with the same value(s) refuse a save.

@@ -147,12 +147,12 @@ QString GridNavigation(int button, int row, int rowCount)
     return state + QString::number(target);
 }
 
-FieldSpec MakeField(const char *name, const char *column, const QString &label, FieldKind kind, int row, int col,
+FieldSpec MakeField(const QString &name, const QString &column, const QString &label, FieldKind kind, int row, int col,
                     int span)
 {
     FieldSpec f;
-    f.name = QString::fromLatin1(name);
-    f.column = QString::fromLatin1(column);
+    f.name = name;
+    f.column = column;
     f.label = label;
     f.kind = kind;
     f.gridRow = row;

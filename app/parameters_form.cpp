@@ -4,13 +4,16 @@
 #include "app/data_module.h"
 #include "app/image_chooser.h"
 #include "app/picker_launchers.h"
+#include "app/register_pairs.h"
 #include "app/record_lookup.h"
 #include "common/app_state.h"
 #include "common/db.h"
 #include "common/errors.h"
 #include "common/sql.h"
 #include "common/unit_of_work.h"
+#include "common/widgets/dialog_keys.h"
 #include "common/widgets/edit_mask.h"
+#include "common/widgets/error_message.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
@@ -115,29 +118,10 @@ TFPAR::~TFPAR()
 
 // --- the window -----------------------------------------------------------------
 
-LookupPair *TFPAR::pair(const QString &table, int width, const QString &codeEdit, const QString &nameEdit,
-                        const QString &buttonName, const QString &nameColumn, const QString &billingKind,
-                        bool billingKindSet, const QString &formKey)
+LookupPair *TFPAR::pair(const RegisterPair &reference, const QString &codeEdit, const QString &nameEdit,
+                        const QString &buttonName, const QString &billingKind, bool billingKindSet)
 {
-    LookupPairSettings s;
-    s.table = table;
-    s.keyWidth = width;
-    s.nameColumn = nameColumn;
-    s.codeEditName = codeEdit;
-    s.nameEditName = nameEdit;
-    s.buttonName = buttonName;
-    s.telaName = kFormName;
-    s.savedColumn = [formKey] { return SavedSearchColumn(formKey); };
-    if (table == QLatin1String("PMV"))
-        s.launcher = &OpenFolderSearch;
-    else if (table == QLatin1String("TIP_COB"))
-        s.launcher = &OpenBillingTypeSearch;
-    else if (table == QLatin1String("TIP_DOC"))
-        s.launcher = &OpenDocumentTypeSearch;
-    else if (table == QLatin1String("PLC"))
-        s.launcher = &OpenAccountSearch;
-    else
-        s.launcher = &OpenCashCompositionSearch;
+    LookupPairSettings s = reference.Named(kFormName, codeEdit, nameEdit, buttonName);
     // The billing-type picker refuses a type that does not suit the billing
     // the pair is for.
     if (billingKindSet)
@@ -242,8 +226,8 @@ QWidget *TFPAR::buildGeneralPage()
     EditRODAPE = lineEdit(page, "EditRODAPE", 200);
     grid->addLayout(labelled(QStringLiteral("Rodapé dos Relatórios"), EditRODAPE), 0, 1, 1, 3);
 
-    PMV = pair(QStringLiteral("PMV"), 3, QStringLiteral("EditID_PMV"), QStringLiteral("EditPMVNOM"),
-               QStringLiteral("SB_PMV"), QStringLiteral("NOM"), {}, false, QStringLiteral("FPMV"));
+    PMV = pair(RegisterPairs::Folder(), QStringLiteral("EditID_PMV"), QStringLiteral("EditPMVNOM"),
+               QStringLiteral("SB_PMV"));
     PMV->NameEdit->setReadOnly(true);
     grid->addLayout(labelled(QStringLiteral("Dados da Pasta de Movimentação Padrão"), PMV), 1, 0, 1, 4);
 
@@ -314,8 +298,8 @@ QWidget *TFPAR::buildFinancePage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TS_FIN"));
     auto *box = new QVBoxLayout(page);
-    TIP_COB = pair(QStringLiteral("TIP_COB"), 3, QStringLiteral("EditID_TIP_COB"), QStringLiteral("EditTIP_COBNOM"),
-                   QStringLiteral("SB_TIP_DOC"), QStringLiteral("DES"), QString(), true, QStringLiteral("FTIP_COB"));
+    TIP_COB = pair(RegisterPairs::BillingType(), QStringLiteral("EditID_TIP_COB"), QStringLiteral("EditTIP_COBNOM"),
+                   QStringLiteral("SB_TIP_DOC"), QString(), true);
     TIP_COB->NameEdit->setReadOnly(true);
     box->addLayout(labelled(QStringLiteral("Dados do Tipo de Cobrança Padrão"), TIP_COB));
     box->addStretch(1);
@@ -327,8 +311,8 @@ QWidget *TFPAR::buildBillingPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TS_COB"));
     auto *box = new QVBoxLayout(page);
-    CCX = pair(QStringLiteral("CCX"), 3, QStringLiteral("EditID_CCX"), QStringLiteral("EditCCXNOM"),
-               QStringLiteral("SB_CCX"), QStringLiteral("DES"), {}, false, QStringLiteral("FCCX"));
+    CCX = pair(RegisterPairs::CashComposition(), QStringLiteral("EditID_CCX"), QStringLiteral("EditCCXNOM"),
+               QStringLiteral("SB_CCX"));
     box->addLayout(labelled(QStringLiteral("Dados da Composição de Caixa da Cobrança (Código / Descrição)"), CCX));
 
     struct Group {
@@ -347,18 +331,15 @@ QWidget *TFPAR::buildBillingPage()
         auto *group = new QGroupBox(g.caption, page);
         auto *grid = new QGridLayout(group);
         const QString p = g.prefix;
-        *g.billingType = pair(QStringLiteral("TIP_COB"), 3, QStringLiteral("Edit") + p + QStringLiteral("ID_TIP_COB"),
+        *g.billingType = pair(RegisterPairs::BillingType(), QStringLiteral("Edit") + p + QStringLiteral("ID_TIP_COB"),
                               QStringLiteral("Edit") + p + QStringLiteral("TIP_COBNOM"),
-                              QStringLiteral("SB") + p + QStringLiteral("_TIP_COB"), QStringLiteral("DES"), p, true,
-                              QStringLiteral("FTIP_COB"));
-        *g.documentType = pair(QStringLiteral("TIP_DOC"), 3, QStringLiteral("Edit") + p + QStringLiteral("ID_TIP_DOC"),
+                              QStringLiteral("SB") + p + QStringLiteral("_TIP_COB"), p, true);
+        *g.documentType = pair(RegisterPairs::DocumentType(), QStringLiteral("Edit") + p + QStringLiteral("ID_TIP_DOC"),
                                QStringLiteral("Edit") + p + QStringLiteral("TIP_DOCNOM"),
-                               QStringLiteral("SB") + p + QStringLiteral("_TIP_DOC"), QStringLiteral("DES"), {}, false,
-                               QStringLiteral("FTIP_DOC"));
-        *g.account = pair(QStringLiteral("PLC"), 5, QStringLiteral("Edit") + p + QStringLiteral("ID_PLC"),
+                               QStringLiteral("SB") + p + QStringLiteral("_TIP_DOC"));
+        *g.account = pair(RegisterPairs::Account(), QStringLiteral("Edit") + p + QStringLiteral("ID_PLC"),
                           QStringLiteral("Edit") + p + QStringLiteral("PLCNOM"),
-                          QStringLiteral("SB") + p + QStringLiteral("_PLC"), QStringLiteral("DES"), {}, false,
-                          QStringLiteral("FPLC"));
+                          QStringLiteral("SB") + p + QStringLiteral("_PLC"));
         grid->addWidget(new QLabel(QStringLiteral("Tipo de Cobrança"), group), 0, 0);
         grid->addWidget(*g.billingType, 0, 1);
         grid->addWidget(new QLabel(QStringLiteral("Tipo de Documento"), group), 1, 0);
@@ -432,19 +413,7 @@ QString TFPAR::ImageRecordId(const QString &cod, int slot)
 
 bool TFPAR::guarded(const std::function<void()> &work)
 {
-    try {
-        work();
-        return true;
-    } catch (const DbError &e) {
-        ShowError(e.message());
-    } catch (const ConversionError &e) {
-        ShowError(e.message());
-    } catch (const RecordImageError &e) {
-        ShowError(e.message());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    return false;
+    return RunShowingErrors(work);
 }
 
 // --- loading ------------------------------------------------------------------
@@ -716,14 +685,9 @@ bool TFPAR::FormKeyPress(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-        focusNextPrevChild(true);
+    if (DialogEnterEscape(
+            this, event, [this] { B_CANCELARClick(); }, DialogEnter::MovesOn))
         return true;
-    }
-    if (key == Qt::Key_Escape) {
-        B_CANCELARClick();
-        return true;
-    }
     if (mods == Qt::ControlModifier) {
         switch (key) {
         case Qt::Key_B:
@@ -763,9 +727,6 @@ bool TFPAR::eventFilter(QObject *watched, QEvent *event)
 void TFPAR::keyPressEvent(QKeyEvent *event)
 {
     // Enter and Esc were dealt with by the key preview.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!SwallowEnterEscape(event))
+        QDialog::keyPressEvent(event);
 }

@@ -18,6 +18,7 @@
 #include <optional>
 
 class LookupPair;
+struct RegisterPair;
 class QCheckBox;
 class QImage;
 class QKeyEvent;
@@ -125,9 +126,8 @@ private:
     QWidget *buildCardPage();
     QWidget *imageBox(int slot, const QString &caption, const QString &searchCaption, const QString &clearCaption,
                       int width, int height);
-    LookupPair *pair(const QString &table, int width, const QString &codeEdit, const QString &nameEdit,
-                     const QString &button, const QString &nameColumn, const QString &billingKind,
-                     bool billingKindSet, const QString &formKey);
+    LookupPair *pair(const RegisterPair &reference, const QString &codeEdit, const QString &nameEdit,
+                     const QString &buttonName, const QString &billingKind = {}, bool billingKindSet = false);
     void showImage(int slot, const std::optional<QImage> &image);
     bool FormKeyPress(QKeyEvent *event);
     // Runs `work`, showing a database or file failure instead of letting it

@@ -6,6 +6,7 @@
 #include "common/app_state.h"
 #include "common/db.h"
 #include "common/sql.h"
+#include "common/widgets/dialog_keys.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/screen_fit.h"
 
@@ -186,22 +187,7 @@ void TFSEN::B_CANCELAClick()
 
 bool TFSEN::formKey(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        B_CANCELAClick();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // On a button Enter presses it; elsewhere it moves to the next field.
-        if (auto *button = qobject_cast<QPushButton *>(focusWidget())) {
-            button->click();
-            return true;
-        }
-        focusNextChild();
-        return true;
-    default:
-        return false;
-    }
+    return DialogEnterEscape(this, event, [this] { B_CANCELAClick(); });
 }
 
 void TFSEN::keyPressEvent(QKeyEvent *event)

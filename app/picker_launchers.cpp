@@ -146,33 +146,3 @@ QString OpenUserGroupSearch(const QString &SearchText, int Column)
 {
     return OpenPicker(QStringLiteral("TFUSR_GRU_P"), SearchText, Column);
 }
-
-LookupPairSettings AccountPairSettings(const QString &suffix, const QString &telaName)
-{
-    LookupPairSettings s;
-    s.table = QStringLiteral("PLC");
-    s.nameColumn = QStringLiteral("DES");
-    s.keyWidth = 5;
-    s.codeEditName = QStringLiteral("EditID_PLC") + suffix;
-    s.nameEditName = QStringLiteral("EditPLCNOM") + suffix;
-    s.buttonName = QStringLiteral("SB_PLC") + suffix;
-    s.launcher = &OpenAccountSearch;
-    s.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FPLC")); };
-    s.telaName = telaName;
-    return s;
-}
-
-LookupPairSettings BillingTypePairSettings(const QString &telaName)
-{
-    LookupPairSettings s;
-    s.table = QStringLiteral("TIP_COB");
-    s.nameColumn = QStringLiteral("DES");
-    s.keyWidth = 3;
-    s.codeEditName = QStringLiteral("EditID_TIP_COB");
-    s.nameEditName = QStringLiteral("EditTIP_COBNOM");
-    s.buttonName = QStringLiteral("SB_TIP_COB");
-    s.launcher = &OpenBillingTypeSearch;
-    s.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FTIP_COB")); };
-    s.telaName = telaName;
-    return s;
-}

@@ -36,15 +36,6 @@ QString OpenClinicSearch(const QString &SearchText, int Column);
 QString OpenHolderSearch(const QString &SearchText, int Column);
 QString OpenUserGroupSearch(const QString &SearchText, int Column);
 
-// The account and billing-type pairs of the billing forms: code, name and
-// button named "EditID_PLC" + suffix, "EditPLCNOM" + suffix, "SB_PLC" + suffix
-// (and "EditID_TIP_COB", "EditTIP_COBNOM", "SB_TIP_COB"), with their pickers,
-// the user's saved search column for the button and `Tela` put back on
-// `telaName` after a picker.
-struct LookupPairSettings;
-LookupPairSettings AccountPairSettings(const QString &suffix, const QString &telaName);
-LookupPairSettings BillingTypePairSettings(const QString &telaName);
-
 // The saved search column of the current user on form `formKey` ("FUSR_GRU"),
 // for the "..." buttons that open a picker with an empty text.
 int SavedSearchColumn(const QString &formKey);

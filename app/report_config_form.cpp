@@ -12,7 +12,9 @@
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/unit_of_work.h"
+#include "common/widgets/dialog_keys.h"
 #include "common/widgets/edit_mask.h"
+#include "common/widgets/error_message.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/screen_fit.h"
 #include "common/report/report_document.h"
@@ -630,19 +632,7 @@ void ReportConfigForm::B_CANCELARClick()
 
 bool ReportConfigForm::Guarded(const std::function<void()> &work)
 {
-    try {
-        work();
-        return true;
-    } catch (const DbError &e) {
-        ShowError(e.message());
-    } catch (const ConversionError &e) {
-        ShowError(e.message());
-    } catch (const RecordImageError &e) {
-        ShowError(e.message());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    return false;
+    return RunShowingErrors(work);
 }
 
 // --- window events ----------------------------------------------------------
@@ -734,9 +724,13 @@ void ReportConfigForm::keyPressEvent(QKeyEvent *event)
 {
     // Enter and Esc were dealt with above; a dialog's own reading of them
     // (press the default button, reject) does not apply.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!SwallowEnterEscape(event))
+        QDialog::keyPressEvent(event);
+}
+
+QueryRowSource AuxRowsFromStart()
+{
+    QSqlQuery &query = FDados->QAUX.Query();
+    query.seek(QSql::BeforeFirstRow);
+    return QueryRowSource(query);
 }

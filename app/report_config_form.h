@@ -60,6 +60,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/report/page_frame.h"
 #include "common/report/spreadsheet_export.h"
 #include "common/widgets/folder_list.h"
 #include "common/widgets/radio_group.h"
@@ -146,16 +147,6 @@ struct ReportConfigDescription {
     // The layouts' logo comes from the logo file (AppState().ReportLogoPath)
     // instead of the parameters row's stored picture.
     bool logoFromFile = false;
-};
-
-// What a layout's page header and footer show.
-struct ReportDecoration {
-    QString caption;     // the preview window's caption
-    QString title;       // `TITULO`
-    QString subtitle;    // `SUBTITULO`
-    QString rodape;      // `RODAPE`: the parameters row's footer
-    QImage logo;         // `EditLOGO`: the picture of ("PAR", "000"); null when none
-    bool stretch = false; // the parameters row's STRETCH is "Sim"
 };
 
 class ReportConfigForm : public QDialog {
@@ -303,3 +294,6 @@ private:
     bool m_inExit = false;
     bool m_namesShown = false;
 };
+
+// The rows of FDados->QAUX from the first one on, as the previews read them.
+QueryRowSource AuxRowsFromStart();

@@ -33,20 +33,6 @@ QString situationText(const QVariant &v)
     return s;
 }
 
-FieldSpec textField(const char *name, const char *column, const QString &label, int maxLength, int row, int col,
-                    int span = 1)
-{
-    FieldSpec f;
-    f.name = QString::fromLatin1(name);
-    f.column = QString::fromLatin1(column);
-    f.label = label;
-    f.maxLength = maxLength;
-    f.gridRow = row;
-    f.gridColumn = col;
-    f.columnSpan = span;
-    return f;
-}
-
 } // namespace
 
 RegisterDescription TFUSR_P::Describe()
@@ -80,21 +66,23 @@ RegisterDescription TFUSR_P::Describe()
     d.rowSelect = QStringLiteral("Select * From USR Where (ID_USR = '{KEY}')");
 
     // In the table's column order, which the insert follows.
-    FieldSpec nom = textField("EditNOM", "NOM", QStringLiteral("Nome"), 60, 0, 0, 3);
-    FieldSpec ape = textField("EditAPE", "APE", QStringLiteral("Apelido"), 30, 1, 0);
-    FieldSpec dat = textField("EditDAT", "DAT", QStringLiteral("Data Cadastro"), 0, 1, 2);
+    FieldSpec nom = MakeField("EditNOM", "NOM", QStringLiteral("Nome"), FieldKind::Text, 0, 0, 3).Limit(60);
+    FieldSpec ape = MakeField("EditAPE", "APE", QStringLiteral("Apelido"), FieldKind::Text, 1, 0).Limit(30);
+    FieldSpec dat = MakeField("EditDAT", "DAT", QStringLiteral("Data Cadastro"), FieldKind::Text, 1, 2);
     dat.kind = FieldKind::Date;
-    FieldSpec sen = textField("EditSEN", "SEN", QStringLiteral("Senha"), 10, 1, 1);
+    FieldSpec sen = MakeField("EditSEN", "SEN", QStringLiteral("Senha"), FieldKind::Text, 1, 1).Limit(10);
     sen.kind = FieldKind::Custom;
-    FieldSpec sit = textField("EditSIT", "SIT", QStringLiteral("Situação"), 0, 0, 3);
+    FieldSpec sit = MakeField("EditSIT", "SIT", QStringLiteral("Situação"), FieldKind::Text, 0, 3);
     sit.kind = FieldKind::Combo;
     sit.items = {QStringLiteral("Ativo"), QStringLiteral("Inativo")};
     sit.store = ComboStore::FirstLetter;
     sit.defaultValue = QStringLiteral("Ativo");
-    FieldSpec gru = textField("EditID_USR_GRU", "ID_USR_GRU", QStringLiteral("Grupo"), 2, 2, 0);
-    FieldSpec gruNom = textField("EditUSR_GRUNOM", "USR_GRUNOM", QStringLiteral("Grupo de Usuários"), 60, 2, 1, 2);
+    FieldSpec gru = MakeField("EditID_USR_GRU", "ID_USR_GRU", QStringLiteral("Grupo"), FieldKind::Text, 2, 0).Limit(2);
+    FieldSpec gruNom =
+        MakeField("EditUSR_GRUNOM", "USR_GRUNOM", QStringLiteral("Grupo de Usuários"), FieldKind::Text, 2, 1, 2)
+            .Limit(60);
     gruNom.inTable = false;
-    FieldSpec button = textField("SB_USR_GRU", "", QString(), 0, 2, 3);
+    FieldSpec button = MakeField("SB_USR_GRU", "", QString(), FieldKind::Text, 2, 3);
     button.kind = FieldKind::Custom;
     button.inTable = false;
     d.fields = {nom, ape, dat, sen, sit, gru, gruNom, button};

@@ -98,51 +98,10 @@ void SettledLookupPair::CodeSettled()
 LookupPair *MakeBillingTypePair(const QString &kind, const QString &telaName, std::function<void()> settled,
                                 QWidget *parent)
 {
-    LookupPairSettings s;
-    s.table = QStringLiteral("TIP_COB");
-    s.nameColumn = QStringLiteral("DES");
-    s.keyWidth = 3;
-    s.codeEditName = QStringLiteral("EditID_TIP_COB");
-    s.nameEditName = QStringLiteral("EditTIP_COBNOM");
-    s.buttonName = QStringLiteral("SB_TIP_COB");
-    s.launcher = &OpenBillingTypeSearch;
-    s.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FTIP_COB")); };
+    LookupPairSettings s = RegisterPairs::BillingType().Settings(telaName);
     // The picker judges the type by the kind of billing asking for it.
     s.beforeLookup = [kind] { AppState().BillingKind = kind; };
-    s.telaName = telaName;
     return new SettledLookupPair(s, std::move(settled), parent);
-}
-
-LookupPair *MakeCodePair(const CodePairNames &names, PickerLauncher launcher, const QString &telaName,
-                         QWidget *parent)
-{
-    LookupPairSettings s;
-    s.table = names.table;
-    s.nameColumn = QStringLiteral("DES");
-    s.keyWidth = names.width;
-    s.codeEditName = names.code;
-    s.nameEditName = names.name;
-    s.buttonName = names.button;
-    s.launcher = std::move(launcher);
-    const QString formKey = names.formKey;
-    s.savedColumn = [formKey] { return SavedSearchColumn(formKey); };
-    s.telaName = telaName;
-    return new LookupPair(s, parent);
-}
-
-LookupPair *MakeDocumentTypePair(const QString &telaName, QWidget *parent)
-{
-    return MakeCodePair({QStringLiteral("TIP_DOC"), 3, QStringLiteral("EditID_TIP_DOC"), QStringLiteral("EditTIP_DOCNOM"),
-                         QStringLiteral("SB_TIP_DOC"), QStringLiteral("FTIP_DOC")},
-                        &OpenDocumentTypeSearch, telaName, parent);
-}
-
-LookupPair *MakeAccountPair(const QString &suffix, const QString &telaName, QWidget *parent)
-{
-    return MakeCodePair({QStringLiteral("PLC"), 5, QStringLiteral("EditID_PLC") + suffix,
-                         QStringLiteral("EditPLCNOM") + suffix, QStringLiteral("SB_PLC") + suffix,
-                         QStringLiteral("FPLC")},
-                        &OpenAccountSearch, telaName, parent);
 }
 
 // --- the form -----------------------------------------------------------------
@@ -265,13 +224,13 @@ void BillingDocumentForm::buildPairs()
 {
     const QString tela = Description().formName;
     TIP_COB = MakeBillingTypePair(m_kind.kind, tela, [this] { Guarded([this] { VerCobranca(); }); }, P_CAD);
-    TIP_DOC = MakeDocumentTypePair(tela, P_CAD);
-    PLC = MakeAccountPair(QString(), tela, P_CAD);
+    TIP_DOC = RegisterPairs::DocumentType().Make(tela, P_CAD);
+    PLC = RegisterPairs::Account().Make(tela, P_CAD);
     LookupPairSettings payer = m_kind.payer;
     payer.telaName = tela;
     PAYER = new SettledLookupPair(payer, [this] { Guarded([this] { PayerSettled(); }); }, P_CAD);
-    PLC_1 = MakeAccountPair(QStringLiteral("_1"), tela, P_CAD);
-    PLC_2 = MakeAccountPair(QStringLiteral("_2"), tela, P_CAD);
+    PLC_1 = RegisterPairs::Account().Make(tela, P_CAD, QStringLiteral("_1"));
+    PLC_2 = RegisterPairs::Account().Make(tela, P_CAD, QStringLiteral("_2"));
     EditPMVNOM = new QLineEdit(P_CAD);
     EditPMVNOM->setObjectName(QStringLiteral("EditPMVNOM"));
     EditPMVNOM->setReadOnly(true);

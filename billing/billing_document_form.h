@@ -11,6 +11,7 @@
 // and the company slip and guide forms are subclasses: each describes its
 // register, its payer pair and the texts that name its kind.
 #include "app/maintenance_form.h"
+#include "app/register_pairs.h"
 #include "billing/engine/billing_documents.h"
 #include "billing/engine/document_batch.h"
 #include "billing/engine/settlements.h"
@@ -51,19 +52,6 @@ private:
 // have set its own kind meanwhile.
 LookupPair *MakeBillingTypePair(const QString &kind, const QString &telaName, std::function<void()> settled,
                                 QWidget *parent);
-LookupPair *MakeDocumentTypePair(const QString &telaName, QWidget *parent);
-// A code register's pair whose name column is DES (document types, accounts,
-// holders, cash compositions): its table, code width, the three widgets'
-// names and the form key whose saved search column the button opens on.
-struct CodePairNames {
-    QString table;
-    int width = 3;
-    QString code, name, button, formKey;
-};
-LookupPair *MakeCodePair(const CodePairNames &names, PickerLauncher launcher, const QString &telaName,
-                         QWidget *parent);
-// Accounts: `suffix` "" for the main account, "_1" and "_2" for the extra items.
-LookupPair *MakeAccountPair(const QString &suffix, const QString &telaName, QWidget *parent);
 
 // What a subclass says about its kind of document.
 struct BillingDocumentKind {

@@ -73,60 +73,6 @@ QString situationText(const QVariant &value)
     return value.toString().trimmed() == QLatin1String("0") ? QStringLiteral("Ativo") : QStringLiteral("Inativo");
 }
 
-FieldSpec field(const QString &name, const QString &label, FieldKind kind, int row, int column, int span = 1)
-{
-    FieldSpec f;
-    f.name = name;
-    f.label = label;
-    f.kind = kind;
-    f.gridRow = row;
-    f.gridColumn = column;
-    f.columnSpan = span;
-    // The statements are the form's own (RowValues).
-    f.inTable = false;
-    return f;
-}
-
-FieldSpec text(const QString &name, const QString &label, int length, int row, int column, int span = 1)
-{
-    FieldSpec f = field(name, label, FieldKind::Text, row, column, span);
-    f.maxLength = length;
-    return f;
-}
-
-FieldSpec masked(const QString &name, const QString &label, const QString &mask, int row, int column)
-{
-    FieldSpec f = field(name, label, FieldKind::Masked, row, column);
-    f.editMask = mask;
-    return f;
-}
-
-FieldSpec combo(const QString &name, const QString &label, const QStringList &items, int row, int column,
-                int width = 0)
-{
-    FieldSpec f = field(name, label, FieldKind::Combo, row, column);
-    f.items = items;
-    f.width = width;
-    return f;
-}
-
-FieldSpec rate(const QString &name, const QString &label, int row, int column)
-{
-    FieldSpec f = field(name, label, FieldKind::Amount, row, column);
-    f.digits = 2;
-    f.minimum = QStringLiteral("0");
-    f.maximum = QStringLiteral("100");
-    f.width = 80;
-    return f;
-}
-
-FieldSpec memo(const QString &name, const QString &label, int row, int column, int span)
-{
-    FieldSpec f = field(name, label, FieldKind::Memo, row, column, span);
-    f.upperCase = false;
-    return f;
-}
-
 bool isExitOf(QEvent *event)
 {
     if (event->type() != QEvent::FocusOut)
@@ -173,44 +119,75 @@ RegisterDescription TFTIP_COB_P::Describe()
         "Select TIP_COB.*, PMV.NOM as PMVNOM, POR.DES as PORNOM From TIP_COB Left Join PMV On (TIP_COB.ID_PMV = "
         "PMV.ID_PMV) Left Join POR On (TIP_COB.ID_POR = POR.ID_POR) Where (");
 
-    FieldSpec tipo = combo(kTipo, QStringLiteral("Cobrança"),
-                           {QStringLiteral("Nenhum"), QStringLiteral("SITCS"), QStringLiteral("SICOB"),
-                            QStringLiteral("SIGCB / BB"), QStringLiteral("SICOOB")},
-                           0, 0, 110);
-    FieldSpec nom = text(kTitulo, QStringLiteral("Titulo da Cobrança"), 100, 0, 1, 4);
+    // The statements are the form's own (RowValues).
+    FieldSpec tipo = MakeField(kTipo, {}, QStringLiteral("Cobrança"), FieldKind::Combo, 0, 0)
+                         .Outside()
+                         .Items({QStringLiteral("Nenhum"), QStringLiteral("SITCS"), QStringLiteral("SICOB"),
+                                 QStringLiteral("SIGCB / BB"), QStringLiteral("SICOOB")})
+                         .Wide(110);
+    FieldSpec nom =
+        MakeField(kTitulo, {}, QStringLiteral("Titulo da Cobrança"), FieldKind::Text, 0, 1, 4).Outside().Limit(100);
     // The duplicate check reads the title through its column.
     nom.column = QStringLiteral("DES");
-    FieldSpec sit = combo(kSit, QStringLiteral("Situação"), {QStringLiteral("Ativo"), QStringLiteral("Inativo")}, 0, 5);
+    FieldSpec sit = MakeField(kSit, {}, QStringLiteral("Situação"), FieldKind::Combo, 0, 5)
+                        .Outside()
+                        .Items({QStringLiteral("Ativo"), QStringLiteral("Inativo")});
 
-    FieldSpec idSicob = masked(kIdSicob, QStringLiteral("Identificador SICOB/SINCO"), kTwoDigits, 1, 0);
-    FieldSpec idSitcs = masked(kIdSitcs, QStringLiteral("Identificador Sistema SITCS"), kTwoDigits, 1, 1);
-    FieldSpec tipEnt = combo(kTipEnt, QStringLiteral("Tipo da Entidade"),
-                             {QStringLiteral("1 - Sindicato"), QStringLiteral("2 - Federação"),
-                              QStringLiteral("3 - Confederação"), QStringLiteral("4 - MTE/CEES")},
-                             1, 2, 140);
-    FieldSpec tamNN = combo(kTamNN, QStringLiteral("Tamanho NN"), {}, 1, 3, 60);
+    FieldSpec idSicob = MakeField(kIdSicob, {}, QStringLiteral("Identificador SICOB/SINCO"), FieldKind::Masked, 1, 0)
+                            .Outside()
+                            .Mask(kTwoDigits);
+    FieldSpec idSitcs = MakeField(kIdSitcs, {}, QStringLiteral("Identificador Sistema SITCS"), FieldKind::Masked, 1, 1)
+                            .Outside()
+                            .Mask(kTwoDigits);
+    FieldSpec tipEnt = MakeField(kTipEnt, {}, QStringLiteral("Tipo da Entidade"), FieldKind::Combo, 1, 2)
+                           .Outside()
+                           .Items({QStringLiteral("1 - Sindicato"), QStringLiteral("2 - Federação"),
+                                   QStringLiteral("3 - Confederação"), QStringLiteral("4 - MTE/CEES")})
+                           .Wide(140);
+    FieldSpec tamNN = MakeField(kTamNN, {}, QStringLiteral("Tamanho NN"), FieldKind::Combo, 1, 3).Outside().Wide(60);
 
-    FieldSpec ban = masked(kBan, QStringLiteral("Banco"), QStringLiteral("999;0;_"), 2, 0);
-    FieldSpec banDig = masked(kBanDig, QStringLiteral("Dígito"), kOneDigit, 2, 1);
-    FieldSpec age = masked(kAge, QStringLiteral("Agência"), QStringLiteral("9999;0;_"), 2, 2);
-    FieldSpec codced = field(kCodced, QStringLiteral("Código e Dígito do Cedente"), FieldKind::Masked, 2, 3, 2);
+    FieldSpec ban =
+        MakeField(kBan, {}, QStringLiteral("Banco"), FieldKind::Masked, 2, 0).Outside().Mask(QStringLiteral("999;0;_"));
+    FieldSpec banDig =
+        MakeField(kBanDig, {}, QStringLiteral("Dígito"), FieldKind::Masked, 2, 1).Outside().Mask(kOneDigit);
+    FieldSpec age = MakeField(kAge, {}, QStringLiteral("Agência"), FieldKind::Masked, 2, 2)
+                        .Outside()
+                        .Mask(QStringLiteral("9999;0;_"));
+    FieldSpec codced =
+        MakeField(kCodced, {}, QStringLiteral("Código e Dígito do Cedente"), FieldKind::Masked, 2, 3, 2).Outside();
     codced.width = 130;
-    FieldSpec codcedDig = masked(kCodcedDig, QStringLiteral("Dígito"), kOneDigit, 2, 5);
+    FieldSpec codcedDig =
+        MakeField(kCodcedDig, {}, QStringLiteral("Dígito"), FieldKind::Masked, 2, 5).Outside().Mask(kOneDigit);
 
-    FieldSpec moe = masked(kMoeda, QStringLiteral("Moeda"), kOneDigit, 3, 0);
-    FieldSpec mod = combo(kModalidade, QStringLiteral("Modalidade de Cobrança"),
-                          {QStringLiteral("1 - Registrada"), QStringLiteral("2 - Sem Registro")}, 3, 1, 140);
-    FieldSpec emi = masked(kEmissao, QStringLiteral("Emissão"), kOneDigit, 3, 2);
-    FieldSpec especie = text(kEspecie, QStringLiteral("Espécie"), 10, 3, 3);
-    FieldSpec aceite = combo(kAceite, QStringLiteral("Aceite"), {QStringLiteral("Não"), QStringLiteral("Sim")}, 3, 4);
-    FieldSpec carteira = text(kCarteira, QStringLiteral("Carteira"), 10, 3, 5);
+    FieldSpec moe = MakeField(kMoeda, {}, QStringLiteral("Moeda"), FieldKind::Masked, 3, 0).Outside().Mask(kOneDigit);
+    FieldSpec mod = MakeField(kModalidade, {}, QStringLiteral("Modalidade de Cobrança"), FieldKind::Combo, 3, 1)
+                        .Outside()
+                        .Items({QStringLiteral("1 - Registrada"), QStringLiteral("2 - Sem Registro")})
+                        .Wide(140);
+    FieldSpec emi =
+        MakeField(kEmissao, {}, QStringLiteral("Emissão"), FieldKind::Masked, 3, 2).Outside().Mask(kOneDigit);
+    FieldSpec especie = MakeField(kEspecie, {}, QStringLiteral("Espécie"), FieldKind::Text, 3, 3).Outside().Limit(10);
+    FieldSpec aceite = MakeField(kAceite, {}, QStringLiteral("Aceite"), FieldKind::Combo, 3, 4)
+                           .Outside()
+                           .Items({QStringLiteral("Não"), QStringLiteral("Sim")});
+    FieldSpec carteira =
+        MakeField(kCarteira, {}, QStringLiteral("Carteira"), FieldKind::Text, 3, 5).Outside().Limit(10);
 
-    FieldSpec multa = rate(kMulta, QStringLiteral("% de Multa"), 4, 0);
-    FieldSpec juros = rate(kJuros, QStringLiteral("% de Juros de Mora"), 4, 1);
-    FieldSpec locpag = text(kLocPag, QStringLiteral("Local de Pagamento"), 100, 4, 2, 4);
+    FieldSpec multa = MakeField(kMulta, {}, QStringLiteral("% de Multa"), FieldKind::Amount, 4, 0)
+                          .Outside()
+                          .Range(QStringLiteral("0"), QStringLiteral("100"))
+                          .Wide(80);
+    FieldSpec juros = MakeField(kJuros, {}, QStringLiteral("% de Juros de Mora"), FieldKind::Amount, 4, 1)
+                          .Outside()
+                          .Range(QStringLiteral("0"), QStringLiteral("100"))
+                          .Wide(80);
+    FieldSpec locpag =
+        MakeField(kLocPag, {}, QStringLiteral("Local de Pagamento"), FieldKind::Text, 4, 2, 4).Outside().Limit(100);
 
-    FieldSpec msgCob = memo(kMsgCob, QStringLiteral("Instruções de Cobrança"), 5, 0, 3);
-    FieldSpec msgSac = memo(kMsgSac, QStringLiteral("Mensagem ao Sacado"), 5, 3, 3);
+    FieldSpec msgCob =
+        MakeField(kMsgCob, {}, QStringLiteral("Instruções de Cobrança"), FieldKind::Memo, 5, 0, 3).Outside().Mixed();
+    FieldSpec msgSac =
+        MakeField(kMsgSac, {}, QStringLiteral("Mensagem ao Sacado"), FieldKind::Memo, 5, 3, 3).Outside().Mixed();
 
     d.fields = {tipo,   nom,     sit,    idSicob, idSitcs,  tipEnt, tamNN, ban,    banDig, age,    codced, codcedDig,
                 moe,    mod,     emi,    especie, aceite,   carteira, multa, juros, locpag, msgCob, msgSac};

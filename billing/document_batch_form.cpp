@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "common/sql.h"
 #include "common/widgets/edit_mask.h"
+#include "common/widgets/error_message.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
@@ -100,14 +101,14 @@ void DocumentBatchForm::BuildWindow()
     };
 
     TIP_COB = MakeBillingTypePair(m_traits.kind, m_traits.formName, [this] { VerCobranca(); }, this);
-    TIP_DOC = MakeDocumentTypePair(m_traits.formName, this);
-    PLC = MakeAccountPair(QString(), m_traits.formName, this);
+    TIP_DOC = RegisterPairs::DocumentType().Make(m_traits.formName, this);
+    PLC = RegisterPairs::Account().Make(m_traits.formName, this);
     EditPMVNOM = line("EditPMVNOM", true);
     EditPMVNOM->setFocusPolicy(Qt::NoFocus);
-    Place(grid, TIP_COB, QStringLiteral("Dados do Tipo de Cobrança (Código / Descrição)"), 0, 0, 2);
+    Place(grid, TIP_COB, RegisterPairs::BillingType().caption, 0, 0, 2);
     Place(grid, EditPMVNOM, QStringLiteral("Dados da Pasta de Movimentação"), 0, 2, 2);
-    Place(grid, TIP_DOC, QStringLiteral("Dados do Tipo de Documento (Código / Descrição)"), 1, 0, 2);
-    Place(grid, PLC, QStringLiteral("Dados do Plano de Contas (Código / Descrição)"), 1, 2, 2);
+    Place(grid, TIP_DOC, RegisterPairs::DocumentType().caption, 1, 0, 2);
+    Place(grid, PLC, RegisterPairs::Account().caption, 1, 2, 2);
     grid->addWidget(PayerSelection(), 2, 0, 1, 4);
 
     EditQTDE = AmountEdit("EditQTDE", 0, QStringLiteral("1"), QStringLiteral("99"));
@@ -332,13 +333,7 @@ void DocumentBatchForm::B_GRAVARClick()
     PairExitsHeld hold(this);
     if (!AcceptAmountEntries(this))
         return;
-    try {
-        run();
-    } catch (const DbError &e) {
-        ShowError(e.message());
-    } catch (const ConversionError &e) {
-        ShowError(e.message());
-    }
+    RunShowingErrors([this] { run(); });
     m_run = false;
     P_LOTE->setVisible(false);
     B_GRAVAR->setEnabled(true);
@@ -352,17 +347,17 @@ void DocumentBatchForm::run()
         return;
     }
     if (TIP_DOC->Code().isEmpty()) {
-        Refuse(QStringLiteral("Nenhum Tipo de Documento informado! Favor verificar."), TIP_DOC->CodeEdit);
+        Refuse(RegisterPairs::DocumentType().emptyMessage, TIP_DOC->CodeEdit);
         return;
     }
     if (!CheckPayerRange())
         return;
     if (PLC->Code().isEmpty()) {
-        Refuse(QStringLiteral("Nenhum Centro de Custos informado! Favor verificar."), PLC->CodeEdit);
+        Refuse(RegisterPairs::Account().emptyMessage, PLC->CodeEdit);
         return;
     }
     if (TIP_COB->Code().isEmpty()) {
-        Refuse(QStringLiteral("Nenhum Tipo de Cobrança informado! Favor verificar."), TIP_COB->CodeEdit);
+        Refuse(RegisterPairs::BillingType().emptyMessage, TIP_COB->CodeEdit);
         return;
     }
     if (!CheckDocumentFields())

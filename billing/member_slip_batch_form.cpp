@@ -90,8 +90,8 @@ int TFBOL_ASS_L::AddAmountFields(QGridLayout *grid, int row)
     Place(grid, EditVLR_1, QStringLiteral("Valor 1"), row, 1);
     Place(grid, EditVLR_2, QStringLiteral("Valor 2"), row, 2);
     Place(grid, EditSALDO, QStringLiteral("Saldo"), row, 3);
-    PLC_1 = MakeAccountPair(QStringLiteral("_1"), kFormName, this);
-    PLC_2 = MakeAccountPair(QStringLiteral("_2"), kFormName, this);
+    PLC_1 = RegisterPairs::Account().Make(kFormName, this, QStringLiteral("_1"));
+    PLC_2 = RegisterPairs::Account().Make(kFormName, this, QStringLiteral("_2"));
     Place(grid, PLC_1, QStringLiteral("Dados do Plano de Contas 1 (Código / Descrição)"), row + 1, 0, 2);
     Place(grid, PLC_2, QStringLiteral("Dados do Plano de Contas 2 (Código / Descrição)"), row + 1, 2, 2);
     return row + 2;

@@ -3,6 +3,7 @@
 #include "app/access_control.h"
 #include "app/form_registry.h"
 #include "app/picker_launchers.h"
+#include "app/register_pairs.h"
 #include "billing/engine/account_adjustment.h"
 #include "billing/engine/age_band_count.h"
 #include "billing/engine/usage_file.h"
@@ -53,8 +54,8 @@ TFBOL_PRE_C::TFBOL_PRE_C(QWidget *parent)
     panel->setObjectName(QStringLiteral("P_AJUSTE"));
     auto *grid = new QGridLayout(panel);
 
-    PLC = new LookupPair(AccountPairSettings(QString(), kFormName), panel);
-    LookupPairSettings type = BillingTypePairSettings(kFormName);
+    PLC = new LookupPair(RegisterPairs::Account().Settings(kFormName), panel);
+    LookupPairSettings type = RegisterPairs::BillingType().Settings(kFormName);
     // The picker offers the member kinds, as the form that opened this one set.
     type.beforeLookup = [] { AppState().BillingKind = QStringLiteral("A"); };
     TIP_COB = new LookupPair(type, panel);

@@ -2,6 +2,7 @@
 
 #include "app/access_control.h"
 #include "app/picker_launchers.h"
+#include "app/register_pairs.h"
 #include "billing/engine/value_adjustment.h"
 #include "common/app_state.h"
 #include "common/errors.h"
@@ -57,7 +58,7 @@ TFBOL_PRE_A::TFBOL_PRE_A(QWidget *parent)
     auto *grid = new QGridLayout(panel);
     for (int r = 0; r < 3; ++r) {
         const QString suffix = Suffix(r);
-        PLC[r] = new LookupPair(AccountPairSettings(suffix, kFormName), panel);
+        PLC[r] = new LookupPair(RegisterPairs::Account().Settings(kFormName, suffix), panel);
         // Row 1 allows the amounts of charge line 0; rows 2 and 3 those of lines 1 and 2.
         const qint64 max = r == 0 ? 99999999999999 : 9999999999;
         const QString number = r == 0 ? QString() : QString::number(r);

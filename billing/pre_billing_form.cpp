@@ -3,6 +3,7 @@
 #include "app/data_module.h"
 #include "app/form_registry.h"
 #include "app/picker_launchers.h"
+#include "app/register_pairs.h"
 #include "billing/engine/billing_run.h"
 #include "billing/engine/pre_billing_templates.h"
 #include "billing/engine/slip_instructions.h"
@@ -54,29 +55,6 @@ const QString kWardItems[] = {QStringLiteral("Enfermaria"), QStringLiteral("Apar
 const char *const kPlanFields[3] = {"EditPLANO", "EditPLANO1", "EditPLANO2"};
 const char *const kWardFields[3] = {"EditINTERN", "EditINTERN1", "EditINTERN2"};
 const char *const kAmountFields[3] = {"EditVLR", "EditVLR_1", "EditVLR_2"};
-
-FieldSpec Custom(const char *name, const QString &label, int row, int col, int span = 1)
-{
-    FieldSpec f = MakeField(name, "", label, FieldKind::Custom, row, col, span);
-    f.inTable = false;
-    return f;
-}
-
-FieldSpec Combo(const char *name, const char *column, const QString &label, const QStringList &items, int row, int col)
-{
-    FieldSpec f = MakeField(name, column, label, FieldKind::Combo, row, col);
-    f.items = items;
-    f.store = ComboStore::Text;
-    return f;
-}
-
-FieldSpec Money(const char *name, const char *column, const QString &label, const QString &maximum, int row, int col)
-{
-    FieldSpec f = MakeField(name, column, label, FieldKind::Amount, row, col);
-    f.maximum = maximum;
-    f.defaultValue = QStringLiteral("0,00");
-    return f;
-}
 
 QStringList DueDays()
 {
@@ -143,39 +121,64 @@ RegisterDescription TFBOL_PRE_P::Describe()
     doc.maxLength = 20;
     FieldSpec datI = MakeField("EditDAT_I", "DAT_I", QStringLiteral("Data Inicio"), FieldKind::Date, 3, 0);
     FieldSpec datV = MakeField("EditDAT_V", "DAT_V", QStringLiteral("Data Vencimento"), FieldKind::Date, 3, 1);
-    FieldSpec day = Combo("EditDIA_V", "DIA_V", QStringLiteral("Dia Vcto"), DueDays(), 3, 2);
-    FieldSpec status = Combo("EditSTATUS", "STATUS", QStringLiteral("Status"),
-                             {QStringLiteral("Ativo"), QStringLiteral("Inativo")}, 3, 3);
-    FieldSpec total = Money("EditSLD", "SLD", QStringLiteral("Saldo"), QStringLiteral("999999999999,99"), 3, 4);
+    FieldSpec day = MakeField("EditDIA_V", "DIA_V", QStringLiteral("Dia Vcto"), FieldKind::Combo, 3, 2)
+                        .Items(DueDays(), ComboStore::Text);
+    FieldSpec status = MakeField("EditSTATUS", "STATUS", QStringLiteral("Status"), FieldKind::Combo, 3, 3)
+                           .Items({QStringLiteral("Ativo"), QStringLiteral("Inativo")}, ComboStore::Text);
+    FieldSpec total = MakeField("EditSLD", "SLD", QStringLiteral("Saldo"), FieldKind::Amount, 3, 4)
+                          .Range(QStringLiteral("0"), QStringLiteral("999999999999,99"))
+                          .Default(QStringLiteral("0,00"));
     const QStringList plans = {kPlanItems[0], kPlanItems[1]};
     const QStringList wards = {kWardItems[0], kWardItems[1]};
-    const auto memo = [](const char *name, const char *column, const QString &label, int col, int span) {
-        FieldSpec f = MakeField(name, column, label, FieldKind::Memo, 8, col, span);
-        f.upperCase = false;
-        return f;
-    };
     d.fields = {
-        Custom("P_TIP_COB", QStringLiteral("Dados do Tipo de Cobrança (Código / Descrição)"), 0, 0, 3),
+        MakeField("P_TIP_COB", "", QStringLiteral("Dados do Tipo de Cobrança (Código / Descrição)"), FieldKind::Custom,
+                  0, 0, 3)
+            .Outside(),
         folder,
-        Custom("P_TIP_DOC", QStringLiteral("Dados do Tipo de Documento (Código / Descrição)"), 1, 0, 3),
+        MakeField("P_TIP_DOC", "", QStringLiteral("Dados do Tipo de Documento (Código / Descrição)"), FieldKind::Custom,
+                  1, 0, 3)
+            .Outside(),
         doc,
-        Custom("P_ASS", QStringLiteral("Dados do Cadastro Associado (Código / Nome)"), 2, 0, 3),
-        datI, datV, day, status, total,
-        Custom("P_REF", QString(), 4, 0, 3),
-        Custom("P_PLC", QStringLiteral("Dados do Plano de Contas (Código / Descrição)"), 5, 0, 2),
-        Combo("EditPLANO", "PLANO", QStringLiteral("Plano"), plans, 5, 2),
-        Combo("EditINTERN", "INTERN", QStringLiteral("Internação"), wards, 5, 3),
-        Money("EditVLR", "VLR", QStringLiteral("Valor"), QStringLiteral("999999999999,99"), 5, 4),
-        Custom("P_PLC_1", QStringLiteral("Dados do Plano de Contas 1 (Código / Descrição)"), 6, 0, 2),
-        Combo("EditPLANO1", "PLANO1", QStringLiteral("Plano 1"), plans, 6, 2),
-        Combo("EditINTERN1", "INTERN1", QStringLiteral("Internação 1"), wards, 6, 3),
-        Money("EditVLR_1", "VLR_1", QStringLiteral("Valor 1"), QStringLiteral("99999999,99"), 6, 4),
-        Custom("P_PLC_2", QStringLiteral("Dados do Plano de Contas 2 (Código / Descrição)"), 7, 0, 2),
-        Combo("EditPLANO2", "PLANO2", QStringLiteral("Plano 2"), plans, 7, 2),
-        Combo("EditINTERN2", "INTERN2", QStringLiteral("Internação 2"), wards, 7, 3),
-        Money("EditVLR_2", "VLR_2", QStringLiteral("Valor 2"), QStringLiteral("99999999,99"), 7, 4),
-        memo("EditMSG_COB", "MSG_COB", QStringLiteral("Instruções de Cobrança"), 0, 2),
-        memo("EditMSG_SAC", "MSG_SAC", QStringLiteral("Mensagem ao Sacado"), 2, 3),
+        MakeField("P_ASS", "", QStringLiteral("Dados do Cadastro Associado (Código / Nome)"), FieldKind::Custom, 2, 0,
+                  3)
+            .Outside(),
+        datI,
+        datV,
+        day,
+        status,
+        total,
+        MakeField("P_REF", "", QString(), FieldKind::Custom, 4, 0, 3).Outside(),
+        MakeField("P_PLC", "", QStringLiteral("Dados do Plano de Contas (Código / Descrição)"), FieldKind::Custom, 5, 0,
+                  2)
+            .Outside(),
+        MakeField("EditPLANO", "PLANO", QStringLiteral("Plano"), FieldKind::Combo, 5, 2).Items(plans, ComboStore::Text),
+        MakeField("EditINTERN", "INTERN", QStringLiteral("Internação"), FieldKind::Combo, 5, 3)
+            .Items(wards, ComboStore::Text),
+        MakeField("EditVLR", "VLR", QStringLiteral("Valor"), FieldKind::Amount, 5, 4)
+            .Range(QStringLiteral("0"), QStringLiteral("999999999999,99"))
+            .Default(QStringLiteral("0,00")),
+        MakeField("P_PLC_1", "", QStringLiteral("Dados do Plano de Contas 1 (Código / Descrição)"), FieldKind::Custom,
+                  6, 0, 2)
+            .Outside(),
+        MakeField("EditPLANO1", "PLANO1", QStringLiteral("Plano 1"), FieldKind::Combo, 6, 2)
+            .Items(plans, ComboStore::Text),
+        MakeField("EditINTERN1", "INTERN1", QStringLiteral("Internação 1"), FieldKind::Combo, 6, 3)
+            .Items(wards, ComboStore::Text),
+        MakeField("EditVLR_1", "VLR_1", QStringLiteral("Valor 1"), FieldKind::Amount, 6, 4)
+            .Range(QStringLiteral("0"), QStringLiteral("99999999,99"))
+            .Default(QStringLiteral("0,00")),
+        MakeField("P_PLC_2", "", QStringLiteral("Dados do Plano de Contas 2 (Código / Descrição)"), FieldKind::Custom,
+                  7, 0, 2)
+            .Outside(),
+        MakeField("EditPLANO2", "PLANO2", QStringLiteral("Plano 2"), FieldKind::Combo, 7, 2)
+            .Items(plans, ComboStore::Text),
+        MakeField("EditINTERN2", "INTERN2", QStringLiteral("Internação 2"), FieldKind::Combo, 7, 3)
+            .Items(wards, ComboStore::Text),
+        MakeField("EditVLR_2", "VLR_2", QStringLiteral("Valor 2"), FieldKind::Amount, 7, 4)
+            .Range(QStringLiteral("0"), QStringLiteral("99999999,99"))
+            .Default(QStringLiteral("0,00")),
+        MakeField("EditMSG_COB", "MSG_COB", QStringLiteral("Instruções de Cobrança"), FieldKind::Memo, 8, 0, 2).Mixed(),
+        MakeField("EditMSG_SAC", "MSG_SAC", QStringLiteral("Mensagem ao Sacado"), FieldKind::Memo, 8, 2, 3).Mixed(),
     };
     d.firstField = QStringLiteral("P_ASS");
 
@@ -212,34 +215,16 @@ void TFBOL_PRE_P::buildEditPage()
         s.unknownOnDisplay = UnknownCode::OpenPicker;
         return s;
     };
-    LookupPairSettings type = withForm(BillingTypePairSettings(kFormName));
+    LookupPairSettings type = withForm(RegisterPairs::BillingType().Settings(kFormName));
     // The picker checks the kind: the member kinds here, whatever another form set meanwhile.
     type.beforeLookup = [] { AppState().BillingKind = QStringLiteral("A"); };
     type.afterLookup = [this] { VerCobranca(); };
     TIP_COB = new LookupPair(type, P_CAD);
-    LookupPairSettings doc = type;
-    doc.table = QStringLiteral("TIP_DOC");
-    doc.codeEditName = QStringLiteral("EditID_TIP_DOC");
-    doc.nameEditName = QStringLiteral("EditTIP_DOCNOM");
-    doc.buttonName = QStringLiteral("SB_TIP_DOC");
-    doc.launcher = &OpenDocumentTypeSearch;
-    doc.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FTIP_DOC")); };
-    doc.beforeLookup = {};
-    doc.afterLookup = {};
-    TIP_DOC = new LookupPair(doc, P_CAD);
-    LookupPairSettings member = doc;
-    member.table = QStringLiteral("ASS");
-    member.nameColumn = QStringLiteral("NOM");
-    member.keyWidth = 5;
-    member.codeEditName = QStringLiteral("EditID_ASS");
-    member.nameEditName = QStringLiteral("EditASSNOM");
-    member.buttonName = QStringLiteral("SB_ASS");
-    member.launcher = &OpenMemberSearch;
-    member.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FASS")); };
-    ASS = new LookupPair(member, P_CAD);
-    PLC = new LookupPair(withForm(AccountPairSettings(QString(), kFormName)), P_CAD);
-    PLC_1 = new LookupPair(withForm(AccountPairSettings(QStringLiteral("_1"), kFormName)), P_CAD);
-    PLC_2 = new LookupPair(withForm(AccountPairSettings(QStringLiteral("_2"), kFormName)), P_CAD);
+    TIP_DOC = new LookupPair(withForm(RegisterPairs::DocumentType().Settings(kFormName)), P_CAD);
+    ASS = new LookupPair(withForm(RegisterPairs::Member().Settings(kFormName)), P_CAD);
+    PLC = new LookupPair(withForm(RegisterPairs::Account().Settings(kFormName)), P_CAD);
+    PLC_1 = new LookupPair(withForm(RegisterPairs::Account().Settings(kFormName, QStringLiteral("_1"))), P_CAD);
+    PLC_2 = new LookupPair(withForm(RegisterPairs::Account().Settings(kFormName, QStringLiteral("_2"))), P_CAD);
     // The document type is not searched by its name: leaving the name looks the code up.
     // (The form's application-wide event filter sees its name edit leave.)
     TIP_DOC->NameEdit->removeEventFilter(TIP_DOC);

@@ -1,6 +1,7 @@
 #include "billing/pre_billing_tool_dialog.h"
 
 #include "common/app_state.h"
+#include "common/widgets/dialog_keys.h"
 #include "common/widgets/screen_fit.h"
 
 #include <QApplication>
@@ -47,16 +48,9 @@ void PreBillingToolDialog::B_FECHARClick()
 
 bool PreBillingToolDialog::FormKeyPress(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-        focusNextPrevChild(true);
+    if (DialogEnterEscape(
+            this, event, [this] { B_FECHARClick(); }, DialogEnter::MovesOn))
         return true;
-    }
-    if (key == Qt::Key_Escape) {
-        B_FECHARClick();
-        return true;
-    }
     // Apostrophes never reach a field.
     return event->text() == QLatin1String("'");
 }
@@ -74,9 +68,6 @@ bool PreBillingToolDialog::eventFilter(QObject *watched, QEvent *event)
 void PreBillingToolDialog::keyPressEvent(QKeyEvent *event)
 {
     // Esc and Enter were dealt with by the key preview.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!SwallowEnterEscape(event))
+        QDialog::keyPressEvent(event);
 }

@@ -5,7 +5,7 @@
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/folder_list.h"
 #include "common/widgets/radio_group.h"
-#include "registers/register_report_layouts.h"
+#include "common/report/page_frame.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -2,7 +2,8 @@
 
 #include "company_billing/company_print_preview.h"
 #include "common/widgets/message_service.h"
-#include "registers/register_report_layouts.h"
+#include "app/report_config_form.h"
+#include "common/report/page_frame.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -68,13 +68,6 @@ RegisterDescription TFCHQ_P::Describe()
     d.filteredOpening = QStringLiteral("Select * From CHQ Where (");
     d.rowSelect = QStringLiteral("Select * FROM CHQ Where (ID_CHQ = '{KEY}')");
 
-    auto text = [](const char *name, const char *column, const QString &label, int length, int row, int col,
-                   int span, const QString &required = {}) {
-        FieldSpec f = MakeField(name, column, label, FieldKind::Text, row, col, span);
-        f.maxLength = length;
-        f.requiredMessage = required;
-        return f;
-    };
     FieldSpec dat = MakeField("EditDAT", "DAT", QStringLiteral("Data Cadastro"), FieldKind::Date, 0, 0);
     FieldSpec tip = MakeField("EditTIP", "TIP", QStringLiteral("Tipo"), FieldKind::Combo, 0, 1);
     tip.items = {QStringLiteral("C"), QStringLiteral("D")};
@@ -85,22 +78,28 @@ RegisterDescription TFCHQ_P::Describe()
     FieldSpec vlr = MakeField("EditVLR", "VLR", QStringLiteral("Valor"), FieldKind::Amount, 0, 3);
     vlr.maximum = QStringLiteral("99999999,99");
     vlr.defaultValue = QStringLiteral("0,00");
-    FieldSpec tit = text("EditTIT", "TIT", QStringLiteral("Titular"), 50, 1, 0, 3,
-                         QStringLiteral("Titular não informado! Favor verificar."));
-    FieldSpec cpf = text("EditCPF", "CPF", QStringLiteral("CPF / CNPJ"), 15, 1, 3, 1,
-                         QStringLiteral("CPF / CNPJ não informado! Favor verificar."));
+    FieldSpec tit = MakeField("EditTIT", "TIT", QStringLiteral("Titular"), FieldKind::Text, 1, 0, 3)
+                        .Limit(50)
+                        .Required(QStringLiteral("Titular não informado! Favor verificar."));
+    FieldSpec cpf = MakeField("EditCPF", "CPF", QStringLiteral("CPF / CNPJ"), FieldKind::Text, 1, 3)
+                        .Limit(15)
+                        .Required(QStringLiteral("CPF / CNPJ não informado! Favor verificar."));
     cpf.upperCase = false;
-    FieldSpec ban = text("EditBAN", "BAN", QStringLiteral("Banco"), 3, 2, 0, 1,
-                         QStringLiteral("Banco não informado! Favor verificar."));
-    FieldSpec age = text("EditAGE", "AGE", QStringLiteral("Agência"), 6, 2, 1, 1,
-                         QStringLiteral("Agência não informada! Favor verificar."));
-    FieldSpec con = text("EditCON", "CON", QStringLiteral("Conta"), 10, 2, 2, 1,
-                         QStringLiteral("Conta não informada! Favor verificar."));
-    FieldSpec num = text("EditNUM", "NUM", QStringLiteral("Nº Cheque"), 10, 2, 3, 1,
-                         QStringLiteral("Nº do Cheque não informado! Favor verificar."));
-    FieldSpec orig = text("EditORIG", "ORIG", QStringLiteral("Origem"), 30, 3, 0, 2);
-    FieldSpec dest = text("EditDEST", "DEST", QStringLiteral("Destino"), 30, 3, 2, 2);
-    FieldSpec obs = text("EditOBS", "OBS", QStringLiteral("Observações"), 100, 4, 0, 4);
+    FieldSpec ban = MakeField("EditBAN", "BAN", QStringLiteral("Banco"), FieldKind::Text, 2, 0)
+                        .Limit(3)
+                        .Required(QStringLiteral("Banco não informado! Favor verificar."));
+    FieldSpec age = MakeField("EditAGE", "AGE", QStringLiteral("Agência"), FieldKind::Text, 2, 1)
+                        .Limit(6)
+                        .Required(QStringLiteral("Agência não informada! Favor verificar."));
+    FieldSpec con = MakeField("EditCON", "CON", QStringLiteral("Conta"), FieldKind::Text, 2, 2)
+                        .Limit(10)
+                        .Required(QStringLiteral("Conta não informada! Favor verificar."));
+    FieldSpec num = MakeField("EditNUM", "NUM", QStringLiteral("Nº Cheque"), FieldKind::Text, 2, 3)
+                        .Limit(10)
+                        .Required(QStringLiteral("Nº do Cheque não informado! Favor verificar."));
+    FieldSpec orig = MakeField("EditORIG", "ORIG", QStringLiteral("Origem"), FieldKind::Text, 3, 0, 2).Limit(30);
+    FieldSpec dest = MakeField("EditDEST", "DEST", QStringLiteral("Destino"), FieldKind::Text, 3, 2, 2).Limit(30);
+    FieldSpec obs = MakeField("EditOBS", "OBS", QStringLiteral("Observações"), FieldKind::Text, 4, 0, 4).Limit(100);
     d.fields = {dat, tip, datV, vlr, tit, cpf, ban, age, con, num, orig, dest, obs};
     d.firstField = QStringLiteral("EditDAT");
 

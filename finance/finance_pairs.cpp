@@ -1,6 +1,6 @@
 #include "finance/finance_pairs.h"
 
-#include "app/picker_launchers.h"
+#include "app/register_pairs.h"
 #include "common/app_state.h"
 #include "common/widgets/lookup_pair.h"
 
@@ -12,23 +12,11 @@
 
 namespace {
 
-LookupPair *MakePair(const QString &table, int width, const QString &nameColumn, const QString &nameEdit,
-                     PickerLauncher launcher, const QString &pickerFormKey, const QString &formName, QWidget *parent,
-                     std::function<void()> beforeLookup = {})
+// Unknown codes of a shown posting open the picker.
+LookupPair *MakePair(const RegisterPair &pair, const QString &formName, QWidget *parent)
 {
-    LookupPairSettings s;
-    s.table = table;
-    s.keyColumn = QStringLiteral("ID_") + table;
-    s.keyWidth = width;
-    s.nameColumn = nameColumn;
-    s.codeEditName = QStringLiteral("EditID_") + table;
-    s.nameEditName = nameEdit;
-    s.buttonName = QStringLiteral("SB_") + table;
-    s.launcher = std::move(launcher);
-    s.savedColumn = [pickerFormKey] { return SavedSearchColumn(pickerFormKey); };
+    LookupPairSettings s = pair.Settings(formName);
     s.unknownOnDisplay = UnknownCode::OpenPicker;
-    s.telaName = formName;
-    s.beforeLookup = std::move(beforeLookup);
     return new LookupPair(s, parent);
 }
 
@@ -37,22 +25,14 @@ LookupPair *MakePair(const QString &table, int width, const QString &nameColumn,
 FinancePairs FinancePairs::Make(const QString &formName, QWidget *parent)
 {
     FinancePairs p;
-    p.PMV = MakePair(QStringLiteral("PMV"), 3, QStringLiteral("NOM"), QStringLiteral("EditPMVNOM"),
-                     [](const QString &t, int c) { return OpenFolderSearch(t, c); }, QStringLiteral("FPMV"), formName,
-                     parent);
-    p.TIP_DOC = MakePair(QStringLiteral("TIP_DOC"), 3, QStringLiteral("DES"), QStringLiteral("EditTIP_DOCNOM"),
-                         [](const QString &t, int c) { return OpenDocumentTypeSearch(t, c); },
-                         QStringLiteral("FTIP_DOC"), formName, parent);
-    p.CADGER = MakePair(QStringLiteral("CADGER"), 6, QStringLiteral("NOM"), QStringLiteral("EditCADGERNOM"),
-                        [](const QString &t, int c) { return OpenGeneralRegisterSearch(t, c); },
-                        QStringLiteral("FCADGER"), formName, parent);
-    p.PLC = MakePair(QStringLiteral("PLC"), 5, QStringLiteral("DES"), QStringLiteral("EditPLCNOM"),
-                     [](const QString &t, int c) { return OpenAccountSearch(t, c); }, QStringLiteral("FPLC"),
-                     formName, parent);
-    p.TIP_COB = MakePair(QStringLiteral("TIP_COB"), 3, QStringLiteral("DES"), QStringLiteral("EditTIP_COBNOM"),
-                         [](const QString &t, int c) { return OpenBillingTypeSearch(t, c); },
-                         QStringLiteral("FTIP_COB"), formName, parent,
-                         [] { AppState().BillingKind.clear(); });
+    p.PMV = MakePair(RegisterPairs::Folder(), formName, parent);
+    p.TIP_DOC = MakePair(RegisterPairs::DocumentType(), formName, parent);
+    p.CADGER = MakePair(RegisterPairs::GeneralRegister(), formName, parent);
+    p.PLC = MakePair(RegisterPairs::Account(), formName, parent);
+    LookupPairSettings type = RegisterPairs::BillingType().Settings(formName);
+    type.unknownOnDisplay = UnknownCode::OpenPicker;
+    type.beforeLookup = [] { AppState().BillingKind.clear(); };
+    p.TIP_COB = new LookupPair(type, parent);
     return p;
 }
 
@@ -66,15 +46,11 @@ LookupPair *FinancePairs::OfColumn(const QString &column) const
 
 QString FinancePairs::Caption(const QString &table)
 {
-    if (table == QLatin1String("PMV"))
-        return QStringLiteral("Dados da Pasta de Movimentação (Código / Nome)");
-    if (table == QLatin1String("TIP_DOC"))
-        return QStringLiteral("Dados do Tipo de Documento (Código / Descrição)");
-    if (table == QLatin1String("CADGER"))
-        return QStringLiteral("Dados do Cadastro Geral (Código / Nome)");
-    if (table == QLatin1String("PLC"))
-        return QStringLiteral("Dados do Plano de Contas (Código / Descrição)");
-    return QStringLiteral("Dados do Tipo de Cobrança (Código / Descrição)");
+    for (const RegisterPair *pair : {&RegisterPairs::Folder(), &RegisterPairs::DocumentType(),
+                                     &RegisterPairs::GeneralRegister(), &RegisterPairs::Account()})
+        if (pair->table == table)
+            return pair->caption;
+    return RegisterPairs::BillingType().caption;
 }
 
 QVBoxLayout *FinancePairs::Box(LookupPair *pair, QWidget *parent) const
@@ -100,11 +76,11 @@ QGridLayout *FinancePairs::Grid(QWidget *parent) const
 LookupPair *FinancePairs::FirstEmpty(QString *message) const
 {
     const QList<QPair<LookupPair *, QString>> required = {
-        {PMV, QStringLiteral("Nenhuma Pasta de Movimentação informada! Favor verificar.")},
-        {TIP_DOC, QStringLiteral("Nenhum Tipo de Documento informado! Favor verificar.")},
-        {CADGER, QStringLiteral("Nenhum Cadastro informado! Favor verificar.")},
-        {PLC, QStringLiteral("Nenhum Centro de Custos informado! Favor verificar.")},
-        {TIP_COB, QStringLiteral("Nenhum Tipo de Cobrança informado! Favor verificar.")},
+        {PMV, RegisterPairs::Folder().emptyMessage},
+        {TIP_DOC, RegisterPairs::DocumentType().emptyMessage},
+        {CADGER, RegisterPairs::GeneralRegister().emptyMessage},
+        {PLC, RegisterPairs::Account().emptyMessage},
+        {TIP_COB, RegisterPairs::BillingType().emptyMessage},
     };
     for (const auto &[pair, text] : required)
         if (pair->Code().trimmed().isEmpty()) {

@@ -10,12 +10,14 @@
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/widgets/edit_mask.h"
+#include "common/widgets/error_message.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/screen_fit.h"
 #include "finance/posting_report.h"
 #include "finance/posting_totals_panel.h"
-#include "registers/register_report_layouts.h"
+#include "app/report_config_form.h"
+#include "common/report/page_frame.h"
 #include "registers/search_list_report.h"
 
 #include <QChart>
@@ -879,13 +881,5 @@ void TFLAN_P::B_IMPRIMIRClick()
 
 bool TFLAN_P::guarded(const std::function<void()> &work)
 {
-    try {
-        work();
-        return true;
-    } catch (const DbError &e) {
-        ShowError(e.message());
-    } catch (const ConversionError &e) {
-        ShowError(e.message());
-    }
-    return false;
+    return RunShowingErrors(work);
 }

@@ -1,7 +1,8 @@
 #include "bank_statement_config.h"
 
 #include "finance_reports/finance_report_layouts.h"
-#include "registers/register_report_layouts.h"
+#include "app/report_config_form.h"
+#include "common/report/page_frame.h"
 
 #include "common/app_state.h"
 #include "common/widgets/float_edit.h"

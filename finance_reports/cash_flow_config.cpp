@@ -1,7 +1,8 @@
 #include "cash_flow_config.h"
 
 #include "finance_reports/cash_flow_report.h"
-#include "registers/register_report_layouts.h"
+#include "app/report_config_form.h"
+#include "common/report/page_frame.h"
 
 #include "common/app_state.h"
 #include "common/report/report_preview.h"

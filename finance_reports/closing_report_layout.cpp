@@ -2,7 +2,7 @@
 
 #include "common/db.h"
 #include "common/text_utils.h"
-#include "registers/register_report_layouts.h"
+#include "common/report/page_frame.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "common/widgets/folder_list.h"
 #include "finance_reports/collections_closing_report.h"
 #include "common/text_utils.h"
-#include "registers/register_report_layouts.h"
+#include "common/report/page_frame.h"
 
 #include <QDateEdit>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 #include "common/report/report_preview.h"
 #include "finance_reports/daily_closing_report.h"
 #include "common/text_utils.h"
-#include "registers/register_report_layouts.h"
+#include "common/report/page_frame.h"
 
 #include <QDateEdit>
 

@@ -2,7 +2,7 @@
 
 #include "app/data_module.h"
 #include "finance_reports/finance_report_layouts.h"
-#include "registers/register_report_layouts.h"
+#include "common/report/page_frame.h"
 #include "common/text_utils.h"
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/float_edit.h"

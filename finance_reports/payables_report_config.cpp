@@ -1,7 +1,7 @@
 #include "payables_report_config.h"
 
 #include "finance_reports/finance_report_layouts.h"
-#include "registers/register_report_layouts.h"
+#include "common/report/page_frame.h"
 
 TFFIN_C1::TFFIN_C1(QWidget *parent)
     : TFFIN_C1(FinanceReportTexts::For(FinanceReport::Payables), parent)

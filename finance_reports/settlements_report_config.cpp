@@ -1,7 +1,7 @@
 #include "settlements_report_config.h"
 
 #include "finance_reports/finance_report_layouts.h"
-#include "registers/register_report_layouts.h"
+#include "common/report/page_frame.h"
 
 TFFIN_C2::TFFIN_C2(QWidget *parent)
     : TFFIN_C2(FinanceReportTexts::For(FinanceReport::Payments), parent)

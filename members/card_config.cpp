@@ -10,7 +10,7 @@
 #include "members/member_card_sheet.h"
 #include "members/member_report.h"
 #include "members/member_report_pieces.h"
-#include "registers/register_report_layouts.h"
+#include "common/report/page_frame.h"
 
 #include <QCheckBox>
 #include <QComboBox>

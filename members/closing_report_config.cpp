@@ -7,7 +7,7 @@
 #include "common/text_utils.h"
 #include "members/closing_summary.h"
 #include "members/member_report_pieces.h"
-#include "registers/register_report_layouts.h"
+#include "common/report/page_frame.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -5,7 +5,7 @@
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "members/member_report_pieces.h"
-#include "registers/register_report_layouts.h"
+#include "common/report/page_frame.h"
 
 #include <QCheckBox>
 #include <QComboBox>

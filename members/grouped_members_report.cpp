@@ -3,7 +3,7 @@
 #include "common/report/band_report.h"
 #include "common/report/field_format.h"
 #include "common/report/list_report.h"
-#include "registers/register_report_layouts.h"
+#include "common/report/page_frame.h"
 
 namespace {
 

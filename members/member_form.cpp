@@ -49,41 +49,6 @@ const QStringList kYesNo = {kSim, kNao};
 const QStringList kTickedDates = {QStringLiteral("EditDAT_N"), QStringLiteral("EditDAT_A"), QStringLiteral("EditDAT_D"),
                                   QStringLiteral("EditDAT_PROF"), QStringLiteral("EditDAT_CLU")};
 
-FieldSpec text(const char *name, const char *column, const QString &label, int length, int row, int col,
-               int span = 1, int width = 0)
-{
-    FieldSpec f = MakeField(name, column, label, FieldKind::Text, row, col, span);
-    f.maxLength = length;
-    f.width = width;
-    return f;
-}
-
-FieldSpec masked(const char *name, const char *column, const QString &label, const QString &mask, int row, int col)
-{
-    FieldSpec f = MakeField(name, column, label, FieldKind::Masked, row, col);
-    f.editMask = mask;
-    f.upperCase = false;
-    return f;
-}
-
-FieldSpec combo(const char *name, const char *column, const QString &label, const QStringList &items, int row,
-                int col)
-{
-    FieldSpec f = MakeField(name, column, label, FieldKind::Combo, row, col);
-    f.items = items;
-    f.store = ComboStore::Text;
-    f.width = 90;
-    return f;
-}
-
-// A widget of the form's own in the page's grid (a ticked date, a lookup pair).
-FieldSpec custom(const char *name, const char *column, const QString &label, int row, int col, int span = 1)
-{
-    FieldSpec f = MakeField(name, column, label, FieldKind::Custom, row, col, span);
-    f.inTable = !f.column.isEmpty();
-    return f;
-}
-
 QDate dateOf(const QVariant &v)
 {
     if (v.isNull())
@@ -151,69 +116,92 @@ RegisterDescription TFASS_P::Describe()
     d.plainSelect = QStringLiteral("Select * From ASS");
     d.filteredOpening = QStringLiteral("Select * From ASS Where (");
 
-    FieldSpec mat = masked("EditMAT", "MAT", QStringLiteral("N° Matricula"), QStringLiteral("99999;0;_"), 0, 5);
+    FieldSpec mat = MakeField("EditMAT", "MAT", QStringLiteral("N° Matricula"), FieldKind::Masked, 0, 5)
+                        .Mask(QStringLiteral("99999;0;_"))
+                        .Mixed();
     FieldSpec datC = MakeField("EditDAT_C", "DAT_C", QStringLiteral("Data de Cadastro"), FieldKind::Date, 1, 0);
-    FieldSpec cpf = masked("EditCNPJ", "CNPJ", QStringLiteral("C.P.F."), QStringLiteral("999.999.999-99;0;_"), 1, 1);
-    FieldSpec sex = combo("EditSEX", "SEX", QStringLiteral("Sexo"), {QStringLiteral("Masculino"), QStringLiteral("Feminino")}, 2, 1);
+    FieldSpec cpf = MakeField("EditCNPJ", "CNPJ", QStringLiteral("C.P.F."), FieldKind::Masked, 1, 1)
+                        .Mask(QStringLiteral("999.999.999-99;0;_"))
+                        .Mixed();
+    FieldSpec sex = MakeField("EditSEX", "SEX", QStringLiteral("Sexo"), FieldKind::Combo, 2, 1)
+                        .Items({QStringLiteral("Masculino"), QStringLiteral("Feminino")}, ComboStore::Text)
+                        .Wide(90);
     sex.defaultValue = QStringLiteral("Masculino");
-    FieldSpec eci = combo("EditECI", "ECI", QStringLiteral("Estado Civil"),
-                          {QStringLiteral("Solteiro"), QStringLiteral("Casado"), QStringLiteral("Viúvo"),
-                           QStringLiteral("Divorciado"), QStringLiteral("Desquitado"), QStringLiteral("Companheiro")},
-                          3, 1);
+    FieldSpec eci =
+        MakeField("EditECI", "ECI", QStringLiteral("Estado Civil"), FieldKind::Combo, 3, 1)
+            .Items({QStringLiteral("Solteiro"), QStringLiteral("Casado"), QStringLiteral("Viúvo"),
+                    QStringLiteral("Divorciado"), QStringLiteral("Desquitado"), QStringLiteral("Companheiro")},
+                   ComboStore::Text)
+            .Wide(90);
     eci.width = 110;
     FieldSpec datF = MakeField("EditDAT_F", "DAT_F", QStringLiteral("Data Filiação"), FieldKind::Date, 3, 2);
-    FieldSpec apo = combo("EditASS_APO", "ASS_APO", QStringLiteral("Aposentado"), kYesNo, 4, 1);
+    FieldSpec apo = MakeField("EditASS_APO", "ASS_APO", QStringLiteral("Aposentado"), FieldKind::Combo, 4, 1)
+                        .Items(kYesNo, ComboStore::Text)
+                        .Wide(90);
     apo.defaultValue = kNao;
-    FieldSpec mail = text("EditE_MAIL", "E_MAIL", QStringLiteral("e-mail"), 100, 7, 2, 2, 220);
+    FieldSpec mail =
+        MakeField("EditE_MAIL", "E_MAIL", QStringLiteral("e-mail"), FieldKind::Text, 7, 2, 2).Limit(100).Wide(220);
     mail.upperCase = false;
-    FieldSpec sbCep = custom("SB_C_CEP", "", QString(), 7, 5);
+    FieldSpec sbCep = MakeField("SB_C_CEP", "", QString(), FieldKind::Custom, 7, 5).Outside();
     FieldSpec obs = MakeField("EditOBS", "OBS", QStringLiteral("Observações"), FieldKind::Memo, 10, 0, 4);
     obs.upperCase = false;
-    FieldSpec dhU = text("EditDH_U", "DH_U", QStringLiteral("Última Alteração"), 30, 11, 3, 1, 140);
-    FieldSpec usrU = text("EditUSR_U", "USR_U", QStringLiteral("Usuário"), 5, 11, 4, 1, 70);
+    FieldSpec dhU =
+        MakeField("EditDH_U", "DH_U", QStringLiteral("Última Alteração"), FieldKind::Text, 11, 3).Limit(30).Wide(140);
+    FieldSpec usrU =
+        MakeField("EditUSR_U", "USR_U", QStringLiteral("Usuário"), FieldKind::Text, 11, 4).Limit(5).Wide(70);
 
     // In the order of the page's tab order.
     d.fields = {
-        text("EditNOM", "NOM", QStringLiteral("Nome"), 60, 0, 0, 3, 330),
-        text("EditFAN", "FAN", QStringLiteral("Apelido"), 40, 0, 3, 2, 220),
+        MakeField("EditNOM", "NOM", QStringLiteral("Nome"), FieldKind::Text, 0, 0, 3).Limit(60).Wide(330),
+        MakeField("EditFAN", "FAN", QStringLiteral("Apelido"), FieldKind::Text, 0, 3, 2).Limit(40).Wide(220),
         mat,
         datC,
         cpf,
-        text("EditIE", "IE", QStringLiteral("Carteira de Identidade"), 20, 1, 2, 1, 150),
-        custom("P_E_CID", "ID_NAT", QStringLiteral("Naturalidade - Dados da Cidade (Código / Nome)"), 1, 3, 3),
-        custom("EditDAT_N", "DAT_N", QStringLiteral("Data Nascimento"), 2, 0),
+        MakeField("EditIE", "IE", QStringLiteral("Carteira de Identidade"), FieldKind::Text, 1, 2).Limit(20).Wide(150),
+        MakeField("P_E_CID", "ID_NAT", QStringLiteral("Naturalidade - Dados da Cidade (Código / Nome)"),
+                  FieldKind::Custom, 1, 3, 3),
+        MakeField("EditDAT_N", "DAT_N", QStringLiteral("Data Nascimento"), FieldKind::Custom, 2, 0),
         sex,
-        text("EditPAI", "PAI", QStringLiteral("Nome do Pai"), 50, 2, 2, 2, 230),
-        text("EditMAE", "MAE", QStringLiteral("Nome da Mãe"), 50, 2, 4, 2, 230),
-        text("EditIM", "IM", QStringLiteral("Outro Documento"), 20, 3, 0, 1, 150),
+        MakeField("EditPAI", "PAI", QStringLiteral("Nome do Pai"), FieldKind::Text, 2, 2, 2).Limit(50).Wide(230),
+        MakeField("EditMAE", "MAE", QStringLiteral("Nome da Mãe"), FieldKind::Text, 2, 4, 2).Limit(50).Wide(230),
+        MakeField("EditIM", "IM", QStringLiteral("Outro Documento"), FieldKind::Text, 3, 0).Limit(20).Wide(150),
         eci,
         datF,
-        combo("EditASS_SIN", "ASS_SIN", QStringLiteral("Sindicato"), kYesNo, 3, 3),
-        combo("EditASS_CLU", "ASS_CLU", QStringLiteral("Clube"), kYesNo, 3, 4),
-        custom("EditDAT_CLU", "DAT_CLU", QStringLiteral("Data Clube"), 3, 5),
-        combo("EditASS_AUT", "ASS_AUT", QStringLiteral("Autônomo"), kYesNo, 4, 0),
+        MakeField("EditASS_SIN", "ASS_SIN", QStringLiteral("Sindicato"), FieldKind::Combo, 3, 3)
+            .Items(kYesNo, ComboStore::Text)
+            .Wide(90),
+        MakeField("EditASS_CLU", "ASS_CLU", QStringLiteral("Clube"), FieldKind::Combo, 3, 4)
+            .Items(kYesNo, ComboStore::Text)
+            .Wide(90),
+        MakeField("EditDAT_CLU", "DAT_CLU", QStringLiteral("Data Clube"), FieldKind::Custom, 3, 5),
+        MakeField("EditASS_AUT", "ASS_AUT", QStringLiteral("Autônomo"), FieldKind::Combo, 4, 0)
+            .Items(kYesNo, ComboStore::Text)
+            .Wide(90),
         apo,
-        custom("P_EMP", "ID_EMP", QStringLiteral("Código da Empresa"), 4, 2, 4),
-        custom("EditDAT_A", "DAT_A", QStringLiteral("Data de Admissão"), 5, 0),
-        custom("EditDAT_D", "DAT_D", QStringLiteral("Data de Demissão"), 5, 1),
-        text("EditCT", "CT", QStringLiteral("Carteira de trabalho"), 20, 5, 2, 1, 150),
-        custom("P_PROF", "ID_PROF", QStringLiteral("Dados da Profissão"), 5, 3, 3),
-        custom("EditDAT_PROF", "DAT_PROF", QStringLiteral("Profissional desde"), 6, 0),
-        custom("P_REG", "ID_REG", QStringLiteral("Dados da Regional"), 6, 1, 3),
-        text("EditCON", "CON", QStringLiteral("Pessoa de Contato"), 30, 6, 4, 2, 200),
-        masked("EditCEL", "CEL", QStringLiteral("Celular"), PhoneEditMask, 7, 0),
-        masked("EditTEL", "TEL", QStringLiteral("Telefone"), PhoneEditMask, 7, 1),
+        MakeField("P_EMP", "ID_EMP", QStringLiteral("Código da Empresa"), FieldKind::Custom, 4, 2, 4),
+        MakeField("EditDAT_A", "DAT_A", QStringLiteral("Data de Admissão"), FieldKind::Custom, 5, 0),
+        MakeField("EditDAT_D", "DAT_D", QStringLiteral("Data de Demissão"), FieldKind::Custom, 5, 1),
+        MakeField("EditCT", "CT", QStringLiteral("Carteira de trabalho"), FieldKind::Text, 5, 2).Limit(20).Wide(150),
+        MakeField("P_PROF", "ID_PROF", QStringLiteral("Dados da Profissão"), FieldKind::Custom, 5, 3, 3),
+        MakeField("EditDAT_PROF", "DAT_PROF", QStringLiteral("Profissional desde"), FieldKind::Custom, 6, 0),
+        MakeField("P_REG", "ID_REG", QStringLiteral("Dados da Regional"), FieldKind::Custom, 6, 1, 3),
+        MakeField("EditCON", "CON", QStringLiteral("Pessoa de Contato"), FieldKind::Text, 6, 4, 2).Limit(30).Wide(200),
+        MakeField("EditCEL", "CEL", QStringLiteral("Celular"), FieldKind::Masked, 7, 0).Mask(PhoneEditMask).Mixed(),
+        MakeField("EditTEL", "TEL", QStringLiteral("Telefone"), FieldKind::Masked, 7, 1).Mask(PhoneEditMask).Mixed(),
         mail,
-        masked("EditCEP", "CEP", QStringLiteral("CEP"), QStringLiteral("99999-999;0;_"), 7, 4),
+        MakeField("EditCEP", "CEP", QStringLiteral("CEP"), FieldKind::Masked, 7, 4)
+            .Mask(QStringLiteral("99999-999;0;_"))
+            .Mixed(),
         sbCep,
-        text("EditLOGR", "LOGR", QStringLiteral("Logradouro"), 60, 8, 0, 3, 330),
-        text("EditNUM", "NUM", QStringLiteral("Número"), 6, 8, 3, 1, 70),
-        text("EditCMP", "CMP", QStringLiteral("Complemento"), 25, 8, 4, 2, 180),
-        text("EditBAI", "BAI", QStringLiteral("Bairro"), 40, 9, 0, 2, 220),
-        custom("P_D_CID", "ID_CID", QStringLiteral("Dados da Cidade (Código / Nome)"), 9, 2, 4),
+        MakeField("EditLOGR", "LOGR", QStringLiteral("Logradouro"), FieldKind::Text, 8, 0, 3).Limit(60).Wide(330),
+        MakeField("EditNUM", "NUM", QStringLiteral("Número"), FieldKind::Text, 8, 3).Limit(6).Wide(70),
+        MakeField("EditCMP", "CMP", QStringLiteral("Complemento"), FieldKind::Text, 8, 4, 2).Limit(25).Wide(180),
+        MakeField("EditBAI", "BAI", QStringLiteral("Bairro"), FieldKind::Text, 9, 0, 2).Limit(40).Wide(220),
+        MakeField("P_D_CID", "ID_CID", QStringLiteral("Dados da Cidade (Código / Nome)"), FieldKind::Custom, 9, 2, 4),
         obs,
-        custom("P_FOTO", "", QString(), 10, 4, 2),
-        custom("P_CADGER", "ID_CADGER", QStringLiteral("Dados do Cadastro Geral (Agenciador / Funcionário)"), 11, 0, 3),
+        MakeField("P_FOTO", "", QString(), FieldKind::Custom, 10, 4, 2).Outside(),
+        MakeField("P_CADGER", "ID_CADGER", QStringLiteral("Dados do Cadastro Geral (Agenciador / Funcionário)"),
+                  FieldKind::Custom, 11, 0, 3),
         dhU,
         usrU,
     };

@@ -15,7 +15,7 @@
 #include "app/maintenance_form.h"
 #include "members/card_validity_edits.h"
 #include "members/withdrawal_dialog.h"
-#include "registers/company_form.h"
+#include "app/person_register_form.h"
 
 class CityBlock;
 class LookupPair;

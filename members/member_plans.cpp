@@ -8,6 +8,7 @@
 #include "app/access_control.h"
 #include "app/data_module.h"
 #include "app/picker_launchers.h"
+#include "app/register_pairs.h"
 #include "app/record_lookup.h"
 #include "common/amount.h"
 #include "common/app_state.h"
@@ -87,7 +88,7 @@ void TFASS_P::buildPlansTab()
     v->addWidget(G_LISTA_PLC, 1);
 
     auto *g = new QGridLayout;
-    PLC = new LookupPair(AccountPairSettings(QString(), QStringLiteral("FASS_P")), P_FIN);
+    PLC = new LookupPair(RegisterPairs::Account().Settings(QStringLiteral("FASS_P")), P_FIN);
     EditOBS_PLC = new QLineEdit(P_FIN);
     EditOBS_PLC->setObjectName(QStringLiteral("EditOBS_PLC"));
     EditOBS_PLC->setMaxLength(60);

@@ -1,6 +1,6 @@
 #include "members/withdrawal_report.h"
 
-#include "registers/register_report_layouts.h"
+#include "common/report/page_frame.h"
 
 ReportDocument TFABX_I::MOD_01(RowSource &rows, const ReportDecoration &decoration)
 {

@@ -2,7 +2,7 @@
 // The accounting firms that keep the companies' books: the company register
 // reduced to the firm's columns, and the picker behind the company form's
 // accounting-firm pair.
-#include "registers/company_form.h"
+#include "app/person_register_form.h"
 
 class TFCTB_P : public PersonRegisterForm {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "registers/health_plan_agreement_form.h"
 
 #include "app/access_control.h"
+#include "app/register_pairs.h"
 #include "app/data_module.h"
 #include "app/picker_launchers.h"
 #include "common/app_state.h"
@@ -140,15 +141,7 @@ TFCNV_P::TFCNV_P(QWidget *parent)
     }
     connect(CB_STATUS, &QComboBox::activated, this, [this] { CB_STATUSChange(); });
 
-    LookupPairSettings account;
-    account.table = QStringLiteral("PLC");
-    account.nameColumn = QStringLiteral("DES");
-    account.keyWidth = 5;
-    account.nameEditName = QStringLiteral("EditPLCNOM");
-    account.launcher = &OpenAccountSearch;
-    account.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FPLC")); };
-    account.telaName = kFormName;
-    PLC = new LookupPair(account, P_CAD);
+    PLC = RegisterPairs::Account().Make(kFormName, P_CAD);
     auto *accountRow = new QVBoxLayout;
     accountRow->setSpacing(1);
     auto *accountLabel = new QLabel(QStringLiteral("Dados do Plano de Contas Relacionado (Código / Descrição)"), P_CAD);

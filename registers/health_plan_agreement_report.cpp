@@ -3,7 +3,7 @@
 #include "app/data_module.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
-#include "registers/register_report_layouts.h"
+#include "common/report/page_frame.h"
 
 #include <QSqlQuery>
 

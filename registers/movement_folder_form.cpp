@@ -42,29 +42,6 @@ QString phoneCell(const QVariant &value)
     return FormatPhone(value.toString().trimmed());
 }
 
-FieldSpec text(const char *name, const char *column, const QString &label, int length, int row, int col,
-               int span = 1, bool upper = true)
-{
-    FieldSpec f;
-    f.name = QString::fromLatin1(name);
-    f.column = QString::fromLatin1(column);
-    f.label = label;
-    f.maxLength = length;
-    f.upperCase = upper;
-    f.gridRow = row;
-    f.gridColumn = col;
-    f.columnSpan = span;
-    return f;
-}
-
-FieldSpec masked(const char *name, const char *column, const QString &label, const QString &mask, int row, int col)
-{
-    FieldSpec f = text(name, column, label, 0, row, col);
-    f.kind = FieldKind::Masked;
-    f.editMask = mask;
-    return f;
-}
-
 } // namespace
 
 RegisterDescription TFPMV_P::Describe()
@@ -101,35 +78,42 @@ RegisterDescription TFPMV_P::Describe()
     d.plainSelect = QStringLiteral("Select * From PMV");
     d.filteredOpening = QStringLiteral("Select * FROM PMV Where (");
 
-    FieldSpec tip = text("EditTIP", "TIP", QStringLiteral("Tipo"), 0, 0, 1);
+    FieldSpec tip = MakeField("EditTIP", "TIP", QStringLiteral("Tipo"), FieldKind::Text, 0, 1);
     tip.kind = FieldKind::Combo;
     tip.items = {kFisica, kJuridica};
     tip.store = ComboStore::Text;
     tip.defaultValue = kJuridica;
-    FieldSpec nom = text("EditNOM", "NOM", QStringLiteral("Razão Social / Nome"), 100, 0, 2, 3);
+    FieldSpec nom =
+        MakeField("EditNOM", "NOM", QStringLiteral("Razão Social / Nome"), FieldKind::Text, 0, 2, 3).Limit(100);
     nom.requiredMessage = QStringLiteral("Nenhuma Pasta de Movimentação informada! Favor verificar.");
-    FieldSpec fan = text("EditFAN", "FAN", QStringLiteral("Nome Fantasia / Apelido"), 40, 1, 1, 2);
-    FieldSpec dat = text("EditDAT", "DAT_C", QStringLiteral("Data Cadastro"), 0, 0, 0);
+    FieldSpec fan =
+        MakeField("EditFAN", "FAN", QStringLiteral("Nome Fantasia / Apelido"), FieldKind::Text, 1, 1, 2).Limit(40);
+    FieldSpec dat = MakeField("EditDAT", "DAT_C", QStringLiteral("Data Cadastro"), FieldKind::Text, 0, 0);
     dat.kind = FieldKind::Date;
-    FieldSpec cnpj = masked("EditCNPJ", "CNPJ", QStringLiteral("CNPJ / CPF"), kCnpjMask, 1, 3);
-    FieldSpec ie = text("EditIE", "IE", QStringLiteral("IE / CI"), 20, 2, 0);
-    FieldSpec im = text("EditIM", "IM", QStringLiteral("IM / CT"), 20, 2, 1);
-    FieldSpec site = text("EditSITE", "SITE", QStringLiteral("Site"), 100, 5, 2, 2, false);
-    FieldSpec email = text("EditEMAIL", "EMAIL", QStringLiteral("e-mail (Geral)"), 100, 5, 0, 2, false);
-    FieldSpec con = text("EditCON", "CON", QStringLiteral("Pessoa de Contato"), 30, 3, 0, 2);
-    FieldSpec mail = text("EditMAIL", "MAIL", QStringLiteral("e-mail"), 100, 3, 2, 2, false);
-    FieldSpec cel = masked("EditCEL", "CEL", QStringLiteral("Celular"), kPhoneMask, 4, 0);
-    FieldSpec tel = masked("EditTEL", "TEL", QStringLiteral("Telefone"), kPhoneMask, 4, 1);
-    FieldSpec fax = masked("EditFAX", "FAX", QStringLiteral("Fax"), kPhoneMask, 4, 2);
-    FieldSpec cep = masked("EditCEP", "CEP", QStringLiteral("CEP"), QStringLiteral("!99999-999;0;_"), 6, 0);
-    FieldSpec lgr = text("EditLGR", "LGR", QStringLiteral("Logradouro"), 60, 6, 1, 2);
-    FieldSpec num = text("EditNUM", "NUM", QStringLiteral("Número"), 20, 6, 3);
-    FieldSpec cmp = text("EditCMP", "CMP", QStringLiteral("Complemento"), 20, 7, 0);
-    FieldSpec bai = text("EditBAI", "BAI", QStringLiteral("Bairro"), 40, 7, 1, 2);
-    FieldSpec obs = text("EditOBS", "OBS", QStringLiteral("Observações"), 0, 8, 0, 5, false);
+    FieldSpec cnpj =
+        MakeField("EditCNPJ", "CNPJ", QStringLiteral("CNPJ / CPF"), FieldKind::Masked, 1, 3).Mask(kCnpjMask);
+    FieldSpec ie = MakeField("EditIE", "IE", QStringLiteral("IE / CI"), FieldKind::Text, 2, 0).Limit(20);
+    FieldSpec im = MakeField("EditIM", "IM", QStringLiteral("IM / CT"), FieldKind::Text, 2, 1).Limit(20);
+    FieldSpec site = MakeField("EditSITE", "SITE", QStringLiteral("Site"), FieldKind::Text, 5, 2, 2).Limit(100).Mixed();
+    FieldSpec email =
+        MakeField("EditEMAIL", "EMAIL", QStringLiteral("e-mail (Geral)"), FieldKind::Text, 5, 0, 2).Limit(100).Mixed();
+    FieldSpec con =
+        MakeField("EditCON", "CON", QStringLiteral("Pessoa de Contato"), FieldKind::Text, 3, 0, 2).Limit(30);
+    FieldSpec mail =
+        MakeField("EditMAIL", "MAIL", QStringLiteral("e-mail"), FieldKind::Text, 3, 2, 2).Limit(100).Mixed();
+    FieldSpec cel = MakeField("EditCEL", "CEL", QStringLiteral("Celular"), FieldKind::Masked, 4, 0).Mask(kPhoneMask);
+    FieldSpec tel = MakeField("EditTEL", "TEL", QStringLiteral("Telefone"), FieldKind::Masked, 4, 1).Mask(kPhoneMask);
+    FieldSpec fax = MakeField("EditFAX", "FAX", QStringLiteral("Fax"), FieldKind::Masked, 4, 2).Mask(kPhoneMask);
+    FieldSpec cep = MakeField("EditCEP", "CEP", QStringLiteral("CEP"), FieldKind::Masked, 6, 0)
+                        .Mask(QStringLiteral("!99999-999;0;_"));
+    FieldSpec lgr = MakeField("EditLGR", "LGR", QStringLiteral("Logradouro"), FieldKind::Text, 6, 1, 2).Limit(60);
+    FieldSpec num = MakeField("EditNUM", "NUM", QStringLiteral("Número"), FieldKind::Text, 6, 3).Limit(20);
+    FieldSpec cmp = MakeField("EditCMP", "CMP", QStringLiteral("Complemento"), FieldKind::Text, 7, 0).Limit(20);
+    FieldSpec bai = MakeField("EditBAI", "BAI", QStringLiteral("Bairro"), FieldKind::Text, 7, 1, 2).Limit(40);
+    FieldSpec obs = MakeField("EditOBS", "OBS", QStringLiteral("Observações"), FieldKind::Text, 8, 0, 5).Mixed();
     obs.kind = FieldKind::Memo;
-    FieldSpec codsin = masked("EditCODSIN", "CODSIN", QStringLiteral("Código Sindical"),
-                              QStringLiteral("!999.999.99999-9;0;_"), 1, 0);
+    FieldSpec codsin = MakeField("EditCODSIN", "CODSIN", QStringLiteral("Código Sindical"), FieldKind::Masked, 1, 0)
+                           .Mask(QStringLiteral("!999.999.99999-9;0;_"));
     // In the table's column order; the city and the activity are the
     // reference widgets' own.
     d.fields = {tip, nom, fan, dat, cnpj, ie, im, site, email, con, mail, cel, tel, fax, cep, bai, lgr, num, cmp,

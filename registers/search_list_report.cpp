@@ -3,7 +3,8 @@
 #include "app/data_module.h"
 #include "app/record_lookup.h"
 #include "common/report/report_preview.h"
-#include "registers/register_report_layouts.h"
+#include "app/report_config_form.h"
+#include "common/report/page_frame.h"
 
 SearchListReport::SearchListReport(const QString &listStatement, const QString &caption, const QString &title,
                                    const QList<ListColumn> &columns)

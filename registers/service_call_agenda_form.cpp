@@ -2,6 +2,7 @@
 #include "registers/contact_box.h"
 
 #include "app/access_control.h"
+#include "app/register_pairs.h"
 #include "app/data_module.h"
 #include "app/picker_launchers.h"
 #include "app/search_period.h"
@@ -164,18 +165,9 @@ TFCADGER_AGD_P::TFCADGER_AGD_P(QWidget *parent)
 
 void TFCADGER_AGD_P::buildEditPage()
 {
-    LookupPairSettings s;
-    s.table = QStringLiteral("CADGER");
-    s.keyColumn = QStringLiteral("ID_CADGER");
-    s.keyWidth = 6;
-    s.codeEditName = QStringLiteral("EditID_CADGER");
-    s.nameEditName = QStringLiteral("EditCADGERNOM");
-    s.buttonName = QStringLiteral("SB_CADGER");
-    s.launcher = [](const QString &text, int column) { return OpenGeneralRegisterSearch(text, column); };
-    s.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FCADGER")); };
+    LookupPairSettings s = RegisterPairs::GeneralRegister().Settings(kFormName);
     s.clearNameWithCode = false;
     s.unknownOnDisplay = UnknownCode::OpenPicker;
-    s.telaName = kFormName;
     CADGER = new LookupPair(s, P_CAD);
 
     EditHOR_C = new QTimeEdit(P_CAD);

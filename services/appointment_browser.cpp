@@ -12,6 +12,7 @@
 #include "common/text_utils.h"
 #include "common/unit_of_work.h"
 #include "common/widgets/edit_mask.h"
+#include "common/widgets/error_message.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/period_row.h"
 #include "common/widgets/screen_fit.h"
@@ -617,15 +618,7 @@ void TFAGD_P::EditPESQChange()
 
 bool TFAGD_P::guarded(const std::function<void()> &work)
 {
-    try {
-        work();
-        return true;
-    } catch (const DbError &e) {
-        ShowError(e.message());
-    } catch (const ConversionError &e) {
-        ShowError(e.message());
-    }
-    return false;
+    return RunShowingErrors(work);
 }
 
 bool TFAGD_P::allowed(const QString &right, const QString &operation, const QString &refusal)

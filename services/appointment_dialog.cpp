@@ -3,6 +3,7 @@
 #include "app/data_module.h"
 #include "app/maintenance_form.h"
 #include "app/picker_launchers.h"
+#include "app/register_pairs.h"
 #include "common/app_state.h"
 #include "common/clock.h"
 #include "common/errors.h"
@@ -134,17 +135,12 @@ void TFAGD::buildWindow()
     EditHOR->setDisplayFormat(QStringLiteral("HH:mm"));
     place(left, 0, 2, QStringLiteral("Hora"), EditHOR);
 
-    LookupPairSettings emp;
-    emp.table = QStringLiteral("EMP");
-    emp.codeEditName = QStringLiteral("EditID_EMP");
-    emp.nameEditName = QStringLiteral("EditEMP_NOM");
-    emp.buttonName = QStringLiteral("SB_CTB");
-    emp.launcher = [](const QString &text, int column) { return OpenCompanySearch(text, column); };
+    LookupPairSettings emp = RegisterPairs::Company().Named(kFormName, QStringLiteral("EditID_EMP"),
+                                                            QStringLiteral("EditEMP_NOM"), QStringLiteral("SB_CTB"));
     emp.savedColumn = [] {
         ShowWaitForm();
         return SavedSearchColumn(QStringLiteral("FEMP"));
     };
-    emp.telaName = kFormName;
     EMP = new LookupPair(emp, panel);
     place(left, 1, 0, QStringLiteral("Código da Empresa"), EMP, 3);
 
@@ -175,12 +171,8 @@ void TFAGD::buildWindow()
                                        QStringLiteral("Data Aviso"), panel);
     right->addWidget(EditDAT_A, 0, 2, 2, 1, Qt::AlignBottom);
 
-    LookupPairSettings ass = emp;
-    ass.table = QStringLiteral("ASS");
-    ass.codeEditName = QStringLiteral("EditID_ASS");
-    ass.nameEditName = QStringLiteral("EditASS_NOM");
-    ass.buttonName = QStringLiteral("SB_ASS");
-    ass.launcher = [](const QString &text, int column) { return OpenMemberSearch(text, column); };
+    LookupPairSettings ass = RegisterPairs::Member().Named(kFormName, QStringLiteral("EditID_ASS"),
+                                                           QStringLiteral("EditASS_NOM"), QStringLiteral("SB_ASS"));
     ass.savedColumn = [] {
         ShowWaitForm();
         return SavedSearchColumn(QStringLiteral("FASS"));

@@ -4,7 +4,7 @@
 #include "common/app_state.h"
 #include "common/report/band_report.h"
 #include "common/report/field_format.h"
-#include "registers/register_report_layouts.h"
+#include "common/report/page_frame.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 // natural or legal person with its document, address and contacts. The form
 // is also the clinic picker of the consultation forms and of the clinic and
 // consultation report ranges.
-#include "registers/company_form.h"
+#include "app/person_register_form.h"
 
 class TFCLI_P : public PersonRegisterForm {
     Q_OBJECT

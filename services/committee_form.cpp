@@ -1,7 +1,7 @@
 #include "services/committee_form.h"
 
 #include "app/data_module.h"
-#include "app/company_pair.h"
+#include "app/register_pairs.h"
 #include "app/search_period.h"
 #include "common/app_state.h"
 #include "common/clock.h"
@@ -36,20 +36,6 @@ const QString kElectedOfTerm = QStringLiteral("Delete From CIPA_ELEITOS Where ID
 constexpr int kDateWidth = 110;
 
 enum PeriodDate { Inscricao, Pleito, Mandato };
-
-FieldSpec DateField(const char *name, const char *column, const QString &label, int col)
-{
-    FieldSpec f = MakeField(name, column, label, FieldKind::Date, 0, col);
-    f.width = kDateWidth;
-    return f;
-}
-
-FieldSpec MandateField(const char *name, const char *column, const QString &label, int col)
-{
-    FieldSpec f = MakeField(name, column, label, FieldKind::Custom, 1, col);
-    f.width = kDateWidth + 24;
-    return f;
-}
 
 QDate FirstOfMonth()
 {
@@ -95,12 +81,13 @@ RegisterDescription TFCIPA_P::Describe()
     d.rowSelect = QStringLiteral("Select * From CIPA where (ID_CIPA = '{KEY}')");
 
     d.fields = {
-        DateField("EditDAT_I", "DAT_I", QStringLiteral("Inicio"), 0),
-        DateField("EditDAT_IF", "DAT_IF", QStringLiteral("Fim"), 1),
-        DateField("EditDAT_P", "DAT_P", QStringLiteral("Inicio"), 2),
-        DateField("EditDAT_PF", "DAT_PF", QStringLiteral("Fim"), 3),
-        MandateField("EditDAT_IM", "DAT_IM", QStringLiteral("Inicio Mandato"), 0),
-        MandateField("EditDAT_FM", "DAT_FM", QStringLiteral("Fim Mandato"), 1),
+        MakeField("EditDAT_I", "DAT_I", QStringLiteral("Inicio"), FieldKind::Date, 0, 0).Wide(kDateWidth),
+        MakeField("EditDAT_IF", "DAT_IF", QStringLiteral("Fim"), FieldKind::Date, 0, 1).Wide(kDateWidth),
+        MakeField("EditDAT_P", "DAT_P", QStringLiteral("Inicio"), FieldKind::Date, 0, 2).Wide(kDateWidth),
+        MakeField("EditDAT_PF", "DAT_PF", QStringLiteral("Fim"), FieldKind::Date, 0, 3).Wide(kDateWidth),
+        MakeField("EditDAT_IM", "DAT_IM", QStringLiteral("Inicio Mandato"), FieldKind::Custom, 1, 0)
+            .Wide(kDateWidth + 24),
+        MakeField("EditDAT_FM", "DAT_FM", QStringLiteral("Fim Mandato"), FieldKind::Custom, 1, 1).Wide(kDateWidth + 24),
     };
     d.firstField = QStringLiteral("EditDAT_I");
 
@@ -152,7 +139,7 @@ void TFCIPA_P::buildEditPage()
     periods->addStretch(1);
     EditPageLayout()->insertLayout(0, periods);
 
-    EMP = new LookupPair(CompanyPairSettings(kFormName), P_CAD);
+    EMP = RegisterPairs::Company().Make(kFormName, P_CAD);
     auto *company = new QVBoxLayout;
     company->setSpacing(1);
     company->addWidget(new QLabel(QStringLiteral("Dados da Empresa"), P_CAD));

@@ -6,7 +6,7 @@
 #include "common/report/field_format.h"
 #include "common/sql.h"
 #include "common/widgets/edit_mask.h"
-#include "registers/register_report_layouts.h"
+#include "common/report/page_frame.h"
 #include "services/committee_elected_editor.h"
 
 #include <QFont>

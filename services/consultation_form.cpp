@@ -14,7 +14,8 @@
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/wait_form.h"
-#include "registers/register_report_layouts.h"
+#include "app/report_config_form.h"
+#include "common/report/page_frame.h"
 #include "services/consultation_report.h"
 
 #include <QCheckBox>
@@ -48,26 +49,13 @@ const QString kSelect = QStringLiteral(
     "FROM CONS INNER JOIN ASS ON CONS.ID_ASS = ASS.ID_ASS INNER JOIN EMP ON CONS.ID_EMP = EMP.ID_EMP INNER JOIN CLI "
     "ON CONS.ID_CLI = CLI.ID_CLI ");
 
+const QString kPhoneMask = QStringLiteral("!(99)#999-9999;0;_");
+
 // A list phone: "(" + digits 1-2 + ")" + digits 3-6 + "-" + digits 7-10.
 QString ListPhone(const QVariant &value)
 {
     const QString s = value.toString();
     return QLatin1Char('(') + s.mid(0, 2) + QLatin1Char(')') + s.mid(2, 4) + QLatin1Char('-') + s.mid(6, 4);
-}
-
-FieldSpec TextField(const char *name, const char *column, const QString &label, int length, int row, int col,
-                    int span = 1)
-{
-    FieldSpec f = MakeField(name, column, label, FieldKind::Text, row, col, span);
-    f.maxLength = length;
-    return f;
-}
-
-FieldSpec PhoneField(const char *name, const char *column, const QString &label, int row, int col)
-{
-    FieldSpec f = MakeField(name, column, label, FieldKind::Masked, row, col);
-    f.editMask = QStringLiteral("!(99)#999-9999;0;_");
-    return f;
 }
 
 bool LeavesTheForm(const QEvent *event)
@@ -122,13 +110,14 @@ RegisterDescription TFCONS_P::Describe()
     tip.items = {QStringLiteral("T"), QStringLiteral("D")};
     tip.store = ComboStore::Text;
     tip.defaultValue = QStringLiteral("T");
-    FieldSpec pac = TextField("EditNOM", "PAC", QStringLiteral("Nome do Paciente"), 120, 0, 1, 2);
-    FieldSpec tel = PhoneField("EditTEL", "TEL_1", QStringLiteral("Telefone"), 1, 0);
-    FieldSpec cel = PhoneField("EditCEL", "TEL_2", QStringLiteral("Celular"), 1, 1);
-    FieldSpec ct = TextField("EditCT", "CTPS", QStringLiteral("Dados da Cart. Trab."), 20, 2, 0);
-    FieldSpec ie = TextField("EditIE", "RG", QStringLiteral("Cart. Identidade"), 20, 2, 1);
-    FieldSpec esp = TextField("EditESP", "ESP", QStringLiteral("Especialidade"), 60, 3, 0);
-    FieldSpec med = TextField("EditMED", "MED", QStringLiteral("Especialista"), 60, 3, 1, 2);
+    FieldSpec pac =
+        MakeField("EditNOM", "PAC", QStringLiteral("Nome do Paciente"), FieldKind::Text, 0, 1, 2).Limit(120);
+    FieldSpec tel = MakeField("EditTEL", "TEL_1", QStringLiteral("Telefone"), FieldKind::Masked, 1, 0).Mask(kPhoneMask);
+    FieldSpec cel = MakeField("EditCEL", "TEL_2", QStringLiteral("Celular"), FieldKind::Masked, 1, 1).Mask(kPhoneMask);
+    FieldSpec ct = MakeField("EditCT", "CTPS", QStringLiteral("Dados da Cart. Trab."), FieldKind::Text, 2, 0).Limit(20);
+    FieldSpec ie = MakeField("EditIE", "RG", QStringLiteral("Cart. Identidade"), FieldKind::Text, 2, 1).Limit(20);
+    FieldSpec esp = MakeField("EditESP", "ESP", QStringLiteral("Especialidade"), FieldKind::Text, 3, 0).Limit(60);
+    FieldSpec med = MakeField("EditMED", "MED", QStringLiteral("Especialista"), FieldKind::Text, 3, 1, 2).Limit(60);
     FieldSpec dat = MakeField("EditDAT_C", "DAT", QStringLiteral("Data da Consulta"), FieldKind::Date, 1, 2);
     FieldSpec hor = MakeField("EditHOR", "HOR", QStringLiteral("Hora"), FieldKind::Custom, 2, 2);
     FieldSpec obs = MakeField("EditOBS", "OBS", QStringLiteral("Observações"), FieldKind::Memo, 4, 0, 3);

@@ -5,7 +5,7 @@
 #include "common/report/band_report.h"
 #include "common/report/field_format.h"
 #include "common/widgets/edit_mask.h"
-#include "registers/register_report_layouts.h"
+#include "common/report/page_frame.h"
 
 namespace {
 

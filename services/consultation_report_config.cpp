@@ -4,7 +4,7 @@
 #include "common/sql.h"
 #include "common/report/report_preview.h"
 #include "common/widgets/edit_mask.h"
-#include "registers/register_report_layouts.h"
+#include "common/report/page_frame.h"
 #include "services/consultation_report.h"
 
 #include <QDateEdit>

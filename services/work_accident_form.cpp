@@ -1,7 +1,7 @@
 #include "services/work_accident_form.h"
 
-#include "app/company_pair.h"
 #include "app/data_module.h"
+#include "app/register_pairs.h"
 #include "app/search_period.h"
 #include "app/picker_launchers.h"
 #include "common/app_state.h"
@@ -36,24 +36,6 @@ const QString kPlainSelect = QStringLiteral(
     "Select CAT.*, CAT.DAT_E as CATDAT_E, EMP.NOM as EMPNOM, IF(CAT.ID_ASS = '00000',CAT.NAOASS,ASS.NOM) as ASSNOM "
     "From CAT INNER JOIN EMP ON CAT.ID_EMP = EMP.ID_EMP INNER JOIN ASS ON CAT.ID_ASS = ASS.ID_ASS Where 1=1");
 
-FieldSpec TextCombo(const char *name, const char *column, const QString &label, const QStringList &items, int row,
-                    int col)
-{
-    FieldSpec f = MakeField(name, column, label, FieldKind::Combo, row, col);
-    f.items = items;
-    f.store = ComboStore::Text;
-    f.defaultValue = items.first();
-    return f;
-}
-
-FieldSpec TextField(const char *name, const char *column, const QString &label, int length, int row, int col,
-                    int span = 1)
-{
-    FieldSpec f = MakeField(name, column, label, FieldKind::Text, row, col, span);
-    f.maxLength = length;
-    return f;
-}
-
 } // namespace
 
 RegisterDescription TFCAT_P::Describe()
@@ -86,19 +68,23 @@ RegisterDescription TFCAT_P::Describe()
     d.filteredOpening = kSelect + QStringLiteral("(");
     d.rowSelect = QStringLiteral("Select * From CAT where (ID_CAT = '{KEY}')");
 
-    FieldSpec num = TextField("EditNUM", "NUM_CAT", QStringLiteral("Nº da CAT"), 20, 0, 0);
+    FieldSpec num = MakeField("EditNUM", "NUM_CAT", QStringLiteral("Nº da CAT"), FieldKind::Text, 0, 0).Limit(20);
     FieldSpec datE = MakeField("EditDAT_E", "DAT_E", QStringLiteral("Data Emissão"), FieldKind::Date, 0, 1);
-    FieldSpec issuer = TextCombo("EditEMIT", "EMIT", QStringLiteral("Emissor"),
-                               {QStringLiteral("Empresa"), QStringLiteral("Sindicato")}, 0, 2);
+    FieldSpec issuer = MakeField("EditEMIT", "EMIT", QStringLiteral("Emissor"), FieldKind::Combo, 0, 2)
+                           .Items({QStringLiteral("Empresa"), QStringLiteral("Sindicato")}, ComboStore::Text)
+                           .Default(QStringLiteral("Empresa"));
     FieldSpec datA = MakeField("EditDAT_A", "DAT_A", QStringLiteral("Ocorrência"), FieldKind::Date, 1, 0);
-    FieldSpec afast =
-        TextCombo("EditAFAST", "AFAST", QStringLiteral("Afastado"), {QStringLiteral("Sim"), QStringLiteral("Não")}, 1, 1);
-    FieldSpec tip = TextCombo("EditTIP", "ACID_TIP", QStringLiteral("Tipo"),
-                              {QStringLiteral("Acidente"), QStringLiteral("Doença")}, 1, 2);
-    FieldSpec pca = TextField("EditPCA", "ACID_PCA", QStringLiteral("Parte do Corpo Atingida"), 60, 2, 0, 3);
-    FieldSpec func = TextField("EditFUNC", "ASS_FUN", QStringLiteral("Função"), 60, 3, 0);
-    FieldSpec car = TextField("EditCAR", "ASS_CAR", QStringLiteral("Cargo"), 60, 3, 1);
-    FieldSpec set = TextField("EditSET", "ASS_SET", QStringLiteral("Setor"), 60, 3, 2);
+    FieldSpec afast = MakeField("EditAFAST", "AFAST", QStringLiteral("Afastado"), FieldKind::Combo, 1, 1)
+                          .Items({QStringLiteral("Sim"), QStringLiteral("Não")}, ComboStore::Text)
+                          .Default(QStringLiteral("Sim"));
+    FieldSpec tip = MakeField("EditTIP", "ACID_TIP", QStringLiteral("Tipo"), FieldKind::Combo, 1, 2)
+                        .Items({QStringLiteral("Acidente"), QStringLiteral("Doença")}, ComboStore::Text)
+                        .Default(QStringLiteral("Acidente"));
+    FieldSpec pca =
+        MakeField("EditPCA", "ACID_PCA", QStringLiteral("Parte do Corpo Atingida"), FieldKind::Text, 2, 0, 3).Limit(60);
+    FieldSpec func = MakeField("EditFUNC", "ASS_FUN", QStringLiteral("Função"), FieldKind::Text, 3, 0).Limit(60);
+    FieldSpec car = MakeField("EditCAR", "ASS_CAR", QStringLiteral("Cargo"), FieldKind::Text, 3, 1).Limit(60);
+    FieldSpec set = MakeField("EditSET", "ASS_SET", QStringLiteral("Setor"), FieldKind::Text, 3, 2).Limit(60);
     FieldSpec obs = MakeField("EditOBS", "OBS", QStringLiteral("Observações"), FieldKind::Memo, 4, 0, 3);
     d.fields = {num, datE, issuer, datA, afast, tip, pca, func, car, set, obs};
     d.firstField = QStringLiteral("EditNUM");
@@ -135,15 +121,10 @@ TFCAT_P::TFCAT_P(QWidget *parent)
 
 void TFCAT_P::buildEditPage()
 {
-    EMP = new LookupPair(CompanyPairSettings(kFormName), P_CAD);
+    EMP = RegisterPairs::Company().Make(kFormName, P_CAD);
 
-    LookupPairSettings ass = EMP->Settings();
-    ass.table = QStringLiteral("ASS");
-    ass.codeEditName = QStringLiteral("EditID_ASS");
-    ass.nameEditName = QStringLiteral("EditASS_NOM");
-    ass.buttonName = QStringLiteral("SB_ASS");
-    ass.launcher = [](const QString &text, int column) { return OpenMemberSearch(text, column); };
-    ass.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FASS")); };
+    LookupPairSettings ass = RegisterPairs::Member().Named(kFormName, QStringLiteral("EditID_ASS"),
+                                                           QStringLiteral("EditASS_NOM"), QStringLiteral("SB_ASS"));
     ass.typedNameCode = kNonMember;
     ASS = new LookupPair(ass, P_CAD);
 

@@ -6,6 +6,7 @@
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/widgets/edit_mask.h"
+#include "common/widgets/error_message.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/wait_form.h"
 
@@ -139,15 +140,7 @@ QString LookupPair::lookupName(const QString &code) const
 
 void LookupPair::Guarded(const std::function<void()> &work)
 {
-    try {
-        work();
-    } catch (const DbError &e) {
-        ShowError(e.message());
-    } catch (const ConversionError &e) {
-        ShowError(e.message());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    RunShowingErrors(work);
 }
 
 void LookupPair::restoreTela()

@@ -1,0 +1,187 @@
+#include "common/report/page_frame.h"
+
+#include "common/clock.h"
+#include "common/text_utils.h"
+
+namespace {
+
+constexpr double kHeaderHeight = 24;
+constexpr double kFooterHeight = 8;
+constexpr double kSummaryHeight = 9;
+
+const TextStyle &captionStyle()
+{
+    static const TextStyle s = TextStyle::Make(7, true);
+    return s;
+}
+
+const TextStyle &valueStyle()
+{
+    static const TextStyle s = TextStyle::Make(8);
+    return s;
+}
+
+QString stamp()
+{
+    const QDateTime now = Clock::Now();
+    return DateToText(now.date()) + QLatin1Char(' ') + now.time().toString(QStringLiteral("hh:mm:ss"));
+}
+
+QString valueText(const BlockItem &item, const RowSource &rows)
+{
+    return item.format.apply(rows.value(item.field));
+}
+
+// Widths of a line's items: fixed ones as given, the others share the rest.
+QList<double> itemWidths(const QList<BlockItem> &items, double width)
+{
+    double fixed = 0;
+    int open = 0;
+    for (const BlockItem &i : items) {
+        if (i.width > 0)
+            fixed += i.width;
+        else
+            ++open;
+    }
+    const double share = open ? std::max(10.0, (width - fixed) / open) : 0;
+    QList<double> widths;
+    for (const BlockItem &i : items)
+        widths.append(i.width > 0 ? i.width : share);
+    return widths;
+}
+
+Band recordBlock(const QList<BlockLine> &lines, const RowSource &rows, double width)
+{
+    Band block;
+    double y = 1;
+    for (const BlockLine &line : lines) {
+        const QList<double> widths = itemWidths(line.items, width);
+        double x = 0;
+        double lineHeight = line.height > 0 ? line.height : line.captionsAbove ? 8 : 4.5;
+        const double valueTop = line.height > 0 ? std::min(3.5, line.height - 4) : 3.5;
+        for (qsizetype i = 0; i < line.items.size(); ++i) {
+            const BlockItem &item = line.items.at(i);
+            const double w = widths.at(i);
+            const QString value = valueText(item, rows);
+            if (line.captionsAbove) {
+                block.text(QRectF(x, y, w - 1, 3.5), item.caption, captionStyle());
+                block.text(QRectF(x, y + valueTop, w - 1, 4), value, valueStyle());
+            } else {
+                const double cw = Band::TextWidth(item.caption, captionStyle()) + 1;
+                block.text(QRectF(x, y + 0.3, cw, 4), item.caption, captionStyle());
+                const QRectF box(x + cw, y, std::max(5.0, w - cw - 1), 4);
+                if (item.grows) {
+                    TextStyle s = valueStyle();
+                    s.wordWrap = true;
+                    const double h = Band::TextHeight(value, s, box.width());
+                    block.growingText(box, value, s);
+                    lineHeight = std::max(lineHeight, h + 0.5);
+                } else {
+                    block.text(box, value, valueStyle());
+                }
+            }
+            x += w;
+        }
+        y += lineHeight;
+    }
+    block.line(QPointF(0, y + 0.5), QPointF(width, y + 0.5), 0.2);
+    block.setHeight(y + 1.5);
+    return block;
+}
+
+} // namespace
+
+// --- the decorated page -----------------------------------------------------
+
+Band DecoratedPageHeader(double width, const ReportDecoration &d, bool stretchLogo)
+{
+    Band header(kHeaderHeight);
+    header.image(QRectF(0, 0, 40, 20), d.logo, stretchLogo);
+    header.text(QRectF(42, 1, width - 84, 7), d.title, TextStyle::Make(12, true, Qt::AlignHCenter | Qt::AlignTop));
+    if (!d.subtitle.isEmpty())
+        header.text(QRectF(42, 10, width - 84, 5), d.subtitle,
+                    TextStyle::Make(9, false, Qt::AlignHCenter | Qt::AlignTop));
+    const TextStyle small = TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop);
+    header.text(QRectF(width - 40, 1, 28, 4), QStringLiteral("Página"), small);
+    header.pageNumber(QRectF(width - 12, 1, 12, 4), QStringLiteral("%1"), small);
+    header.line(QPointF(0, kHeaderHeight - 1), QPointF(width, kHeaderHeight - 1), 0.3);
+    return header;
+}
+
+Band StampedPageFooter(double width, const QString &rodape)
+{
+    const TextStyle footer = TextStyle::Make(7);
+    TextStyle right = footer;
+    right.alignment = Qt::AlignRight | Qt::AlignTop;
+    Band foot(kFooterHeight);
+    foot.line(QPointF(0, 0.5), QPointF(width, 0.5), 0.2);
+    if (!rodape.isEmpty())
+        foot.text(QRectF(0, 1.5, width - 45, 4), rodape, footer);
+    foot.text(QRectF(width - 45, 1.5, 45, 4), stamp(), right);
+    return foot;
+}
+
+Band CountSummary(double width, int count, const QString &caption)
+{
+    const TextStyle heading = TextStyle::Make(8, true);
+    Band summary(kSummaryHeight);
+    summary.line(QPointF(0, 1), QPointF(width, 1), 0.2);
+    const double captionWidth = Band::TextWidth(caption, heading) + 2;
+    summary.text(QRectF(0, 3, captionWidth, 4.5), caption, heading);
+    summary.text(QRectF(captionWidth, 3, 30, 4.5), QString::number(count), heading);
+    return summary;
+}
+
+ListReport DecoratedList(const ReportDecoration &d, const QString &caption, const QList<ListColumn> &columns)
+{
+    ListReport r;
+    r.Caption = d.caption.isEmpty() ? caption : d.caption;
+    r.TITULO = d.title;
+    r.SUBTITULO = d.subtitle;
+    r.RODAPE = d.rodape;
+    r.EditLOGO = d.logo;
+    r.EditLOGOStretch = d.stretch;
+    r.Columns = columns;
+    return r;
+}
+
+// --- the record block -------------------------------------------------------
+
+ReportDocument RecordBlocks(const PageSetup &page, const ReportDecoration &decoration, const QList<BlockLine> &lines,
+                            RowSource &rows, const std::function<void(BandReport &, const RowSource &)> &afterBlock)
+{
+    const double width = page.printableRect().width();
+    BandReport report(page, decoration.caption);
+    report.setPageHeader(DecoratedPageHeader(width, decoration, decoration.stretch));
+    report.setPageFooter(StampedPageFooter(width, decoration.rodape));
+    while (rows.next()) {
+        report.detail(recordBlock(lines, rows, width));
+        if (afterBlock)
+            afterBlock(report, rows);
+    }
+    report.summary(CountSummary(width, report.detailCount(), QString::fromUtf8(ListReport::CountCaption)));
+    return report.finish();
+}
+
+ReportDocument AnalyticRecords(RowSource &rows, const ReportDecoration &d, const QString &caption,
+                               const QList<BlockLine> &lines)
+{
+    PageSetup page;
+    page.margins = PageMargins{13, 10, 13, 10};
+    ReportDecoration decoration = d;
+    if (decoration.caption.isEmpty())
+        decoration.caption = caption;
+    return RecordBlocks(page, decoration, lines, rows);
+}
+
+// --- the spreadsheet ------------------------------------------------------
+
+SheetColumn SheetText(const char *title, const char *field)
+{
+    return SheetColumn{QString::fromUtf8(title), QString::fromLatin1(field), SheetColumn::Kind::Text, {}};
+}
+
+SheetColumn SheetAmount(const QString &title, const char *field)
+{
+    return SheetColumn{title, QString::fromLatin1(field), SheetColumn::Kind::Amount, {}};
+}
