@@ -6,6 +6,7 @@
 #include "common/sql.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/screen_fit.h"
+#include "common/widgets/grid_fit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -109,9 +110,7 @@ TFCEP::TFCEP(QWidget *parent)
     G_LISTA->setHorizontalHeaderLabels({QStringLiteral("CEP"), QStringLiteral("Localidade"), QStringLiteral("UF"),
                                         QStringLiteral("Bairro"), QStringLiteral("Logradouro"), QStringLiteral("Lado"),
                                         QStringLiteral("Início"), QStringLiteral("Fim")});
-    const int widths[] = {53, 121, 19, 108, 186, 29, 39, 43};
-    for (int c = 0; c < 8; ++c)
-        G_LISTA->setColumnWidth(c, widths[c] + 12);
+    FitColumnsToContent(G_LISTA, {65, 133, 31, 120, 198, 41, 51, 55});
     G_LISTA->setSelectionBehavior(QAbstractItemView::SelectRows);
     G_LISTA->setSelectionMode(QAbstractItemView::SingleSelection);
     G_LISTA->setEditTriggers(QAbstractItemView::NoEditTriggers);

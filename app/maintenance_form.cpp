@@ -46,6 +46,7 @@
 #include <QVBoxLayout>
 
 #include "common/report/report_preview.h"
+#include "common/widgets/grid_fit.h"
 #include "common/report/row_source.h"
 
 namespace {
@@ -493,24 +494,28 @@ bool MaintenanceForm::Allowed(const QString &right)
 
 void MaintenanceForm::sizeListColumns()
 {
-    QHeaderView *header = G_LISTA->horizontalHeader();
     const QFontMetrics cells(G_LISTA->font());
     const double ratio = qMax(1.0, cells.horizontalAdvance(QLatin1Char('0')) / kOriginalDigitWidth);
     // The cell's text margins and grid line.
     const int margin = 2 * (G_LISTA->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, G_LISTA) + 1) + 2;
+    // The register's own widths are what a name may be cut down to; a code or
+    // a date is whole even before the list has rows.
+    QList<int> least;
     for (int c = 0; c < m_d.gridColumns.size(); ++c) {
         const GridColumn &column = m_d.gridColumns.at(c);
         if (column.width <= 0) {
             G_LISTA->setColumnHidden(c, true);
+            least << 0;
             continue;
         }
-        int width = qMax(qRound(column.width * ratio), header->sectionSizeHint(c));
+        int width = qRound(column.width * ratio);
         const bool key = column.field.compare(m_d.keyColumn, Qt::CaseInsensitive) == 0;
         const QString sample = formatSample(column, key, m_d.keyWidth);
         if (!sample.isEmpty())
             width = qMax(width, cells.horizontalAdvance(sample) + margin);
-        G_LISTA->setColumnWidth(c, width);
+        least << width;
     }
+    FitColumnsToContent(G_LISTA, least);
 }
 
 void MaintenanceForm::ShowPageTop()

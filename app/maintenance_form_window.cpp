@@ -304,7 +304,9 @@ QWidget *MaintenanceForm::buildField(const FieldSpec &spec)
         if (spec.upperCase)
             SetUpperCase(e);
         const int chars = spec.kind == FieldKind::Masked ? int(QtInputMask(spec.editMask).size()) : spec.maxLength;
-        const int least = spec.width > 0 ? spec.width : qBound(60, chars * 8 + 12, 520);
+        // A long text starts at the width of a name and grows with the
+        // window: three of them side by side still fit a small screen.
+        const int least = spec.width > 0 ? spec.width : qBound(60, chars * 8 + 12, 260);
         e->setMinimumWidth(least);
         // A short code box stays as wide as its characters, not the width a
         // line edit asks for by default.
@@ -345,7 +347,7 @@ QWidget *MaintenanceForm::buildField(const FieldSpec &spec)
     case FieldKind::Memo: {
         auto *m = new QPlainTextEdit(P_CAD);
         m->setTabChangesFocus(true);
-        m->setMinimumWidth(spec.width > 0 ? spec.width : 420);
+        m->setMinimumWidth(spec.width > 0 ? spec.width : 300);
         m->setMinimumHeight(90);
         w = m;
         break;

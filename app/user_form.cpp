@@ -7,8 +7,10 @@
 #include "common/app_state.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
+#include "common/widgets/grid_fit.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/wait_form.h"
+#include "common/widgets/grid_fit.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -136,6 +138,7 @@ TFUSR_P::TFUSR_P(QWidget *parent)
     G_SEG->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     G_SEG->verticalHeader()->setDefaultSectionSize(G_SEG->fontMetrics().height() + 4);
     G_SEG->setMinimumHeight(180);
+    FitColumnsToContent(G_SEG);
     MSQL = new QPlainTextEdit(P_CAD);
     MSQL->setObjectName(QStringLiteral("MSQL"));
     MSQL->setVisible(false);
@@ -227,13 +230,8 @@ void TFUSR_P::LimparListaSEG()
     G_SEG->setHorizontalHeaderLabels({QStringLiteral("Descrição de Acessos"), QStringLiteral("Inc"), QStringLiteral("Alt"),
                                       QStringLiteral("Exc"), QStringLiteral("Imp"), QStringLiteral("Con"),
                                       QStringLiteral("Módulo"), QStringLiteral("Formulário")});
-    const int widths[] = {150, 25, 25, 25, 25, 25, 68, 0};
-    for (int c = 0; c < 8; ++c) {
-        if (widths[c] == 0)
-            G_SEG->setColumnHidden(c, true);
-        else
-            G_SEG->setColumnWidth(c, widths[c] + 8);
-    }
+    // The form key is kept for the save, never shown.
+    G_SEG->setColumnHidden(7, true);
 }
 
 void TFUSR_P::MontarListaSEG(bool newUser, const QString &userId)

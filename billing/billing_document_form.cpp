@@ -18,6 +18,7 @@
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/message_service.h"
+#include "common/widgets/grid_fit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -353,6 +354,7 @@ void BillingDocumentForm::buildSettlementPage()
                                                   QStringLiteral("Documento"), QStringLiteral("Valor"),
                                                   QStringLiteral("Tx Cobrança"), QStringLiteral("Saldo")});
     G_LISTA_BX->setModel(m_settlementModel);
+    FitColumnsToContent(G_LISTA_BX);
     page->addWidget(G_LISTA_BX, 1);
     connect(G_LISTA_BX->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {

@@ -151,6 +151,10 @@ void DocumentBatchForm::BuildWindow()
     EditNN = line("EditNN", true);
     EditCB = line("EditCB", true);
     ApplyEditMask(EditCB, kTypeableLineMask);
+    // The whole typeable line in sight.
+    EditCB->setMinimumWidth(EditCB->fontMetrics().horizontalAdvance(
+                                QStringLiteral("00000.00000 00000.000000 00000.000000 0 00000000000000"))
+                            + 16);
     EditREF = line("EditREF", m_traits.referenceMask.isEmpty());
     if (!m_traits.referenceMask.isEmpty())
         ApplyEditMask(EditREF, m_traits.referenceMask);
@@ -180,6 +184,8 @@ void DocumentBatchForm::BuildWindow()
     auto *progress = new QVBoxLayout(P_LOTE);
     LabelSTATUS = new QLabel(m_traits.statusCaption, P_LOTE);
     LabelSTATUS->setObjectName(QStringLiteral("LabelSTATUS"));
+    // A long payer's name never widens the window.
+    LabelSTATUS->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     PB_STATUS = new QProgressBar(P_LOTE);
     PB_STATUS->setObjectName(QStringLiteral("PB_STATUS"));
     B_CANCELA = new QPushButton(QStringLiteral("Cancelar"), P_LOTE);
@@ -188,6 +194,11 @@ void DocumentBatchForm::BuildWindow()
     progress->addWidget(LabelSTATUS);
     progress->addWidget(PB_STATUS);
     progress->addWidget(B_CANCELA, 0, Qt::AlignRight);
+    // The run's panel has its room from the start: the window keeps its size
+    // and its buttons their place when it appears.
+    QSizePolicy keep = P_LOTE->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    P_LOTE->setSizePolicy(keep);
     P_LOTE->setVisible(false);
     outer->addWidget(P_LOTE);
 

@@ -5,6 +5,7 @@
 #include "common/output_folder.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/screen_fit.h"
+#include "common/widgets/grid_fit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -78,8 +79,9 @@ ReturnLogForm::ReturnLogForm(const QString &heading, const QStringList &headings
     G_LISTA->setEditTriggers(QAbstractItemView::NoEditTriggers);
     G_LISTA->setSelectionBehavior(QAbstractItemView::SelectRows);
     G_LISTA->verticalHeader()->setDefaultSectionSize(18);
-    for (int i = 0; i < widths.size(); ++i)
-        G_LISTA->setColumnWidth(i, widths.at(i));
+    FitColumnsToContent(G_LISTA, widths);
+    // The window opens as wide as the whole row of headings.
+    G_LISTA->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
     Label_STATUS = new QLabel(QStringLiteral("Verificando arquivos..."), this);
     Label_STATUS->setObjectName(QStringLiteral("Label_STATUS"));
     B_Salvar = new QPushButton(QStringLiteral("&Salvar LOG"), this);
@@ -106,7 +108,8 @@ void ReturnLogForm::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     // Centred, and inside a small screen's working area.
-    FitToScreen(this);
+    // No smaller than it was laid out: a log grows while it runs.
+    FitToScreen(this, size());
     // After the form is painted, so the chooser opens over it.
     QTimer::singleShot(0, this, [this] { FormResize(); });
 }

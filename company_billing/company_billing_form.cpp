@@ -1,4 +1,5 @@
 #include "company_billing/company_billing_form.h"
+#include "common/widgets/grid_fit.h"
 #include "company_billing/company_billing_settlement.h"
 
 #include "app/data_module.h"
@@ -244,11 +245,9 @@ void TFBOL_EMP_P::buildMemberGrid()
     G_LISTA_EMPASS->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     G_LISTA_EMPASS->setItemDelegateForColumn(
         ColValue, new MemberValueDelegate([this](int row) { ToggleMemberMark(row); }, G_LISTA_EMPASS));
-    G_LISTA_EMPASS->setColumnWidth(ColMark, 20);
-    G_LISTA_EMPASS->setColumnWidth(ColCode, 50);
-    G_LISTA_EMPASS->setColumnWidth(ColRegistration, 70);
-    G_LISTA_EMPASS->setColumnWidth(ColName, 260);
-    G_LISTA_EMPASS->setColumnWidth(ColValue, 90);
+    QList<int> least(5);
+    least[ColMark] = 20, least[ColCode] = 50, least[ColRegistration] = 70, least[ColName] = 260, least[ColValue] = 90;
+    FitColumnsToContent(G_LISTA_EMPASS, least);
     G_LISTA_EMPASS->setMinimumHeight(120);
     connect(G_LISTA_EMPASS, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
         if (column == ColValue)

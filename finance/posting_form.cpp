@@ -15,6 +15,7 @@
 #include "finance/posting_report.h"
 #include "finance/posting_totals_panel.h"
 #include "registers/contact_box.h"
+#include "common/widgets/grid_fit.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>
@@ -360,9 +361,7 @@ void TFLAN::buildSettlementTab()
     G_LISTA_BX->setSelectionMode(QAbstractItemView::SingleSelection);
     G_LISTA_BX->verticalHeader()->hide();
     G_LISTA_BX->verticalHeader()->setDefaultSectionSize(18);
-    const QList<int> widths = {43, 137, 140, 68, 66, 62, 62, 66};
-    for (int c = 0; c < widths.size(); ++c)
-        G_LISTA_BX->setColumnWidth(c, widths[c] + 12);
+    FitColumnsToContent(G_LISTA_BX, {55, 149, 152, 80, 78, 74, 74, 78});
     connect(G_LISTA_BX, &QTableWidget::itemSelectionChanged, this, [this] { G_LISTA_BXClick(); });
     panel->addWidget(G_LISTA_BX, 1);
 

@@ -19,6 +19,7 @@
 #include "app/report_config_form.h"
 #include "common/report/page_frame.h"
 #include "registers/search_list_report.h"
+#include "common/widgets/grid_fit.h"
 
 #include <QChart>
 #include <QChartView>
@@ -301,8 +302,10 @@ void TFLAN_P::buildListPage()
     G_LISTA->setEditTriggers(QAbstractItemView::NoEditTriggers);
     G_LISTA->verticalHeader()->hide();
     G_LISTA->verticalHeader()->setDefaultSectionSize(G_LISTA->fontMetrics().height() + 4);
-    for (int c = 0; c < columns.size(); ++c)
-        G_LISTA->setColumnWidth(c, columns.at(c).width + 12);
+    QList<int> least;
+    for (const GridColumn &column : columns)
+        least << column.width + 12;
+    FitColumnsToContent(G_LISTA, least);
     connect(G_LISTA->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!m_holdSelection)
             G_LISTAClick();
@@ -379,9 +382,7 @@ void TFLAN_P::buildDetailsPage()
     G_LISTA_BX->setSelectionMode(QAbstractItemView::SingleSelection);
     G_LISTA_BX->verticalHeader()->hide();
     G_LISTA_BX->verticalHeader()->setDefaultSectionSize(18);
-    const QList<int> widths = {38, 112, 68, 65, 69, 69, 70, 67};
-    for (int c = 0; c < widths.size(); ++c)
-        G_LISTA_BX->setColumnWidth(c, widths[c] + 12);
+    FitColumnsToContent(G_LISTA_BX, {50, 124, 80, 77, 81, 81, 82, 79});
     connect(G_LISTA_BX, &QTableWidget::itemSelectionChanged, this, &TFLAN_P::G_LISTA_BXClick);
     page->addWidget(G_LISTA_BX, 1);
     auto *names = new QHBoxLayout;

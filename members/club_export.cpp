@@ -7,6 +7,7 @@
 #include "common/output_folder.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
+#include "common/widgets/grid_fit.h"
 #include "common/win1252.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/screen_fit.h"
@@ -57,6 +58,7 @@ TFEXPORT_CLU::TFEXPORT_CLU(QWidget *parent)
     G_LISTA->setSelectionBehavior(QAbstractItemView::SelectRows);
     G_LISTA->setSelectionMode(QAbstractItemView::SingleSelection);
     G_LISTA->verticalHeader()->hide();
+    FitColumnsToContent(G_LISTA, kWidths);
     G_LISTA->verticalHeader()->setDefaultSectionSize(18);
     v->addWidget(G_LISTA, 1);
 
@@ -103,8 +105,6 @@ void TFEXPORT_CLU::LimparLista()
     G_LISTA->clearContents();
     G_LISTA->setRowCount(1);
     G_LISTA->setHorizontalHeaderLabels(kTitles);
-    for (int c = 0; c < kWidths.size(); ++c)
-        G_LISTA->setColumnWidth(c, kWidths.at(c));
 }
 
 QString TFEXPORT_CLU::CardNumber(const QString &memberKey, const QString &dependant)

@@ -14,6 +14,7 @@
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/message_service.h"
 #include "members/consultation_handover.h"
+#include "common/widgets/grid_fit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -79,8 +80,7 @@ void TFASS_P::buildDependantsTab()
                                     QStringLiteral("Cart. Identidade"), QStringLiteral("Nascimento"),
                                     QStringLiteral("Parentesco"), QStringLiteral("Outro Doc."), QStringLiteral("Status")},
                                    P_DEP);
-    G_LISTA_DEP->setColumnWidth(0, 50);
-    G_LISTA_DEP->setColumnWidth(1, 250);
+    FitColumnsToContent(G_LISTA_DEP, {50, 250});
     v->addWidget(G_LISTA_DEP, 1);
 
     P_CAD_DEP = new QWidget(P_DEP);

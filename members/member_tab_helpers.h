@@ -3,6 +3,7 @@
 // buttons with, and the silent rights check of their New and Alter.
 #include "app/access_control.h"
 #include "common/app_state.h"
+#include "common/widgets/grid_fit.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -27,6 +28,7 @@ inline QTableWidget *Grid(const char *name, const QStringList &titles, QWidget *
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->hide();
+    FitColumnsToContent(g);
     return g;
 }
 

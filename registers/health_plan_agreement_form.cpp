@@ -10,6 +10,7 @@
 #include "common/text_utils.h"
 #include "common/unit_of_work.h"
 #include "common/widgets/float_edit.h"
+#include "common/widgets/grid_fit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
 #include "common/report/report_preview.h"
@@ -174,9 +175,7 @@ void TFCNV_P::buildPriceEditor()
                                                QStringLiteral("Idade Inicial"), QStringLiteral("Idade Final"),
                                                QStringLiteral("Valor Enfermaria"), QStringLiteral("Valor Apartamento"),
                                                QStringLiteral("Última Alteração")});
-    const int widths[] = {41, 95, 63, 58, 118, 119, 132};
-    for (int c = 0; c < 7; ++c)
-        G_LISTACNV_TBL->setColumnWidth(c, qMax(widths[c], G_LISTACNV_TBL->horizontalHeader()->sectionSizeHint(c)));
+    FitColumnsToContent(G_LISTACNV_TBL, {41, 95, 63, 58, 118, 119, 132});
     G_LISTACNV_TBL->setSelectionBehavior(QAbstractItemView::SelectRows);
     G_LISTACNV_TBL->setSelectionMode(QAbstractItemView::SingleSelection);
     G_LISTACNV_TBL->setEditTriggers(QAbstractItemView::NoEditTriggers);

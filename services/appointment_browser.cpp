@@ -19,6 +19,7 @@
 #include "services/appointment_dialog.h"
 #include "services/appointment_report.h"
 #include "services/engine/appointment_agenda.h"
+#include "common/widgets/grid_fit.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -141,9 +142,10 @@ void TFAGD_P::buildWindow()
     G_LISTA->setEditTriggers(QAbstractItemView::NoEditTriggers);
     G_LISTA->verticalHeader()->hide();
     G_LISTA->verticalHeader()->setDefaultSectionSize(G_LISTA->fontMetrics().height() + 4);
-    const QList<GridColumn> gridColumns = ListColumns();
-    for (int c = 0; c < gridColumns.size(); ++c)
-        G_LISTA->setColumnWidth(c, gridColumns.at(c).width);
+    QList<int> least;
+    for (const GridColumn &column : ListColumns())
+        least << column.width;
+    FitColumnsToContent(G_LISTA, least);
     right->addWidget(G_LISTA, 1);
 
     auto *buttons = new QHBoxLayout;

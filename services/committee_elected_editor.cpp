@@ -4,6 +4,7 @@
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/widgets/edit_mask.h"
+#include "common/widgets/grid_fit.h"
 #include "common/widgets/message_service.h"
 
 #include <QGridLayout>
@@ -58,9 +59,7 @@ CommitteeElectedEditor::CommitteeElectedEditor(QWidget *parent)
     G_LISTA_CIPA->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Função"),
                                              QStringLiteral("Emp. Efetivo"), QStringLiteral("Emp. Suplente"),
                                              QStringLiteral("Sind. Efetivo"), QStringLiteral("Sind. Suplente")});
-    const int widths[] = {41, 79, 128, 128, 120, 133};
-    for (int c = 0; c < int(kFields.size()); ++c)
-        G_LISTA_CIPA->setColumnWidth(c, widths[c]);
+    FitColumnsToContent(G_LISTA_CIPA, {41, 79, 128, 128, 120, 133});
     G_LISTA_CIPA->setSelectionBehavior(QAbstractItemView::SelectRows);
     G_LISTA_CIPA->setSelectionMode(QAbstractItemView::SingleSelection);
     G_LISTA_CIPA->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -5,6 +5,7 @@
 #include "common/clock.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
+#include "common/widgets/grid_fit.h"
 #include "common/widgets/message_service.h"
 #include "services/legal_agenda_report.h"
 
@@ -153,9 +154,8 @@ void TFJUR_P::buildHistory()
     G_LISTA_AGD = new QTableWidget(1, 2, box);
     G_LISTA_AGD->setObjectName(QStringLiteral("G_LISTA_AGD"));
     G_LISTA_AGD->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Historico")});
-    G_LISTA_AGD->setColumnWidth(HistoryDate, 76);
-    G_LISTA_AGD->setColumnWidth(HistoryText, 558);
     G_LISTA_AGD->horizontalHeader()->setStretchLastSection(true);
+    FitColumnsToContent(G_LISTA_AGD, {76, 558});
     G_LISTA_AGD->setSelectionBehavior(QAbstractItemView::SelectRows);
     G_LISTA_AGD->setSelectionMode(QAbstractItemView::SingleSelection);
     G_LISTA_AGD->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -260,6 +260,9 @@ void SetMaskedText(QLineEdit *edit, const QString &value)
     // A masked edit puts typed characters into the input positions and steps
     // over its literals, so a value stored without them goes in as it is.
     edit->setText(value);
+    // A value put in by the program is read from its start, as a clerk reads
+    // it, even where the box is narrower than the value.
+    edit->setCursorPosition(0);
 }
 
 void SetUpperCase(QLineEdit *edit)

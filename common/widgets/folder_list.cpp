@@ -1,4 +1,5 @@
 #include "folder_list.h"
+#include "grid_fit.h"
 
 #include "common/code_list_condition.h"
 #include "common/db.h"
@@ -47,8 +48,7 @@ FolderList::FolderList(FolderListSpec spec, QWidget *parent)
     G_SEL = new QTableWidget(1, 2, this);
     G_SEL->setObjectName(m_spec.gridName);
     G_SEL->setHorizontalHeaderLabels({QStringLiteral("Código"), m_spec.nameTitle});
-    G_SEL->setColumnWidth(0, 47);
-    G_SEL->setColumnWidth(1, 289);
+    FitColumnsToContent(G_SEL, {47, 289});
     G_SEL->verticalHeader()->setVisible(false);
     G_SEL->verticalHeader()->setDefaultSectionSize(20);
     G_SEL->setEditTriggers(QAbstractItemView::NoEditTriggers);

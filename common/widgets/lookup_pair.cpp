@@ -67,7 +67,9 @@ LookupPair::LookupPair(LookupPairSettings settings, QWidget *parent)
                                                         : m_s.nameEditName);
     NameEdit->setMaxLength(m_s.nameMaxLength);
     SetUpperCase(NameEdit);
-    NameEdit->setMinimumWidth(260);
+    // Room for a name at the least; the box grows with the window, and a page
+    // of several pairs side by side still fits a 1024-px screen.
+    NameEdit->setMinimumWidth(200);
 
     Button = new QToolButton(this);
     Button->setObjectName(m_s.buttonName.isEmpty() ? QStringLiteral("SB_") + m_s.table : m_s.buttonName);

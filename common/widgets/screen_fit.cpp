@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 // The window manager's frame around `window`: known once it has framed the
@@ -22,7 +24,9 @@ QMargins frameAround(const QWidget *window)
     if (frame != client)
         return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                 frame.bottom() - client.bottom()};
-    const int border = qMax(4, window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window));
+    // Window managers' borders run to a few pixels; a guess a little too
+    // large costs a few pixels of the window, one too small its bottom edge.
+    const int border = qMax(8, window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window));
     const int title = qMax(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window),
                            2 * window->fontMetrics().height());
     return {border, title + border, border, border};
@@ -46,15 +50,25 @@ void placeFrame(QWidget *window, const QRect &area, const QMargins &frame)
     window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
 }
 
+bool frameKnown(const QWidget *window)
+{
+    return (window->windowFlags() & Qt::FramelessWindowHint) || window->frameGeometry() != window->geometry();
+}
+
 // Once the window manager has framed the window, its real frame may be
-// larger than the guess: shrink and move it so that it lies inside.
-void keepFrameInside(QWidget *window, const QRect &area)
+// larger than the guess: shrink and move it so that it lies inside. A window
+// placed on a guess is placed again on its real frame, so that it opens at
+// the same place however late the window manager framed it.
+// Returns whether the frame was known.
+bool keepFrameInside(QWidget *window, const QRect &area, bool placedOnGuess)
 {
     if (!window->isVisible() || window->isMaximized() || window->isFullScreen())
-        return;
+        return true;
+    if (!frameKnown(window))
+        return false;
     const QRect frame = window->frameGeometry();
-    if (frame == window->geometry() || area.contains(frame))
-        return;
+    if (area.contains(frame) && !placedOnGuess)
+        return true;
     const QMargins margins = frameAround(window);
     const QSize room = (area.size() - marginsSize(margins)).expandedTo(QSize(1, 1));
     if (window->width() > room.width() || window->height() > room.height()) {
@@ -62,6 +76,7 @@ void keepFrameInside(QWidget *window, const QRect &area)
         window->resize(window->size().boundedTo(room));
     }
     placeFrame(window, area, margins);
+    return true;
 }
 
 } // namespace
@@ -118,11 +133,12 @@ void FitToScreen(QWidget *window, QSize least)
     const QSize size = window->sizeHint().expandedTo(least).boundedTo(room);
     window->resize(size.expandedTo(window->minimumSize()).boundedTo(window->maximumSize()).boundedTo(room));
     placeFrame(window, area, frame);
-    // The window manager frames the window after it is shown.
+    // The window manager frames the window after it is shown, sooner or later.
     QPointer<QWidget> guarded(window);
-    for (int delay : {0, 150, 600})
-        QTimer::singleShot(delay, window, [guarded, area] {
-            if (guarded)
-                keepFrameInside(guarded, area);
+    auto onGuess = std::make_shared<bool>(!frameKnown(window));
+    for (int delay : {0, 150, 600, 1500})
+        QTimer::singleShot(delay, window, [guarded, area, onGuess] {
+            if (guarded && keepFrameInside(guarded, area, *onGuess))
+                *onGuess = false;
         });
 }

@@ -4,6 +4,8 @@
 // for their data, and Tab walking the page as it reads.
 #include "app/form_registry.h"
 #include "app/maintenance_form.h"
+#include "billing/engine/return_files.h"
+#include "billing/return_log_form.h"
 #include "common/app_state.h"
 #include "common/widgets/tab_chain.h"
 #include "support/gui_helpers.h"
@@ -22,6 +24,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -84,6 +87,86 @@ bool listAndSelect(MaintenanceForm *form, const QString &key)
     return false;
 }
 
+// Visible widgets of `window` that reach beyond it, or beyond the sides of
+// the scrolled page that holds them (a page scrolls up and down, never
+// sideways), named with where they lie.
+QStringList widgetsOutside(QWidget *window)
+{
+    QStringList outside;
+    for (QScrollArea *area : window->findChildren<QScrollArea *>())
+        if (area->isVisibleTo(window) && area->widget() && area->horizontalScrollBar()->maximum() > 0)
+            outside << QStringLiteral("%1 scrolls sideways by %2 px")
+                           .arg(area->widget()->objectName())
+                           .arg(area->horizontalScrollBar()->maximum());
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->isWindow() || !w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0)
+            continue;
+        // Cells' editors and the parts of an item view are its own business.
+        if (qobject_cast<QAbstractItemView *>(w->parentWidget()) || qobject_cast<QHeaderView *>(w))
+            continue;
+        QScrollArea *page = nullptr;
+        for (QWidget *p = w->parentWidget(); p && p != window && !page; p = p->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(p); area && area->widget() && area->widget()->isAncestorOf(w))
+                page = area;
+        const QRect placed(w->mapTo(window, QPoint(0, 0)), w->size());
+        const QRect bounds = page ? QRect(page->viewport()->mapTo(window, QPoint(0, 0)), page->viewport()->size())
+                                  : window->rect();
+        const bool inside = page ? placed.left() >= bounds.left() - page->horizontalScrollBar()->value()
+                                       && placed.right() <= bounds.right() + page->horizontalScrollBar()->maximum()
+                                              - page->horizontalScrollBar()->value()
+                                 : bounds.contains(placed);
+        if (!inside)
+            outside << QStringLiteral("%1 (%2) at %3,%4 %5x%6 beyond %7x%8")
+                           .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()))
+                           .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())
+                           .arg(bounds.right() + 1).arg(bounds.bottom() + 1);
+    }
+    return outside;
+}
+
+// Columns of `grid` narrower than their heading or their widest cell in the
+// grid's font. A column with letters (a name) may be cut where the columns
+// together fill the grid; codes, dates, times and amounts never are.
+QStringList cutColumns(QTableView *grid)
+{
+    QStringList cut;
+    QAbstractItemModel *model = grid->model();
+    if (!model)
+        return cut;
+    QHeaderView *header = grid->horizontalHeader();
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    const QFontMetrics metrics(grid->font());
+    const bool full = header->length() >= grid->viewport()->width();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        QString widest;
+        bool letters = false;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString text = model->index(r, c).data().toString();
+            if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+                widest = text;
+            letters = letters || std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isLetter(); });
+        }
+        const QString title = model->headerData(c, Qt::Horizontal).toString();
+        if (grid->columnWidth(c) < header->sectionSizeHint(c))
+            cut << QStringLiteral("%1: heading in %2 px").arg(title).arg(grid->columnWidth(c));
+        else if (grid->columnWidth(c) < metrics.horizontalAdvance(widest) + margin && !(letters && full))
+            cut << QStringLiteral("%1: \"%2\" in %3 px").arg(title, widest).arg(grid->columnWidth(c));
+    }
+    return cut;
+}
+
+QStringList cutColumnsOf(QWidget *window)
+{
+    QStringList cut;
+    for (QTableView *grid : window->findChildren<QTableView *>())
+        if (grid->isVisibleTo(window))
+            for (const QString &column : cutColumns(grid))
+                cut << grid->objectName() + QStringLiteral(" ") + column;
+    return cut;
+}
+
 } // namespace
 
 class TestFormFit : public QObject {
@@ -99,6 +182,9 @@ private slots:
     void listColumnsShowTheirWholeText_data();
     void listColumnsShowTheirWholeText();
     void tabWalksThePageAsItReads();
+    void logWindowShowsItsWholeGrid_data();
+    void logWindowShowsItsWholeGrid();
+    void rightsGridShowsWholeFormNames();
 
 private:
     QPointer<QWidget> m_form;
@@ -187,6 +273,24 @@ void TestFormFit::everyFormFitsTheScreen()
         QVERIFY(qAbs(frame.center().x() - area.center().x()) <= 1);
     if (frame.height() < area.height())
         QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
+    // Nothing of it beyond its window, on every page of it.
+    QStringList outside;
+    const QList<QTabWidget *> tabs = form->findChildren<QTabWidget *>();
+    for (QTabWidget *tab : tabs)
+        for (int i = 0; i < tab->count(); ++i) {
+            if (!tab->isTabEnabled(i))
+                continue;
+            tab->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            outside << widgetsOutside(form);
+        }
+    if (tabs.isEmpty())
+        outside << widgetsOutside(form);
+    outside.removeDuplicates();
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1Char('\n'))));
+    // Its grids show their headings and whatever rows it opened with.
+    const QStringList cut = cutColumnsOf(form);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 void TestFormFit::pageBackAtTopAfterEveryChangeOfState()
@@ -315,6 +419,68 @@ void TestFormFit::tabWalksThePageAsItReads()
     QCOMPARE(names.mid(billing - 3, 3), (QStringList{"EditE_ID_CID", "EditE_CIDNOM", "EditE_CIDEST"}));
     // The chain is the page's reading order.
     QCOMPARE(chain, PageReadingOrder(form->P_CAD));
+}
+
+void TestFormFit::logWindowShowsItsWholeGrid_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("notebook") << "notebook";
+    QTest::newRow("small") << "small";
+}
+
+void TestFormFit::logWindowShowsItsWholeGrid()
+{
+    QFETCH(QString, screen);
+    ScriptedMessages messages;
+    QScreen *target = screenNamed(screen);
+    auto *form = new ReturnLogForm(QStringLiteral("L O G     T R A T A M E N T O     D E     R E T O R N O"),
+                                   kReturnLogHeadings, {50, 70, 65, 70, 70, 65, 65, 65, 65, 65, 400});
+    m_form = form;
+    form->setScreen(target);
+    form->move(target->geometry().topLeft());
+    form->show();
+    QTest::qWait(20);
+    QTableView *grid = form->G_LISTA;
+    // It opens showing every heading whole, where the screen is wide enough.
+    QVERIFY(target->availableGeometry().contains(form->frameGeometry()));
+    QHeaderView *header = grid->horizontalHeader();
+    if (form->frameGeometry().width() < target->availableGeometry().width())
+        QVERIFY2(header->length() <= grid->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 px of headings in %2 px").arg(header->length())
+                                .arg(grid->viewport()->width())));
+    QVERIFY2(cutColumns(grid).isEmpty(), qPrintable(cutColumns(grid).join(QLatin1Char('\n'))));
+
+    // Its rows: keys, dates and amounts whole, the status cut only when the
+    // window holds no more.
+    QList<QStringList> rows;
+    for (int i = 0; i < 3; ++i)
+        rows << QStringList{QStringLiteral("0000123456%1").arg(i), QStringLiteral("31/12/2026"),
+                            QStringLiteral("12.345.678,90"), QStringLiteral("28/12/2026"), QStringLiteral("31/12/2026"),
+                            QStringLiteral("12.345.678,90"), QStringLiteral("1.000,00"), QStringLiteral("999,99"),
+                            QStringLiteral("3,50"), QStringLiteral("12.345.677,39"),
+                            QStringLiteral("BOLETO LIQUIDADO - CONTROLE NÃO ENCONTRADO NO CADASTRO DE BOLETOS")};
+    form->Log->Append(rows);
+    form->Log->Flush();
+    QTest::qWait(20);
+    QVERIFY2(cutColumns(grid).isEmpty(), qPrintable(cutColumns(grid).join(QLatin1Char('\n'))));
+    // A selected row leaves the headings as they were.
+    grid->selectRow(1);
+    QVERIFY(!header->highlightSections());
+}
+
+void TestFormFit::rightsGridShowsWholeFormNames()
+{
+    ScriptedMessages messages;
+    MaintenanceForm *form = openRegister(QStringLiteral("TFUSR_P"), screenNamed(QStringLiteral("notebook")));
+    QVERIFY(form);
+    m_form = form;
+    QVERIFY(listAndSelect(form, QStringLiteral("001")));
+    auto *grid = form->findChild<QTableView *>(QStringLiteral("G_SEG"));
+    QVERIFY(grid);
+    form->PC_CAD->setCurrentWidget(form->TS_CAD);
+    QTest::qWait(20);
+    QVERIFY(grid->model()->rowCount() > 10);
+    QVERIFY2(cutColumns(grid).isEmpty(), qPrintable(cutColumns(grid).join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char *argv[])

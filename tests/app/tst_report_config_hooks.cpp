@@ -223,8 +223,9 @@ void TestReportConfigHooks::folderList()
     QVERIFY(grid);
     QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Código"));
     QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Pasta de Movimentação"));
-    QCOMPARE(grid->columnWidth(0), 47);
-    QCOMPARE(grid->columnWidth(1), 289);
+    // The layout's widths at least, the heading whole.
+    QVERIFY(grid->columnWidth(0) >= qMax(47, grid->horizontalHeader()->sectionSizeHint(0)));
+    QVERIFY(grid->columnWidth(1) >= 289);
     // Preloaded with the parameters row's default folder.
     QCOMPARE(list->Codes(), QStringList{QStringLiteral("002")});
     QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("CLUBE"));

@@ -1,0 +1,216 @@
+#include "grid_fit.h"
+
+#include <QAbstractItemModel>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A long list is measured on its first rows (and the current one): the widths
+// settle there, and a search over thousands of rows stays quick.
+constexpr int kMeasuredRows = 500;
+
+class ColumnFitter : public QObject {
+public:
+    ColumnFitter(QTableView *grid, const QList<int> &leastWidths)
+        : QObject(grid)
+        , m_grid(grid)
+        , m_least(leastWidths)
+    {
+        setObjectName(QStringLiteral("ColumnFitter"));
+        QHeaderView *header = grid->horizontalHeader();
+        // A selected row would draw every heading bold, wider than measured.
+        header->setHighlightSections(false);
+        // The band right of the last column is filled here, so that the
+        // last column never ends narrower than its text.
+        m_stretchLast = header->stretchLastSection();
+        header->setStretchLastSection(false);
+        grid->setWordWrap(false);
+        grid->setTextElideMode(Qt::ElideRight);
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [this] { Fit(); });
+        grid->viewport()->installEventFilter(this);
+        grid->installEventFilter(this);
+        Watch();
+        Fit();
+    }
+
+    void Fit()
+    {
+        m_timer.stop();
+        Watch();
+        Measure();
+        Apply();
+    }
+
+    int WholeWidth()
+    {
+        Watch();
+        Measure();
+        int total = 0;
+        for (int w : std::as_const(m_want))
+            total += w;
+        const int bar = m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid);
+        const int header = m_grid->verticalHeader()->isVisible() ? m_grid->verticalHeader()->width() : 0;
+        return total + header + bar + 2 * m_grid->frameWidth();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+            Apply();
+        else if (watched == m_grid && event->type() == QEvent::Show)
+            Fit();
+        return false;
+    }
+
+private:
+    // Follows the grid's model, whatever it is at the moment.
+    void Watch()
+    {
+        QAbstractItemModel *model = m_grid->model();
+        if (model == m_model)
+            return;
+        if (m_model)
+            disconnect(m_model, nullptr, this, nullptr);
+        m_model = model;
+        if (!model)
+            return;
+        const auto later = [this] { m_timer.start(); };
+        connect(model, &QAbstractItemModel::modelReset, this, later);
+        connect(model, &QAbstractItemModel::layoutChanged, this, later);
+        connect(model, &QAbstractItemModel::rowsInserted, this, later);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, later);
+        connect(model, &QAbstractItemModel::columnsInserted, this, later);
+        connect(model, &QAbstractItemModel::dataChanged, this, later);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, later);
+    }
+
+    void Measure()
+    {
+        m_want.clear();
+        m_floor.clear();
+        if (!m_model)
+            return;
+        QHeaderView *header = m_grid->horizontalHeader();
+        const int columns = m_model->columnCount(m_grid->rootIndex());
+        const int rows = m_model->rowCount(m_grid->rootIndex());
+        QList<int> measured;
+        for (int r = 0; r < qMin(rows, kMeasuredRows); ++r)
+            measured << r;
+        const int current = m_grid->currentIndex().row();
+        if (current >= kMeasuredRows)
+            measured << current;
+        const QFontMetrics cells(m_grid->font());
+        // The item's text margins, the grid line and a little air.
+        const int margin =
+            2 * (m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1) + 1 + 4;
+        const int indicator = m_grid->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_grid) + 4;
+        for (int c = 0; c < columns; ++c) {
+            int widest = 0;
+            bool letters = false;
+            for (int r : std::as_const(measured)) {
+                const QModelIndex index = m_model->index(r, c, m_grid->rootIndex());
+                const QString text = index.data(Qt::DisplayRole).toString();
+                int width = 0;
+                if (!text.isEmpty()) {
+                    const QVariant font = index.data(Qt::FontRole);
+                    width = font.canConvert<QFont>() && font.isValid()
+                                ? QFontMetrics(font.value<QFont>()).horizontalAdvance(text)
+                                : cells.horizontalAdvance(text);
+                    if (!letters)
+                        letters = std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isLetter(); });
+                }
+                if (index.data(Qt::CheckStateRole).isValid())
+                    width += indicator;
+                widest = qMax(widest, width);
+            }
+            const int heading = header->isHidden() ? 0 : header->sectionSizeHint(c);
+            const int least = qMax(heading, m_least.value(c, 0));
+            const int want = qMax(least, widest ? widest + margin : 0);
+            m_want << want;
+            m_floor << (letters ? least : want);
+        }
+    }
+
+    void Apply()
+    {
+        if (m_want.isEmpty())
+            return;
+        QHeaderView *header = m_grid->horizontalHeader();
+        QList<int> widths = m_want;
+        int total = 0;
+        int slack = 0;
+        for (int c = 0; c < widths.size(); ++c)
+            if (!header->isSectionHidden(c)) {
+                total += widths.at(c);
+                slack += widths.at(c) - m_floor.at(c);
+            }
+        // Names give up width, each in proportion to what it could lose.
+        const int room = m_grid->viewport()->width();
+        const int excess = total - room;
+        if (excess > 0 && slack > 0 && room > 0) {
+            const double share = qMin(1.0, double(excess) / slack);
+            for (int c = 0; c < widths.size(); ++c)
+                if (!header->isSectionHidden(c))
+                    widths[c] -= int(std::ceil((m_want.at(c) - m_floor.at(c)) * share));
+        }
+        // What is left over goes to the last column, as far as the grid's edge.
+        int last = -1;
+        for (int v = header->count() - 1; v >= 0 && last < 0; --v)
+            if (!header->isSectionHidden(header->logicalIndex(v)))
+                last = header->logicalIndex(v);
+        if (m_stretchLast && excess < 0 && last >= 0 && last < widths.size())
+            widths[last] -= excess;
+        for (int c = 0; c < widths.size() && c < header->count(); ++c)
+            if (!header->isSectionHidden(c) && header->sectionSize(c) != widths.at(c))
+                header->resizeSection(c, widths.at(c));
+    }
+
+    QTableView *m_grid;
+    QPointer<QAbstractItemModel> m_model;
+    QList<int> m_least;
+    QList<int> m_want;
+    QList<int> m_floor;
+    QTimer m_timer;
+    bool m_stretchLast = false;
+};
+
+ColumnFitter *fitterOf(QTableView *grid)
+{
+    return grid ? grid->findChild<ColumnFitter *>(QStringLiteral("ColumnFitter"), Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
+
+} // namespace
+
+void FitColumnsToContent(QTableView *grid, const QList<int> &leastWidths)
+{
+    if (!grid)
+        return;
+    delete fitterOf(grid);
+    new ColumnFitter(grid, leastWidths);
+}
+
+void FitColumnsNow(QTableView *grid)
+{
+    if (ColumnFitter *fitter = fitterOf(grid))
+        fitter->Fit();
+}
+
+int FittedGridWidth(QTableView *grid)
+{
+    ColumnFitter *fitter = fitterOf(grid);
+    return fitter ? fitter->WholeWidth() : 0;
+}
