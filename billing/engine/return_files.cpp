@@ -1,6 +1,6 @@
 #include "return_files.h"
 
-#include "settlements.h"
+#include "ledger/engine/settlements.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/win1252.h"

@@ -1,6 +1,7 @@
 // The due dates of a series: the fixed day cut to short months and carried,
-// the year's turn, and the interval in days.
-#include "billing/engine/due_date_stepping.h"
+// the year's turn and the interval in days; the due day of a month and the
+// reference-month text of a run.
+#include "ledger/engine/due_date_stepping.h"
 
 #include <QtTest>
 
@@ -9,6 +10,10 @@ class TestDueDateStepping : public QObject {
 private slots:
     void steps_data();
     void steps();
+    void dueDate_data();
+    void dueDate();
+    void referenceMonth_data();
+    void referenceMonth();
 };
 
 void TestDueDateStepping::steps_data()
@@ -37,6 +42,54 @@ void TestDueDateStepping::steps()
         due = NextDueDate(due, stepping ? DueDateStep::Interval : DueDateStep::FixedDay, days);
         QCOMPARE(due, expected);
     }
+}
+
+void TestDueDateStepping::dueDate_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QDate>("due");
+    QTest::newRow("31 in April") << 2025 << 4 << 31 << QDate(2025, 4, 30);
+    QTest::newRow("30 in a leap February") << 2024 << 2 << 30 << QDate(2024, 2, 29);
+    QTest::newRow("30 in a common February") << 2025 << 2 << 30 << QDate(2025, 2, 28);
+    QTest::newRow("29 in a century February") << 2100 << 2 << 29 << QDate(2100, 2, 28);
+    QTest::newRow("15 kept") << 2025 << 3 << 15 << QDate(2025, 3, 15);
+    QTest::newRow("31 in December") << 2025 << 12 << 31 << QDate(2025, 12, 31);
+    QTest::newRow("no month 13") << 2025 << 13 << 10 << QDate();
+}
+
+void TestDueDateStepping::dueDate()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(QDate, due);
+    QCOMPARE(DueDateOfDay(year, month, day), due);
+}
+
+void TestDueDateStepping::referenceMonth_data()
+{
+    QTest::addColumn<QString>("ref");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("previous of January") << "0" << 1 << 2025 << " - 12 / 2024";
+    QTest::newRow("previous of March") << "0" << 3 << 2025 << " - 02 / 2025";
+    QTest::newRow("current March") << "1" << 3 << 2025 << " - 03 / 2025";
+    QTest::newRow("next of December") << "2" << 12 << 2025 << " - 01 / 2026";
+    QTest::newRow("next of March") << "2" << 3 << 2025 << " - 04 / 2025";
+    QTest::newRow("unknown rule") << "7" << 3 << 2025 << "";
+    QTest::newRow("empty rule") << "" << 3 << 2025 << "";
+}
+
+void TestDueDateStepping::referenceMonth()
+{
+    QFETCH(QString, ref);
+    QFETCH(int, month);
+    QFETCH(int, year);
+    QFETCH(QString, text);
+    QCOMPARE(ReferenceMonthText(ref, month, year), text);
 }
 
 QTEST_APPLESS_MAIN(TestDueDateStepping)
