@@ -363,7 +363,7 @@ void TFLAN::buildSettlementTab()
     const QList<int> widths = {43, 137, 140, 68, 66, 62, 62, 66};
     for (int c = 0; c < widths.size(); ++c)
         G_LISTA_BX->setColumnWidth(c, widths[c] + 12);
-    connect(G_LISTA_BX, &QTableWidget::itemSelectionChanged, this, [this] { G_LISTA_BXClick(); });
+    connect(G_LISTA_BX, &QTableWidget::itemSelectionChanged, this, [this] { Settlements->G_LISTA_BXClick(); });
     panel->addWidget(G_LISTA_BX, 1);
 
     auto *band = new QHBoxLayout;
@@ -386,7 +386,7 @@ void TFLAN::buildSettlementTab()
     B_BAIXAR->setEnabled(false);
     if (QBoxLayout *standard = LayoutHolding(layout(), B_IMPRIMIR))
         standard->insertWidget(standard->indexOf(B_IMPRIMIR) + 1, B_BAIXAR);
-    connect(B_BAIXAR, &QPushButton::clicked, this, [this] { B_BAIXARClick(); });
+    connect(B_BAIXAR, &QPushButton::clicked, this, [this] { Settlements->B_BAIXARClick(); });
 }
 
 void TFLAN::buildChartTab()
@@ -627,7 +627,7 @@ void TFLAN::LoadRow(const QString &key)
     if (key.isEmpty()) {
         ClearPage();
         LimparLista_BX();
-        G_LISTA_BXClick();
+        Settlements->G_LISTA_BXClick();
         return;
     }
     for (LookupPair *pair : {PMV, TIP_DOC, CADGER, PLC, TIP_COB})
@@ -656,7 +656,7 @@ void TFLAN::LoadRow(const QString &key)
     FinancePairs{PMV, TIP_DOC, CADGER, PLC, TIP_COB}.ShowCodes(r);
     LimparLista_BX();
     MontarLista_BX();
-    G_LISTA_BXClick();
+    Settlements->G_LISTA_BXClick();
 }
 
 // --- settlements of the posting shown ----------------------------------------
@@ -701,7 +701,7 @@ void TFLAN::MontarLista_BX()
         };
         for (int c = 0; c < cells.size(); ++c)
             G_LISTA_BX->setItem(row, c, new QTableWidgetItem(cells[c]));
-        if (cells[0] == m_rememberedSettlement)
+        if (cells[0] == Settlements->RememberedSettlement())
             select = row;
         ++row;
         q.Next();
@@ -738,19 +738,19 @@ bool TFLAN::FormKeyPress(QKeyEvent *event)
         switch (event->key()) {
         case Qt::Key_B:
             if (B_BAIXAR->isEnabled()) {
-                B_BAIXARClick();
+                Settlements->B_BAIXARClick();
                 return true;
             }
             break;
         case Qt::Key_G:
             if (!B_GRAVAR->isEnabled() && B_GRAVAR_BX->isEnabled()) {
-                B_GRAVAR_BXClick();
+                Settlements->B_GRAVAR_BXClick();
                 return true;
             }
             break;
         case Qt::Key_R:
             if (!B_CANCELAR->isEnabled() && B_CANCELAR_BX->isEnabled()) {
-                B_CANCELAR_BXClick();
+                Settlements->B_CANCELAR_BXClick();
                 return true;
             }
             break;
