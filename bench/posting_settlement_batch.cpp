@@ -18,7 +18,7 @@
 // the ratios to the bare statements.
 #include "app/access_control.h"
 #include "app/data_module.h"
-#include "billing/engine/settlements.h"
+#include "ledger/engine/settlements.h"
 #include "common/app_state.h"
 #include "common/db.h"
 #include "common/sql.h"

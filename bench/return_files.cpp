@@ -15,7 +15,7 @@
 // ratio.
 #include "billing/engine/billing_documents.h"
 #include "billing/engine/return_files.h"
-#include "billing/engine/settlements.h"
+#include "ledger/engine/settlements.h"
 #include "common/db.h"
 #include "common/sql.h"
 #include "tests/support/return_file_builder.h"

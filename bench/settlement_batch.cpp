@@ -21,7 +21,7 @@
 #include "bench/billing_codes.h"
 #include "common/app_state.h"
 #include "common/db.h"
-#include "common/holder_balance.h"
+#include "ledger/engine/holder_balance.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
 #include "company_billing/company_billing_form.h"
@@ -151,7 +151,7 @@ double settleFromTheForm(const QString &holder, const QString &composition, int 
     form.B_PESQ->click();
     if (form.RowCount() - 1 != documents)
         std::fprintf(stderr, "listed %d of %d slips\n", form.RowCount() - 1, documents);
-    form.B_BAIXARClick();
+    form.Settlements->B_BAIXARClick();
     form.CB_LOTE->setChecked(true);
     form.POR->SetCode(holder);
     form.POR->CodeExit();
@@ -161,7 +161,7 @@ double settleFromTheForm(const QString &holder, const QString &composition, int 
     form.EditDAT_B->setDate(kDay);
     QElapsedTimer t;
     t.start();
-    form.B_GRAVAR_BXClick();
+    form.Settlements->B_GRAVAR_BXClick();
     const double seconds = t.nsecsElapsed() / 1e9;
     form.close();
     return seconds;

@@ -6,9 +6,9 @@
 #include "app/data_module.h"
 #include "app/picker_launchers.h"
 #include "app/search_period.h"
-#include "billing/due_date_questions.h"
+#include "ledger/due_date_questions.h"
 #include "billing/engine/document_batch.h"
-#include "billing/engine/posting_lock.h"
+#include "ledger/engine/posting_lock.h"
 #include "billing/engine/slip_instructions.h"
 #include "common/app_state.h"
 #include "common/clock.h"
@@ -359,9 +359,9 @@ void BillingDocumentForm::buildSettlementPage()
     connect(G_LISTA_BX->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
                 if (current.row() != previous.row())
-                    G_LISTA_BXClick();
+                    Settlements->G_LISTA_BXClick();
             });
-    connect(G_LISTA_BX, &QTableView::doubleClicked, this, [this] { G_LISTA_BXDblClick(); });
+    connect(G_LISTA_BX, &QTableView::doubleClicked, this, [this] { Settlements->G_LISTA_BXDblClick(); });
     buildSettlementEntry(page);
     PC_CAD->addTab(TS_CAD_BX, QStringLiteral("&Baixas"));
     ShowBalanceHint(Amount(), QString());
@@ -395,7 +395,7 @@ void BillingDocumentForm::buildCommands()
                        static_cast<QWidget *>(B_EXC), static_cast<QWidget *>(B_GLOTE),
                        static_cast<QWidget *>(B_BAIXAR)})
         AddCommandButton(w);
-    connect(B_BAIXAR, &QPushButton::clicked, this, [this] { B_BAIXARClick(); });
+    connect(B_BAIXAR, &QPushButton::clicked, this, [this] { Settlements->B_BAIXARClick(); });
     connect(B_GLOTE, &QPushButton::clicked, this, [this] { B_GLOTEClick(); });
     connect(B_EXC, &QPushButton::clicked, this, [this] { B_EXCClick(); });
     connect(B_RETORNO, &QPushButton::clicked, this, [this] { B_RETORNOClick(); });
@@ -526,16 +526,15 @@ void BillingDocumentForm::FillComputedCells(int row)
 void BillingDocumentForm::MontarLista()
 {
     MaintenanceForm::MontarLista();
-    m_balances = m_values = m_settled = Amount();
+    m_totals = ListTotals();
     MaintenanceListModel *model = ListModel();
     for (int row = 1; row <= model->DataRows(); ++row) {
         FillComputedCells(row);
-        m_balances += Amount::fromSql(model->Value(QStringLiteral("SLD"), row).toString());
-        m_values += Amount::fromSql(model->Value(QStringLiteral("VLR"), row).toString());
-        m_settled += Amount::fromSql(model->Value(QStringLiteral("VLR_BX"), row).toString());
+        m_totals.add(model->Value(QStringLiteral("VLR"), row), model->Value(QStringLiteral("SLD"), row),
+                     model->Value(QStringLiteral("VLR_BX"), row));
     }
-    LabelREC->setText(m_balances.toGroupedText());
-    LabelREC_L->setText(m_settled.toGroupedText());
+    LabelREC->setText(m_totals.balances.toGroupedText());
+    LabelREC_L->setText(m_totals.settled.toGroupedText());
 }
 
 // --- the document on the screen -------------------------------------------------
@@ -1041,17 +1040,17 @@ bool BillingDocumentForm::FormKeyPress(QKeyEvent *event)
         switch (event->key()) {
         case Qt::Key_B:
             if (B_BAIXAR->isEnabled())
-                B_BAIXARClick();
+                Settlements->B_BAIXARClick();
             return true;
         case Qt::Key_G:
             if (!B_GRAVAR->isEnabled() && B_GRAVAR_BX->isEnabled()) {
-                B_GRAVAR_BXClick();
+                Settlements->B_GRAVAR_BXClick();
                 return true;
             }
             break;
         case Qt::Key_R:
             if (!B_CANCELAR->isEnabled() && B_CANCELAR_BX->isEnabled()) {
-                B_CANCELAR_BXClick();
+                Settlements->B_CANCELAR_BXClick();
                 return true;
             }
             break;

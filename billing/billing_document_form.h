@@ -14,7 +14,9 @@
 #include "app/register_pairs.h"
 #include "billing/engine/billing_documents.h"
 #include "billing/engine/document_batch.h"
-#include "billing/engine/settlements.h"
+#include "ledger/engine/list_totals.h"
+#include "ledger/engine/settlements.h"
+#include "ledger/settlement_page.h"
 #include "common/widgets/lookup_pair.h"
 
 #include <functional>
@@ -104,9 +106,12 @@ struct BillingDocumentKind {
     QString reprintFileName = QStringLiteral("RECIBO.TXT");
     QString receiptPrintText;        // "FBOL_ASS - Imprimindo Dados"
     QString receiptRefusedText;      // "Acesso negado FBOL_ASS - Imprimido Dados"
+    // The settlement page these texts and switches describe.
+    SettlementPageDescription SettlementDescription(const QString &formName, const QString &formKey,
+                                             const QString &logKey) const;
 };
 
-class BillingDocumentForm : public MaintenanceForm {
+class BillingDocumentForm : public MaintenanceForm, public SettlementHost {
     Q_OBJECT
 public:
     BillingDocumentForm(RegisterDescription description, BillingDocumentKind kind, QWidget *parent = nullptr);
@@ -159,7 +164,8 @@ public:
     QPushButton *B_RETORNO = nullptr;
     QCheckBox *CB_REC = nullptr;
 
-    // The settlement entry.
+    // The settlement page ("&Baixas"), and its entry and buttons by their names.
+    SettlementPage *Settlements = nullptr;
     QLabel *LabelBX = nullptr;
     SettlementEntry *Entry = nullptr; // the shared entry, named P_COB_BX
     QWidget *P_COB_BX = nullptr;
@@ -180,15 +186,14 @@ public:
     QPushButton *B_BAIXA_DES = nullptr;
     QLabel *LabelVERCONTATO = nullptr;
     QAction *ImprimirRecebimento1 = nullptr;
-    // 0 a new settlement, 1 an alteration (P_CAD_BX's Tag).
-    int SettlementEditKind() const { return m_settlementEditKind; }
-    QString CurrentSettlementKey() const;
+    int SettlementEditKind() const { return Settlements->SettlementEditKind(); }
+    QString CurrentSettlementKey() const { return Settlements->CurrentSettlementKey(); }
     QStandardItemModel *SettlementModel() const { return m_settlementModel; }
 
     // Sums of the list's balances, values and settled amounts.
-    Amount ListBalances() const { return m_balances; }
-    Amount ListValues() const { return m_values; }
-    Amount ListSettled() const { return m_settled; }
+    Amount ListBalances() const { return m_totals.balances; }
+    Amount ListValues() const { return m_totals.values; }
+    Amount ListSettled() const { return m_totals.settled; }
 
     // The printed list's subtitle: the period (even unticked) and the search column.
     QString PrintSubtitle() const;
@@ -220,19 +225,11 @@ public slots:
     virtual void B_GLOTEClick();
     // The return files' screen, by class name, after the right "ALT".
     void B_RETORNOClick();
-    // The settlement page.
-    void B_BAIXARClick();
-    void B_GRAVAR_BXClick();
-    void B_CANCELAR_BXClick();
-    void B_BAIXA_DESClick();
+    // The settlement page's list and entry.
     void MontarLista_BX();
     void LimparLista_BX();
-    void DesativarButoes_BX();
-    void G_LISTA_BXClick();
-    void G_LISTA_BXDblClick();
     void EditVLR_BExit();
     void EditID_CCXEnter();
-    void CB_LOTEClick();
     void LabelVERCONTATOClick();
     // The pop-up item "Imprimir Recebimento".
     virtual void ReciboemAberto1Click();
@@ -326,7 +323,7 @@ protected:
     // The document as shown when the current row was loaded: what an
     // alteration expects to find stored when it saves.
     BillingDocument m_loaded;
-    Amount m_balances, m_values, m_settled;
+    ListTotals m_totals;
     QString m_defaultType, m_defaultDocumentType, m_defaultAccount;
 
 private:
@@ -335,13 +332,23 @@ private:
     void buildSettlementPage();
     void buildCommands();
     void buildSettlementEntry(QBoxLayout *page);
-    void setSettlementAmountsEnabled(bool enabled);
-    Settlement screenSettlement() const;
-    bool showSettlementRefusal(const SettlementResult &r);
-    void settleWholeList(const Settlement &typed);
-    void afterSettlement(const QString &documentKey, const QString &settlementKey);
+
+    // The settlement page's questions to its form.
+    bool SettlementGuarded(const std::function<void()> &work) override;
+    int CurrentSettlementRow() const override;
+    int SettlementRowCount() const override;
+    QString SettlementKeyAt(int row) const override;
+    void ClearSettlementSelection() override;
+    QList<QWidget *> WidgetsOffWhileSettling() const override;
+    QList<QWidget *> WidgetsOnWhileSettling() const override;
+    void ShowSettlementTab() override;
+    bool WholeListAllowed() const override;
+    void ArmFirstSearch() override;
+    void RearmFirstSearch() override;
+    void RememberRecord(const QString &key) override;
+    void RelistAfterSettlement() override;
+    void RelistAfterUndo(int row) override;
+    void SingleSettlementRecorded(const QString &documentKey, const QString &settlementKey) override;
 
     QStandardItemModel *m_settlementModel = nullptr;
-    int m_settlementEditKind = 0;
-    QString m_rememberedSettlement;
 };

@@ -1,32 +1,26 @@
-// The settlement page of the billing-document forms ("&Baixas"): the list of
-// a document's settlements, a new settlement, the whole list at once, the
-// alteration and the undo, all through the settlement service of the engine,
-// and the receipts that follow.
+// The settlement page of the billing-document forms ("&Baixas"): the page
+// written once in ledger/, told here what a billing document's page says and
+// logs, over this form's list of settlements; and the receipts that follow.
 #include "billing/billing_document_form.h"
-#include "billing/settlement_entry.h"
+#include "ledger/settlement_entry.h"
 
 #include "app/access_control.h"
 #include "app/picker_launchers.h"
-#include "billing/engine/posting_lock.h"
-#include "billing/engine/receipts.h"
 #include "common/app_state.h"
 #include "common/clock.h"
-#include "common/holder_balance.h"
 #include "common/output_folder.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/message_service.h"
+#include "ledger/engine/receipts.h"
 #include "registers/contact_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
-#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,22 +30,46 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kAlreadySettled = QStringLiteral("Boleto já baixado!");
-const QString kWholeListNotice = QStringLiteral(
-    "Quando é selecionada a opção [ Baixar Lote ], serão baixados todos os boletos da Listagem conforme estão "
-    "lançados, porem com o mesmo Portador, Composição de Caixa, Nº Documento e Data da Baixa! Então verifique antes "
-    "de Gravar Baixa.");
-
-} // namespace
+SettlementPageDescription BillingDocumentKind::SettlementDescription(const QString &formName, const QString &formKey,
+                                                              const QString &logKey) const
+{
+    SettlementPageDescription d;
+    d.book = SettlementBook::Documents;
+    d.entryName = QStringLiteral("P_COB_BX");
+    d.telaName = formName;
+    d.formKey = formKey;
+    d.logKey = logKey;
+    d.refusedText = settlementRefusedText;
+    d.startLogText = settlementStartLogText;
+    d.firstSettlementKeepsList = firstSettlementKeepsList;
+    d.editShowsSettlementAtOnce = true;
+    d.listNotice = QStringLiteral(
+        "Quando é selecionada a opção [ Baixar Lote ], serão baixados todos os boletos da Listagem conforme estão "
+        "lançados, porem com o mesmo Portador, Composição de Caixa, Nº Documento e Data da Baixa! Então verifique "
+        "antes de Gravar Baixa.");
+    d.listSettledText = QStringLiteral(" Boleto(s) baixado(s).");
+    if (!settlementListLogText.isEmpty())
+        d.listLogRows = {{LogOperation::Insert, settlementListLogText}};
+    d.cancelRearmsFirstSearch = true;
+    d.undoRefusedText = undoRefusedText;
+    d.undoQuestion = undoQuestion;
+    d.undoLogRows = {{LogOperation::Delete, undoLogText}};
+    d.undoLogBeforeQuestion = undoLogBeforeQuestion;
+    return d;
+}
 
 void BillingDocumentForm::buildSettlementEntry(QBoxLayout *page)
 {
     LabelBX = new QLabel(QStringLiteral("  D A D O S     D A     B A I X A"), P_CAD_BX);
     LabelBX->setObjectName(QStringLiteral("LabelBX"));
-    page->addWidget(LabelBX);
-    Entry = new SettlementEntry(QStringLiteral("P_COB_BX"), Description().formName, P_CAD_BX);
+    LabelVERCONTATO = new QLabel(QStringLiteral("<a href=\"contato\">Contato Cadastro</a>"), P_CAD_BX);
+    LabelVERCONTATO->setObjectName(QStringLiteral("LabelVERCONTATO"));
+    LabelVERCONTATO->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    Settlements = new SettlementPage(m_kind.SettlementDescription(Description().formName, Description().formKey,
+                                                           Description().logKey),
+                                     this, this);
+    Settlements->Build(page, LabelBX, LabelVERCONTATO);
+    Entry = Settlements->Entry;
     P_COB_BX = Entry;
     EditCOD_BX = Entry->EditCOD_BX;
     POR = Entry->POR;
@@ -67,40 +85,13 @@ void BillingDocumentForm::buildSettlementEntry(QBoxLayout *page)
     EditVLR_BD = Entry->EditVLR_BD;
     EditVLR_BT = Entry->EditVLR_BT;
     EditVLR_S = Entry->EditVLR_S;
-    page->addWidget(P_COB_BX);
-
-    auto *buttons = new QHBoxLayout;
-    LabelVERCONTATO = new QLabel(QStringLiteral("<a href=\"contato\">Contato Cadastro</a>"), P_CAD_BX);
-    LabelVERCONTATO->setObjectName(QStringLiteral("LabelVERCONTATO"));
-    LabelVERCONTATO->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    buttons->addWidget(LabelVERCONTATO);
-    buttons->addStretch(1);
-    B_BAIXA_DES = new QPushButton(QStringLiteral("Desfazer Baixa"), P_CAD_BX);
-    B_BAIXA_DES->setObjectName(QStringLiteral("B_BAIXA_DES"));
-    B_GRAVAR_BX = new QPushButton(QStringLiteral("Gravar Baixa"), P_CAD_BX);
-    B_GRAVAR_BX->setObjectName(QStringLiteral("B_GRAVAR_BX"));
-    B_CANCELAR_BX = new QPushButton(QStringLiteral("&Cancelar Baixa"), P_CAD_BX);
-    B_CANCELAR_BX->setObjectName(QStringLiteral("B_CANCELAR_BX"));
-    for (QPushButton *b : {B_BAIXA_DES, B_GRAVAR_BX, B_CANCELAR_BX})
-        buttons->addWidget(b);
-    page->addLayout(buttons);
-
-    connect(B_GRAVAR_BX, &QPushButton::clicked, this, [this] { B_GRAVAR_BXClick(); });
-    connect(B_CANCELAR_BX, &QPushButton::clicked, this, [this] { B_CANCELAR_BXClick(); });
-    connect(B_BAIXA_DES, &QPushButton::clicked, this, [this] { B_BAIXA_DESClick(); });
-    connect(CB_LOTE, &QCheckBox::clicked, this, [this] { CB_LOTEClick(); });
+    B_BAIXA_DES = Settlements->B_BAIXA_DES;
+    B_GRAVAR_BX = Settlements->B_GRAVAR_BX;
+    B_CANCELAR_BX = Settlements->B_CANCELAR_BX;
     connect(LabelVERCONTATO, &QLabel::linkActivated, this, [this] { LabelVERCONTATOClick(); });
 }
 
 // --- the list ---------------------------------------------------------------------
-
-QString BillingDocumentForm::CurrentSettlementKey() const
-{
-    const int row = G_LISTA_BX->currentIndex().row();
-    if (row < 0 || row >= m_settlementModel->rowCount())
-        return {};
-    return m_settlementModel->item(row, 0)->text();
-}
 
 void BillingDocumentForm::LimparLista_BX()
 {
@@ -118,6 +109,7 @@ void BillingDocumentForm::MontarLista_BX()
                                         "CCX.ID_CCX) and (COB_CB_BX.ID_COB_CB = ")
                          + SqlQuote(key) + QStringLiteral(") Order By COB_CB_BX.ID_COB_CB_BX"));
     int select = 0;
+    const QString remembered = Settlements->RememberedSettlement();
     while (q.next()) {
         const Settlement s = SettlementFromQuery(q);
         const QStringList cells = {s.key,
@@ -131,7 +123,7 @@ void BillingDocumentForm::MontarLista_BX()
         QList<QStandardItem *> row;
         for (const QString &c : cells)
             row << new QStandardItem(c);
-        if (s.key == m_rememberedSettlement)
+        if (s.key == remembered)
             select = m_settlementModel->rowCount();
         m_settlementModel->appendRow(row);
     }
@@ -145,25 +137,7 @@ void BillingDocumentForm::RefreshSettlements()
         const QSignalBlocker block(G_LISTA_BX->selectionModel());
         MontarLista_BX();
     }
-    G_LISTA_BXClick();
-}
-
-void BillingDocumentForm::setSettlementAmountsEnabled(bool enabled)
-{
-    Entry->SetAmountsEnabled(enabled);
-}
-
-void BillingDocumentForm::G_LISTA_BXClick()
-{
-    PairExitsHeld hold(this);
-    Guarded([this] {
-        const QString key = CurrentSettlementKey();
-        const std::optional<Settlement> s = key.isEmpty() ? std::nullopt : ReadSettlement(key);
-        if (s)
-            Entry->Show(*s);
-        else
-            Entry->Clear();
-    });
+    Settlements->G_LISTA_BXClick();
 }
 
 void BillingDocumentForm::EditVLR_BExit()
@@ -176,107 +150,73 @@ void BillingDocumentForm::EditID_CCXEnter()
     Entry->ShowHolderBalance();
 }
 
-Settlement BillingDocumentForm::screenSettlement() const
+// --- what the page asks ------------------------------------------------------------
+
+bool BillingDocumentForm::SettlementGuarded(const std::function<void()> &work)
 {
-    return Entry->Typed(EditCOD->text().trimmed());
+    return Guarded(work);
 }
 
-// --- states -------------------------------------------------------------------------
-
-void BillingDocumentForm::DesativarButoes_BX()
+int BillingDocumentForm::CurrentSettlementRow() const
 {
-    PairExitsHeld hold(this);
-    for (QWidget *w : {static_cast<QWidget *>(B_PRIMEIRO), static_cast<QWidget *>(B_ANTERIOR),
-                       static_cast<QWidget *>(B_PROXIMO), static_cast<QWidget *>(B_ULTIMO),
-                       static_cast<QWidget *>(B_NOVO), static_cast<QWidget *>(B_ALTERAR),
-                       static_cast<QWidget *>(B_EXCLUIR), static_cast<QWidget *>(B_GRAVAR),
-                       static_cast<QWidget *>(B_CANCELAR), static_cast<QWidget *>(B_IMPRIMIR),
-                       static_cast<QWidget *>(B_BAIXAR), static_cast<QWidget *>(GB_PESQ),
-                       static_cast<QWidget *>(B_RETORNO), static_cast<QWidget *>(CB_COB),
-                       static_cast<QWidget *>(G_LISTA), static_cast<QWidget *>(P_CAD),
-                       static_cast<QWidget *>(B_BAIXA_DES)})
-        w->setEnabled(false);
-    for (QWidget *w : {static_cast<QWidget *>(B_GRAVAR_BX), static_cast<QWidget *>(B_CANCELAR_BX),
-                       static_cast<QWidget *>(G_LISTA_BX), static_cast<QWidget *>(P_CAD_BX),
-                       static_cast<QWidget *>(P_COB_BX)})
-        w->setEnabled(true);
+    return G_LISTA_BX->currentIndex().row();
+}
+
+int BillingDocumentForm::SettlementRowCount() const
+{
+    return m_settlementModel->rowCount();
+}
+
+QString BillingDocumentForm::SettlementKeyAt(int row) const
+{
+    return m_settlementModel->item(row, 0)->text();
+}
+
+void BillingDocumentForm::ClearSettlementSelection()
+{
+    const QSignalBlocker block(G_LISTA_BX->selectionModel());
+    G_LISTA_BX->setCurrentIndex({});
+}
+
+QList<QWidget *> BillingDocumentForm::WidgetsOffWhileSettling() const
+{
+    return {B_PRIMEIRO, B_ANTERIOR, B_PROXIMO, B_ULTIMO, B_NOVO,    B_ALTERAR, B_EXCLUIR, B_GRAVAR, B_CANCELAR,
+            B_IMPRIMIR, B_BAIXAR,   GB_PESQ,   B_RETORNO, CB_COB, G_LISTA,   P_CAD,     B_BAIXA_DES};
+}
+
+QList<QWidget *> BillingDocumentForm::WidgetsOnWhileSettling() const
+{
+    return {G_LISTA_BX, P_CAD_BX};
+}
+
+void BillingDocumentForm::ShowSettlementTab()
+{
     PC_CAD->setCurrentWidget(TS_CAD_BX);
 }
 
-void BillingDocumentForm::CB_LOTEClick()
+bool BillingDocumentForm::WholeListAllowed() const
 {
-    setSettlementAmountsEnabled(!CB_LOTE->isChecked());
-    if (CB_LOTE->isChecked())
-        ShowWarning(kWholeListNotice);
+    return CB_COB->currentIndex() == 0;
 }
 
-// --- a new settlement, the whole list, an alteration --------------------------------
-
-void BillingDocumentForm::B_BAIXARClick()
+void BillingDocumentForm::ArmFirstSearch()
 {
-    PairExitsHeld hold(this);
-    Guarded([this] {
-        const QString slip = EditCOD->text().trimmed();
-        const QString user = AppState().CurrentUserId;
-        if (slip.isEmpty() || !HasFormPermission(user, Description().formKey, QStringLiteral("INS"))) {
-            WriteAccessLog(user, Description().logKey, slip, LogOperation::Insert, m_kind.settlementRefusedText);
-            ShowWarning(kUnauthorisedMessage);
-            return;
-        }
-        // The stored document decides, not a list cell that may be stale.
-        const std::optional<BillingDocument> doc = ReadBillingDocument(slip);
-        if (!doc)
-            return;
-        if (doc->balance.cents() <= 0 && !doc->value.isZero()) {
-            ShowWarning(kAlreadySettled);
-            return;
-        }
-        if (!m_kind.settlementStartLogText.isEmpty())
-            WriteAccessLog(user, Description().logKey, slip, LogOperation::Insert, m_kind.settlementStartLogText);
-        if (m_kind.firstSettlementKeepsList && CurrentSettlementKey().isEmpty())
-            m_firstSearchGuard = 0;
-        m_rememberedKey = slip;
-        m_rememberedSettlement.clear();
-        DesativarButoes_BX();
-        m_settlementEditKind = 0;
-        {
-            const QSignalBlocker block(G_LISTA_BX->selectionModel());
-            G_LISTA_BX->setCurrentIndex({});
-        }
-        Entry->Prefill(doc->balance);
-        CB_LOTE->setChecked(false);
-        CB_LOTE->setEnabled(CB_COB->currentIndex() == 0);
-        setSettlementAmountsEnabled(true);
-        POR->CodeEdit->setFocus(Qt::OtherFocusReason);
-    });
+    m_firstSearchGuard = 0;
 }
 
-void BillingDocumentForm::G_LISTA_BXDblClick()
+void BillingDocumentForm::RearmFirstSearch()
 {
-    PairExitsHeld hold(this);
-    const QString key = CurrentSettlementKey();
-    if (key.isEmpty() || InEditMode())
-        return;
-    m_rememberedSettlement = key;
-    G_LISTA_BXClick();
-    m_settlementEditKind = 1;
-    CB_LOTE->setChecked(false);
-    CB_LOTE->setEnabled(false);
-    DesativarButoes_BX();
+    if (m_firstSearchGuard <= 0)
+        m_firstSearchGuard = 1;
 }
 
-bool BillingDocumentForm::showSettlementRefusal(const SettlementResult &r)
+void BillingDocumentForm::RememberRecord(const QString &key)
 {
-    return Entry->ShowRefusal(r);
+    m_rememberedKey = key;
 }
 
-void BillingDocumentForm::afterSettlement(const QString &documentKey, const QString &settlementKey)
+void BillingDocumentForm::RelistAfterSettlement()
 {
-    AtivarButoes();
-    setSettlementAmountsEnabled(true);
-    CB_LOTE->setEnabled(true);
-    m_rememberedKey = documentKey;
-    m_rememberedSettlement = settlementKey;
     // A first settlement's search only re-arms the guard: the list stays as
     // it was and the document shown is reloaded with its settlements.
     const bool listKept = m_firstSearchGuard <= 0;
@@ -285,121 +225,17 @@ void BillingDocumentForm::afterSettlement(const QString &documentKey, const QStr
         LoadRow(CurrentKey());
 }
 
-void BillingDocumentForm::B_GRAVAR_BXClick()
+void BillingDocumentForm::RelistAfterUndo(int row)
 {
-    PairExitsHeld hold(this);
-    Guarded([this] {
-        PC_CAD->setCurrentWidget(TS_CAD_BX);
-        if (!AcceptAmountEntries(P_COB_BX))
-            return;
-        if (!Entry->RequiredFilled())
-            return;
-        EditVLR_BExit();
-        const Settlement typed = screenSettlement();
-        if (m_settlementEditKind == 1) {
-            const SettlementResult r = AlterSettlement(typed);
-            if (showSettlementRefusal(r))
-                return;
-            afterSettlement(typed.documentKey, typed.key);
-            return;
-        }
-        if (CB_LOTE->isChecked()) {
-            settleWholeList(typed);
-            return;
-        }
-        const SettlementResult r = RecordSettlement(typed);
-        if (showSettlementRefusal(r))
-            return;
-        afterSettlement(typed.documentKey, r.settlement.key);
-        if (CB_REC->isChecked())
-            OfferReceipt(typed.documentKey, r.settlement.key);
-    });
+    B_PESQClick();
+    if (row >= 1 && row <= m_settlementModel->rowCount())
+        G_LISTA_BX->setCurrentIndex(m_settlementModel->index(row - 1, 0));
 }
 
-void BillingDocumentForm::settleWholeList(const Settlement &typed)
+void BillingDocumentForm::SingleSettlementRecorded(const QString &documentKey, const QString &settlementKey)
 {
-    const QString user = AppState().CurrentUserId;
-    QStringList slips;
-    for (int row = 1; row < RowCount(); ++row)
-        if (!Cell(0, row).isEmpty())
-            slips << Cell(0, row);
-    int settled = 0;
-    QString last = typed.documentKey;
-    for (const QString &slip : slips) {
-        // Each document for its own open balance, read under its lock.
-        Settlement s = typed;
-        s.key.clear();
-        s.documentKey = slip;
-        SettlementHook logRow;
-        if (!m_kind.settlementListLogText.isEmpty())
-            logRow = [&](const Settlement &, const BillingDocument &) {
-                WriteAccessLog(user, Description().logKey, slip, LogOperation::Insert, m_kind.settlementListLogText);
-            };
-        const SettlementResult r = RecordBalanceSettlement(s, {}, logRow);
-        last = slip;
-        if (r.recorded())
-            ++settled;
-        // A lock or a server error holds for the rows after it too.
-        else if (!Entry->ContinueList(r, QString::number(settled) + QStringLiteral(" Boleto(s) baixado(s).")))
-            break;
-    }
-    afterSettlement(last, QString());
-}
-
-void BillingDocumentForm::B_CANCELAR_BXClick()
-{
-    PairExitsHeld hold(this);
-    // Nothing was saved: the next search runs as the user asks.
-    if (m_firstSearchGuard <= 0)
-        m_firstSearchGuard = 1;
-    AtivarButoes();
-    setSettlementAmountsEnabled(true);
-    CB_LOTE->setEnabled(true);
-    G_LISTA_BXClick();
-}
-
-// --- undo --------------------------------------------------------------------------
-
-void BillingDocumentForm::B_BAIXA_DESClick()
-{
-    PairExitsHeld hold(this);
-    Guarded([this] {
-        const QString key = CurrentSettlementKey();
-        if (key.isEmpty())
-            return;
-        const QString slip = EditCOD->text().trimmed();
-        const QString user = AppState().CurrentUserId;
-        if (!CheckFormPermission(Description().formKey, QStringLiteral("EXC"), Description().logKey, slip,
-                                 LogOperation::Delete, Expand(m_kind.undoRefusedText)))
-            return;
-        const std::optional<Settlement> s = ReadSettlement(key);
-        if (!s)
-            return;
-        const std::optional<QDate> lock = HolderLockDate(s->holderId);
-        if (DateInLockedPeriod(s->date, lock)) {
-            ShowWarning(UndoLockedMessage(*lock, s->holderId));
-            return;
-        }
-        auto logRow = [&] {
-            WriteAccessLog(user, Description().logKey, slip, LogOperation::Delete, m_kind.undoLogText);
-        };
-        if (m_kind.undoLogBeforeQuestion)
-            logRow();
-        if (!AskYesNo(m_kind.undoQuestion + QStringLiteral("\"[ ") + slip + QStringLiteral(" ]\"?")))
-            return;
-        const int row = RowAfterDelete(G_LISTA_BX->currentIndex().row() + 1, m_settlementModel->rowCount() + 1);
-        SettlementHook inUnit;
-        if (!m_kind.undoLogBeforeQuestion)
-            inUnit = [&](const Settlement &, const BillingDocument &) { logRow(); };
-        const SettlementResult r = UndoSettlement(key, {}, inUnit);
-        if (showSettlementRefusal(r))
-            return;
-        m_rememberedKey = slip;
-        m_rememberedSettlement.clear();
-        B_PESQClick();
-        if (row >= 1 && row <= m_settlementModel->rowCount())
-            G_LISTA_BX->setCurrentIndex(m_settlementModel->index(row - 1, 0));
-    });
+    if (CB_REC->isChecked())
+        OfferReceipt(documentKey, settlementKey);
 }
 
 // --- contact and receipts ---------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include "app/picker_launchers.h"
 #include "app/record_lookup.h"
 #include "billing/member_slip_batch_form.h"
-#include "billing/engine/receipts.h"
+#include "ledger/engine/receipts.h"
 #include "billing/slip_report.h"
 #include "common/report/row_source.h"
 #include "common/app_state.h"
@@ -93,12 +93,7 @@ TFBOL_ASS_P::TFBOL_ASS_P(QWidget *parent)
 bool TFBOL_ASS_P::ConfirmSecondDocumentOfMonth()
 {
     const QDate due = qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")))->date();
-    const QDate first(due.year(), due.month(), 1);
-    const QDate last = first.addMonths(1).addDays(-1);
-    QSqlQuery q = RunSql(QStringLiteral("Select ID_COB_CB from COB_CB where (TIP= 'A')  and (ID_EMPASS =")
-                         + SqlQuote(PAYER->Code()) + QStringLiteral(") and DAT_V between ") + SqlDate(first)
-                         + QStringLiteral(" and ") + SqlDate(last));
-    if (!q.next())
+    if (!PayerHasDocumentInMonth(QStringLiteral("A"), PAYER->Code(), due))
         return true;
     return AskYesNo(QStringLiteral("Cobrança já gerada este mês para este associado. Deseja continuar?"));
 }

@@ -18,6 +18,8 @@
 #include "common/widgets/message_service.h"
 #include "common/widgets/radio_group.h"
 #include "common/widgets/wait_form.h"
+#include "ledger/engine/billing_document.h"
+#include "ledger/engine/list_totals.h"
 #include "registers/contact_box.h"
 
 #include <QApplication>
@@ -521,19 +523,14 @@ QString TFBOL_PRE_P::ListStatement(const SearchItem &item, const QString &typedT
 void TFBOL_PRE_P::MontarLista()
 {
     MaintenanceForm::MontarLista();
-    TotalSLD = Amount();
-    TotalVLR = Amount();
+    ListTotals totals;
     MaintenanceListModel *model = ListModel();
     if (model->HasRows()) {
-        for (int r = 1; r < RowCount(); ++r) {
-            const QString sld = model->Value(QStringLiteral("SLD"), r).toString();
-            const QString vlr = model->Value(QStringLiteral("VLR"), r).toString();
-            if (!sld.isEmpty())
-                TotalSLD += Amount::fromSql(sld);
-            if (!vlr.isEmpty())
-                TotalVLR += Amount::fromSql(vlr);
-        }
+        for (int r = 1; r < RowCount(); ++r)
+            totals.add(model->Value(QStringLiteral("VLR"), r), model->Value(QStringLiteral("SLD"), r));
     }
+    TotalSLD = totals.balances;
+    TotalVLR = totals.values;
     LabelREC->setText(TotalSLD.toGroupedText());
 }
 
@@ -653,17 +650,13 @@ void TFBOL_PRE_P::B_CANCELARClick()
 
 void TFBOL_PRE_P::EditVLRExit()
 {
-    Amount total;
-    bool allFilled = true;
+    QList<std::optional<Amount>> amounts;
     for (const char *name : kAmountFields) {
         TFloatEdit *f = AmountField(QString::fromLatin1(name));
-        if (f->text().trimmed().isEmpty()) {
-            allFilled = false;
-            break;
-        }
-        total += f->TryValue().value_or(Amount());
+        amounts << (f->text().trimmed().isEmpty() ? std::nullopt
+                                                  : std::optional<Amount>(f->TryValue().value_or(Amount())));
     }
-    AmountField(QStringLiteral("EditSLD"))->SetValue(allFilled ? total : Amount());
+    AmountField(QStringLiteral("EditSLD"))->SetValue(PreBillingBalance(amounts));
 }
 
 void TFBOL_PRE_P::VerCobranca()

@@ -1,7 +1,7 @@
 #include "billing/slip_report.h"
 
 #include "app/record_lookup.h"
-#include "billing/engine/receipts.h"
+#include "ledger/engine/receipts.h"
 #include "billing/engine/slip_print_masks.h"
 #include "common/amount.h"
 #include "common/db.h"

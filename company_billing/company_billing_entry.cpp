@@ -71,11 +71,11 @@ bool TFBOL_EMP_P::Validate()
         if (!VerificarDataUtil())
             return false;
         // The members marked are what the slip collects: their total is its value.
-        Amount members;
+        QList<Amount> members;
         for (const auto &member : MarkedMembers())
-            members += member.second;
-        if (members.cents() > 0) {
-            AmountField(QStringLiteral("EditVLR"))->SetValue(members);
+            members << member.second;
+        if (const std::optional<Amount> value = CompanySlipValue(members)) {
+            AmountField(QStringLiteral("EditVLR"))->SetValue(*value);
             EditVLRExit();
         }
         VerCobranca();

@@ -3,7 +3,7 @@
 // on the twin's report holder, `MOD_03`) and the 40-column text receipt for
 // the receipt printer. The maintenance forms' pop-up "Imprimir Recebimento"
 // and the settlement's receipt offer both print through these.
-#include "billing/engine/receipts.h"
+#include "ledger/engine/receipts.h"
 #include "billing/slip_report.h"
 #include "common/amount.h"
 #include "common/db.h"

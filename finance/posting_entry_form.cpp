@@ -6,7 +6,7 @@
 #include "app/access_control.h"
 #include "app/authorization_prompt.h"
 #include "app/data_module.h"
-#include "billing/due_date_questions.h"
+#include "ledger/due_date_questions.h"
 #include "common/app_state.h"
 #include "common/clock.h"
 #include "common/sql.h"

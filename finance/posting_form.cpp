@@ -362,7 +362,7 @@ void TFLAN::buildSettlementTab()
     G_LISTA_BX->verticalHeader()->hide();
     G_LISTA_BX->verticalHeader()->setDefaultSectionSize(18);
     FitColumnsToContent(G_LISTA_BX, {55, 149, 152, 80, 78, 74, 74, 78});
-    connect(G_LISTA_BX, &QTableWidget::itemSelectionChanged, this, [this] { G_LISTA_BXClick(); });
+    connect(G_LISTA_BX, &QTableWidget::itemSelectionChanged, this, [this] { Settlements->G_LISTA_BXClick(); });
     panel->addWidget(G_LISTA_BX, 1);
 
     auto *band = new QHBoxLayout;
@@ -385,7 +385,7 @@ void TFLAN::buildSettlementTab()
     B_BAIXAR->setEnabled(false);
     if (QBoxLayout *standard = LayoutHolding(layout(), B_IMPRIMIR))
         standard->insertWidget(standard->indexOf(B_IMPRIMIR) + 1, B_BAIXAR);
-    connect(B_BAIXAR, &QPushButton::clicked, this, [this] { B_BAIXARClick(); });
+    connect(B_BAIXAR, &QPushButton::clicked, this, [this] { Settlements->B_BAIXARClick(); });
 }
 
 void TFLAN::buildChartTab()
@@ -627,7 +627,7 @@ void TFLAN::LoadRow(const QString &key)
         m_loadedPosting = PostingRecord();
         ClearPage();
         LimparLista_BX();
-        G_LISTA_BXClick();
+        Settlements->G_LISTA_BXClick();
         return;
     }
     for (LookupPair *pair : {PMV, TIP_DOC, CADGER, PLC, TIP_COB})
@@ -664,7 +664,7 @@ void TFLAN::LoadRow(const QString &key)
     FinancePairs{PMV, TIP_DOC, CADGER, PLC, TIP_COB}.ShowCodes(r);
     LimparLista_BX();
     MontarLista_BX();
-    G_LISTA_BXClick();
+    Settlements->G_LISTA_BXClick();
 }
 
 // --- settlements of the posting shown ----------------------------------------
@@ -709,7 +709,7 @@ void TFLAN::MontarLista_BX()
         };
         for (int c = 0; c < cells.size(); ++c)
             G_LISTA_BX->setItem(row, c, new QTableWidgetItem(cells[c]));
-        if (cells[0] == m_rememberedSettlement)
+        if (cells[0] == Settlements->RememberedSettlement())
             select = row;
         ++row;
         q.Next();
@@ -746,19 +746,19 @@ bool TFLAN::FormKeyPress(QKeyEvent *event)
         switch (event->key()) {
         case Qt::Key_B:
             if (B_BAIXAR->isEnabled()) {
-                B_BAIXARClick();
+                Settlements->B_BAIXARClick();
                 return true;
             }
             break;
         case Qt::Key_G:
             if (!B_GRAVAR->isEnabled() && B_GRAVAR_BX->isEnabled()) {
-                B_GRAVAR_BXClick();
+                Settlements->B_GRAVAR_BXClick();
                 return true;
             }
             break;
         case Qt::Key_R:
             if (!B_CANCELAR->isEnabled() && B_CANCELAR_BX->isEnabled()) {
-                B_CANCELAR_BXClick();
+                Settlements->B_CANCELAR_BXClick();
                 return true;
             }
             break;

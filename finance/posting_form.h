@@ -8,6 +8,7 @@
 #include "app/maintenance_form.h"
 #include "finance/engine/posting_entry.h"
 #include "finance/engine/posting_list.h"
+#include "ledger/settlement_page.h"
 
 class LookupPair;
 class QChart;
@@ -23,8 +24,6 @@ class QGroupBox;
 class QBoxLayout;
 class QTableWidget;
 class SettlementEntry;
-struct SettlementResult;
-struct Settlement;
 
 // What tells the two forms apart.
 struct PostingFormTexts {
@@ -67,7 +66,7 @@ struct PostingFormTexts {
     static PostingFormTexts Debit();
 };
 
-class TFLAN : public MaintenanceForm {
+class TFLAN : public MaintenanceForm, public SettlementHost {
     Q_OBJECT
 public:
     explicit TFLAN(const PostingFormTexts &texts, QWidget *parent = nullptr);
@@ -99,7 +98,8 @@ public:
     QLabel *LabelSLD_L = nullptr;
     const PostingTotals &Totals() const { return m_totals; }
 
-    // Settlements tab.
+    // Settlements tab: the settlement page, its entry and buttons by their names.
+    SettlementPage *Settlements = nullptr;
     QWidget *TS_CAD_BX = nullptr;
     QWidget *P_CAD_BX = nullptr;
     SettlementEntry *P_LAN_BX = nullptr; // the shared settlement entry
@@ -152,25 +152,16 @@ public slots:
     void LabelVERCONTATOClick();
     void LimparLista_BX();
     void MontarLista_BX();
-    void G_LISTA_BXClick();
-    // The settlement page (posting_settlements.cpp); the keyboard's Ctrl+B,
-    // Ctrl+G and Ctrl+R come here too.
+    // The settlement page's states (posting_settlements.cpp).
     void AtivarButoes() override;
     void DesativarButoes() override;
-    void DesativarButoes_BX();
-    void G_LISTA_BXDblClick();
-    void CB_LOTEClick();
-    virtual void B_BAIXARClick();
-    virtual void B_GRAVAR_BXClick();
-    virtual void B_CANCELAR_BXClick();
-    void B_BAIXA_DESClick();
     // "Imprimir Recebimento / Pagamento".
     void ReciboemAberto1Click();
 
 public:
     // 0 a new settlement (or the list's batch), 1 an alteration (P_CAD_BX's Tag).
-    int SettlementEditKind() const { return m_settlementEditKind; }
-    QString CurrentSettlementKey() const;
+    int SettlementEditKind() const { return Settlements->SettlementEditKind(); }
+    QString CurrentSettlementKey() const { return Settlements->CurrentSettlementKey(); }
 
 protected:
     QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;
@@ -216,11 +207,21 @@ private:
     QStringList AuthorisedDeletionStatements(const QString &key) const;
     void FocusOn(QWidget *w);
     void buildSettlementEntry(QBoxLayout *panel);
-    void SaveSettlement(const Settlement &typed);
-    void SettleList(const Settlement &typed);
-    void AfterSettlement(const QString &postingKey, const QString &settlementKey);
 
-    int m_settlementEditKind = 0;
-    // The settlement the list selects when it is filled again.
-    QString m_rememberedSettlement;
+    // The settlement page's questions to its form.
+    bool SettlementGuarded(const std::function<void()> &work) override;
+    int CurrentSettlementRow() const override;
+    int SettlementRowCount() const override;
+    QString SettlementKeyAt(int row) const override;
+    QList<QWidget *> WidgetsOffWhileSettling() const override;
+    QList<QWidget *> WidgetsOnWhileSettling() const override;
+    void ShowSettlementTab() override;
+    void SettlementPageOpened() override;
+    bool WholeListAllowed() const override;
+    Amount ShownOpenBalance() const override;
+    void ArmFirstSearch() override;
+    void RememberRecord(const QString &key) override;
+    void ShowRecordSettling(const QString &key) override;
+    void RelistAfterSettlement() override;
+    void RelistAfterUndo(int row) override;
 };

@@ -3,7 +3,7 @@
 #include "app/access_control.h"
 #include "common/amount.h"
 #include "common/clock.h"
-#include "common/holder_balance.h"
+#include "ledger/engine/holder_balance.h"
 #include "common/sql.h"
 #include "common/widgets/float_edit.h"
 
@@ -190,17 +190,14 @@ void TFPOR_P::MontarLista()
     for (int row = 1; row <= model->DataRows(); ++row) {
         const QString holder = model->Cell(0, row);
         const Amount limit = Amount::fromSql(model->Value(QStringLiteral("LIM"), row).toString());
-        Amount balance, future;
-        if (model->Value(QStringLiteral("SLD"), row).toString() == QLatin1String("Sim")) {
-            balance = HolderBalanceAt(holder, day);
-            future = HolderFutureMovement(holder, day);
-        }
-        model->SetValue(kBalance, row, balance.toSql());
-        model->SetValue(kRealBalance, row, (limit + balance).toSql());
-        model->SetValue(kFutureMovement, row, future.toSql());
-        balances += balance;
-        realBalances += limit + balance;
-        futureMovements += future;
+        const HolderListBalances b = HolderListRow(
+            holder, model->Value(QStringLiteral("SLD"), row).toString() == QLatin1String("Sim"), limit, day);
+        model->SetValue(kBalance, row, b.balance.toSql());
+        model->SetValue(kRealBalance, row, b.real.toSql());
+        model->SetValue(kFutureMovement, row, b.future.toSql());
+        balances += b.balance;
+        realBalances += b.real;
+        futureMovements += b.future;
     }
     LabelSLD->setText(balances.toText());
     LabelSLD_R->setText(realBalances.toText());

@@ -5,70 +5,18 @@
 // altered, with its bank codes built from the key it is actually written
 // under.
 #include "billing_type_row.h"
-#include "common/amount.h"
+#include "ledger/engine/billing_document.h"
 #include "slip_codes_by_layout.h"
 
 #include <QDate>
 #include <QString>
 #include <functional>
 
-// One COB_CB row, its 31 columns in their physical order.
-struct BillingDocument {
-    QString key;          // ID_COB_CB, 6 digits
-    QString kind;         // TIP: "A", "E" or "G"
-    QString folderId;     // ID_PMV: the billing type's folder
-    QString payerId;      // ID_EMPASS: member or company
-    QString accountId;    // ID_PLC
-    QString documentTypeId; // ID_TIP_DOC
-    QString documentNumber; // DOC
-    QDate issueDate;      // DAT_E
-    QDate dueDate;        // DAT_V
-    Amount value;         // VLR
-    Amount fine;          // MUL
-    Amount interest;      // JUR
-    Amount discount;      // DES
-    Amount fee;           // TXC
-    Amount balance;       // SLD: what the slip prints as "Valor do Documento"
-    Amount settled;       // VLR_BX: written back as loaded, never recomputed here
-    QString reference;    // REF
-    QString lot;          // LOT
-    QString billingTypeId; // ID_TIP_COB
-    QString ourNumber;    // NN
-    QString typeableLine; // CB
-    QString barCode;      // BAR
-    QString bankInstructions; // MSG_COB
-    QString payerMessage;     // MSG_SAC
-    QString fineInstruction;  // MSG_MULTA
-    QString interestInstruction; // MSG_JUROS
-    QString category = QStringLiteral("-1"); // CATEGORIA: "0".."3" on guides
-    Amount extra1;        // VLR_1
-    QString extra1Account = QStringLiteral("00000"); // ID_PLC_1
-    Amount extra2;        // VLR_2
-    QString extra2Account = QStringLiteral("00000"); // ID_PLC_2
-};
-
-// The document in the current row of `q` (a "COB_CB.*" select); amounts
-// read exactly. Throws ConversionError on an amount the server would not
-// return.
-BillingDocument BillingDocumentFromQuery(const QSqlQuery &q);
-// Document `key`, or nothing when there is none. Throws DbError.
-std::optional<BillingDocument> ReadBillingDocument(const QString &key, const QSqlDatabase &db = MainDb());
-
 // The next document key, one sequence for every kind: greatest + 1 in 6
 // digits ("000001" on an empty table). Run it inside the caller's
 // RunUnitOfWork, so a key another station takes first is taken again. After
 // "999999" throws KeyRangeFull (the caller shows the full-register message).
 QString NextBillingDocumentKey(const QSqlDatabase &db = MainDb());
-
-// Balance of a member slip: 0 when its value is 0, otherwise value + both
-// extra items + fine + interest - discount - fee - settled.
-Amount MemberSlipBalance(const BillingDocument &doc);
-
-// "Baixado" when nothing is open and something was settled, "Em Aberto"
-// otherwise.
-QString BillingDocumentStatus(const Amount &balance, const Amount &settled);
-inline const QString kStatusSettled = QStringLiteral("Baixado");
-inline const QString kStatusOpen = QStringLiteral("Em Aberto");
 
 // Conditions the member slip list appends for its filters "Em Aberto" and
 // "Liquidados" (a partly settled slip is in both).

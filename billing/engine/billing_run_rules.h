@@ -1,24 +1,14 @@
 #pragma once
-// The small rules of the monthly runs: the due date of a due day in a month,
-// the reference-month text of a pre-billing template, the fine text re-dated
-// to a new due date, and the price a health-plan charge line takes by its ward.
+// The small rules of the monthly runs (the due date of a due day and the
+// reference-month text are the ledger's, shared with the contract postings):
+// the fine text re-dated to a new due date, and the price a health-plan
+// charge line takes by its ward.
 #include "common/amount.h"
+#include "ledger/engine/due_date_stepping.h"
 
 #include <QDate>
 #include <QString>
 #include <optional>
-
-// The due day `dueDay` of `month` (1..12) in `year`, cut to the month's last
-// day (31 in April gives the 30th; 30 in February the 29th or the 28th). The
-// monthly contract postings compute their dates with it too. An invalid year
-// or month gives an invalid date.
-QDate DueDateOfDay(int year, int month, int dueDay);
-
-// The reference-month text added to a slip's payer message for template rule
-// `ref` ("0" previous, "1" current, "2" next month) in a run for `month` of
-// `year`: " - 12 / 2024" for "0" in January 2025, " - 03 / 2025" for "1" in
-// March, " - 01 / 2026" for "2" in December 2025; empty for any other rule.
-QString ReferenceMonthText(const QString &ref, int month, int year);
 
 // `fineText` with its last 10 characters (the date it was built with) replaced
 // by `dueDate` as dd/mm/yyyy; a text of 10 characters or fewer gives the date alone.

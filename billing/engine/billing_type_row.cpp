@@ -4,12 +4,6 @@
 
 #include <QSqlRecord>
 
-QString StoredText(const QSqlQuery &q, const char *column)
-{
-    const QVariant v = q.value(QString::fromLatin1(column));
-    return v.isNull() ? QString() : v.toString();
-}
-
 BillingTypeRow BillingTypeFromQuery(const QSqlQuery &q)
 {
     BillingTypeRow row;

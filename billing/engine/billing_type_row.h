@@ -4,6 +4,7 @@
 // it incomplete instead of silently shortening it), and the activity code of
 // its movement folder that the SITCS layout prints.
 #include "common/db.h"
+#include "common/stored_text.h"
 
 #include <QString>
 #include <optional>
@@ -30,11 +31,6 @@ struct BillingTypeRow {
     QString bankInstructions; // MSG_COB
     QString payerMessage;     // MSG_SAC
 };
-
-// Column `column` of the current row of `q` exactly as stored: FieldText
-// would turn a decimal point into a comma, and the slip rules need the raw
-// text. Null reads as empty.
-QString StoredText(const QSqlQuery &q, const char *column);
 
 // The billing-type columns of the current row of `q` (a "TIP_COB.*" select).
 BillingTypeRow BillingTypeFromQuery(const QSqlQuery &q);

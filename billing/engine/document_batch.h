@@ -6,7 +6,7 @@
 // that stops keeps what it wrote, and the batch number is the key of the
 // first document actually written.
 #include "billing_documents.h"
-#include "due_date_stepping.h"
+#include "ledger/engine/due_date_stepping.h"
 
 #include <QStringList>
 #include <functional>

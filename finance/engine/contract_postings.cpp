@@ -1,6 +1,6 @@
 #include "contract_postings.h"
 
-#include "billing/engine/billing_run_rules.h"
+#include "ledger/engine/due_date_stepping.h"
 #include "common/sql.h"
 #include "common/unit_of_work.h"
 

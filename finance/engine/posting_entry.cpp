@@ -3,7 +3,7 @@
 
 #include "common/sql.h"
 #include "common/unit_of_work.h"
-#include "billing/engine/posting_lock.h"
+#include "ledger/engine/posting_lock.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Writing postings: the 24 columns of a posting, its balance, the insert and
 // update statements, and a series of installments written as one unit.
-#include "billing/engine/due_date_stepping.h"
+#include "ledger/engine/due_date_stepping.h"
 #include "common/amount.h"
 #include "common/db.h"
 

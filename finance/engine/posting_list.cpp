@@ -59,19 +59,7 @@ QString PostingListStatement(const PostingListQuery &query)
            + QStringLiteral(", DAT_V");
 }
 
-void PostingTotals::add(const QString &type, Amount balance, Amount settled)
-{
-    if (type == QLatin1String("D")) {
-        toPay += balance;
-        payments += settled;
-    } else {
-        toReceive += balance;
-        receipts += settled;
-    }
-}
-
 Amount PostingAmount(const QVariant &value)
 {
-    const QString text = value.isNull() ? QString() : value.toString().trimmed();
-    return text.isEmpty() ? Amount() : Amount::fromSql(text);
+    return ListedAmount(value);
 }

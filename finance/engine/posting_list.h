@@ -1,8 +1,10 @@
 #pragma once
 // The credit and debit postings' list: the statement that selects them and
 // the six totals under it. The forms read the screen into a PostingListQuery,
-// run the statement, and feed each listed row to PostingTotals.
+// run the statement, and feed each listed row to PostingTotals (the ledger's
+// list totals).
 #include "common/amount.h"
+#include "ledger/engine/list_totals.h"
 
 #include <QDate>
 #include <QString>
@@ -43,23 +45,6 @@ QString PostingListStatement(const PostingListQuery &query);
 // A refused period: the last day before the first.
 bool PostingPeriodInverted(const PostingListQuery &query);
 inline const QString kInvertedPeriodMessage = QStringLiteral("Data Inicial Maior que Final! Favor Verificar.");
-
-// The six totals of the listed postings: what a debit leaves open goes to
-// "A Pagar" and what was paid of it to "Pagamentos"; any other type to
-// "A Receber" and "Recebimentos".
-struct PostingTotals {
-    Amount toPay;     // A Pagar
-    Amount toReceive; // A Receber
-    Amount payments;  // Pagamentos
-    Amount receipts;  // Recebimentos
-
-    // One listed posting: its type, balance SLD and settled total VLR_BX.
-    void add(const QString &type, Amount balance, Amount settled);
-    // Em Aberto = A Receber - A Pagar.
-    Amount open() const { return toReceive - toPay; }
-    // Liquidados = Recebimentos - Pagamentos.
-    Amount settled() const { return receipts - payments; }
-};
 
 // An amount column as the server returns it ("80.00"); Null or empty is zero.
 Amount PostingAmount(const QVariant &value);

@@ -3,7 +3,7 @@
 // the posting with its account, its counterparty and the letterhead of its
 // movement folder, read once and laid out by the report form. Read without
 // widgets so the texts are tested on their own.
-#include "billing/engine/receipts.h"
+#include "ledger/engine/receipts.h"
 #include "common/db.h"
 
 #include <QDate>

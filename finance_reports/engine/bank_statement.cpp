@@ -4,7 +4,7 @@
 
 #include "common/code_list_condition.h"
 #include "common/db.h"
-#include "common/holder_balance.h"
+#include "ledger/engine/holder_balance.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
 

@@ -59,7 +59,7 @@ std::unique_ptr<TFBOL_ASS_P> OpenAll()
 void Settle(TFBOL_ASS_P *form, const QString &key, const char *principal = nullptr)
 {
     QVERIFY(SelectKey(form, key));
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
     QCOMPARE(form->SettlementEditKind(), 0);
     form->POR->SetCode(QStringLiteral("1"));
     form->POR->CodeExit();
@@ -68,7 +68,7 @@ void Settle(TFBOL_ASS_P *form, const QString &key, const char *principal = nullp
     if (principal)
         form->EditVLR_B->SetValue(Amount::fromText(QString::fromLatin1(principal)));
     form->EditVLR_BExit();
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
 }
 
 QString Amounts(const char *slip)
@@ -157,14 +157,14 @@ void TestMemberSlipSettlements::newSettlementPrefilledAndSelected()
     form->CB_COB->setCurrentIndex(2);
     Search(form.get(), 0, QString());
     QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
     QVERIFY(form->B_GRAVAR_BX->isEnabled());
     QVERIFY(!form->GB_PESQ->isEnabled());
     // The open balance already holds the fine and interest.
     QCOMPARE(form->EditVLR_B->Value(), Amount::fromText(u"152,50"));
     QCOMPARE(form->EditVLR_BM->Value(), Amount());
     QCOMPARE(form->EditVLR_S->Value(), Amount::fromText(u"152,50"));
-    form->B_CANCELAR_BXClick();
+    form->Settlements->B_CANCELAR_BXClick();
     QVERIFY(form->GB_PESQ->isEnabled());
     Settle(form.get(), QStringLiteral("000001"), "100,00");
     QCOMPARE(m_msgs->texts(), QStringList{});
@@ -177,7 +177,7 @@ void TestMemberSlipSettlements::newSettlementPrefilledAndSelected()
     QCOMPARE(form->SettlementModel()->rowCount(), 2);
     // Settled: a third press is refused.
     QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
     QCOMPARE(m_msgs->lastText(), QStringLiteral("Boleto já baixado!"));
 }
 
@@ -188,7 +188,7 @@ void TestMemberSlipSettlements::slipSettledMeanwhileIsRefused()
     // Another station settles it after the list was read.
     TestDatabase::Exec(QStringLiteral("Update COB_CB Set SLD = 0, VLR_BX = 150"));
     QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
     QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Boleto já baixado!")});
     QVERIFY(form->GB_PESQ->isEnabled());
 }
@@ -199,17 +199,17 @@ void TestMemberSlipSettlements::wholeList()
     InsertSlip("000002", "00001", "80", "30", "50");
     auto form = OpenAll();
     QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
     QVERIFY(form->CB_LOTE->isEnabled());
     form->CB_LOTE->setChecked(true);
-    form->CB_LOTEClick();
+    form->Settlements->CB_LOTEClick();
     QVERIFY(m_msgs->lastText().startsWith(QStringLiteral("Quando é selecionada a opção [ Baixar Lote ]")));
     QVERIFY(!form->EditVLR_B->isEnabled());
     form->POR->SetCode(QStringLiteral("1"));
     form->POR->CodeExit();
     form->CCX->SetCode(QStringLiteral("1"));
     form->CCX->CodeExit();
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(Amounts("000001"), QStringLiteral("0.00|0.00|0.00|0.00|0.00|150.00"));
     QCOMPARE(Amounts("000002"), QStringLiteral("0.00|0.00|0.00|0.00|0.00|80.00"));
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_REG, ID_SEG_FAC, HIS From SEG_HIS Order By ID_REG")),
@@ -220,7 +220,7 @@ void TestMemberSlipSettlements::wholeList()
     InsertSlip("000003", "00001", "10", "10");
     Search(form.get(), 0, QString());
     QVERIFY(SelectKey(form.get(), QStringLiteral("000003")));
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
     QVERIFY(!form->CB_LOTE->isEnabled());
 }
 
@@ -232,15 +232,14 @@ void TestMemberSlipSettlements::undo()
     QCOMPARE(Amounts("000001"), QStringLiteral("0.00|0.00|0.00|0.00|90.00|60.00"));
     m_msgs->clear();
     m_msgs->answer(false);
-    form->B_BAIXA_DESClick();
-    QCOMPARE(m_msgs->texts(),
-             QStringList{QStringLiteral("Deseja realmente desfazer a baixa do Boleto \"[ 000001 ]\"?")});
+    form->Settlements->B_BAIXA_DESClick();
+    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Deseja realmente desfazer a baixa do Boleto \"[ 000001 ]\"?")});
     // The log row comes before the question.
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_REG, ID_SEG_FAC, HIS From SEG_HIS")),
              QStringList{QStringLiteral("000001|2|FBOL_ASS - Excluido Dados - Itens")});
     QCOMPARE(Amounts("000001"), QStringLiteral("0.00|0.00|0.00|0.00|90.00|60.00"));
     m_msgs->answer(true);
-    form->B_BAIXA_DESClick();
+    form->Settlements->B_BAIXA_DESClick();
     QCOMPARE(Amounts("000001"), QStringLiteral("0.00|0.00|0.00|0.00|150.00|0.00"));
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB_BX")), QStringLiteral("0"));
 }

@@ -6,7 +6,7 @@
 // second settlement, two connections settling one document, and an
 // alteration or a deletion saved after another station settled meanwhile.
 #include "company_billing/company_billing_form.h"
-#include "billing/engine/settlements.h"
+#include "ledger/engine/settlements.h"
 #include "common/app_state.h"
 #include "common/clock.h"
 #include "common/db.h"
@@ -87,7 +87,7 @@ int SettlementRows()
 void StartSettlement(TFBOL_EMP_P *form, const QString &key)
 {
     SelectKey(form, key);
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
 }
 
 // Holder and composition typed, the principal when given, then "Gravar Baixa".
@@ -103,7 +103,7 @@ void TypeAndSave(TFBOL_EMP_P *form, const char *holder = "1", const char *compos
     if (principal)
         form->EditVLR_B->SetValue(Amount::fromText(QString::fromLatin1(principal)));
     form->EditVLR_BExit();
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
 }
 
 void Settle(TFBOL_EMP_P *form, const QString &key, const char *principal = nullptr, const char *holder = "1",
@@ -120,7 +120,7 @@ void SelectSettlement(TFBOL_EMP_P *form, const QString &key)
     for (int r = 0; r < form->SettlementModel()->rowCount(); ++r)
         if (form->SettlementModel()->item(r, 0)->text() == key) {
             form->G_LISTA_BX->setCurrentIndex(form->SettlementModel()->index(r, 0));
-            form->G_LISTA_BXClick();
+            form->Settlements->G_LISTA_BXClick();
             return;
         }
     QFAIL(qPrintable(QStringLiteral("settlement not listed: ") + key));
@@ -302,9 +302,8 @@ void TestCompanyBillingSettlements::settleAndUndo()
     QVERIFY(!form->B_GRAVAR_BX->isEnabled());
 
     m_msgs->answer(true);
-    form->B_BAIXA_DESClick();
-    QCOMPARE(m_msgs->texts(),
-             QStringList{QStringLiteral("Deseja realmente desfazer a baixa do Boleto \"[ 000001 ]\"?")});
+    form->Settlements->B_BAIXA_DESClick();
+    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Deseja realmente desfazer a baixa do Boleto \"[ 000001 ]\"?")});
     QCOMPARE(Amounts("000001"), undoneAmounts);
     QCOMPARE(SettlementRows(), 0);
     // The only settlement gone: an empty list and a blank panel.
@@ -344,7 +343,7 @@ void TestCompanyBillingSettlements::alreadySettledAndListKept()
     QCOMPARE(SettlementRows(), 2);
     // A cancelled first settlement leaves the next search live.
     StartSettlement(form.get(), QStringLiteral("000002"));
-    form->B_CANCELAR_BXClick();
+    form->Settlements->B_CANCELAR_BXClick();
     TestDatabase::Exec(QStringLiteral("Update COB_CB Set SLD = 75 Where ID_COB_CB = '000002'"));
     Search(form.get(), 0, QString());
     QVERIFY(SelectKey(form.get(), QStringLiteral("000002")));
@@ -388,7 +387,7 @@ void TestCompanyBillingSettlements::logRowsOfEachTwin()
     AppState().CurrentUserId = AppState().CurrentUserIdCopy = QStringLiteral("007");
     StartSettlement(form.get(), QStringLiteral("000001"));
     QVERIFY(!form->B_GRAVAR_BX->isEnabled());
-    form->B_BAIXA_DESClick();
+    form->Settlements->B_BAIXA_DESClick();
     QCOMPARE(m_msgs->texts(), (QStringList{QStringLiteral("Usuário não autorizado!"),
                                            QStringLiteral("Usuário não autorizado!")}));
     QCOMPARE(LogRows(), refusedRows);
@@ -397,12 +396,12 @@ void TestCompanyBillingSettlements::logRowsOfEachTwin()
     UseBuiltInUser();
     TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
     m_msgs->answer(false);
-    form->B_BAIXA_DESClick();
+    form->Settlements->B_BAIXA_DESClick();
     QCOMPARE(LogRows(), undoNoRows);
     QCOMPARE(SettlementRows(), 1);
     TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
     m_msgs->answer(true);
-    form->B_BAIXA_DESClick();
+    form->Settlements->B_BAIXA_DESClick();
     QCOMPARE(LogRows(), undoYesRows);
     QCOMPARE(SettlementRows(), 0);
 }
@@ -450,7 +449,7 @@ void TestCompanyBillingSettlements::alterationRefusals()
     QCOMPARE(Amounts("000001"), QStringLiteral("0.00|0.00|0.00|0.00|10.00|90.00"));
     // 30 raised to 40.01 goes 0.01 below zero.
     SelectSettlement(form.get(), QStringLiteral("000002"));
-    form->G_LISTA_BXDblClick();
+    form->Settlements->G_LISTA_BXDblClick();
     QCOMPARE(form->SettlementEditKind(), 1);
     QVERIFY(!form->CB_LOTE->isEnabled());
     m_msgs->clear();
@@ -466,7 +465,7 @@ void TestCompanyBillingSettlements::alterationRefusals()
     QCOMPARE(form->CurrentSettlementKey(), QStringLiteral("000002"));
     // Only the payment document changed: every total stays.
     SelectSettlement(form.get(), QStringLiteral("000001"));
-    form->G_LISTA_BXDblClick();
+    form->Settlements->G_LISTA_BXDblClick();
     form->EditDOC_B->setText(QStringLiteral("dep 123"));
     TypeAndSave(form.get());
     QCOMPARE(Amounts("000001"), QStringLiteral("0.00|0.00|0.00|0.00|0.00|100.00"));
@@ -475,7 +474,7 @@ void TestCompanyBillingSettlements::alterationRefusals()
     // A stored settlement inside its holder's lock stays as it is, whatever is typed.
     TestDatabase::Exec(QStringLiteral("Insert Into POR_PER (ID_POR, DAT) Values ('00001', '2010-03-15')"));
     SelectSettlement(form.get(), QStringLiteral("000001"));
-    form->G_LISTA_BXDblClick();
+    form->Settlements->G_LISTA_BXDblClick();
     m_msgs->clear();
     TypeAndSave(form.get(), "2", "1", nullptr, D("20/03/2010"));
     QCOMPARE(m_msgs->texts(),
@@ -516,10 +515,10 @@ void TestCompanyBillingSettlements::locks()
                  QStringList{QStringLiteral("Portador Bloqueado! Não é possível baixar cobrança com data anterior ou "
                                             "igual a \"10/03/2010\" para o portador \"'00001'\"!")});
         QCOMPARE(SettlementRows(), 1);
-        form->B_CANCELAR_BXClick();
+        form->Settlements->B_CANCELAR_BXClick();
         SelectSettlement(form.get(), QStringLiteral("000001"));
         m_msgs->clear();
-        form->B_BAIXA_DESClick();
+        form->Settlements->B_BAIXA_DESClick();
         QCOMPARE(m_msgs->texts(),
                  QStringList{QStringLiteral("Portador Bloqueado! Não é possível desfazer baixa em cobranças com data "
                                             "anterior ou igual a \"10/03/2010\" para o portador \"'00001'\"!")});
@@ -528,7 +527,7 @@ void TestCompanyBillingSettlements::locks()
     } else {
         QCOMPARE(m_msgs->texts(), QStringList{});
         QCOMPARE(SettlementRows(), 2);
-        form->B_BAIXA_DESClick();
+        form->Settlements->B_BAIXA_DESClick();
         QCOMPARE(SettlementRows(), 1);
         QCOMPARE(Amounts("000001"), QStringLiteral("0.00|0.00|0.00|0.00|90.00|10.00"));
     }
@@ -545,7 +544,7 @@ void TestCompanyBillingSettlements::wholeList()
     StartSettlement(form.get(), QStringLiteral("000002"));
     QVERIFY(form->CB_LOTE->isEnabled());
     form->CB_LOTE->setChecked(true);
-    form->CB_LOTEClick();
+    form->Settlements->CB_LOTEClick();
     QVERIFY(m_msgs->lastText().startsWith(QStringLiteral("Quando é selecionada a opção [ Baixar Lote ]")));
     QVERIFY(!form->EditVLR_B->isEnabled());
     form->EditDOC_B->setText(QStringLiteral("LOTE1"));
@@ -568,7 +567,7 @@ void TestCompanyBillingSettlements::wholeList()
     Search(form.get(), 0, QString());
     QVERIFY(SelectKey(form.get(), QStringLiteral("000002")));
     m_msgs->answer(true);
-    form->B_BAIXA_DESClick();
+    form->Settlements->B_BAIXA_DESClick();
     QCOMPARE(Amounts("000002"), QStringLiteral("0.00|0.00|0.00|0.00|30.00|50.00"));
     QCOMPARE(Amounts("000001"), QStringLiteral("2.00|0.00|0.00|0.00|0.00|102.00"));
     QCOMPARE(SettlementRows(), 2);
@@ -593,7 +592,7 @@ void TestCompanyBillingSettlements::wholeListOnlyUnderOpen()
     form->CB_COB->setCurrentIndex(filter);
     Search(form.get(), 0, QString());
     QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
     QVERIFY(form->B_GRAVAR_BX->isEnabled());
     QCOMPARE(form->CB_LOTE->isEnabled(), enabled);
 }
@@ -614,7 +613,7 @@ void TestCompanyBillingSettlements::wholeListLimitHoldsForFirstRows()
     auto form = OpenTwin(false);
     StartSettlement(form.get(), QStringLiteral("000001"));
     form->CB_LOTE->setChecked(true);
-    form->CB_LOTEClick();
+    form->Settlements->CB_LOTEClick();
     m_msgs->clear();
     TypeAndSave(form.get(), "2", "7");
     QCOMPARE(m_msgs->texts(), QStringList{kHolderLimitMessage});
@@ -641,13 +640,13 @@ void TestCompanyBillingSettlements::failingStatementMidList()
     QVERIFY(form->B_GRAVAR_BX->isEnabled());
     QCOMPARE(form->EditVLR_B->Value().toText(), QStringLiteral("5,00"));
     QCOMPARE(Amounts("000002"), QStringLiteral("0.00|0.00|0.00|0.00|20.00|0.00"));
-    form->B_CANCELAR_BXClick();
+    form->Settlements->B_CANCELAR_BXClick();
     // The whole list stops at that row: the one before stays settled, the
     // row itself and those after it untouched, the count in the message.
     Search(form.get(), 0, QString());
     StartSettlement(form.get(), QStringLiteral("000001"));
     form->CB_LOTE->setChecked(true);
-    form->CB_LOTEClick();
+    form->Settlements->CB_LOTEClick();
     m_msgs->clear();
     TypeAndSave(form.get());
     TestDatabase::Exec(QStringLiteral("Drop Trigger COB_CB_BX_FAILS"));
@@ -668,7 +667,7 @@ void TestCompanyBillingSettlements::failingUndoKeepsEverything()
     TestDatabase::Exec(QStringLiteral("Create Trigger COB_CB_BX_KEPT Before Delete On COB_CB_BX For Each Row Signal "
                                       "Sqlstate '45000' Set MESSAGE_TEXT = 'registro preso'"));
     m_msgs->answer(true);
-    form->B_BAIXA_DESClick();
+    form->Settlements->B_BAIXA_DESClick();
     TestDatabase::Exec(QStringLiteral("Drop Trigger COB_CB_BX_KEPT"));
     QVERIFY2(m_msgs->lastText().contains(QStringLiteral("registro preso")), qPrintable(m_msgs->lastText()));
     // The update, the deletion and the company slip's undo row: none of them stays.

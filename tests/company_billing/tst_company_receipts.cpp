@@ -298,7 +298,7 @@ void TestCompanyReceipts::receiptCommand()
     QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
     // The settlement page shows the document's settlement.
     form->G_LISTA_BX->setCurrentIndex(form->G_LISTA_BX->model()->index(0, 0));
-    form->G_LISTA_BXClick();
+    form->Settlements->G_LISTA_BXClick();
     QCOMPARE(form->EditCOD_BX->text(), QStringLiteral("000007"));
 
     // "Folha A4": the A4 receipt, previewed with the holder's name in Tela.

@@ -6,8 +6,8 @@
 // after another station settled the posting meanwhile.
 #include "posting_fixture.h"
 
-#include "billing/engine/settlements.h"
-#include "billing/settlement_entry.h"
+#include "ledger/engine/settlements.h"
+#include "ledger/settlement_entry.h"
 #include "common/clock.h"
 #include "common/unit_of_work.h"
 #include "common/report/report_preview.h"
@@ -186,7 +186,7 @@ void TestPostingSettlements::prefillSettlesTheWholeBalance()
                QStringLiteral("0.00"), QStringLiteral("10.00")));
     ScriptedMessages msgs;
     auto form = OpenOn(texts, QStringLiteral("000001"));
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
     SettlementEntry *e = form->P_LAN_BX;
     QVERIFY(e->isEnabled());
     QVERIFY(!form->B_BAIXAR->isEnabled());
@@ -197,7 +197,7 @@ void TestPostingSettlements::prefillSettlesTheWholeBalance()
     QCOMPARE(e->EditVLR_S->text(), QStringLiteral("110,00"));
     QVERIFY(!e->CB_LOTE->isEnabled()); // the list shows "Todos": no batch over it
     TypeHolder(form.get(), QStringLiteral("00001"));
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(msgs.texts(), QStringList());
     QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("100.00|10.00|0.00|0.00|110.00"));
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat_WS('|', ID_LAN_BX, ID_LAN, ID_POR, DAT_B, VLR_B, "
@@ -257,10 +257,10 @@ void TestPostingSettlements::singleSave()
     ScriptedMessages msgs;
     msgs.answer(yes);
     auto form = OpenOn(PostingFormTexts::Debit(), QStringLiteral("000001"));
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
     TypeHolder(form.get(), QStringLiteral("00001"));
     TypeAmount(form->P_LAN_BX->EditVLR_B, principal);
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(msgs.texts(), messages);
     QCOMPARE(Amounts(QStringLiteral("000001")), stored);
     QCOMPARE(form->B_GRAVAR_BX->isEnabled(), !browsing);
@@ -275,11 +275,11 @@ void TestPostingSettlements::requiredHolderAndCashComposition()
     Write(Open(QStringLiteral("000001"), QStringLiteral("C"), QStringLiteral("100.00"), QStringLiteral("100.00")));
     ScriptedMessages msgs;
     auto form = OpenOn(PostingFormTexts::Credit(), QStringLiteral("000001"));
-    form->B_BAIXARClick();
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_BAIXARClick();
+    form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(msgs.lastText(), QStringLiteral("Nenhum Portador informado! Favor verificar."));
     form->P_LAN_BX->POR->ShowCode(QStringLiteral("00001"));
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(msgs.lastText(), QStringLiteral("Nenhuma Composição de Caixa informada! Favor verificar."));
     QCOMPARE(Settlements(), 0);
 }
@@ -291,19 +291,19 @@ void TestPostingSettlements::lockOnSaveAndUndo()
     ScriptedMessages msgs;
     msgs.answer(true);
     auto form = OpenOn(PostingFormTexts::Credit(), QStringLiteral("000001"));
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
     TypeHolder(form.get(), QStringLiteral("00001"), QDate(2024, 3, 10));
     TypeAmount(form->P_LAN_BX->EditVLR_B, QStringLiteral("40,00"));
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(msgs.lastText(), QStringLiteral("Portador Bloqueado! Não é possível baixar lançamentos com data anterior "
                                              "ou igual a \"10/03/2024\" para o portador \"'00001'\"!"));
     QCOMPARE(Settlements(), 0);
     form->P_LAN_BX->EditDAT_B->setDate(QDate(2024, 3, 11));
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(Settlements(), 1);
     TestDatabase::Exec(QStringLiteral("Update POR_PER Set DAT = '2024-03-11'"));
     msgs.clear();
-    form->B_BAIXA_DESClick();
+    form->Settlements->B_BAIXA_DESClick();
     QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Portador Bloqueado! Não é possível desfazer baixa em lançamentos "
                                                       "com data anterior ou igual a \"11/03/2024\" para o portador "
                                                       "\"'00001'\"!")});
@@ -319,10 +319,10 @@ void TestPostingSettlements::fullRegisterAndDatabaseError()
                                       "'2024-03-01', 10, 0, 0, 0, 0, 10)"));
     ScriptedMessages msgs;
     auto form = OpenOn(PostingFormTexts::Credit(), QStringLiteral("000001"));
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
     TypeHolder(form.get(), QStringLiteral("00001"));
     TypeAmount(form->P_LAN_BX->EditVLR_B, QStringLiteral("40,00"));
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(msgs.texts(), QStringList{RegisterFullMessage(QStringLiteral("Baixas"))});
     QCOMPARE(Settlements(), 1);
     QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("100.00|0.00|0.00|100.00|0.00"));
@@ -331,7 +331,7 @@ void TestPostingSettlements::fullRegisterAndDatabaseError()
     TestDatabase::Exec(QStringLiteral("Create Trigger LAN_BX_REFUSED Before Insert On LAN_BX For Each Row "
                                       "Signal SQLSTATE '45000' Set MESSAGE_TEXT = 'gravacao recusada'"));
     msgs.clear();
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
     TestDatabase::Exec(QStringLiteral("Drop Trigger LAN_BX_REFUSED"));
     QCOMPARE(msgs.texts().size(), 1);
     QVERIFY(msgs.lastText().contains(QStringLiteral("gravacao recusada")));
@@ -360,10 +360,10 @@ void TestPostingSettlements::debitLimit()
     Write(Open(QStringLiteral("000001"), QStringLiteral("D"), QStringLiteral("200.00"), QStringLiteral("200.00")));
     ScriptedMessages msgs;
     auto form = OpenOn(PostingFormTexts::Debit(), QStringLiteral("000001"));
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
     TypeHolder(form.get(), QStringLiteral("00002"));
     TypeAmount(form->P_LAN_BX->EditVLR_B, principal);
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(msgs.texts(), accepted ? QStringList() : QStringList{kLimitMessage});
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From LAN_BX Where ID_LAN = '000001'")).toInt(),
              accepted ? 1 : 0);
@@ -377,27 +377,27 @@ void TestPostingSettlements::alterationByDoubleClick()
     ScriptedMessages msgs;
     auto form = OpenOn(PostingFormTexts::Credit(), QStringLiteral("000001"));
     for (const char *paid : {"10,00", "20,00", "30,00"}) {
-        form->B_BAIXARClick();
+        form->Settlements->B_BAIXARClick();
         TypeHolder(form.get(), QStringLiteral("00001"));
         TypeAmount(form->P_LAN_BX->EditVLR_B, QString::fromLatin1(paid));
-        form->B_GRAVAR_BXClick();
+        form->Settlements->B_GRAVAR_BXClick();
     }
     QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("100.00|0.00|0.00|40.00|60.00"));
     QCOMPARE(form->G_LISTA_BX->rowCount(), 3);
     // The third settlement, altered unchanged: nothing moves.
     form->G_LISTA_BX->selectRow(2);
-    form->G_LISTA_BXDblClick();
+    form->Settlements->G_LISTA_BXDblClick();
     QCOMPARE(form->SettlementEditKind(), 1);
     QVERIFY(!form->P_LAN_BX->CB_LOTE->isEnabled());
     QCOMPARE(form->P_LAN_BX->EditCOD_BX->text(), QStringLiteral("000003"));
     QCOMPARE(form->P_LAN_BX->EditVLR_B->text(), QStringLiteral("30,00"));
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("100.00|0.00|0.00|40.00|60.00"));
     // Raised by 10,00, with no question and no new key.
-    form->G_LISTA_BXDblClick();
+    form->Settlements->G_LISTA_BXDblClick();
     QCOMPARE(form->P_LAN_BX->EditCOD_BX->text(), QStringLiteral("000003"));
     TypeAmount(form->P_LAN_BX->EditVLR_B, QStringLiteral("40,00"));
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(msgs.texts(), QStringList());
     QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("100.00|0.00|0.00|30.00|70.00"));
     QCOMPARE(Settlements(), 3);
@@ -411,17 +411,17 @@ void TestPostingSettlements::alterationOfALockedSettlementRefused()
     Write(Open(QStringLiteral("000001"), QStringLiteral("C"), QStringLiteral("100.00"), QStringLiteral("100.00")));
     ScriptedMessages msgs;
     auto form = OpenOn(PostingFormTexts::Credit(), QStringLiteral("000001"));
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
     TypeHolder(form.get(), QStringLiteral("00001"), QDate(2024, 3, 1));
     TypeAmount(form->P_LAN_BX->EditVLR_B, QStringLiteral("40,00"));
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(Settlements(), 1);
     TestDatabase::Exec(QStringLiteral("Insert Into POR_PER (ID_POR, DAT) Values ('00001', '2024-03-01')"));
     // Moved out of the lock to another holder and date: still refused.
-    form->G_LISTA_BXDblClick();
+    form->Settlements->G_LISTA_BXDblClick();
     TypeHolder(form.get(), QStringLiteral("00002"), QDate(2024, 3, 20));
     TypeAmount(form->P_LAN_BX->EditVLR_B, QStringLiteral("50,00"));
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
     QVERIFY(msgs.lastText().startsWith(QStringLiteral("Portador Bloqueado!")));
     QVERIFY(msgs.lastText().contains(QStringLiteral("\"01/03/2024\"")));
     QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("100.00|0.00|0.00|60.00|40.00"));
@@ -442,7 +442,7 @@ void TestPostingSettlements::batchOfTheDebitForm()
     form->B_PESQClick();
     QCOMPARE(ListedKeys(form.get()), (QStringList{"000001", "000002", "000003"}));
     SelectKey(form.get(), QStringLiteral("000001"));
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
     QVERIFY(form->P_LAN_BX->CB_LOTE->isEnabled());
     form->P_LAN_BX->CB_LOTE->click();
     QVERIFY(msgs.lastText().startsWith(QStringLiteral("Quando é selecionada a opção [ Baixar Lote ], serão baixados "
@@ -451,7 +451,7 @@ void TestPostingSettlements::batchOfTheDebitForm()
     TypeHolder(form.get(), QStringLiteral("00002"));
     form->P_LAN_BX->EditDOC_B->setText(QStringLiteral("lote 1"));
     msgs.clear();
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(msgs.texts(), (QStringList{kLimitMessage, kLimitMessage}));
     QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("50.00|0.00|0.00|0.00|50.00"));
     QCOMPARE(Amounts(QStringLiteral("000002")), QStringLiteral("150.00|0.00|0.00|150.00|0.00"));
@@ -475,10 +475,10 @@ void TestPostingSettlements::batchOfTheCreditForm()
     form->CB_LAN->setCurrentIndex(0);
     form->B_PESQClick();
     SelectKey(form.get(), QStringLiteral("000002"));
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
     form->P_LAN_BX->CB_LOTE->click();
     TypeHolder(form.get(), QStringLiteral("00001"));
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("100.00|10.00|0.00|0.00|110.00"));
     QCOMPARE(Amounts(QStringLiteral("000002")), QStringLiteral("70.00|0.00|0.00|0.00|70.00"));
     QCOMPARE(LogRows(), (QStringList{"FLAN_C|000001|0|FLAN_C - Inserir Dados - Baixa",
@@ -494,20 +494,20 @@ void TestPostingSettlements::undo()
     Write(Open(QStringLiteral("000001"), texts.type, QStringLiteral("100.00"), QStringLiteral("100.00")));
     ScriptedMessages msgs;
     auto form = OpenOn(texts, QStringLiteral("000001"));
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
     TypeHolder(form.get(), QStringLiteral("00001"));
     TypeAmount(form->P_LAN_BX->EditVLR_B, QStringLiteral("40,00"));
     TypeAmount(form->P_LAN_BX->EditVLR_BT, QStringLiteral("2,00"));
-    form->B_GRAVAR_BXClick();
+    form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("100.00|0.00|2.00|60.00|38.00"));
     msgs.clear();
     msgs.answer(false);
-    form->B_BAIXA_DESClick();
+    form->Settlements->B_BAIXA_DESClick();
     QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Deseja realmente desfazer a baixa do Lançamento \"[ 000001 ]\"?")});
     QCOMPARE(Settlements(), 1);
     QCOMPARE(LogRows(), QStringList());
     msgs.answer(true);
-    form->B_BAIXA_DESClick();
+    form->Settlements->B_BAIXA_DESClick();
     QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("100.00|0.00|0.00|100.00|0.00"));
     QCOMPARE(Settlements(), 0);
     const QString key = texts.logKey;
@@ -530,8 +530,8 @@ void TestPostingSettlements::undoRefusedWithoutTheRight()
     auto form = OpenOn(PostingFormTexts::Debit(), QStringLiteral("000001"));
     AppState().CurrentUserId = QStringLiteral("00009");
     AppState().CurrentUserIdCopy = QStringLiteral("00009");
-    form->B_BAIXA_DESClick();
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXA_DESClick();
+    form->Settlements->B_BAIXARClick();
     QCOMPARE(msgs.texts(), (QStringList{QStringLiteral("Usuário não autorizado!"), QStringLiteral("Usuário não autorizado!")}));
     QCOMPARE(LogRows(), (QStringList{"FLAN_D|000001|2|FLAN - Excluir Dados - Itens",
                                      "FLAN_D|000001|0|Acesso negado FLAN - Inserir Dados - Itens"}));
@@ -544,9 +544,9 @@ void TestPostingSettlements::cancelLeavesTheSettlementState()
     Write(Open(QStringLiteral("000001"), QStringLiteral("C"), QStringLiteral("100.00"), QStringLiteral("100.00")));
     ScriptedMessages msgs;
     auto form = OpenOn(PostingFormTexts::Credit(), QStringLiteral("000001"));
-    form->B_BAIXARClick();
+    form->Settlements->B_BAIXARClick();
     TypeHolder(form.get(), QStringLiteral("00001"));
-    form->B_CANCELAR_BXClick();
+    form->Settlements->B_CANCELAR_BXClick();
     QVERIFY(form->B_BAIXAR->isEnabled());
     QVERIFY(form->B_FECHAR->isEnabled());
     QVERIFY(!form->P_LAN_BX->isEnabled());

@@ -4,7 +4,7 @@
 // a settlement row, the authorisation prompt answered, another station
 // holding the next document key for a moment, and another station settling.
 #include "app/maintenance_form.h"
-#include "billing/engine/settlements.h"
+#include "ledger/engine/settlements.h"
 #include "common/amount.h"
 #include "common/db.h"
 #include "common/text_utils.h"

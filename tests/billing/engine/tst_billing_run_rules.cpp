@@ -1,5 +1,4 @@
-// The billing run's small rules: due dates cut to the month, the
-// reference-month text, the re-dated fine text, the ward's price and the year.
+// The billing run's small rules: the re-dated fine text, the ward's price and the year.
 #include "billing/engine/billing_run_rules.h"
 
 #include <QtTest>
@@ -7,64 +6,12 @@
 class TestBillingRunRules : public QObject {
     Q_OBJECT
 private slots:
-    void dueDate_data();
-    void dueDate();
-    void referenceMonth_data();
-    void referenceMonth();
     void redatedFine_data();
     void redatedFine();
     void wardPrice();
     void runYear_data();
     void runYear();
 };
-
-void TestBillingRunRules::dueDate_data()
-{
-    QTest::addColumn<int>("year");
-    QTest::addColumn<int>("month");
-    QTest::addColumn<int>("day");
-    QTest::addColumn<QDate>("due");
-    QTest::newRow("31 in April") << 2025 << 4 << 31 << QDate(2025, 4, 30);
-    QTest::newRow("30 in a leap February") << 2024 << 2 << 30 << QDate(2024, 2, 29);
-    QTest::newRow("30 in a common February") << 2025 << 2 << 30 << QDate(2025, 2, 28);
-    QTest::newRow("29 in a century February") << 2100 << 2 << 29 << QDate(2100, 2, 28);
-    QTest::newRow("15 kept") << 2025 << 3 << 15 << QDate(2025, 3, 15);
-    QTest::newRow("31 in December") << 2025 << 12 << 31 << QDate(2025, 12, 31);
-    QTest::newRow("no month 13") << 2025 << 13 << 10 << QDate();
-}
-
-void TestBillingRunRules::dueDate()
-{
-    QFETCH(int, year);
-    QFETCH(int, month);
-    QFETCH(int, day);
-    QFETCH(QDate, due);
-    QCOMPARE(DueDateOfDay(year, month, day), due);
-}
-
-void TestBillingRunRules::referenceMonth_data()
-{
-    QTest::addColumn<QString>("ref");
-    QTest::addColumn<int>("month");
-    QTest::addColumn<int>("year");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("previous of January") << "0" << 1 << 2025 << " - 12 / 2024";
-    QTest::newRow("previous of March") << "0" << 3 << 2025 << " - 02 / 2025";
-    QTest::newRow("current March") << "1" << 3 << 2025 << " - 03 / 2025";
-    QTest::newRow("next of December") << "2" << 12 << 2025 << " - 01 / 2026";
-    QTest::newRow("next of March") << "2" << 3 << 2025 << " - 04 / 2025";
-    QTest::newRow("unknown rule") << "7" << 3 << 2025 << "";
-    QTest::newRow("empty rule") << "" << 3 << 2025 << "";
-}
-
-void TestBillingRunRules::referenceMonth()
-{
-    QFETCH(QString, ref);
-    QFETCH(int, month);
-    QFETCH(int, year);
-    QFETCH(QString, text);
-    QCOMPARE(ReferenceMonthText(ref, month, year), text);
-}
 
 void TestBillingRunRules::redatedFine_data()
 {

@@ -4,7 +4,7 @@
 // member selection, the batch delete, and the settlement lock that stops an
 // alteration.
 #include "billing/engine/document_batch.h"
-#include "billing/engine/posting_lock.h"
+#include "ledger/engine/posting_lock.h"
 #include "billing/engine/slip_instructions.h"
 #include "common/text_utils.h"
 #include "support/lost_server.h"

@@ -74,3 +74,15 @@ Amount HolderFutureMovement(const QString &holderId, const QDate &date)
 {
     return HolderFutureMovement(holderId, sqlDay(date));
 }
+
+HolderListBalances HolderListRow(const QString &holderId, bool keepsBalance, const Amount &limit,
+                                 const QDate &date)
+{
+    HolderListBalances b;
+    if (keepsBalance) {
+        b.balance = HolderBalanceAt(holderId, date);
+        b.future = HolderFutureMovement(holderId, date);
+    }
+    b.real = limit + b.balance;
+    return b;
+}

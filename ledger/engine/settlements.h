@@ -10,7 +10,7 @@
 // order) and reads the lock date, the stored amounts and the holder balance
 // only after those locks, so two stations settling one document, or on one
 // limited holder, cannot both pass the tests.
-#include "billing_documents.h"
+#include "billing_document.h"
 #include "common/amount.h"
 
 #include <QDate>
@@ -137,6 +137,14 @@ SettlementResult UndoSettlement(const QString &key, const SettlementTests &tests
 // difference) inside the settlement's unit of work, after the tests passed on
 // the raised figures; a refused settlement leaves the posting as it was.
 std::optional<Settlement> ReadPostingSettlement(const QString &key, const QSqlDatabase &db = MainDb());
+// A posting's amount (VLR) and open balance (SLD) as stored, read without a
+// lock: what the settlement page proposes and asks about before the
+// operation tests them again under its locks. Nothing when it is gone.
+struct PostingFigures {
+    Amount amount;
+    Amount balance;
+};
+std::optional<PostingFigures> ReadPostingFigures(const QString &key, const QSqlDatabase &db = MainDb());
 SettlementResult RecordPostingSettlement(const Settlement &s, bool raiseAmount = false,
                                          const SettlementTests &tests = {}, const SettlementHook &beforeWrite = {},
                                          const QSqlDatabase &db = MainDb());

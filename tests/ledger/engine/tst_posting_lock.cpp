@@ -1,5 +1,5 @@
 // The posting-lock check that every settlement, undo and alteration asks.
-#include "billing/engine/posting_lock.h"
+#include "ledger/engine/posting_lock.h"
 #include "support/test_database.h"
 
 #include <QtTest>

@@ -1,8 +1,8 @@
 #include "settlements.h"
 
-#include "billing_type_row.h"
-#include "common/holder_balance.h"
+#include "ledger/engine/holder_balance.h"
 #include "common/sql.h"
+#include "common/stored_text.h"
 #include "common/text_utils.h"
 #include "common/unit_of_work.h"
 #include "posting_lock.h"
@@ -62,6 +62,13 @@ struct HolderRow {
     bool noNegative = false; // SLD_N "Não"
 };
 
+// Lock order, the same for every operation of both books (record, whole
+// balance, alteration, undo): the document or posting row first, then the
+// holder row(s), several in key order. A return-file run, a list settlement
+// and a clerk's alteration on one document or one holder therefore queue
+// behind each other instead of deadlocking crosswise; an operation that
+// took another order here would bring that back.
+//
 // The document row locked for the rest of the unit, then read.
 BillingDocument LockDocument(const Book &book, const QString &key, const QSqlDatabase &db)
 {
@@ -475,6 +482,16 @@ SettlementResult UndoSettlement(const QString &key, const SettlementTests &tests
                                 const QSqlDatabase &db)
 {
     return Undo(DocumentBook(), key, tests, beforeWrite, db);
+}
+
+std::optional<PostingFigures> ReadPostingFigures(const QString &key, const QSqlDatabase &db)
+{
+    QSqlQuery q = RunSql(QStringLiteral("Select VLR, SLD From LAN Where (ID_LAN = ") + SqlQuote(key)
+                             + QStringLiteral(")"),
+                         db);
+    if (!q.next())
+        return std::nullopt;
+    return PostingFigures{MoneyField(q, "VLR"), MoneyField(q, "SLD")};
 }
 
 std::optional<Settlement> ReadPostingSettlement(const QString &key, const QSqlDatabase &db)

@@ -1,6 +1,6 @@
 #include "due_date_questions.h"
 
-#include "billing/engine/due_date.h"
+#include "ledger/engine/due_date.h"
 #include "common/widgets/message_service.h"
 
 bool VerificarDataUtil(const QDate &dueDate)

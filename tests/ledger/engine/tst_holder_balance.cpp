@@ -1,6 +1,6 @@
 // Holder balances on a real database: posting credits and debits, billing
 // settlements, the day boundary and holders that keep no balance.
-#include "common/holder_balance.h"
+#include "ledger/engine/holder_balance.h"
 #include "support/test_database.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 // The 40-column text receipt byte by byte, and the union's data it prints.
-#include "billing/engine/receipts.h"
+#include "ledger/engine/receipts.h"
 #include "common/win1252.h"
 #include "support/test_database.h"
 

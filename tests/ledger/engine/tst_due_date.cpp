@@ -1,5 +1,5 @@
 // What a due date falls on: weekend, holiday, working day.
-#include "billing/engine/due_date.h"
+#include "ledger/engine/due_date.h"
 #include "support/test_database.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 // The due-date questions of the slip, guide and posting forms' saves.
-#include "billing/due_date_questions.h"
+#include "ledger/due_date_questions.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 

@@ -2,7 +2,7 @@
 // an undo do to their document, the tests that refuse them (lock, holder
 // limit, balance), the service called without tests as the return-file
 // reader calls it, and two stations settling one slip at once.
-#include "billing/engine/settlements.h"
+#include "ledger/engine/settlements.h"
 #include "common/text_utils.h"
 #include "support/test_database.h"
 

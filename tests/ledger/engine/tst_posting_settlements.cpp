@@ -2,7 +2,7 @@
 // database: the amount raise, the debit limit (whole total, an alteration's
 // increase), a balance that is never floored, the undo as the exact inverse,
 // the holder lock, the key range and two stations on one posting.
-#include "billing/engine/settlements.h"
+#include "ledger/engine/settlements.h"
 #include "common/text_utils.h"
 #include "support/test_database.h"
 

@@ -5,7 +5,7 @@
 // (the billing documents' and the postings'), so a settlement is typed,
 // shown, prefilled and totalled the same way wherever it is kept; the host
 // keeps its own list and calls the settlement service for its kind.
-#include "billing/engine/settlements.h"
+#include "ledger/engine/settlements.h"
 
 #include <QFrame>
 

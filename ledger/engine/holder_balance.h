@@ -26,3 +26,14 @@ Amount HolderBalanceAt(const QString &holderId, const QDate &date, const QSqlDat
 // dated later than that day (postings dated in the future included).
 Amount HolderFutureMovement(const QString &holderId, const QString &date);
 Amount HolderFutureMovement(const QString &holderId, const QDate &date);
+
+// What the holder list shows of one holder on `date`: its balance and future
+// movement (both 0 for a holder that keeps no balance) and its real balance,
+// what it can still pay out: its limit plus its balance.
+struct HolderListBalances {
+    Amount balance;
+    Amount real;
+    Amount future;
+};
+HolderListBalances HolderListRow(const QString &holderId, bool keepsBalance, const Amount &limit,
+                                 const QDate &date);

@@ -1,0 +1,352 @@
+#include "ledger/settlement_page.h"
+
+#include "app/access_control.h"
+#include "app/maintenance_form.h"
+#include "common/app_state.h"
+#include "common/widgets/float_edit.h"
+#include "common/widgets/lookup_pair.h"
+#include "common/widgets/message_service.h"
+#include "ledger/engine/posting_lock.h"
+#include "ledger/settlement_entry.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+SettlementPage::SettlementPage(SettlementPageDescription description, MaintenanceForm *form, SettlementHost *host)
+    : QObject(form)
+    , m_d(std::move(description))
+    , m_form(form)
+    , m_host(host)
+{
+}
+
+void SettlementPage::Build(QBoxLayout *panel, QWidget *title, QWidget *leftOfButtons)
+{
+    QWidget *parent = panel->parentWidget();
+    if (title)
+        panel->addWidget(title);
+    Entry = new SettlementEntry(m_d.entryName, m_d.telaName, parent);
+    panel->addWidget(Entry);
+
+    auto *buttons = new QHBoxLayout;
+    if (leftOfButtons)
+        buttons->addWidget(leftOfButtons);
+    else
+        buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch(1);
+    auto button = [&](const char *name, const QString &caption, const QString &hint) {
+        auto *b = new QPushButton(caption, parent);
+        b->setObjectName(QString::fromLatin1(name));
+        if (m_d.buttonHints) {
+            b->setAutoDefault(false);
+            b->setToolTip(hint);
+            b->setEnabled(false);
+        }
+        buttons->addWidget(b);
+        return b;
+    };
+    B_BAIXA_DES = button("B_BAIXA_DES", QStringLiteral("Desfazer Baixa"), QStringLiteral("Desfazer Baixa"));
+    B_GRAVAR_BX = button("B_GRAVAR_BX", QStringLiteral("Gravar Baixa"), QString());
+    B_CANCELAR_BX = button("B_CANCELAR_BX", QStringLiteral("&Cancelar Baixa"), QStringLiteral("Cancelar Baixa"));
+    panel->addLayout(buttons);
+
+    connect(B_GRAVAR_BX, &QPushButton::clicked, this, [this] { B_GRAVAR_BXClick(); });
+    connect(B_CANCELAR_BX, &QPushButton::clicked, this, [this] { B_CANCELAR_BXClick(); });
+    connect(B_BAIXA_DES, &QPushButton::clicked, this, [this] { B_BAIXA_DESClick(); });
+    connect(Entry->CB_LOTE, &QCheckBox::clicked, this, [this] { CB_LOTEClick(); });
+}
+
+// --- the list ---------------------------------------------------------------------
+
+QString SettlementPage::CurrentSettlementKey() const
+{
+    const int row = m_host->CurrentSettlementRow();
+    if (row < 0 || row >= m_host->SettlementRowCount())
+        return {};
+    return m_host->SettlementKeyAt(row);
+}
+
+std::optional<Settlement> SettlementPage::ReadOne(const QString &key) const
+{
+    return m_d.book == SettlementBook::Postings ? ReadPostingSettlement(key) : ReadSettlement(key);
+}
+
+QString SettlementPage::recordKey() const
+{
+    return m_form->EditCOD->text().trimmed();
+}
+
+QString SettlementPage::listedKey() const
+{
+    return m_form->Cell(0, m_form->Row());
+}
+
+void SettlementPage::G_LISTA_BXClick()
+{
+    PairExitsHeld hold(m_form);
+    m_host->SettlementGuarded([this] {
+        const QString key = CurrentSettlementKey();
+        const std::optional<Settlement> s = key.isEmpty() ? std::nullopt : ReadOne(key);
+        if (s)
+            Entry->Show(*s);
+        else
+            Entry->Clear();
+    });
+}
+
+// --- states -------------------------------------------------------------------------
+
+void SettlementPage::DesativarButoes_BX()
+{
+    PairExitsHeld hold(m_form);
+    for (QWidget *w : m_host->WidgetsOffWhileSettling())
+        w->setEnabled(false);
+    QList<QWidget *> on = {B_GRAVAR_BX, B_CANCELAR_BX};
+    on << m_host->WidgetsOnWhileSettling() << Entry;
+    for (QWidget *w : on)
+        w->setEnabled(true);
+    m_host->ShowSettlementTab();
+    m_host->SettlementPageOpened();
+}
+
+void SettlementPage::CB_LOTEClick()
+{
+    Entry->SetAmountsEnabled(!Entry->CB_LOTE->isChecked());
+    if (Entry->CB_LOTE->isChecked())
+        ShowWarning(m_d.listNotice);
+}
+
+// --- a new settlement, the whole list, an alteration --------------------------------
+
+void SettlementPage::B_BAIXARClick()
+{
+    PairExitsHeld hold(m_form);
+    m_host->SettlementGuarded([this] {
+        const QString record = recordKey();
+        const QString user = AppState().CurrentUserId;
+        if (record.isEmpty() || !HasFormPermission(user, m_d.formKey, QStringLiteral("INS"))) {
+            WriteAccessLog(user, m_d.logKey, record, LogOperation::Insert, m_d.refusedText);
+            ShowWarning(kUnauthorisedMessage);
+            return;
+        }
+        Amount openBalance;
+        if (m_d.book == SettlementBook::Documents) {
+            // The stored document decides, not a list cell that may be stale.
+            const std::optional<BillingDocument> doc = ReadBillingDocument(record);
+            if (!doc)
+                return;
+            if (doc->balance.cents() <= 0 && !doc->value.isZero()) {
+                ShowWarning(QStringLiteral("Boleto já baixado!"));
+                return;
+            }
+            openBalance = doc->balance;
+        }
+        if (!m_d.startLogText.isEmpty())
+            WriteAccessLog(user, m_d.logKey, record, LogOperation::Insert, m_d.startLogText);
+        if (m_d.firstSettlementKeepsList && CurrentSettlementKey().isEmpty())
+            m_host->ArmFirstSearch();
+        m_host->RememberRecord(m_d.followsListedRow ? listedKey() : record);
+        m_rememberedSettlement = m_d.startKeepsSelectedSettlement ? CurrentSettlementKey() : QString();
+        DesativarButoes_BX();
+        m_editKind = 0;
+        m_host->ClearSettlementSelection();
+        // The open balance already holds what was added or deducted.
+        Entry->Prefill(m_d.book == SettlementBook::Postings ? m_host->ShownOpenBalance() : openBalance);
+        Entry->CB_LOTE->setChecked(false);
+        Entry->CB_LOTE->setEnabled(m_host->WholeListAllowed());
+        Entry->SetAmountsEnabled(true);
+        Entry->POR->CodeEdit->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void SettlementPage::G_LISTA_BXDblClick()
+{
+    PairExitsHeld hold(m_form);
+    const QString key = CurrentSettlementKey();
+    if (key.isEmpty() || m_form->InEditMode())
+        return;
+    m_rememberedSettlement = key;
+    if (m_d.editShowsSettlementAtOnce)
+        G_LISTA_BXClick();
+    m_editKind = 1;
+    if (m_d.editShowsSettlementAtOnce)
+        Entry->CB_LOTE->setChecked(false);
+    Entry->CB_LOTE->setEnabled(false);
+    DesativarButoes_BX();
+}
+
+void SettlementPage::B_GRAVAR_BXClick()
+{
+    PairExitsHeld hold(m_form);
+    m_host->SettlementGuarded([this] {
+        m_host->ShowSettlementTab();
+        if (!AcceptAmountEntries(Entry))
+            return;
+        if (!Entry->RequiredFilled())
+            return;
+        if (m_d.lockToldBeforeSave) {
+            const QString holder = Entry->POR->Code();
+            const std::optional<QDate> lock = HolderLockDate(holder);
+            if (DateInLockedPeriod(Entry->EditDAT_B->date(), lock)) {
+                ShowWarning(m_d.book == SettlementBook::Postings ? PostingSettlementLockedMessage(*lock, holder)
+                                                                 : SettlementLockedMessage(*lock, holder));
+                return;
+            }
+        }
+        Entry->ComputeNet();
+        const Settlement typed = Entry->Typed(recordKey());
+        const bool postings = m_d.book == SettlementBook::Postings;
+        if (m_editKind == 1) {
+            // An alteration asks no raise question and takes no key.
+            if (Entry->ShowRefusal(postings ? AlterPostingSettlement(typed) : AlterSettlement(typed)))
+                return;
+            afterSettlement(typed.documentKey, typed.key);
+            return;
+        }
+        if (m_editKind != 0)
+            return;
+        if (Entry->CB_LOTE->isChecked()) {
+            settleWholeList(typed);
+            return;
+        }
+        bool raise = false;
+        if (!m_d.raiseQuestion.isEmpty()) {
+            const std::optional<PostingFigures> stored = ReadPostingFigures(typed.documentKey);
+            if (!stored)
+                return;
+            if (typed.principal > stored->amount && typed.principal > stored->balance) {
+                if (!AskYesNo(m_d.raiseQuestion)) {
+                    Entry->EditVLR_B->setFocus(Qt::OtherFocusReason);
+                    return;
+                }
+                raise = true;
+            }
+        }
+        const SettlementResult r = postings ? RecordPostingSettlement(typed, raise) : RecordSettlement(typed);
+        if (Entry->ShowRefusal(r))
+            return;
+        afterSettlement(typed.documentKey, r.settlement.key);
+        m_host->SingleSettlementRecorded(typed.documentKey, r.settlement.key);
+    });
+}
+
+SettlementHook SettlementPage::logRows(const QList<SettlementLogRow> &rows, const QString &record) const
+{
+    if (rows.isEmpty())
+        return {};
+    const QString user = AppState().CurrentUserId;
+    const QString logKey = m_d.logKey;
+    return [rows, record, user, logKey](const Settlement &, const BillingDocument &) {
+        for (const SettlementLogRow &row : rows)
+            WriteAccessLog(user, logKey, record, row.operation, row.text);
+    };
+}
+
+void SettlementPage::settleWholeList(const Settlement &typed)
+{
+    QStringList records;
+    for (int row = 1; row < m_form->RowCount(); ++row)
+        if (!m_form->Cell(0, row).isEmpty())
+            records << m_form->Cell(0, row);
+    const bool postings = m_d.book == SettlementBook::Postings;
+    int settled = 0;
+    QString last = typed.documentKey;
+    for (const QString &record : records) {
+        last = record;
+        Settlement s = typed;
+        s.key.clear();
+        s.documentKey = record;
+        SettlementResult r;
+        if (postings) {
+            const std::optional<PostingFigures> stored = ReadPostingFigures(record);
+            // Settled meanwhile, or gone: nothing left to pay.
+            if (!stored || stored->balance.cents() <= 0)
+                continue;
+            s.principal = stored->balance;
+            s.fine = s.interest = s.discount = s.fee = Amount();
+            s.net = SettlementNet(s);
+            if (m_d.listShowsEachRow) {
+                m_host->ShowRecordSettling(record);
+                Entry->EditVLR_B->SetValue(s.principal);
+                for (TFloatEdit *amount : {Entry->EditVLR_BM, Entry->EditVLR_BJ, Entry->EditVLR_BD, Entry->EditVLR_BT})
+                    amount->SetValue(Amount());
+                Entry->ComputeNet();
+            }
+            r = RecordPostingSettlement(s, false, {}, logRows(m_d.listLogRows, record));
+        } else {
+            // Each document for its own open balance, read under its lock.
+            r = RecordBalanceSettlement(s, {}, logRows(m_d.listLogRows, record));
+        }
+        if (r.recorded())
+            ++settled;
+        // A lock or a server error holds for the rows after it too.
+        else if (!Entry->ContinueList(r, QString::number(settled) + m_d.listSettledText))
+            break;
+    }
+    afterSettlement(last, QString());
+}
+
+void SettlementPage::afterSettlement(const QString &record, const QString &settlementKey)
+{
+    m_form->AtivarButoes();
+    Entry->SetAmountsEnabled(true);
+    Entry->CB_LOTE->setEnabled(true);
+    m_host->RememberRecord(record);
+    m_rememberedSettlement = settlementKey;
+    m_host->RelistAfterSettlement();
+}
+
+void SettlementPage::B_CANCELAR_BXClick()
+{
+    PairExitsHeld hold(m_form);
+    // Nothing was saved: the next search runs as the user asks.
+    if (m_d.cancelRearmsFirstSearch)
+        m_host->RearmFirstSearch();
+    m_form->AtivarButoes();
+    Entry->SetAmountsEnabled(true);
+    Entry->CB_LOTE->setEnabled(true);
+    G_LISTA_BXClick();
+}
+
+// --- undo --------------------------------------------------------------------------
+
+void SettlementPage::B_BAIXA_DESClick()
+{
+    PairExitsHeld hold(m_form);
+    m_host->SettlementGuarded([this] {
+        const QString key = CurrentSettlementKey();
+        if (key.isEmpty())
+            return;
+        const QString record = recordKey();
+        if (!CheckFormPermission(m_d.formKey, QStringLiteral("EXC"), m_d.logKey, record, LogOperation::Delete,
+                                 m_form->Expand(m_d.undoRefusedText)))
+            return;
+        const std::optional<Settlement> s = ReadOne(key);
+        if (!s)
+            return;
+        const std::optional<QDate> lock = HolderLockDate(s->holderId);
+        if (DateInLockedPeriod(s->date, lock)) {
+            ShowWarning(m_d.book == SettlementBook::Postings ? PostingUndoLockedMessage(*lock, s->holderId)
+                                                             : UndoLockedMessage(*lock, s->holderId));
+            return;
+        }
+        const SettlementHook rows = logRows(m_d.undoLogRows, record);
+        if (m_d.undoLogBeforeQuestion && rows)
+            rows(*s, {});
+        const QString named = m_d.followsListedRow ? listedKey() : record;
+        if (!AskYesNo(m_d.undoQuestion + QStringLiteral("\"[ ") + named + QStringLiteral(" ]\"?")))
+            return;
+        const int row = RowAfterDelete(m_host->CurrentSettlementRow() + 1, m_host->SettlementRowCount() + 1);
+        const SettlementHook inUnit = m_d.undoLogBeforeQuestion ? SettlementHook() : rows;
+        const SettlementResult r = m_d.book == SettlementBook::Postings ? UndoPostingSettlement(key, {}, inUnit)
+                                                                        : UndoSettlement(key, {}, inUnit);
+        if (Entry->ShowRefusal(r))
+            return;
+        m_host->RememberRecord(record);
+        m_rememberedSettlement.clear();
+        m_host->RelistAfterUndo(row);
+    });
+}

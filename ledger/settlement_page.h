@@ -1,0 +1,172 @@
+#pragma once
+// The settlement page ("&Baixas") of a settled record, written once for the
+// billing documents (member slips, company slips, guides) and the postings:
+// a new settlement, the whole list at once, the alteration and the undo, each
+// one call of the settlement engine. What differs between the forms that
+// embed it is data (a SettlementPageDescription, as a register is told by its
+// RegisterDescription); what the page needs from its form (its list of
+// settlements, its own buttons, the search after a save) it asks through
+// SettlementHost.
+#include "ledger/engine/settlements.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class MaintenanceForm;
+class QBoxLayout;
+class QPushButton;
+class QWidget;
+class SettlementEntry;
+
+// Which settled records the page keeps: billing documents (COB_CB and
+// COB_CB_BX) or postings (LAN and LAN_BX). It picks the engine's operations
+// and their lock messages.
+enum class SettlementBook { Documents, Postings };
+
+// An access-log row written by a step of the page.
+struct SettlementLogRow {
+    QString operation; // LogOperation
+    QString text;
+};
+
+struct SettlementPageDescription {
+    SettlementBook book = SettlementBook::Documents;
+    QString entryName;   // the entry panel's object name: "P_COB_BX", "P_LAN_BX"
+    QString telaName;    // the form's name, put back into `Tela` after a picker
+    QString formKey;     // whose rights the steps check: "FBOL_ASS", "FLAN"
+    QString logKey;      // the access log's form column
+    // The three buttons carry hints, are never the window's default button
+    // and start disabled (the posting forms).
+    bool buttonHints = false;
+    // The form names the list's current row rather than the record shown:
+    // in the undo's question and as the record a new settlement returns to.
+    bool followsListedRow = false;
+
+    // A new settlement.
+    QString refusedText;      // "&Baixar" without the right or without a record
+    QString startLogText;     // "&Baixar" accepted; empty: no row
+    // The first settlement of a record leaves the list as it was searched
+    // until the user searches again.
+    bool firstSettlementKeepsList = false;
+    // The settlement selected when "&Baixar" was pressed is selected again
+    // after the save; otherwise the list's first.
+    bool startKeepsSelectedSettlement = false;
+    // The holder's lock is told before any question (the engine tests it
+    // again under its locks).
+    bool lockToldBeforeSave = false;
+    // A principal above both the amount and the open balance raises the
+    // amount after this question (No: back to the principal); empty: no
+    // raise, the engine refuses a principal above the balance.
+    QString raiseQuestion;
+    // An alteration shows the settlement at once and unticks the list box.
+    bool editShowsSettlementAtOnce = false;
+
+    // The whole list ("Baixar Lote").
+    QString listNotice;       // shown when the box is ticked
+    QString listSettledText;  // after the count: " Boleto(s) baixado(s)."
+    // Written with each row's settlement, in its unit of work.
+    QList<SettlementLogRow> listLogRows;
+    // Each row is shown in the entry while it is settled.
+    bool listShowsEachRow = false;
+
+    // "&Cancelar Baixa" lets the next search run as asked.
+    bool cancelRearmsFirstSearch = false;
+
+    // The undo.
+    QString undoRefusedText;  // its placeholders expanded by the form
+    QString undoQuestion;     // followed by "\"[ key ]\"?"
+    // Written before the question (so also on No), or once the user said
+    // Yes with the undo itself, in its unit of work.
+    QList<SettlementLogRow> undoLogRows;
+    bool undoLogBeforeQuestion = false;
+};
+
+// What the page asks of the form that embeds it.
+class SettlementHost {
+public:
+    virtual ~SettlementHost() = default;
+    // Runs `work`, showing a database or conversion failure in an error box.
+    virtual bool SettlementGuarded(const std::function<void()> &work) = 0;
+    // The form's list of settlements: its current row (0-based, -1 none),
+    // rows and key; emptying its selection.
+    virtual int CurrentSettlementRow() const = 0;
+    virtual int SettlementRowCount() const = 0;
+    virtual QString SettlementKeyAt(int row) const = 0;
+    virtual void ClearSettlementSelection() {}
+    // The widgets switched off while a settlement is typed, and on.
+    virtual QList<QWidget *> WidgetsOffWhileSettling() const = 0;
+    virtual QList<QWidget *> WidgetsOnWhileSettling() const = 0;
+    virtual void ShowSettlementTab() = 0;
+    // Once the page is switched on (a form that reloads its record then).
+    virtual void SettlementPageOpened() {}
+    // The list's status filter shows open records only.
+    virtual bool WholeListAllowed() const = 0;
+    // The open balance on the page (postings: the stored record just reloaded).
+    virtual Amount ShownOpenBalance() const { return {}; }
+    // The template's first-search guard and remembered record.
+    virtual void ArmFirstSearch() = 0;
+    virtual void RearmFirstSearch() {}
+    virtual void RememberRecord(const QString &key) = 0;
+    // Record `key` of a whole-list settlement is being settled.
+    virtual void ShowRecordSettling(const QString &key) { Q_UNUSED(key); }
+    // The search again after a save, and after an undo with row `row`
+    // (1-based) of the settlements to select.
+    virtual void RelistAfterSettlement() = 0;
+    virtual void RelistAfterUndo(int row) = 0;
+    // A single new settlement was recorded (the receipt's offer).
+    virtual void SingleSettlementRecorded(const QString &recordKey, const QString &settlementKey)
+    {
+        Q_UNUSED(recordKey);
+        Q_UNUSED(settlementKey);
+    }
+};
+
+class SettlementPage : public QObject {
+    Q_OBJECT
+public:
+    SettlementPage(SettlementPageDescription description, MaintenanceForm *form, SettlementHost *host);
+
+    const SettlementPageDescription &Description() const { return m_d; }
+
+    // The entry (titled `title` when given) and the row of the three buttons
+    // (after `leftOfButtons` when given) at the end of `panel`.
+    void Build(QBoxLayout *panel, QWidget *title = nullptr, QWidget *leftOfButtons = nullptr);
+
+    SettlementEntry *Entry = nullptr;
+    QPushButton *B_BAIXA_DES = nullptr;
+    QPushButton *B_GRAVAR_BX = nullptr;
+    QPushButton *B_CANCELAR_BX = nullptr;
+
+    // 0 a new settlement (or the whole list), 1 an alteration (P_CAD_BX's Tag).
+    int SettlementEditKind() const { return m_editKind; }
+    QString CurrentSettlementKey() const;
+    // The settlement the list selects when it is filled again.
+    QString RememberedSettlement() const { return m_rememberedSettlement; }
+
+    std::optional<Settlement> ReadOne(const QString &key) const;
+
+public slots:
+    void B_BAIXARClick();
+    void B_GRAVAR_BXClick();
+    void B_CANCELAR_BXClick();
+    void B_BAIXA_DESClick();
+    void DesativarButoes_BX();
+    void G_LISTA_BXClick();
+    void G_LISTA_BXDblClick();
+    void CB_LOTEClick();
+
+private:
+    QString recordKey() const;
+    QString listedKey() const;
+    void settleWholeList(const Settlement &typed);
+    void afterSettlement(const QString &recordKey, const QString &settlementKey);
+    SettlementHook logRows(const QList<SettlementLogRow> &rows, const QString &record) const;
+
+    SettlementPageDescription m_d;
+    MaintenanceForm *m_form;
+    SettlementHost *m_host;
+    int m_editKind = 0;
+    QString m_rememberedSettlement;
+};
