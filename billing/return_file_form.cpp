@@ -78,6 +78,10 @@ void TFRET::FormResize()
         AppendReturnFileRows(log, result);
         Log->Append(log.mid(before));
         QApplication::processEvents();
+        // Left as it was, the status line would still announce a file that
+        // was never read.
+        if (result.outcome == ReturnFileResult::Outcome::AlreadyProcessed)
+            SetStatus(QStringLiteral("Arquivo não processado novamente: \"") + path + QStringLiteral("\""));
         if (result.outcome == ReturnFileResult::Outcome::Incomplete)
             ShowWarning(kIncompleteFileMessage);
         if (result.outcome == ReturnFileResult::Outcome::HolderNotFound) {

@@ -36,6 +36,7 @@ private slots:
     void init();
     void severalFiles();
     void unknownHolderStopsTheRun();
+    void declinedFileSaysSkipped();
     void saveLog();
 
 private:
@@ -124,6 +125,25 @@ void TestReturnFileForm::unknownHolderStopsTheRun()
     QCOMPARE(form.Log->Rows().last().at(10), QStringLiteral("CEDENTE NÃO ENCONTRADO"));
     QCOMPARE(form.Label_STATUS->text(), QStringLiteral("Não foi possível localizar Cedente!"));
     form.close();
+}
+
+void TestReturnFileForm::declinedFileSaysSkipped()
+{
+    Pay a;
+    const QString path = Write(QStringLiteral("again.RET"), File({T(a), U(a)}));
+    {
+        ScriptedTFRET first;
+        first.files = {path};
+        first.FormResize();
+    }
+    m_messages.clear();
+    m_messages.answer(false);
+    ScriptedTFRET form;
+    form.files = {path};
+    form.FormResize();
+    QCOMPARE(m_messages.shown().size(), 1); // the question alone
+    QCOMPARE(form.Label_STATUS->text(), QStringLiteral("Arquivo não processado novamente: \"") + path + u'"');
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB_BX")), QStringLiteral("1"));
 }
 
 void TestReturnFileForm::saveLog()

@@ -69,6 +69,7 @@ private slots:
     void slipPreviewAndLogRow();
     void guideAndListsPreview_data();
     void guideAndListsPreview();
+    void emptyGuidePageSaysSo();
     void spreadsheetReadBack_data();
     void spreadsheetReadBack();
     void registered();
@@ -297,6 +298,20 @@ void TestCompanyBillingReportConfig::guideAndListsPreview()
         found = found || t.text.contains(text);
     QVERIFY(found);
     QCOMPARE(TestDatabase::Scalar("Select count(*) From SEG_HIS") == QString("0"), false);
+}
+
+// No unsettled guide in the selection: the clerk is told, as by the other
+// print commands, instead of a blank preview of no page.
+void TestCompanyBillingReportConfig::emptyGuidePageSaysSo()
+{
+    ScriptedMessages messages;
+    auto form = Open(true);
+    Choose(form.get(), 0);
+    m_previews.clear();
+    form->B_IMPRIMIRClick();
+    QCOMPARE(messages.texts(), QStringList{kNothingToPrintMessage});
+    QCOMPARE(messages.shown().first().caption, kAtencao);
+    QCOMPARE(m_previews.size(), 0);
 }
 
 void TestCompanyBillingReportConfig::spreadsheetReadBack_data()
