@@ -75,11 +75,3 @@ QString JoinedPartsSql(std::initializer_list<std::pair<QString, QString>> parts)
     }
     return joined.isEmpty() ? QStringLiteral("''") : QStringLiteral("IfNull(") + joined + QStringLiteral(", '')");
 }
-
-QString StreetLineSql(const QString &table, const QString &streetColumn)
-{
-    const QString t = table + QLatin1Char('.');
-    return JoinedPartsSql({{{}, t + streetColumn},
-                           {QStringLiteral(" , "), t + QStringLiteral("NUM")},
-                           {QStringLiteral(" - "), t + QStringLiteral("CMP")}});
-}

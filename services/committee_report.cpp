@@ -101,13 +101,8 @@ QList<ListColumn> TFCIPA_I::Columns()
 
 QString TFCIPA_I::TermStatement(const QString &term)
 {
-    return QStringLiteral("Select CIPA.*, EMP.NOM as EMPNOM, EMP.CNPJ as EMPCNPJ, EMP.TEL as EMPTEL, ")
-           + JoinedPartsSql({{{}, QStringLiteral("EMP.LOGR")},
-                             {QStringLiteral(", "), QStringLiteral("EMP.NUM")},
-                             {QStringLiteral(" - "), QStringLiteral("EMP.BAI")},
-                             {QStringLiteral(" / "), QStringLiteral("CID.NOM")},
-                             {QStringLiteral("-"), QStringLiteral("CID.EST")}})
-           + QStringLiteral(" as ENDERECO "
+    return QStringLiteral("Select CIPA.*, EMP.NOM as EMPNOM, EMP.CNPJ as EMPCNPJ, EMP.TEL as EMPTEL, "
+                          "concat(EMP.LOGR,', ',EMP.NUM,' - ',emp.BAI, ' / ',CID.NOM,'-',CID.EST ) as ENDERECO "
                           "From CIPA, EMP,CID Where(CIPA.ID_EMP = EMP.ID_EMP) and (EMP.ID_CID = CID.ID_CID) and "
                           "(ID_CIPA = ")
            + SqlQuote(term) + QStringLiteral(")\nOrder By ID_CIPA");

@@ -376,7 +376,10 @@ void TestCompanyBillingReportConfig::spreadsheetReadBack()
     QCOMPARE(cells.value("A4").value, code);
     QVERIFY(cells.value("A4").type != "n" && !cells.value("A4").type.isEmpty());
     QCOMPARE(cells.value("C4").value, company);
-    QCOMPARE(cells.value("F4").value, settled);
+    // The settlement date a date cell (its day number), sortable as a date.
+    const QDate settledDay = QDate::fromString(settled, "dd/MM/yyyy");
+    QCOMPARE(cells.value("F4").value,
+             settledDay.isValid() ? QString::number(QDate(1899, 12, 30).daysTo(settledDay)) : settled);
     QCOMPARE(cells.value("G4").value, value);
     QVERIFY(cells.value("G4").type.isEmpty() || cells.value("G4").type == "n");
     QCOMPARE(cells.value("I4").value, balance);
