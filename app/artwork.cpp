@@ -1,6 +1,7 @@
 #include "artwork.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -16,10 +17,20 @@ QPixmap PanelPicture(const QSize &size, const QString &title, const QString &sub
     p.setPen(QColor(0x30, 0x50, 0x90));
     for (int x = -pixmap.height(); x < pixmap.width(); x += 24)
         p.drawLine(x, pixmap.height(), x + pixmap.height(), 0);
+    // Letters as large as the height suggests, but never wider than the
+    // picture: a narrow panel showed "Agend".
+    const int room = pixmap.width() - 8;
+    const auto fitted = [room](QFont f, int pixels, const QString &text, bool wraps) {
+        f.setPixelSize(pixels);
+        for (const QString &word : wraps ? text.split(u' ', Qt::SkipEmptyParts) : QStringList{text})
+            while (f.pixelSize() > 6 && QFontMetrics(f).horizontalAdvance(word) > room)
+                f.setPixelSize(f.pixelSize() - 1);
+        return f;
+    };
     if (!title.isEmpty()) {
         QFont f(QStringLiteral("Arial"));
-        f.setPixelSize(qMax(12, pixmap.height() / 7));
         f.setBold(true);
+        f = fitted(f, qMax(12, pixmap.height() / 7), title, false);
         p.setFont(f);
         p.setPen(Qt::white);
         QRect top = pixmap.rect();
@@ -27,8 +38,7 @@ QPixmap PanelPicture(const QSize &size, const QString &title, const QString &sub
         p.drawText(top, Qt::AlignHCenter | Qt::AlignBottom, title);
     }
     if (!subtitle.isEmpty()) {
-        QFont f(QStringLiteral("Arial"));
-        f.setPixelSize(qMax(10, pixmap.height() / 18));
+        const QFont f = fitted(QFont(QStringLiteral("Arial")), qMax(10, pixmap.height() / 18), subtitle, true);
         p.setFont(f);
         p.setPen(QColor(0xc0, 0xd0, 0xf0));
         QRect bottom = pixmap.rect();

@@ -183,7 +183,14 @@ void TLoginFormBase::B_EntrarClick()
             WriteAccessLog(kUnknownUser, LogForm(), QStringLiteral("0"), LogOperation::Insert,
                            QStringLiteral("Nenhum usuário informado"));
             ShowWarning(QStringLiteral("Nenhum usuário informado ou não encontrado! Favor Verificar"));
-            CB_USR->setFocus();
+            if (CB_USR->count() > 0) {
+                CB_USR->setFocus();
+            } else {
+                // With nobody to pick only the password can be tried again
+                // (the master password on a fresh database).
+                EditSEN->clear();
+                EditSEN->setFocus();
+            }
         } else if (EncodePassword(EditSEN->text()) != stored) {
             WriteAccessLog(userId, LogForm(), userId, LogOperation::Insert, QStringLiteral("Senha inválida"));
             ShowWarning(QStringLiteral("Senha Inválida!"));

@@ -1,5 +1,6 @@
 #include "app/form_registry.h"
 #include "startup.h"
+#include "common/widgets/date_click.h"
 #include "common/widgets/message_box_service.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     InstallPortuguese(app);
+    SelectDateSectionOnClick(&app);
     MessageBoxService messages;
     MessageService::install(&messages);
     RegisterAllForms();

@@ -267,8 +267,17 @@ void TFPRI::RefreshPanels()
     const ApplicationState &state = AppState();
     if (USUARIO->text() != state.CurrentUserNick)
         USUARIO->setText(state.CurrentUserNick);
-    if (Tela->text() != state.Tela)
+    if (Tela->text() != state.Tela) {
         Tela->setText(state.Tela);
+        // The form key is read whole ("FBOL_GRCSU_C"): the panel grows to the
+        // longest key shown so far and never shrinks back, so the panels
+        // beside it do not jump at every form.
+        const QMargins m = Tela->contentsMargins();
+        const int needed = Tela->fontMetrics().horizontalAdvance(state.Tela) + m.left() + m.right()
+                           + 2 * Tela->frameWidth() + 4;
+        if (needed > Tela->minimumWidth())
+            Tela->setFixedWidth(needed);
+    }
 }
 
 void TFPRI::showHint(const QString &hint)

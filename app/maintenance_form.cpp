@@ -52,7 +52,6 @@
 namespace {
 
 const QString kNaoPodeExcluir = QStringLiteral("Não é possível excluir registro!");
-const QString kNaoPodeImprimir = QStringLiteral("Não é Possivel Imprimir!");
 
 // The registers' list widths were measured in the original's screen font,
 // whose digits are 6 pixels wide: scaled by the digits of the grid's own font
@@ -1128,7 +1127,7 @@ void MaintenanceForm::B_IMPRIMIRClick()
         if (!Allowed(QStringLiteral("IMP")))
             return;
         if (m_d.printNeedsRow && CurrentKey().isEmpty()) {
-            ShowWarning(kNaoPodeImprimir);
+            ShowWarning(kNothingToPrintMessage);
             return;
         }
         WriteAccessLog(AppState().CurrentUserId, m_d.logKey, PrintRecordId(), LogOperation::Print,

@@ -205,6 +205,8 @@ void MaintenanceForm::buildWindow()
                           QStringLiteral("Gravar Alterações / Inclusões em Registro"));
     B_CANCELAR = makeButton(this, "B_CANCELAR", QStringLiteral("Cancela&r"),
                             QStringLiteral("Cancelar Alterações / Inclusões em Registro"));
+    MarkPageCloser(B_GRAVAR);
+    MarkPageCloser(B_CANCELAR);
     for (QPushButton *b : {B_NOVO, B_ALTERAR, B_EXCLUIR, B_IMPRIMIR, B_GRAVAR, B_CANCELAR}) {
         b->setMinimumWidth(100);
         buttons->addWidget(b);

@@ -289,7 +289,7 @@ QList<MenuEntry> buildTree()
         item(SRV, "", "&CAT", "", "Manutenção de CAT", "", "CAT1Click"),
         item(SRV, "", "CI&PA", "", "Manutenção de CIPA", "", "SIPA1Click"),
 
-        item(FIN, "", "P&lano de Contas", "", "Manutenção Plano de Contas", "", "GruposContbeis1Click"),
+        item(FIN, "", "&Plano de Contas", "", "Manutenção Plano de Contas", "", "GruposContbeis1Click"),
         item(FIN, "", "&Tipo de Documento", "", "Manutenção de Tipos de Documentos", "", "ipodeDocumento1Click"),
         item(FIN, "", "P&ortadores", "", "Manutenção de Portadores", "", "Portadores1Click"),
         item(FIN, "", "&Composição de Caixa", "", "Manutenção de Composição de Caixa", "", "ComposiodeCaixa1Click"),
@@ -329,7 +329,7 @@ QList<MenuEntry> buildTree()
         item(REL, "&Financeiro", "&Boletim Bancário", "", "Configurar Relatório de  Boletim Bancário", "", "BoletimBancrio1Click"),
         item(REL, "&Financeiro", "&Contas a Pagar", "", "Configurar Relatório de Contas a Pagar", "", "ContasaPagar2Click"),
         item(REL, "&Financeiro", "&Faturas a Receber", "", "Configurar Relatório de Contas a Receber", "", "ContasaReceber2Click"),
-        item(REL, "&Financeiro", "&Fluxo de Caixa", "", "Configurar Relatório de Fluxo de Caixa", "", "FluxodeCaixa1Click"),
+        item(REL, "&Financeiro", "F&luxo de Caixa", "", "Configurar Relatório de Fluxo de Caixa", "", "FluxodeCaixa1Click"),
         item(REL, "&Financeiro", "&Pagamentos", "", "Configurar Relatório de Pagamentos", "", "Pagamentos1Click"),
         item(REL, "&Financeiro", "&Recebimentos", "", "Configurar Relatório de Recebimentos", "", "Recebimentos1Click"),
         separator(REL, "&Financeiro"),

@@ -41,6 +41,15 @@ namespace {
 const QString kFormName = QStringLiteral("FPAR");
 // The key of the only parameters row.
 const QString kParametersKey = QStringLiteral("000");
+// The 40-column receipt prints the union's name and abbreviation from the
+// parameters; set up without them it prints blank lines in their place.
+QString ReceiptWithoutUnionMessage(const QStringList &missing)
+{
+    return QStringLiteral("Recibo 40 Colunas configurado sem %1 (aba \"Carteirinha Associado\")! "
+                          "O recibo será impresso sem o nome do sindicato.")
+        .arg(missing.join(QStringLiteral(" e ")));
+}
+
 const QString kRowMissing = QStringLiteral("Registro de parâmetros não encontrado! Favor verificar.");
 
 const QString kSim = QStringLiteral("Sim");
@@ -667,6 +676,17 @@ void TFPAR::B_SALVARClick()
     if (!rowFound) {
         ShowWarning(kRowMissing);
         return;
+    }
+    // Saved all the same: the union's name may come later, but the clerk
+    // learns now why receipts would print without it.
+    if (!EditIMPREC->text().trimmed().isEmpty()) {
+        QStringList missing;
+        if (EditSIN1->text().trimmed().isEmpty())
+            missing << QStringLiteral("\"Nome do Sindicato\"");
+        if (EditSIN_ABREV->text().trimmed().isEmpty())
+            missing << QStringLiteral("\"Abreviação\"");
+        if (!missing.isEmpty())
+            ShowWarning(ReceiptWithoutUnionMessage(missing));
     }
     // The chosen files are stored: closing must not leave them pending.
     for (int slot = 0; slot < ImageCount; ++slot)

@@ -274,8 +274,8 @@ void PersonRegisterForm::MontarLista()
     MaintenanceListModel *model = ListModel();
     for (int row = 1; row <= model->DataRows(); ++row)
         model->SetValue(kPersonNameCell, row,
-                        model->Value(QStringLiteral("NOM"), row).toString() + QStringLiteral(" - ")
-                            + model->Value(QStringLiteral("FAN"), row).toString());
+                        JoinParts({{{}, model->Value(QStringLiteral("NOM"), row).toString()},
+                                   {QStringLiteral(" - "), model->Value(QStringLiteral("FAN"), row).toString()}}));
 }
 
 void PersonRegisterForm::UpdateListRow(const QString &key)

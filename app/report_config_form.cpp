@@ -41,7 +41,6 @@
 
 namespace {
 
-const QString kExported = QStringLiteral("Registros exportados com sucesso.");
 const QString kGreaterSuffix = QStringLiteral(" inicial maior que a final! Favor verificar.");
 const QString kDateGreater = QStringLiteral("Data inicial maior que a final! Favor verificar.");
 
@@ -572,7 +571,7 @@ bool ReportConfigForm::WriteSheet(const SheetShape &shape)
     // A sheet that could not be written was already explained to the user.
     if (!result.ok)
         return false;
-    ShowWarning(kExported);
+    ShowInformation(SpreadsheetExportedText(result.path));
     return true;
 }
 

@@ -886,7 +886,7 @@ bool BillingDocumentForm::EngineAcceptsCodes()
         doc.settled = Amount();
     const SlipCodes codes = GerarCodigoBarras(doc);
     if (codes.stopsSave(m_kind.caller))
-        return RefuseSave(codes.message, m_kind.caller == SlipCaller::MemberSlipForm ? nullptr : TIP_COB->CodeEdit);
+        return RefuseSave(codes.shownMessage(), m_kind.caller == SlipCaller::MemberSlipForm ? nullptr : TIP_COB->CodeEdit);
     return true;
 }
 

@@ -75,6 +75,10 @@ void TFRET::FormResize()
         Log->Append(ReturnFileGap(Log->Rows()));
         const ReturnFileResult result = PostReturnFile(path, bytes, settings);
         QApplication::processEvents();
+        // Left as it was, the status line would still announce a file that
+        // was never read.
+        if (result.outcome == ReturnFileResult::Outcome::AlreadyProcessed)
+            SetStatus(QStringLiteral("Arquivo não processado novamente: \"") + path + QStringLiteral("\""));
         if (result.outcome == ReturnFileResult::Outcome::Incomplete)
             ShowWarning(kIncompleteFileMessage);
         if (result.outcome == ReturnFileResult::Outcome::UnknownBank) {

@@ -10,6 +10,7 @@
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/widgets/edit_mask.h"
+#include "common/widgets/message_service.h"
 #include "registers/register_report_layouts.h"
 
 #include <QSqlQuery>
@@ -696,6 +697,9 @@ void PreviewOnePagePerRow(ReportDocument doc, RowSource &rows, std::function<Ban
     ReportPreview::PageFeeder more = OnePagePerRow(rows, std::move(band), origin);
     if (more(doc))
         ReportPreview::Exec(std::move(doc), std::move(more));
+    else if (doc.pageCount() == 0)
+        // A selection without a single row has nothing to page through.
+        ShowWarning(kNothingToPrintMessage);
     else
         ReportPreview::Exec(std::move(doc));
 }

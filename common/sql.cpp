@@ -61,3 +61,17 @@ QString SqlLikePattern(const QString &text, bool anywhere)
     return QLatin1Char('\'') + (anywhere ? QStringLiteral("%") : QString()) + SqlEscape(SqlLikeSearch(text))
            + QStringLiteral("%'");
 }
+
+QString JoinedPartsSql(std::initializer_list<std::pair<QString, QString>> parts)
+{
+    // Built from the left: what is joined so far (Null when still empty) and
+    // the next part, Concat_WS skipping whichever is Null.
+    QString joined;
+    for (const auto &[separator, column] : parts) {
+        const QString part = QStringLiteral("NullIf(Trim(") + column + QStringLiteral("), '')");
+        joined = joined.isEmpty() ? part
+                                  : QStringLiteral("NullIf(Concat_WS(") + SqlQuote(separator) + QStringLiteral(", ")
+                                        + joined + QStringLiteral(", ") + part + QStringLiteral("), '')");
+    }
+    return joined.isEmpty() ? QStringLiteral("''") : QStringLiteral("IfNull(") + joined + QStringLiteral(", '')");
+}

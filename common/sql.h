@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QString>
 
+#include <initializer_list>
+#include <utility>
+
 // The value escaped as MySQL expects inside single quotes, without the quotes
 // (for pieces such as "LIKE '" + SqlEscape(text) + "%'").
 QString SqlEscape(const QString &value);
@@ -31,3 +34,9 @@ QString SqlLikePattern(const QString &text, bool anywhere);
 // Escapes the LIKE wildcards of typed text, so a bound such as "50%" matches
 // itself only. The result still needs SqlEscape/SqlQuote.
 QString SqlLikeLiteral(const QString &value);
+
+// A column list joined by the server as JoinParts (text_utils.h) joins texts:
+// each separator only between two parts that are neither Null nor blank.
+// `parts` pairs a separator with a column expression ("EMP.NUM"); the
+// separators go in quoted. An address with every part empty gives ''.
+QString JoinedPartsSql(std::initializer_list<std::pair<QString, QString>> parts);

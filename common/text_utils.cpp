@@ -104,6 +104,20 @@ QString PadSpacesLeft(int width, const QString &text)
     return Pad(width, text, u' ', true);
 }
 
+QString JoinParts(std::initializer_list<JoinedPart> parts)
+{
+    QString joined;
+    for (const JoinedPart &part : parts) {
+        const QString text = part.text.trimmed();
+        if (text.isEmpty())
+            continue;
+        if (!joined.isEmpty())
+            joined += part.separator;
+        joined += text;
+    }
+    return joined;
+}
+
 QString FormatMoney(int grouping, const QString &amount)
 {
     if (amount.isEmpty())

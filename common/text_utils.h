@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QString>
 
+#include <initializer_list>
+
 // Message boxes take at most this many characters of text.
 inline constexpr int MessageBufferChars = 255;
 // The text as it fits a message box.
@@ -25,6 +27,17 @@ inline const QString PhoneFieldMask = QStringLiteral("!(99)99999-9999;0;_");
 QString PadZeros(int width, const QString &text);
 QString PadZerosRight(int width, const QString &text);
 QString PadSpacesLeft(int width, const QString &text);
+
+// One part of an address or contact line and the separator put before it.
+struct JoinedPart {
+    QString separator;
+    QString text;
+};
+// The parts in order, each separator written only between two parts that are
+// not blank: "RUA DAS FLORES, 120, CENTRO" with no complement, never
+// "RUA DAS FLORES, 120 - , CENTRO". The first part's separator is never used;
+// the parts are trimmed. JoinedPartsSql (sql.h) does the same on the server.
+QString JoinParts(std::initializer_list<JoinedPart> parts);
 
 // Amount text with exactly two decimals, rounded half away from zero on the
 // third decimal; grouping 1 puts "." between thousands. Empty text gives

@@ -173,6 +173,8 @@ void TFAUTASS::finishRun()
             AppState().DefaultFolderId = FDados->QPAR.Text(QStringLiteral("ID_PMV"));
             AppState().DefaultBillingTypeId = FDados->QPAR.Text(QStringLiteral("ID_TIP_COB"));
         }
+        MOBS->appendPlainText(ImportSummary(result).join(QLatin1Char('\n')));
+        ShowInformation(kImportCompletedMessage);
         break;
     case ImportStatus::SourceConnectionFailed:
     case ImportStatus::TargetConnectionFailed:

@@ -7,6 +7,7 @@
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/unit_of_work.h"
+#include "common/widgets/combo_colours.h"
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
@@ -379,9 +380,8 @@ void TFCONFIX_P::EditTIPClick()
 {
     // The type's colour tells a fixed cost from a contract at a glance.
     QComboBox *type = ComboField(QStringLiteral("EditTIP"));
-    type->setStyleSheet(type->currentText() == QLatin1String("D")
-                            ? QStringLiteral("QComboBox { color: white; background: red; }")
-                            : QStringLiteral("QComboBox { color: white; background: green; }"));
+    ColourClosedCombo(type, QStringLiteral("white"),
+                      type->currentText() == QLatin1String("D") ? QStringLiteral("red") : QStringLiteral("green"));
 }
 
 void TFCONFIX_P::DeletionStarting(const QString &)

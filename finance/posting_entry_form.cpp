@@ -11,6 +11,7 @@
 #include "common/clock.h"
 #include "common/sql.h"
 #include "common/unit_of_work.h"
+#include "common/widgets/combo_colours.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
@@ -314,7 +315,7 @@ void TFLAN::EditTIPClick()
 {
     QComboBox *type = ComboField(QStringLiteral("EditTIP"));
     if (type->currentText() == QLatin1String("D"))
-        type->setStyleSheet(QStringLiteral("QComboBox { color: white; background: red; }"));
+        ColourClosedCombo(type, QStringLiteral("white"), QStringLiteral("red"));
 }
 
 void TFLAN::AutorizarExcluso1Click()

@@ -51,7 +51,8 @@ PostingTotalsPanel::PostingTotalsPanel(QWidget *parent)
 
 void PostingTotalsPanel::Show(const PostingTotals &totals)
 {
-    auto show = [](QLabel *label, const Amount &a) { label->setText(FormatMoney(0, a.toText())); };
+    // Sums on screen read like the report rows, with dots between thousands.
+    auto show = [](QLabel *label, const Amount &a) { label->setText(a.toGroupedText()); };
     show(LabelPAG, totals.toPay);
     show(LabelREC, totals.toReceive);
     show(LabelSLD, totals.open());

@@ -12,6 +12,7 @@
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/unit_of_work.h"
+#include "common/widgets/combo_colours.h"
 #include "common/widgets/city_block.h"
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/lookup_pair.h"
@@ -184,8 +185,7 @@ void TFEMP_P::StatusColour()
 {
     QComboBox *status = ComboField(QStringLiteral("EditSTATUS"));
     const bool active = status->currentText() == QLatin1String("Ativo");
-    status->setStyleSheet(QStringLiteral("QComboBox { background-color: black; color: %1; }")
-                              .arg(active ? QStringLiteral("#00c000") : QStringLiteral("red")));
+    ColourClosedCombo(status, active ? QStringLiteral("#00c000") : QStringLiteral("red"), QStringLiteral("black"));
 }
 
 QString TFEMP_P::estabText() const

@@ -121,10 +121,14 @@ SheetColumn SheetAddress(const QString &streetField)
 {
     return SheetColumn{QStringLiteral("Endereço"), QString(), SheetColumn::Kind::Text,
                        [streetField](const RowSource &r) {
-                           return r.value(streetField).toString() + QStringLiteral(", ") + textOf(r, "NUM")
-                                  + QStringLiteral(" - ") + textOf(r, "CMP") + QStringLiteral(" - ") + textOf(r, "BAI")
-                                  + QStringLiteral(" - ") + textOf(r, "CIDNOM") + QStringLiteral(" / ")
-                                  + textOf(r, "CIDEST") + QStringLiteral(" - CEP ") + textOf(r, "CEP");
+                           const QString cep = textOf(r, "CEP").trimmed();
+                           return JoinParts({{{}, r.value(streetField).toString()},
+                                             {QStringLiteral(", "), textOf(r, "NUM")},
+                                             {QStringLiteral(" - "), textOf(r, "CMP")},
+                                             {QStringLiteral(" - "), textOf(r, "BAI")},
+                                             {QStringLiteral(" - "), textOf(r, "CIDNOM")},
+                                             {QStringLiteral(" / "), textOf(r, "CIDEST")},
+                                             {QStringLiteral(" - "), cep.isEmpty() ? QString() : QStringLiteral("CEP ") + cep}});
                        }};
 }
 

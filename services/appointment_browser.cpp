@@ -427,11 +427,14 @@ void TFAGD_P::G_LISTAClick()
         q.Open(AppointmentAgenda::DetailStatement(code));
         if (!q.Eof()) {
             EditUSR->setText(q.Text(QStringLiteral("ID_USR")));
-            EditAPE->setText(q.Text(QStringLiteral("USRAPE")));
+            // The master user has no nickname of his own: his code stands in.
+            const QString nickname = q.IsNull(QStringLiteral("USRAPE")) ? q.Text(QStringLiteral("ID_USR"))
+                                                                        : q.Text(QStringLiteral("USRAPE"));
+            EditAPE->setText(nickname);
             EditTIP->setText(q.Text(QStringLiteral("TIPDES")));
             EditPER->setText(q.Text(QStringLiteral("PERDES")));
             Label_COD->setText(q.Text(QStringLiteral("ID_AGD")));
-            Label_USR->setText(q.Text(QStringLiteral("USRAPE")));
+            Label_USR->setText(nickname);
             Label_DH->setText(q.Text(QStringLiteral("DH")));
             Label_DAT->setText(q.Text(QStringLiteral("DAT")));
             Label_HORA->setText(q.Text(QStringLiteral("HORA")));
@@ -737,17 +740,24 @@ void TFAGD_P::B_AGDClick()
 {
     const QDateTime now = Clock::Now();
     const QDateTime moment(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    const QDate day = MC_DAT->selectedDate();
     bool done = false;
+    int written = 0;
     guarded([&] {
         try {
-            AppointmentAgenda::GenerateSlots(MC_DAT->selectedDate(), AppState().CurrentUserId, moment);
+            written = AppointmentAgenda::GenerateSlots(day, AppState().CurrentUserId, moment);
             done = true;
         } catch (const KeyRangeFull &) {
             ShowWarning(RegisterFullMessage(QStringLiteral("Compromissos")));
         }
     });
-    if (done)
-        MC_DATClick();
+    if (!done)
+        return;
+    MC_DATClick();
+    const QString date = day.toString(QStringLiteral("dd/MM/yyyy"));
+    ShowInformation(written > 0 ? QStringLiteral("%1 horário(s) gerado(s) na agenda de %2.").arg(written).arg(date)
+                                : QStringLiteral("Nenhum horário gerado: a agenda de %1 já tem todos os horários.")
+                                      .arg(date));
 }
 
 void TFAGD_P::B_RESUMOClick()

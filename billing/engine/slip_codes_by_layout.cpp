@@ -83,6 +83,53 @@ bool ParametersComplete(int layout, const SlipCodeRequest &r)
     }
 }
 
+// The parameters ParametersComplete finds wanting, by the captions the clerk
+// fills them under; worked out only for a refusal, never for a slip built.
+QStringList MissingParameters(int layout, const SlipCodeRequest &r)
+{
+    const BillingTypeRow &t = r.type;
+    QStringList missing;
+    const auto need = [&missing](bool ok, const char *caption) {
+        if (!ok)
+            missing << QString::fromUtf8(caption);
+    };
+    need(Fits(QStringView(t.bank).left(3), 3), "Banco");
+    need(Fits(t.currency, 1), "Moeda");
+    need(Fits(t.modality, 1), "Modalidade de Cobrança");
+    switch (layout) {
+    case 1:
+        need(Fits(t.agreement, 11), "Código e Dígito do Cedente");
+        need(Fits(t.entityType, 1), "Tipo da Entidade");
+        need(Fits(t.sicobId, 2), "Identificador SICOB/SINCO");
+        need(Fits(t.sitcsId, 2), "Identificador Sistema SITCS");
+        need(Fits(t.emission, 1), "Emissão");
+        need(Fits(r.activityCode, 7), "CNAE da Atividade da Pasta de Movimentação");
+        break;
+    case 2: {
+        const SicobCase c = SicobCaseOf(t);
+        need(c != SicobCase::None, "Tamanho NN");
+        need(Fits(t.emission, 1) || (c == SicobCase::A && Fits(t.emission, 2)), "Emissão");
+        need(Fits(t.agreement, 11), "Código e Dígito do Cedente");
+        need(Fits(t.agency, 4), "Agência");
+        break;
+    }
+    case 3:
+        need(Fits(t.agreement, 6), "Código e Dígito do Cedente");
+        need(Fits(t.agreementDigit, 1), "Dígito do Cedente");
+        need(Fits(t.emission, 1), "Emissão");
+        break;
+    case 4:
+        need(Fits(t.agreement, 6), "Código e Dígito do Cedente");
+        need(Fits(t.agreementDigit, 1), "Dígito do Cedente");
+        need(Fits(t.agency, 4), "Agência");
+        need(Fits(t.wallet, 1), "Carteira");
+        break;
+    default:
+        break;
+    }
+    return missing;
+}
+
 // Pieces are taken as views: only the our number and the free field are new
 // texts, which keeps a batch's codes close to the cost of the bar code itself.
 void BuildOurNumberAndFreeField(int layout, const SlipCodeRequest &r, SlipCodes &codes)
@@ -138,6 +185,14 @@ void BuildOurNumberAndFreeField(int layout, const SlipCodeRequest &r, SlipCodes 
 
 } // namespace
 
+QString SlipCodes::shownMessage() const
+{
+    if (missing.isEmpty())
+        return message;
+    return message + QStringLiteral("\nFalta informar: ") + missing.join(QStringLiteral(", "))
+           + QLatin1Char('.');
+}
+
 bool SlipCodes::stopsSave(SlipCaller caller) const
 {
     return outcome == SlipCodesOutcome::Refused || (outcome == SlipCodesOutcome::Layout1Incomplete && IsGuide(caller));
@@ -155,9 +210,12 @@ SlipCodes BuildSlipCodes(const SlipCodeRequest &request)
     if (layout == 0 || (layout == 4 && IsGuide(request.caller)))
         return Outcome(SlipCodesOutcome::NoLayout);
 
-    if (!ParametersComplete(layout, request))
-        return Outcome(layout == 1 ? SlipCodesOutcome::Layout1Incomplete : SlipCodesOutcome::Refused,
-                       kSlipTypeIncompleteMessage);
+    if (!ParametersComplete(layout, request)) {
+        SlipCodes refused = Outcome(layout == 1 ? SlipCodesOutcome::Layout1Incomplete : SlipCodesOutcome::Refused,
+                                    kSlipTypeIncompleteMessage);
+        refused.missing = MissingParameters(layout, request);
+        return refused;
+    }
 
     if (!Fits(request.sequence, 6))
         return Outcome(SlipCodesOutcome::Refused, kSlipKeyInvalidMessage);

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <stdexcept>
 
@@ -52,7 +53,13 @@ struct SlipCodes {
     QString freeField;  // 25 digits
     QString barCode;    // 44 digits
     QString typeableLine; // 47 digits
+    // Incomplete parameters: the captions of those missing or malformed
+    // (the folder's activity code among them), for the clerk to mend.
+    QStringList missing;
     bool built() const { return outcome == SlipCodesOutcome::Built; }
+    // `message` with what is missing named, for a box on screen; batch logs
+    // keep `message` alone.
+    QString shownMessage() const;
     // True when the caller must stop its save with `message`: refusals, and
     // an incomplete SITCS type on a guide.
     bool stopsSave(SlipCaller caller) const;

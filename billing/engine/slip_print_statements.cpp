@@ -62,8 +62,12 @@ QStringList SlipDataSetSelect()
                 "TIP_COB.ID_COB_MOE, TIP_COB.LOCPAG,"),
             QStringLiteral(
                 " TIP_COB.STRETCH, ASS.NOM as ASSNOM, ASS.BAI as ASSBAI, ASS.LOGR as ASSLOGR, PMV.NOM as PMVNOM, "
-                "PMV.CNPJ, PMV.CEP, CID_ASS.NOM as CIDADE, Concat(ASS.LOGR,', ', ASS.NUM, ' - ', ASS.CMP,' - ', "
-                "ASS.BAI) as ENDER,"),
+                "PMV.CNPJ, PMV.CEP, CID_ASS.NOM as CIDADE, ")
+                + JoinedPartsSql({{{}, QStringLiteral("ASS.LOGR")},
+                                  {QStringLiteral(", "), QStringLiteral("ASS.NUM")},
+                                  {QStringLiteral(" - "), QStringLiteral("ASS.CMP")},
+                                  {QStringLiteral(" - "), QStringLiteral("ASS.BAI")}})
+                + QStringLiteral(" as ENDER,"),
             QStringLiteral(
                 "ASS.CEP as ASSCEP, ASS.CNPJ as CPFCNPJ, Concat(CID_ASS.NOM, ' / ', CID_ASS.EST) as CIDEST, "
                 "PLC.DES as PLCNOM, COB_MOE.DES as MOENOM From COB_CB, TIP_COB, PMV, ASS, PLC, COB_MOE, CID as "

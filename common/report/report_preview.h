@@ -14,6 +14,10 @@ class QLabel;
 class QScrollArea;
 class QAction;
 
+// What a print command says when its selection has no page to show, instead
+// of opening an empty preview.
+inline const QString kNothingToPrintMessage = QStringLiteral("Não é Possivel Imprimir!");
+
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:

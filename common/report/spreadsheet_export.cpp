@@ -8,6 +8,7 @@
 #include "common/widgets/message_service.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -85,6 +86,17 @@ public:
         lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
         worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(col), &dt, m_date);
     }
+    void dateTime(int row, int col, const QDateTime &at)
+    {
+        if (!m_dateTime) {
+            m_dateTime = workbook_add_format(m_book);
+            format_set_num_format(m_dateTime, "dd/mm/yyyy hh:mm:ss");
+        }
+        const QDate d = at.date();
+        const QTime t = at.time();
+        lxw_datetime dt{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
+        worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(col), &dt, m_dateTime);
+    }
     void width(int col, double chars) { worksheet_set_column(m_sheet, lxw_col_t(col), lxw_col_t(col), chars, nullptr); }
 
     // Writes the file; the empty text when it went well.
@@ -141,6 +153,7 @@ private:
     lxw_worksheet *m_sheet = nullptr;
     lxw_format *m_bold = nullptr;
     lxw_format *m_date = nullptr;
+    lxw_format *m_dateTime = nullptr;
     QString m_amountFormat;
     QMap<int, lxw_format *> m_titles;
     QMap<QString, lxw_format *> m_amounts;
@@ -155,6 +168,23 @@ std::optional<Amount> writeCell(Workbook &book, int row, int col, const SheetCol
         return std::nullopt;
     switch (c.kind) {
     case SheetColumn::Kind::Text:
+        // A date the statement returns as a date becomes a date cell whatever
+        // the column was declared as, so it sorts and filters as one; text
+        // that merely looks like a date stays text.
+        if (!c.compose) {
+            const int type = value.metaType().id();
+            if (type == QMetaType::QDate) {
+                if (const QDate d = value.toDate(); d.isValid() && d.year() >= 1900) {
+                    book.date(row, col, d);
+                    return std::nullopt;
+                }
+            } else if (type == QMetaType::QDateTime) {
+                if (const QDateTime dt = value.toDateTime(); dt.isValid() && dt.date().year() >= 1900) {
+                    book.dateTime(row, col, dt);
+                    return std::nullopt;
+                }
+            }
+        }
         break;
     case SheetColumn::Kind::Amount: {
         const QString text = value.toString().trimmed();
@@ -382,6 +412,13 @@ QString SpreadsheetFileName(const QString &folder, const QString &title)
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = dir.filePath(QStringLiteral("%1 %2 (%3).xlsx").arg(name, stamp).arg(n));
     return path;
+}
+
+QString SpreadsheetExportedText(const QString &path)
+{
+    const QFileInfo info(path);
+    return QStringLiteral("Registros exportados com sucesso.\nArquivo: %1\nPasta: %2")
+        .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
 }
 
 QString SpreadsheetSavedText(const QString &path)

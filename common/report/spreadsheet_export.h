@@ -150,5 +150,7 @@ SpreadsheetResult ExportSpreadsheet(const SheetShape &shape, const QString &fold
 // Tests install one that records the path instead of starting a program.
 using FileOpener = std::function<bool(const QString &path)>;
 FileOpener SetFileOpener(FileOpener opener);
+// The text a finished export shows: the file written, by folder and name.
+QString SpreadsheetExportedText(const QString &path);
 // The text shown when the spreadsheet was saved but could not be opened.
 QString SpreadsheetSavedText(const QString &path);

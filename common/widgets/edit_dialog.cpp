@@ -1,6 +1,9 @@
 #include "common/widgets/edit_dialog.h"
+#include "common/widgets/lookup_pair.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
@@ -15,6 +18,22 @@ void EditDialog::B_CANCELARClick()
     reject();
 }
 
+bool EditDialog::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowTitleChange) {
+        QFont font = this->font();
+        font.setBold(true);
+        // Room beside the text for the window's icon and its three buttons.
+        constexpr int kTitleBarExtras = 150;
+        int wanted = QFontMetrics(font).horizontalAdvance(windowTitle()) + kTitleBarExtras;
+        if (const QScreen *s = screen())
+            wanted = qMin(wanted, s->availableGeometry().width());
+        if (wanted > minimumWidth())
+            setMinimumWidth(wanted);
+    }
+    return QDialog::event(event);
+}
+
 void EditDialog::AddSaveCancel(QBoxLayout *row)
 {
     B_SALVAR = new QPushButton(QStringLiteral("&Salvar"), this);
@@ -22,6 +41,7 @@ void EditDialog::AddSaveCancel(QBoxLayout *row)
     B_CANCELAR = new QPushButton(QStringLiteral("&Cancelar"), this);
     B_CANCELAR->setObjectName(QStringLiteral("B_CANCELAR"));
     for (QPushButton *b : {B_SALVAR, B_CANCELAR}) {
+        MarkPageCloser(b);
         // Enter moves to the next field here; it never presses a button.
         b->setAutoDefault(false);
         row->addWidget(b);

@@ -33,4 +33,7 @@ protected:
     bool DiscardApostrophe = false;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A new title widens the dialog until the title bar can show it whole
+    // ("Manutenção de Bloqueio de Lançamentos / Portador" was cut).
+    bool event(QEvent *event) override;
 };

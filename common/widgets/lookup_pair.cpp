@@ -1,5 +1,7 @@
 #include "lookup_pair.h"
 
+#include <QApplication>
+
 #include "common/app_state.h"
 #include "common/db.h"
 #include "common/errors.h"
@@ -29,6 +31,13 @@ bool leavesTheForm(const QEvent *event)
 
 namespace {
 const char *const kExitsHeldProperty = "orbexPairExitsHeld";
+const char *const kPageCloserProperty = "orbexPageCloser";
+}
+
+void MarkPageCloser(QWidget *button)
+{
+    if (button)
+        button->setProperty(kPageCloserProperty, true);
 }
 
 PairExitsHeld::PairExitsHeld(QWidget *widget)
@@ -291,6 +300,10 @@ bool LookupPair::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (leavesTheForm(event) || !isVisible() || PairExitsHeld::Held(this))
+        return false;
+    // The widget taking the focus is already the application's focus widget.
+    if (const QWidget *to = QApplication::focusWidget();
+        to && to->property(kPageCloserProperty).toBool() && Code().isEmpty() && Name().trimmed().isEmpty())
         return false;
     if (watched == CodeEdit)
         CodeExit();

@@ -89,6 +89,11 @@ private:
     QWidget *m_window;
 };
 
+// Marks a button that saves or cancels the page the pairs are on (the
+// template's "Gravar" and "Cancelar"): the focus passing from an empty pair to
+// it is the page closing, not the user leaving the pair, so no picker opens.
+void MarkPageCloser(QWidget *button);
+
 class LookupPair : public QWidget {
     Q_OBJECT
 public:

@@ -5,6 +5,16 @@
 
 namespace {
 
+// Street, number, complement and district of the company, without the
+// separators of the parts it lacks.
+QString CompanyAddressSql()
+{
+    return JoinedPartsSql({{{}, QStringLiteral("EMP.LOGR")},
+                           {QStringLiteral(", "), QStringLiteral("EMP.NUM")},
+                           {QStringLiteral(" - "), QStringLiteral("EMP.CMP")},
+                           {QStringLiteral(" - "), QStringLiteral("EMP.BAI")}});
+}
+
 const QString kParametersQuery = QStringLiteral(
     "Select PAR.COD, PAR.ID_PMV, PMV.ID_PMV, PMV.NOM From PAR, PMV Where (PAR.ID_PMV = PMV.ID_PMV) and "
     "(PAR.COD = '000')");
@@ -54,8 +64,8 @@ SlipPrintStatements CompanyPrintStatementsFor(const CompanyPrintSelection &s)
                         "TIP_COB.LOCPAG,")
                  << QStringLiteral(
                         " TIP_COB.STRETCH, EMP.NOM as EMPNOM, EMP.BAI as EMPBAI, EMP.LOGR as EMPLOGR, PMV.NOM as "
-                        "PMVNOM, PMV.CNPJ, PMV.CEP, CID_EMP.NOM as CIDADE, Concat(EMP.LOGR,', ', EMP.NUM, ' - ', "
-                        "EMP.CMP,' - ',EMP.BAI ) as ENDER,")
+                        "PMVNOM, PMV.CNPJ, PMV.CEP, CID_EMP.NOM as CIDADE, ")
+                        + CompanyAddressSql() + QStringLiteral(" as ENDER,")
                  << QStringLiteral(
                         "EMP.CEP as EMPCEP, EMP.CNPJ as CPFCNPJ, Concat(CID_EMP.NOM, ' / ', CID_EMP.EST) as CIDEST, "
                         "PLC.DES as PLCNOM, COB_MOE.DES as MOENOM From COB_CB, TIP_COB, PMV, EMP, PLC, COB_MOE, "
@@ -80,9 +90,8 @@ SlipPrintStatements CompanyPrintStatementsFor(const CompanyPrintSelection &s)
                  << QStringLiteral(
                         "EMP.NOM as EMPNOM, EMP.CNPJ as CPFCNPJ, EMP.CEP as EMPCEP, EMP.LOGR as EMPLOGR, EMP.NUM as "
                         "EMPNUM, EMP.CMP as EMPCMP, EMP.BAI as EMPBAI, CID_EMP.NOM as EMPCID, CID_EMP.EST as EMPEST, ")
-                 << QStringLiteral(
-                        "Concat(EMP.LOGR, ', ', EMP.NUM, ' - ', EMP.CMP, ' - ', EMP.BAI) as EMPLOGRBAI, "
-                        "Concat(CID_EMP.NOM, ' / ', CID_EMP.EST) as EMPCIDEST ")
+                 << CompanyAddressSql()
+                        + QStringLiteral(" as EMPLOGRBAI, Concat(CID_EMP.NOM, ' / ', CID_EMP.EST) as EMPCIDEST ")
                  << QStringLiteral("From COB_CB, TIP_COB, PMV, EMP, PLC, COB_MOE, ATI, CID as CID_EMP, CID as CID_PMV ")
                  << where
                         + " and (TIP_COB.ID_COB_MOE = COB_MOE.ID_COB_MOE) and (COB_CB.VLR_BX = 0) and (COB_CB.TIP = "

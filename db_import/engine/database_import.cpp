@@ -5,6 +5,7 @@
 #include "common/sql.h"
 
 #include <QAtomicInt>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -335,6 +336,7 @@ ImportResult copyAll(const QSqlDatabase &src, const QSqlDatabase &dst, ImportSin
         ++result.tablesCopied;
         result.rowsCopied += copy.rows;
         result.statements.insert(t.table, copy.statements);
+        result.tableRows.append({t.table, copy.rows});
     }
     return result;
 }
@@ -391,6 +393,27 @@ ImportResult RunImport(const ConnectionSettings &source, const ConnectionSetting
     QSqlDatabase::removeDatabase(sourceName);
     QSqlDatabase::removeDatabase(targetName);
     return result;
+}
+
+QStringList ImportSummary(const ImportResult &result)
+{
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    QStringList lines;
+    QStringList empty;
+    lines << QString();
+    lines << QStringLiteral("Resumo da importação: %1 tabelas copiadas, %2 registros.")
+                 .arg(result.tablesCopied)
+                 .arg(br.toString(result.rowsCopied));
+    for (const auto &[table, rows] : result.tableRows) {
+        if (rows == 0)
+            empty << table;
+        else
+            lines << QStringLiteral("  %1: %2 registros").arg(table, br.toString(rows));
+    }
+    if (!empty.isEmpty())
+        lines << QStringLiteral("Tabelas vazias (%1): %2").arg(empty.size()).arg(empty.join(QStringLiteral(", ")));
+    lines << kImportCompletedMessage;
+    return lines;
 }
 
 }

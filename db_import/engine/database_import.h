@@ -10,6 +10,8 @@
 #include "import_tables.h"
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -56,9 +58,18 @@ struct ImportResult {
     // Statements executed per table (as the statement spells it), for the
     // tables copied.
     QHash<QString, int> statements;
+    // Rows copied per table (as the statement spells it), in copy order.
+    QList<QPair<QString, qint64>> tableRows;
 
     bool completed() const { return status == ImportStatus::Completed; }
 };
+
+inline const QString kImportCompletedMessage = QStringLiteral("Importação do banco de dados concluída com sucesso!");
+
+// What a completed run did, for the run log: tables copied and rows in all,
+// the rows of each table that had any, the tables that were empty, and the
+// completion line last, so the log never ends on an empty table's line.
+QStringList ImportSummary(const ImportResult &result);
 
 inline const QString kSourceConnectionMessage = QStringLiteral("Error ao efetuar conexação com banco de dados!");
 

@@ -168,10 +168,13 @@ QList<ChartPeriod> WalkChartPeriods(ChartGrouping grouping, const QDate &start, 
         // month number comes round again.
         const int first = start.year() * 12 + start.month() - 1;
         const int last = end.year() * 12 + end.month() - 1;
+        // Past twelve months a name alone would stand for two bars.
+        const bool withYear = last - first + 1 > 12;
         for (int m = first; m <= last; ++m) {
             const int year = m / 12;
             const int month = m % 12 + 1;
-            add(RetornaMES(month), [&](const ChartRow &r) { return r.month == month && r.year == year; });
+            const QString label = withYear ? RetornaMES(month) + u'/' + QString::number(year) : RetornaMES(month);
+            add(label, [&](const ChartRow &r) { return r.month == month && r.year == year; });
         }
         break;
     }

@@ -105,12 +105,17 @@ FolderLetterhead ReadFolderLetterhead(const QString &folderId, const QSqlDatabas
         h.documentLine = QStringLiteral("CPF  ") + FormatCpf(document);
     const QString cep = Text(q, "CEP");
     h.cityName = Text(q, "CIDNOM");
-    h.addressLine = Text(q, "LGR") + QStringLiteral(", ") + Text(q, "NUM") + QStringLiteral(" - ") + Text(q, "CMP")
-                    + QStringLiteral(", ") + Text(q, "BAI") + QStringLiteral("  -  CEP: ") + cep.left(5)
-                    + QLatin1Char('-') + cep.mid(5, 3) + QStringLiteral("  -  ") + h.cityName + QStringLiteral(" / ")
-                    + Text(q, "CIDEST");
-    h.contactLine = QStringLiteral("TELEFONES: ") + FormatPhone(Text(q, "TEL")) + QStringLiteral("  -  ")
-                    + FormatPhone(Text(q, "FAX")) + QStringLiteral("  -  E-MAIL: ") + Text(q, "EMAIL");
+    const QString postalCode = cep.isEmpty() ? QString() : QStringLiteral("CEP: ") + cep.left(5) + QLatin1Char('-') + cep.mid(5, 3);
+    h.addressLine = JoinParts({{{}, Text(q, "LGR")},
+                               {QStringLiteral(", "), Text(q, "NUM")},
+                               {QStringLiteral(" - "), Text(q, "CMP")},
+                               {QStringLiteral(", "), Text(q, "BAI")},
+                               {QStringLiteral("  -  "), postalCode},
+                               {QStringLiteral("  -  "), JoinParts({{{}, h.cityName}, {QStringLiteral(" / "), Text(q, "CIDEST")}})}});
+    const QString phones = JoinParts({{{}, FormatPhone(Text(q, "TEL"))}, {QStringLiteral("  -  "), FormatPhone(Text(q, "FAX"))}});
+    const QString email = Text(q, "EMAIL");
+    h.contactLine = JoinParts({{{}, phones.isEmpty() ? QString() : QStringLiteral("TELEFONES: ") + phones},
+                               {QStringLiteral("  -  "), email.isEmpty() ? QString() : QStringLiteral("E-MAIL: ") + email}});
     return h;
 }
 

@@ -94,25 +94,28 @@ QString PeriodText(const QDate &from, const QDate &to)
 
 QString ListSelect()
 {
+    // The master user has no USR row: the slots he made are listed all the
+    // same, without a nickname or group.
     return QStringLiteral(
         "Select AGD.ID_AGD, USR.ID_USR, TIME_FORMAT(AGD.HOR, '%H:%i') as HORA, AGD.DAT, AGD_STATUS.DES as STATUSDES, "
         "AGD_ASS.DES as ASSDES, EMP.NOM as EMPNOM, EMP.CON, EMP.TEL, ASS.NOM as ASSNOM, USR.APE, USR_GRU.ID_USR_GRU, "
         "AGD.CEL as AGDCEL, AGD.DAT_A as AGDDAT_A, AGD.FUNCAO as AGDFUNCAO, AGD.SALARIO as AGDSALARIO, "
         "AGD.OBS as AGDOBS "
         "From AGD Inner Join EMP ON (AGD.ID_EMP = EMP.ID_EMP) Inner Join ASS ON (AGD.ID_ASS = ASS.ID_ASS) "
-        "Inner Join USR ON (AGD.ID_USR = USR.ID_USR) Left Join USR_GRU ON (USR.ID_USR_GRU = USR_GRU.ID_USR_GRU) "
+        "Left Join USR ON (AGD.ID_USR = USR.ID_USR) Left Join USR_GRU ON (USR.ID_USR_GRU = USR_GRU.ID_USR_GRU) "
         "Inner Join AGD_STATUS ON (AGD.STATUS = AGD_STATUS.ID_AGD_STATUS) "
         "Inner Join AGD_ASS ON (AGD.ASS = AGD_ASS.ID_AGD_ASS) Where ");
 }
 
 QString DetailStatement(const QString &code)
 {
+    // As the list: a row of the master user shows too.
     return QStringLiteral(
                "Select AGD.*, EMP.NOM as EMPNOM, ASS.NOM as ASSNOM, TIME_FORMAT(AGD.HOR, '%H:%i') as HORA, "
                "USR.APE as USRAPE, AGD_STATUS.DES as STATUSDES, AGD_TIP.DES as TIPDES, AGD_PER.DES as PERDES, "
-               "AGD_DEM.DES as DEMDES, AGD_ASS.DES as ASSDES From AGD, USR, AGD_STATUS, AGD_TIP, AGD_PER, AGD_DEM, "
-               "AGD_ASS, EMP, ASS\n"
-               "Where (AGD.ID_USR = USR.ID_USR) and (EMP.ID_EMP = AGD.ID_EMP) and (AGD.ID_ASS = ASS.ID_ASS) and "
+               "AGD_DEM.DES as DEMDES, AGD_ASS.DES as ASSDES From AGD Left Join USR ON (AGD.ID_USR = USR.ID_USR), "
+               "AGD_STATUS, AGD_TIP, AGD_PER, AGD_DEM, AGD_ASS, EMP, ASS\n"
+               "Where (EMP.ID_EMP = AGD.ID_EMP) and (AGD.ID_ASS = ASS.ID_ASS) and "
                "(AGD.TIP = AGD_TIP.ID_AGD_TIP) and (AGD.PER = AGD_PER.ID_AGD_PER) and (AGD.DEM = AGD_DEM.ID_AGD_DEM) "
                "and (AGD.ASS = AGD_ASS.ID_AGD_ASS) and (ID_AGD = ")
            + SqlQuote(code) + QStringLiteral(")");

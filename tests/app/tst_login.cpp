@@ -298,7 +298,9 @@ void TestLogin::noUserToChooseIsLoggedUnderUnknownUser()
     attempt(form, QStringLiteral("QUALQUER"));
     QVERIFY(form.isVisible());
     QCOMPARE(msgs.lastText(), QStringLiteral("Nenhum usuário informado ou não encontrado! Favor Verificar"));
-    QCOMPARE(form.focusWidget(), static_cast<QWidget *>(form.CB_USR));
+    // Nobody to pick: the password is what is tried again, from an empty box.
+    QCOMPARE(form.focusWidget(), static_cast<QWidget *>(form.EditSEN));
+    QCOMPARE(form.EditSEN->text(), QString());
     QCOMPARE(logRows(), QStringList{QStringLiteral("00000|FEntrada|0|0|Nenhum usuário informado")});
 }
 

@@ -113,7 +113,7 @@ const char *const kMenuTree[][4] = {
     {"&Serviços > C&onsultas", "", "Manutenção de Consultas", "Consultas1Click"},
     {"&Serviços > &CAT", "", "Manutenção de CAT", "CAT1Click"},
     {"&Serviços > CI&PA", "", "Manutenção de CIPA", "SIPA1Click"},
-    {"&Financeiro > P&lano de Contas", "", "Manutenção Plano de Contas", "GruposContbeis1Click"},
+    {"&Financeiro > &Plano de Contas", "", "Manutenção Plano de Contas", "GruposContbeis1Click"},
     {"&Financeiro > &Tipo de Documento", "", "Manutenção de Tipos de Documentos", "ipodeDocumento1Click"},
     {"&Financeiro > P&ortadores", "", "Manutenção de Portadores", "Portadores1Click"},
     {"&Financeiro > &Composição de Caixa", "", "Manutenção de Composição de Caixa", "ComposiodeCaixa1Click"},
@@ -152,7 +152,7 @@ const char *const kMenuTree[][4] = {
     {"&Relatórios > &Financeiro > &Boletim Bancário", "", "Configurar Relatório de  Boletim Bancário", "BoletimBancrio1Click"},
     {"&Relatórios > &Financeiro > &Contas a Pagar", "", "Configurar Relatório de Contas a Pagar", "ContasaPagar2Click"},
     {"&Relatórios > &Financeiro > &Faturas a Receber", "", "Configurar Relatório de Contas a Receber", "ContasaReceber2Click"},
-    {"&Relatórios > &Financeiro > &Fluxo de Caixa", "", "Configurar Relatório de Fluxo de Caixa", "FluxodeCaixa1Click"},
+    {"&Relatórios > &Financeiro > F&luxo de Caixa", "", "Configurar Relatório de Fluxo de Caixa", "FluxodeCaixa1Click"},
     {"&Relatórios > &Financeiro > &Pagamentos", "", "Configurar Relatório de Pagamentos", "Pagamentos1Click"},
     {"&Relatórios > &Financeiro > &Recebimentos", "", "Configurar Relatório de Recebimentos", "Recebimentos1Click"},
     {"&Relatórios > &Financeiro > -", "", "", ""},
@@ -288,6 +288,8 @@ private slots:
     void cleanup();
 
     void menuTreeIsInItsOrder();
+    void acceleratorsAreUniqueWithinAMenu();
+    void formKeyPanelShowsTheWholeKey();
     void menuEntry_data();
     void menuEntry();
     void toolBarButtonsInOrder();
@@ -368,6 +370,43 @@ void TestMenuCommands::menuTreeIsInItsOrder()
                                 QStringLiteral("&Serviços|Serviços"), QStringLiteral("&Financeiro|Financeiro"),
                                 QStringLiteral("&Relatórios|Relatórios"), QStringLiteral("&Utilitários|Utilitários"),
                                 QStringLiteral("S&istema|")}));
+}
+
+// Alt plus a letter reaches one entry of an open menu, never the first of two.
+void TestMenuCommands::acceleratorsAreUniqueWithinAMenu()
+{
+    QList<QPair<QString, QList<QAction *>>> menus{{QStringLiteral("menu bar"), m_window->MainMenu1->actions()}};
+    for (qsizetype i = 0; i < menus.size(); ++i) {
+        QMap<QChar, QString> taken;
+        for (QAction *a : menus[i].second) {
+            if (a->menu())
+                menus.append({menus[i].first + QStringLiteral(" > ") + a->text(), a->menu()->actions()});
+            const QString text = QString(a->text()).replace(QStringLiteral("&&"), QString());
+            const qsizetype amp = text.indexOf(u'&');
+            if (amp < 0 || amp + 1 >= text.size())
+                continue;
+            const QChar key = text.at(amp + 1).toLower();
+            QVERIFY2(!taken.contains(key), qPrintable(menus[i].first + QStringLiteral(": ") + taken.value(key)
+                                                      + QStringLiteral(" / ") + a->text()));
+            taken.insert(key, a->text());
+        }
+    }
+    QVERIFY(menus.size() > 7);
+}
+
+void TestMenuCommands::formKeyPanelShowsTheWholeKey()
+{
+    const QString longest = QStringLiteral("FCADGER_AGD_P");
+    AppState().Tela = longest;
+    m_window->RefreshPanels();
+    QLabel *panel = m_window->Tela;
+    QCOMPARE(panel->text(), longest);
+    QVERIFY(panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(longest));
+    // A shorter key leaves the panel as wide: the panels beside it stay put.
+    const int width = panel->minimumWidth();
+    AppState().Tela = QStringLiteral("FPRI");
+    m_window->RefreshPanels();
+    QCOMPARE(panel->minimumWidth(), width);
 }
 
 void TestMenuCommands::menuEntry_data()

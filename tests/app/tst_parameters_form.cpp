@@ -81,6 +81,8 @@ private slots:
     void folderCodeIsPadded();
     void billingTypePickerIsAskedForItsKind_data();
     void billingTypePickerIsAskedForItsKind();
+    void receiptPrinterWithoutUnionName_data();
+    void receiptPrinterWithoutUnionName();
 
 private:
     QString chooseImage(TFPAR *form, int slot, const QString &file);
@@ -125,8 +127,9 @@ void TestParametersForm::init()
     TestDatabase::Exec(QStringLiteral(
         "Insert Into PAR (COD, RODAPE, STRETCH, ID_PMV, LIMITE, CG2, CG2_C, CG2_D, ID_TIP_COB, GID_TIP_COB, "
         "GID_TIP_DOC, GID_PLC, EID_TIP_COB, EID_TIP_DOC, EID_PLC, AID_TIP_COB, AID_TIP_DOC, AID_PLC, STRETCH2, SIN1, "
-        "TIP_REC, TIP_CART, ID_CCX, IMPREC, DIA_UTIL) Values ('000', 'Rodapé antigo', 'Não', '001', 30, '0', '1', '1', "
-        "'003', '001', '001', '00001', '002', '004', '00000', '002', '001', '00001', 'Não', 'SINDICATO', '1', '3', "
+        "SIN_ABREV, TIP_REC, TIP_CART, ID_CCX, IMPREC, DIA_UTIL) Values ('000', 'Rodapé antigo', 'Não', '001', 30, '0', "
+        "'1', '1', '003', '001', '001', '00001', '002', '004', '00000', '002', '001', '00001', 'Não', 'SINDICATO', "
+        "'SIND', '1', '3', "
         "'001', '/dev/lp0', '2')"));
     TestDatabase::Exec(QStringLiteral("Delete From IMG"));
     AppState().BillingKind = QStringLiteral("?");
@@ -216,7 +219,7 @@ void TestParametersForm::saveWritesOneStatementWithTheValuesAsTyped()
         "CG4='1', CG4_C='1', CG4_D='1', CG5='1', CG5_C='1', CG5_D='1', ID_TIP_COB='001', GID_TIP_COB='001', "
         "GID_TIP_DOC='001', GID_PLC='00001', EID_TIP_COB='002', EID_TIP_DOC='004', EID_PLC='00000', "
         "AID_TIP_COB='002', AID_TIP_DOC='001', AID_PLC='00001', STRETCH1='Sim', STRETCH2='Não', STRETCH3='Sim', "
-        "SIN1='SINDICATO', SIN2='DOS TRABALHADORES D\\'ÁGUA', SIN3='', SIN_ABREV='', ENDTEL1='', ENDTEL2='', "
+        "SIN1='SINDICATO', SIN2='DOS TRABALHADORES D\\'ÁGUA', SIN3='', SIN_ABREV='SIND', ENDTEL1='', ENDTEL2='', "
         "MSG1='', MSG2='', MSG3='', MSG_TIT='Válida até 31/12', TIP_REC='1', TIP_CART='4', ID_CCX='', "
         "IMPREC='/dev/lp0', DIA_UTIL='2' Where COD='000'");
     QCOMPARE(form->UpdateStatement(), expected);
@@ -227,7 +230,7 @@ void TestParametersForm::saveWritesOneStatementWithTheValuesAsTyped()
     QCOMPARE(parametersRow(),
              QStringList{QStringLiteral(
                  "000|Sindicato d'Oeste - \\ fone 3333|Sim|002|25|1|1|1|0|0|0|1|1|1|1|1|1|1|1|1|001|001|001|00001|002|004|"
-                 "00000|002|001|00001|Sim|Não|Sim|SINDICATO|DOS TRABALHADORES D'ÁGUA||||||||Válida até 31/12|1|4||"
+                 "00000|002|001|00001|Sim|Não|Sim|SINDICATO|DOS TRABALHADORES D'ÁGUA||SIND||||||Válida até 31/12|1|4||"
                  "/dev/lp0|2")});
     // The shared copy of the row and the defaults taken from it follow the save.
     QCOMPARE(FDados->QPAR.Text(QStringLiteral("RODAPE")), QStringLiteral("Sindicato d'Oeste - \\ fone 3333"));
@@ -484,6 +487,39 @@ void TestParametersForm::billingTypePickerIsAskedForItsKind()
     // Closed without a choice: the pair is left empty, and the form's name is back.
     QCOMPARE(p->Code(), QString());
     QCOMPARE(AppState().Tela, QStringLiteral("FPAR"));
+}
+
+void TestParametersForm::receiptPrinterWithoutUnionName_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shortName");
+    QTest::addColumn<QString>("warning");
+    const QString tail = QStringLiteral(" (aba \"Carteirinha Associado\")! O recibo será impresso sem o nome do sindicato.");
+    QTest::newRow("both empty") << "/dev/lp0" << "" << " " << "Recibo 40 Colunas configurado sem \"Nome do Sindicato\" e "
+                                                             "\"Abreviação\"" + tail;
+    QTest::newRow("abbreviation empty") << "/dev/lp0" << "SINDICATO" << ""
+                                        << "Recibo 40 Colunas configurado sem \"Abreviação\"" + tail;
+    QTest::newRow("no receipt printer") << "" << "" << "" << "";
+    QTest::newRow("both given") << "/dev/lp0" << "SINDICATO" << "SIND" << "";
+}
+
+void TestParametersForm::receiptPrinterWithoutUnionName()
+{
+    QFETCH(QString, printer);
+    QFETCH(QString, name);
+    QFETCH(QString, shortName);
+    QFETCH(QString, warning);
+    ScriptedMessages msgs;
+    auto form = openForm();
+    form->EditIMPREC->setText(printer);
+    form->EditSIN1->setText(name);
+    form->EditSIN_ABREV->setText(shortName);
+    Click(form.get(), QStringLiteral("B_SALVAR"));
+    QCOMPARE(msgs.texts(), warning.isEmpty() ? QStringList() : QStringList{warning});
+    // A warning, not a refusal: the row is saved and the form closes.
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select IMPREC From PAR")), printer);
 }
 
 QTEST_MAIN(TestParametersForm)

@@ -198,11 +198,15 @@ void TestReportConfigHooks::sheetShapeOfTheForm()
     form.B_IMPRIMIRClick();
     SetFileOpener(previous);
     ReportConfigForm::SetSpreadsheetFolder(QString());
-    QCOMPARE(messages.lastText(), QStringLiteral("Registros exportados com sucesso."));
 
     const QStringList files = QDir(dir.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
     QCOMPARE(files.size(), 1);
     const QString path = dir.filePath(files[0]);
+    // Success is news, not a warning, and says where the file went.
+    QCOMPARE(messages.shown().size(), 1);
+    QCOMPARE(messages.shown().last().icon, MessageIcon::Information);
+    QCOMPARE(messages.lastText(), QStringLiteral("Registros exportados com sucesso.\nArquivo: ") + files[0]
+                                      + QStringLiteral("\nPasta: ") + QDir::toNativeSeparators(QDir(dir.path()).absolutePath()));
     const QMap<QString, Cell> cells = readCells(path);
     const Styles styles = readStyles(path);
     QCOMPARE(cells.value(QStringLiteral("A1")).value, form.SheetTitle());

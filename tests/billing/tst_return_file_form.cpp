@@ -48,6 +48,7 @@ private slots:
     void unknownHolderStopsTheRun();
     void unknownBankPostsNothingOfItsFile();
     void serverLostMidFileKeepsItsRecord();
+    void declinedFileSaysSkipped();
     void saveLog();
 
 private:
@@ -218,6 +219,25 @@ void TestReturnFileForm::serverLostMidFileKeepsItsRecord()
     QCOMPARE(statuses, (QStringList{"000001|Já Baixado", "000002|Já Baixado", "000003|Baixado", "000004|Baixado"}));
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB, Count(*) From COB_CB_BX Group By ID_COB_CB")),
              (QStringList{"000001|1", "000002|1", "000003|1", "000004|1"}));
+}
+
+void TestReturnFileForm::declinedFileSaysSkipped()
+{
+    Pay a;
+    const QString path = Write(QStringLiteral("again.RET"), File({T(a), U(a)}));
+    {
+        ScriptedTFRET first;
+        first.files = {path};
+        first.FormResize();
+    }
+    m_messages.clear();
+    m_messages.answer(false);
+    ScriptedTFRET form;
+    form.files = {path};
+    form.FormResize();
+    QCOMPARE(m_messages.shown().size(), 1); // the question alone
+    QCOMPARE(form.Label_STATUS->text(), QStringLiteral("Arquivo não processado novamente: \"") + path + u'"');
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB_BX")), QStringLiteral("1"));
 }
 
 void TestReturnFileForm::saveLog()

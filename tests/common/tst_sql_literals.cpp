@@ -1,5 +1,6 @@
 // Values entering SQL text, and saves that allocate keys, against the real server.
 #include "common/sql.h"
+#include "common/text_utils.h"
 #include "common/unit_of_work.h"
 #include "support/test_database.h"
 
@@ -17,6 +18,8 @@ private slots:
     void roundTrip();
     void likeWildcardsAreLiteral();
     void datesAndNull();
+    void addressPartsJoinAlike_data();
+    void addressPartsJoinAlike();
     void unitOfWorkRollsBackEverything();
     void concurrentInsertsGetDistinctKeys();
     void concurrentNumbersOutsideTheKeyAreDistinct_data();
@@ -75,6 +78,41 @@ void TestSqlLiterals::datesAndNull()
     QCOMPARE(SqlDate(QDate()), QStringLiteral("Null"));
     TestDatabase::Exec(QStringLiteral("Insert Into LIT Values ('80001', 'd', ") + SqlDateFromText(QStringLiteral("29/02/2024")) + QLatin1Char(')'));
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select D From LIT Where ID = '80001'")), QStringLiteral("29/02/2024"));
+}
+
+void TestSqlLiterals::addressPartsJoinAlike_data()
+{
+    // Street, number, complement, district ("~" stands for Null); joined with
+    // ", ", " - " and ", " before the number, the complement and the district.
+    QTest::addColumn<QStringList>("parts");
+    QTest::addColumn<QString>("joined");
+    QTest::newRow("whole") << QStringList{"RUA DAS FLORES", "120", "FUNDOS", "CENTRO"}
+                           << "RUA DAS FLORES, 120 - FUNDOS, CENTRO";
+    QTest::newRow("no complement") << QStringList{"RUA DAS FLORES", "120", "", "CENTRO"} << "RUA DAS FLORES, 120, CENTRO";
+    QTest::newRow("blank complement, Null district")
+        << QStringList{"RUA DOS OPERARIOS", "45", "  ", "~"} << "RUA DOS OPERARIOS, 45";
+    QTest::newRow("district alone") << QStringList{"", "~", "", "BARREIRO"} << "BARREIRO";
+    QTest::newRow("nothing") << QStringList{"", "~", "", ""} << "";
+    QTest::newRow("apostrophe") << QStringList{"RUA D'AJUDA", "", "", ""} << "RUA D'AJUDA";
+}
+
+// The text helper and the statement helper join the same way.
+void TestSqlLiterals::addressPartsJoinAlike()
+{
+    QFETCH(QStringList, parts);
+    QFETCH(QString, joined);
+    const auto text = [&](int i) { return parts[i] == u"~" ? QString() : parts[i]; };
+    QCOMPARE(JoinParts({{{}, text(0)}, {QStringLiteral(", "), text(1)}, {QStringLiteral(" - "), text(2)},
+                        {QStringLiteral(", "), text(3)}}),
+             joined);
+    const auto column = [&](int i) { return parts[i] == u"~" ? QStringLiteral("Null") : SqlQuote(parts[i]); };
+    const QString source = QStringLiteral("(Select %1 as LOGR, %2 as NUM, %3 as CMP, %4 as BAI) as T")
+                               .arg(column(0), column(1), column(2), column(3));
+    const QString expression = JoinedPartsSql({{{}, QStringLiteral("T.LOGR")},
+                                               {QStringLiteral(", "), QStringLiteral("T.NUM")},
+                                               {QStringLiteral(" - "), QStringLiteral("T.CMP")},
+                                               {QStringLiteral(", "), QStringLiteral("T.BAI")}});
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select ") + expression + QStringLiteral(" From ") + source), joined);
 }
 
 void TestSqlLiterals::unitOfWorkRollsBackEverything()

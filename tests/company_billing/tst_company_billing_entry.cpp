@@ -322,7 +322,9 @@ void TestCompanyBillingEntry::saveChecksInOrder_data()
                                             << "Tipo de Cobrança selecionada está Inativa! Favor verificar."
                                             << "EditID_TIP_COB";
     QTest::newRow("guide: SITCS folder without activity code")
-        << true << "no-activity" << "Parametros do Tipo de Cobrança incompletos! Favor verificar." << "EditID_TIP_COB";
+        << true << "no-activity"
+        << "Parametros do Tipo de Cobrança incompletos! Favor verificar.\n"
+           "Falta informar: CNAE da Atividade da Pasta de Movimentação." << "EditID_TIP_COB";
     QTest::newRow("company: due date before 03/07/2000")
         << false << "early" << "Data de vencimento anterior a 03/07/2000! Favor verificar." << "EditID_TIP_COB";
     QTest::newRow("guide: amount past the bar code")
@@ -638,9 +640,11 @@ void TestCompanyBillingEntry::codesByLayout_data()
     QTest::newRow("SICOB 11 unregistered with 82") << false << "009" << may << "" << "82000001230"
                                                    << "8200000123" + QStringLiteral("123412345678901");
     QTest::newRow("SICOB size 12") << false << "010" << may
-                                   << "Parametros do Tipo de Cobrança incompletos! Favor verificar." << "" << "";
+                                   << "Parametros do Tipo de Cobrança incompletos! Favor verificar.\n"
+                                      "Falta informar: Tamanho NN." << "" << "";
     QTest::newRow("SICOB agency of three digits")
-        << false << "011" << may << "Parametros do Tipo de Cobrança incompletos! Favor verificar." << "" << "";
+        << false << "011" << may
+        << "Parametros do Tipo de Cobrança incompletos! Favor verificar.\nFalta informar: Agência." << "" << "";
     QTest::newRow("SITCS") << true << "006" << may << "" << "202403000123" << "12789011345202403000123" + QStringLiteral("23");
     QTest::newRow("due 24/02/2025, factor 1002") << false << "003" << D("24/02/2025") << "" << "140002024030001238"
                                                  << "1234567000120244030001234";

@@ -69,6 +69,7 @@ private slots:
     void slipPreviewAndLogRow();
     void guideAndListsPreview_data();
     void guideAndListsPreview();
+    void emptyGuidePageSaysSo();
     void spreadsheetReadBack_data();
     void spreadsheetReadBack();
     void registered();
@@ -299,6 +300,20 @@ void TestCompanyBillingReportConfig::guideAndListsPreview()
     QCOMPARE(TestDatabase::Scalar("Select count(*) From SEG_HIS") == QString("0"), false);
 }
 
+// No unsettled guide in the selection: the clerk is told, as by the other
+// print commands, instead of a blank preview of no page.
+void TestCompanyBillingReportConfig::emptyGuidePageSaysSo()
+{
+    ScriptedMessages messages;
+    auto form = Open(true);
+    Choose(form.get(), 0);
+    m_previews.clear();
+    form->B_IMPRIMIRClick();
+    QCOMPARE(messages.texts(), QStringList{kNothingToPrintMessage});
+    QCOMPARE(messages.shown().first().caption, kAtencao);
+    QCOMPARE(m_previews.size(), 0);
+}
+
 void TestCompanyBillingReportConfig::spreadsheetReadBack_data()
 {
     QTest::addColumn<bool>("guide");
@@ -361,7 +376,10 @@ void TestCompanyBillingReportConfig::spreadsheetReadBack()
     QCOMPARE(cells.value("A4").value, code);
     QVERIFY(cells.value("A4").type != "n" && !cells.value("A4").type.isEmpty());
     QCOMPARE(cells.value("C4").value, company);
-    QCOMPARE(cells.value("F4").value, settled);
+    // The settlement date a date cell (its day number), sortable as a date.
+    const QDate settledDay = QDate::fromString(settled, "dd/MM/yyyy");
+    QCOMPARE(cells.value("F4").value,
+             settledDay.isValid() ? QString::number(QDate(1899, 12, 30).daysTo(settledDay)) : settled);
     QCOMPARE(cells.value("G4").value, value);
     QVERIFY(cells.value("G4").type.isEmpty() || cells.value("G4").type == "n");
     QCOMPARE(cells.value("I4").value, balance);

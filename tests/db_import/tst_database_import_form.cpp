@@ -95,7 +95,7 @@ void TestDatabaseImportForm::secondPressUsesTheEditsAnew()
     QCOMPARE(messages.texts().size(), 1);
     form.EditDADOS->setText(m_source);
     QVERIFY(runAndWait(form));
-    QCOMPARE(messages.texts().size(), 1);
+    QCOMPARE(messages.texts().size(), 2); // the completion besides the failed connection
     QVERIFY(form.lastResult().completed());
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select DES From CCX")), QStringLiteral("Caixa da origem"));
 }
@@ -134,10 +134,22 @@ void TestDatabaseImportForm::windowStaysAliveDuringTheRun()
     QVERIFY(form.isVisible());
     QVERIFY(form.B_ATUBD->isEnabled());
     QVERIFY(form.lastResult().completed());
-    QVERIFY(messages.texts().isEmpty());
+    // The run ends saying so, never on the last empty table's line alone.
+    QCOMPARE(messages.texts(), QStringList{DbImport::kImportCompletedMessage});
+    QCOMPARE(messages.shown().first().icon, MessageIcon::Information);
     QVERIFY(progressSeen.filter(QStringLiteral(" de 58 - ")).size() > 0);
     QCOMPARE(form.LabelPROGRESSO->text(), QStringLiteral("58 de 58 - USR_GRU: 0 registros"));
-    QCOMPARE(form.MOBS->toPlainText(), QStringLiteral("Nenhum registro na tabela USR_GRU!"));
+    const QStringList log = form.MOBS->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(log.first(), QStringLiteral("Nenhum registro na tabela USR_GRU!"));
+    QVERIFY2(log.contains(QStringLiteral("Resumo da importação: 58 tabelas copiadas, %1 registros.")
+                              .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(form.lastResult().rowsCopied))),
+             qPrintable(log.join(QLatin1Char('|'))));
+    QVERIFY(log.contains(QStringLiteral("  LAN: 40.000 registros")));
+    const QStringList empty = log.filter(QStringLiteral("Tabelas vazias ("));
+    QCOMPARE(empty.size(), 1);
+    QVERIFY(empty.first().endsWith(QStringLiteral(", USR_GRU")));
+    QVERIFY(!log.filter(QStringLiteral("  USR_GRU:")).size());
+    QCOMPARE(log.last(), DbImport::kImportCompletedMessage);
     QVERIFY(form.MSQL->toPlainText().isEmpty());
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From LAN")), QStringLiteral("40000"));
     // The parameters row the run brought is read again, with its two defaults.

@@ -496,7 +496,7 @@ void TestPostingForm::printedListCarriesTheTotals()
     QVERIFY(acme >= 0 && beta > acme);
     QVERIFY(lines.contains(QStringList{"Quantidade de Registros Listados:", "2"}));
     QVERIFY(lines.contains(
-        QStringList{"A Pagar:", "1270,00", "A Receber:", "0,00", "Em Aberto:", "-1270,00"}));
+        QStringList{"A Pagar:", "1.270,00", "A Receber:", "0,00", "Em Aberto:", "-1.270,00"}));
     QVERIFY(lines.contains(
         QStringList{"Pagamentos:", "50,00", "Recebimentos:", "0,00", "Liquidados:", "-50,00"}));
 }

@@ -335,8 +335,8 @@ void TestCompanyReports::spreadsheet()
     form.CB_Excel->setChecked(true);
     form.B_IMPRIMIRClick();
 
-    QCOMPARE(msgs.texts(), QStringList{"Registros exportados com sucesso."});
     QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(msgs.texts(), QStringList{SpreadsheetExportedText(m_opened.first())});
     QMap<QString, QString> types;
     const QMap<QString, QString> cells = SheetCells(m_opened.first(), &types);
     QCOMPARE(cells.value(QStringLiteral("A1")), QStringLiteral("Listagem de Empresas  -  De 00001 até 00004"));

@@ -598,8 +598,8 @@ void TestMovementFolders::spreadsheetReadBack()
     ReportConfigForm::SetSpreadsheetFolder(QString());
 
     QCOMPARE(doc.pageCount(), 0);
-    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Registros exportados com sucesso.")});
     QVERIFY(!opened.isEmpty());
+    QCOMPARE(msgs.texts(), QStringList{SpreadsheetExportedText(opened)});
     const QMap<QString, Cell> cells = readCells(opened);
     QCOMPARE(cells.value(QStringLiteral("A1")).value, QStringLiteral("Listagem de Pastas de Movimentação  -  De 007 até 008"));
     for (int c = 0; c < headers.size(); ++c) {

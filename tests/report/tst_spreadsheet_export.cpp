@@ -56,6 +56,7 @@ private slots:
     void failedWriteLeavesNoFile();
     void freeRowsAlignedAndWithoutTitleRow();
     void rowsFailingHalfWayLeaveNoFile();
+    void datesOfTextColumnsAreDateCells();
 };
 
 void tst_SpreadsheetExport::cellsReadBack()
@@ -355,6 +356,40 @@ void tst_SpreadsheetExport::rowsFailingHalfWayLeaveNoFile()
     shape.tables = {table};
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, WriteSpreadsheet(path, shape));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A column declared as text whose statement returns dates (a report's date
+// columns) still gives date cells; codes and date-like texts stay text.
+void tst_SpreadsheetExport::datesOfTextColumnsAreDateCells()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("datas.xlsx"));
+    const QList<SheetColumn> columns = {
+        {QStringLiteral("Vencimento"), QStringLiteral("DAT_V"), SheetColumn::Kind::Text, {}},
+        {QStringLiteral("Gravado"), QStringLiteral("DH"), SheetColumn::Kind::Text, {}},
+        {QStringLiteral("Referência"), QStringLiteral("REF"), SheetColumn::Kind::Text, {}},
+    };
+    TableRowSource rows({QStringLiteral("DAT_V"), QStringLiteral("DH"), QStringLiteral("REF")},
+                        {{QDate(2026, 12, 15), QDateTime(QDate(2026, 1, 2), QTime(8, 30, 0)), QStringLiteral("15/12/2026")},
+                         {QDate(), QVariant(), QStringLiteral("0012")}});
+    QVERIFY(WriteSpreadsheet(path, kTitle, columns, &rows).ok);
+    const QMap<QString, Cell> cells = readCells(path);
+    const Styles styles = readStyles(path);
+    const Cell due = cells.value(QStringLiteral("A3"));
+    QVERIFY2(due.type.isEmpty() || due.type == QLatin1String("n"), qPrintable(due.type));
+    QCOMPARE(due.value.toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 15))));
+    QCOMPARE(styles.formatOf(due.style), QStringLiteral("dd/mm/yyyy"));
+    const Cell stamp = cells.value(QStringLiteral("B3"));
+    QVERIFY(stamp.type.isEmpty() || stamp.type == QLatin1String("n"));
+    QCOMPARE(stamp.value.toDouble(), QDate(1899, 12, 30).daysTo(QDate(2026, 1, 2)) + 8.5 / 24);
+    QCOMPARE(styles.formatOf(stamp.style), QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+    for (const char *ref : {"C3", "C4"}) {
+        const Cell text = cells.value(QString::fromLatin1(ref));
+        QVERIFY2(text.type == QLatin1String("inlineStr") || text.type == QLatin1String("s"), ref);
+    }
+    QCOMPARE(cells.value(QStringLiteral("C4")).value, QStringLiteral("0012"));
+    // An invalid date is no date at all: nothing rather than a day of 1899.
+    QVERIFY(!cells.contains(QStringLiteral("A4")) || cells.value(QStringLiteral("A4")).value.isEmpty());
 }
 
 QTEST_MAIN(tst_SpreadsheetExport)

@@ -135,6 +135,7 @@ private slots:
     void refusedRights();
     void deletion();
     void printedList();
+    void slotsFromTheBrowser_data();
     void slotsFromTheBrowser();
     void summarySheet();
     void dialogKeys();
@@ -575,18 +576,33 @@ void TestAppointmentAgendaForms::printedList()
              printed.find(QStringLiteral("Salário")).first().rect.left());
 }
 
+void TestAppointmentAgendaForms::slotsFromTheBrowser_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::newRow("user of a group") << "001";
+    // No USR row and no group: his slots are listed all the same.
+    QTest::newRow("master user") << "QJX";
+}
+
 void TestAppointmentAgendaForms::slotsFromTheBrowser()
 {
+    QFETCH(QString, user);
+    UseUser(user, user);
     ScriptedMessages msgs;
     auto form = OpenBrowser();
     form->MC_DAT->setSelectedDate(QDate(2026, 3, 11));
     form->B_AGDClick();
-    QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.lastText()));
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("24 horário(s) gerado(s) na agenda de 11/03/2026.")});
+    QCOMPARE(msgs.shown().first().icon, MessageIcon::Information);
     QCOMPARE(Codes(form.get()).size(), 24);
     QCOMPARE(form->Cell(2, 1), QStringLiteral("08:00"));
     QCOMPARE(form->Cell(3, 1), QStringLiteral("NÃO INFORMADA"));
+    msgs.clear();
     form->B_AGDClick();
+    QCOMPARE(msgs.texts(),
+             QStringList{QStringLiteral("Nenhum horário gerado: a agenda de 11/03/2026 já tem todos os horários.")});
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From AGD")), QStringLiteral("24"));
+    QCOMPARE(Codes(form.get()).size(), 24);
     QVERIFY(LogRows().isEmpty());
 }
 

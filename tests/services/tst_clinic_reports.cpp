@@ -404,9 +404,9 @@ void TestClinicReports::spreadsheet()
     form.RG_TIP->SetItemIndex(kind);
     form.CB_Excel->setChecked(true);
     form.B_IMPRIMIRClick();
-    QCOMPARE(msgs.texts(), QStringList{"Registros exportados com sucesso."});
     QCOMPARE(m_previewed.pageCount(), 0);
     QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(msgs.texts(), QStringList{SpreadsheetExportedText(m_opened.first())});
     const QMap<QString, QString> cells = sheetCells(m_opened.first());
     QCOMPARE(cells.value(QStringLiteral("A1")), (kind == 0 ? QStringLiteral("Listagem de Clinicas - Sintético")
                                                            : QStringLiteral("Listagem de Clinicas - Analítico"))

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -57,6 +58,7 @@ private slots:
     void stepBeforeEveryLookup();
     void leavingTheCodeByFocus();
     void exitsAreInertWhileTheFormClearsOrSaves();
+    void clickingSaveOrCancelFromAnEmptyPair();
 
 private:
     FakePicker m_picker;
@@ -313,6 +315,38 @@ void TestLookupPair::exitsAreInertWhileTheFormClearsOrSaves()
     QCOMPARE(m_picker.calls, QStringList());
     pair->NameEdit->setFocus(Qt::TabFocusReason);
     other->setFocus(Qt::TabFocusReason);
+    QCOMPARE(m_picker.calls, QStringList{QStringLiteral("|1")});
+}
+
+// "Gravar" or "Cancelar" clicked while the focus sits in an empty pair closes
+// the page; it never opens the pair's picker. A pair holding an unknown code
+// still goes to its picker, and so does the empty pair left for another field.
+void TestLookupPair::clickingSaveOrCancelFromAnEmptyPair()
+{
+    LookupPair *pair = new LookupPair(activitySettings(m_picker), m_window.get());
+    auto *save = new QPushButton(QStringLiteral("&Gravar"), m_window.get());
+    auto *other = new QLineEdit(m_window.get());
+    MarkPageCloser(save);
+    m_window->layout()->addWidget(pair);
+    m_window->layout()->addWidget(save);
+    m_window->layout()->addWidget(other);
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    for (QLineEdit *field : {pair->CodeEdit, pair->NameEdit}) {
+        field->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(save->hasFocus());
+    }
+    QCOMPARE(m_picker.calls, QStringList());
+    pair->CodeEdit->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(pair->CodeEdit, QStringLiteral("99"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(m_picker.calls, QStringList{QStringLiteral("00099|0")});
+    m_picker.calls.clear();
+    pair->Clear();
+    pair->NameEdit->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(other, Qt::LeftButton);
     QCOMPARE(m_picker.calls, QStringList{QStringLiteral("|1")});
 }
 

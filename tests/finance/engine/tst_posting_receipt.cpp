@@ -114,7 +114,8 @@ void TestPostingReceipt::creditAndDebit()
     QCOMPARE(t.letterhead.documentLine, QStringLiteral("CNPJ  12.345.678/0001-95"));
     QCOMPARE(t.letterhead.addressLine,
              QStringLiteral("RUA A, 10 - SALA 2, CENTRO  -  CEP: 12345-678  -  BELO HORIZONTE / MG"));
-    QCOMPARE(t.letterhead.contactLine, QStringLiteral("TELEFONES:   -    -  E-MAIL: sede@sind.org"));
+    // No telephone: no "TELEFONES:" heading and no empty separators.
+    QCOMPARE(t.letterhead.contactLine, QStringLiteral("E-MAIL: sede@sind.org"));
     QCOMPARE(t.placeAndDate, QStringLiteral("BELO HORIZONTE, 05 de Março de 2010"));
 }
 

@@ -162,8 +162,15 @@ void tst_CreditDebitChart::monthMatchedOnItsYearToo()
     const QList<ChartRow> rows{row(QDate(2025, 3, 20), "7,00", "3,00")};
     const QList<ChartPeriod> periods = WalkChartPeriods(ChartGrouping::Month, QDate(2024, 1, 1), QDate(2025, 4, 30), rows);
     QCOMPARE(periods.size(), 16);
-    QCOMPARE(periods.at(2), (ChartPeriod{QStringLiteral("Março"), Amount(), Amount()}));
-    QCOMPARE(periods.at(14), (ChartPeriod{QStringLiteral("Março"), Amount::fromCents(700), Amount::fromCents(300)}));
+    // Over more than twelve months each bar names its year.
+    QCOMPARE(periods.at(2), (ChartPeriod{QStringLiteral("Março/2024"), Amount(), Amount()}));
+    QCOMPARE(periods.at(14), (ChartPeriod{QStringLiteral("Março/2025"), Amount::fromCents(700), Amount::fromCents(300)}));
+    QCOMPARE(periods.at(11).label, QStringLiteral("Dezembro/2024"));
+    // Twelve months name each month once: the names alone.
+    const QList<ChartPeriod> year = WalkChartPeriods(ChartGrouping::Month, QDate(2024, 2, 1), QDate(2025, 1, 31), {});
+    QCOMPARE(year.size(), 12);
+    QCOMPARE(year.first().label, QStringLiteral("Fevereiro"));
+    QCOMPARE(year.last().label, QStringLiteral("Janeiro"));
 }
 
 void tst_CreditDebitChart::yearWalkZeroDataZero()

@@ -1,0 +1,11 @@
+#pragma once
+// Date and time boxes take what is typed after a click. A click only places
+// the caret inside a section, and a full section ("13") refuses a digit
+// typed into it; the clerk typed 15 and saved 13. With this installed, a
+// click selects the section under the caret, so the digits typed replace it,
+// as Tab into the box already does. A drag or double-click selection is left
+// as the user made it.
+class QCoreApplication;
+
+// Once per application: every date, time and date-time box, whoever built it.
+void SelectDateSectionOnClick(QCoreApplication *app);
