@@ -1,5 +1,6 @@
 #include "registers/register_report_layouts.h"
 
+#include "common/text_utils.h"
 #include "common/widgets/edit_mask.h"
 
 namespace {

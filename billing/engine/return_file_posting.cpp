@@ -1,6 +1,6 @@
 #include "return_files.h"
 
-#include "settlements.h"
+#include "ledger/engine/settlements.h"
 #include "common/clock.h"
 #include "common/sql.h"
 
