@@ -1,13 +1,13 @@
 #include "test_database.h"
 
-#include "app/data_module.h"
-
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTest>
 
 namespace {
+void (*g_afterOpen)() = nullptr;
+
 QString port()
 {
     return qEnvironmentVariable("ORBEX_TEST_PORT");
@@ -67,9 +67,14 @@ bool TestDatabase::CreateAndOpen(const QString &name)
         qWarning("cannot open %s: %s", qPrintable(name), qPrintable(e.message()));
         return false;
     }
-    if (!FDados)
-        new TFDados;
+    if (g_afterOpen)
+        g_afterOpen();
     return true;
+}
+
+void TestDatabase::SetAfterOpen(void (*afterOpen)())
+{
+    g_afterOpen = afterOpen;
 }
 
 void TestDatabase::Exec(const QString &statement)

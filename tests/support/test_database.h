@@ -15,9 +15,13 @@ ConnectionSettings Settings(const QString &name);
 bool Create(const QString &name);
 // The suite's own database name: "t_" + the test's name.
 QString SuiteName();
-// Create(SuiteName()), opens the main connection on it and creates the data
-// module. Returns false (with a QWARN) on failure.
+// Create(SuiteName()) and opens the main connection on it; in suites with
+// forms, also creates the data module (see forms_database.cpp). Returns false
+// (with a QWARN) on failure.
 bool CreateAndOpen(const QString &name = SuiteName());
+// Run by CreateAndOpen once the main connection is open. Engine suites leave
+// it empty: they link nothing above common/.
+void SetAfterOpen(void (*afterOpen)());
 // Runs one statement on the main connection; fails the test on error.
 void Exec(const QString &statement);
 // The first column of the first row of `statement` as display text.
