@@ -238,7 +238,7 @@ void tst_SlipPrintConfig::spreadsheetOfTheOpenList()
     QCOMPARE(cells.value("A4").value, QString("000001"));
     QVERIFY(cells.value("A4").type != "n" && !cells.value("A4").type.isEmpty());
     QCOMPARE(cells.value("C4").value, QString("MARIA / 12345678909"));
-    QCOMPARE(cells.value("E4").value, QString("10/04/2026"));
+    QCOMPARE(cells.value("E4").value, SheetDateValue("10/04/2026")); // a date cell
     QCOMPARE(cells.value("F4").value, QString());
     QCOMPARE(cells.value("G5").value, QString("200.5"));
     QCOMPARE(cells.value("A5").value, QString("000002"));

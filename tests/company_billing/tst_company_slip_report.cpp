@@ -542,9 +542,11 @@ void TestCompanySlipReport::longRunsPreviewWhileLaidOut()
     TableRowSource guideRows = Rows(3);
     guides.PreviewRBOL(guideRows);
     QCOMPARE(pages, 3);
+    // An empty run says there is nothing to print instead of previewing a blank page.
+    pages = -1;
     TableRowSource none = Rows(0);
     guides.PreviewRBOL(none);
-    QCOMPARE(pages, 0);
+    QCOMPARE(pages, -1);
     ReportPreview::SetInterceptor({});
 }
 

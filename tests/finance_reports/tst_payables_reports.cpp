@@ -466,8 +466,8 @@ void TestPayablesReports::sheetsReadBack()
     }
     QCOMPARE(cells.value("A3").value, QStringLiteral("000001"));
     QVERIFY(!isNumber(cells.value("A3")));
-    QCOMPARE(cells.value("G3").value, QStringLiteral("05/05/2025"));
-    QVERIFY(!isNumber(cells.value("G3")));
+    QCOMPARE(cells.value("G3").value, SheetDateValue(QStringLiteral("05/05/2025")));
+    QVERIFY(isNumber(cells.value("G3"))); // a date cell
     QCOMPARE(cells.value("I3").value, QStringLiteral("0.1"));
     QVERIFY(isNumber(cells.value("I3")));
     QCOMPARE(cells.value("A5").value, QStringLiteral("000003"));
@@ -492,7 +492,7 @@ void TestPayablesReports::sheetsReadBack()
     QCOMPARE(cells.value("G2").value, QStringLiteral("Composição de Caixa"));
     QCOMPARE(cells.value("J2").value, QStringLiteral("Débito"));
     QCOMPARE(cells.value("A3").value, QStringLiteral("000001"));
-    QCOMPARE(cells.value("I3").value, QStringLiteral("10/05/2025"));
+    QCOMPARE(cells.value("I3").value, SheetDateValue(QStringLiteral("10/05/2025")));
     QCOMPARE(cells.value("J3").value, QStringLiteral("62"));
     QCOMPARE(cells.value("K4").value, QStringLiteral("BANCO"));
     QCOMPARE(cells.value("I5").value, QStringLiteral("Total"));

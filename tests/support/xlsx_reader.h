@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QDate>
 #include <QString>
 
 struct Cell {
@@ -34,3 +35,10 @@ struct Styles {
 };
 
 Styles readStyles(const QString &xlsx);
+
+// The value a date cell holds for a day typed as dd/MM/yyyy: the days since
+// 30/12/1899, as the spreadsheet stores dates.
+inline QString SheetDateValue(const QString &ddmmyyyy)
+{
+    return QString::number(QDate(1899, 12, 30).daysTo(QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy"))));
+}
