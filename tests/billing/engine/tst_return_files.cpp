@@ -463,7 +463,13 @@ void TestReturnFiles::damagedFiles()
             const int at = rng.bounded(lines.size());
             switch (rng.bounded(6)) {
             case 0: lines[at].truncate(rng.bounded(240)); break;
-            case 1: lines[at][rng.bounded(240)] = QChar(rng.bounded(32, 256)); break;
+            case 1: {
+                // Only a character the line has: an index past its end would write outside the string.
+                const int column = rng.bounded(240);
+                if (column < lines.at(at).size())
+                    lines[at][column] = QChar(rng.bounded(32, 256));
+                break;
+            }
             case 2: lines.removeAt(at); break;
             case 3: lines.insert(at, lines.at(at)); break;
             case 4: lines.swapItemsAt(at, rng.bounded(lines.size())); break;
