@@ -5,6 +5,7 @@
 #include "common/clock.h"
 #include "common/sql.h"
 #include "common/unit_of_work.h"
+#include "common/unit_of_work_witness.h"
 #include "common/widgets/message_service.h"
 
 #include <QStringList>
@@ -66,8 +67,10 @@ void writeRow(const QStringList &values)
     // Written with the rest of a unit of work or not at all, the row tells
     // whether a unit whose commit went unanswered landed: one more row like
     // it than before the unit wrote it.
+    // Only the unit's first witness counts: the rows after it (a batch writes
+    // several per unit) spare the count.
     QString witness;
-    if (InUnitOfWork(kMainConnection)) {
+    if (InUnitOfWork(kMainConnection) && !UnitOfWorkHasWitness()) {
         const QString count = QStringLiteral("Select Count(*) From SEG_HIS Where ") + rowCondition(values);
         witness = count + QStringLiteral(" Having Count(*) > ") + QString::number(rowsLike(values));
     }

@@ -6,12 +6,13 @@
 // DATABASE is an ORBEX database made by "scripts/db.sh load PORT DATABASE" on
 // the server named by MYSQL_TCP_PORT (127.0.0.1, user root). The program
 // writes POSTINGS open debit postings (default 2000) and settles them twice,
-// as the debit form's batch does: each posting in a unit of work of its own
-// (the posting and holder rows locked, the holder's lock date, the limit when
-// the holder has one, the key, the two access-log rows, the settlement and
-// the posting's update). The first run pays out of a holder without a limit,
-// the second out of a holder with one, whose balance is summed for every
-// posting. Between and after them the settlements are taken back by the
+// as the debit form's batch does: by the engine's whole-list operation (the
+// postings and then the holder rows locked a unit of rows at a time, the
+// holder's lock date read with its row, the limit when the holder has one,
+// the key, the two access-log rows, the settlement and the posting's update
+// for each posting). The first run pays out of a holder without a limit, the
+// second out of a holder with one, whose balance is summed once per unit and
+// carried forward. Between and after them the settlements are taken back by the
 // engine's undo. Last, the same rows the first run wrote are written again by
 // the bare statements, one transaction per posting: the two log rows, the
 // settlement insert and the posting update. It prints the three times and
@@ -65,31 +66,33 @@ QStringList Postings()
     return keys;
 }
 
-// The batch as the form runs it: the open balance of each posting paid whole.
+// The batch as the form runs it: the open balance of each posting paid whole,
+// the list settled by the engine's whole-list operation with the form's two
+// log rows per posting.
 double Settle(const QStringList &postings, const QString &holder)
 {
+    Settlement typed;
+    typed.holderId = holder;
+    typed.cashCompositionId = QStringLiteral("001");
+    typed.documentNumber = QStringLiteral("LOTE");
+    typed.date = QDate(2024, 3, 15);
+    const SettlementHook logRows = [](const Settlement &s, const BillingDocument &) {
+        WriteAccessLog(kUser, kLogKey, s.documentKey, LogOperation::Insert, QStringLiteral("FLAN - Inserir Dados - Baixa"));
+        WriteAccessLog(kUser, kLogKey, s.documentKey, LogOperation::Alter, QStringLiteral("FLAN - Alterar Dados - Itens"));
+    };
+    QString refused;
     QElapsedTimer t;
     t.start();
-    for (const QString &posting : postings) {
-        QSqlQuery q = RunSql(QStringLiteral("Select SLD From LAN Where (ID_LAN = ") + SqlQuote(posting)
-                             + QStringLiteral(")"));
-        if (!q.next())
-            continue;
-        Settlement s;
-        s.documentKey = posting;
-        s.holderId = holder;
-        s.cashCompositionId = QStringLiteral("001");
-        s.documentNumber = QStringLiteral("LOTE");
-        s.date = QDate(2024, 3, 15);
-        s.principal = Amount::fromSql(q.value(0).toString());
-        const SettlementResult r = RecordPostingSettlement(s, false, {}, [&](const Settlement &, const BillingDocument &) {
-            WriteAccessLog(kUser, kLogKey, posting, LogOperation::Insert, QStringLiteral("FLAN - Inserir Dados - Baixa"));
-            WriteAccessLog(kUser, kLogKey, posting, LogOperation::Alter, QStringLiteral("FLAN - Alterar Dados - Itens"));
-        });
-        if (!r.recorded())
-            throw DbError(QStringLiteral("settlement refused: ") + r.message);
-    }
-    return t.nsecsElapsed() / 1e9;
+    RecordPostingBalanceSettlements(typed, postings, logRows, [&](const SettlementResult &r) {
+        if (r.recorded())
+            return true;
+        refused = r.message.isEmpty() ? QStringLiteral("posting ") + r.settlement.documentKey : r.message;
+        return false;
+    });
+    const double seconds = t.nsecsElapsed() / 1e9;
+    if (!refused.isEmpty())
+        throw DbError(QStringLiteral("settlement refused: ") + refused);
+    return seconds;
 }
 
 void UndoAll()

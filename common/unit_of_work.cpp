@@ -1,4 +1,5 @@
 #include "unit_of_work.h"
+#include "unit_of_work_witness.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -109,6 +110,11 @@ void NoteUnitOfWorkWitness(const QString &select)
 {
     if (g_depth > 0 && g_witness.isEmpty())
         g_witness = select;
+}
+
+bool UnitOfWorkHasWitness()
+{
+    return g_depth > 0 && !g_witness.isEmpty();
 }
 
 void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attempts)

@@ -254,38 +254,41 @@ void SettlementPage::settleWholeList(const Settlement &typed)
     const bool postings = m_d.book == SettlementBook::Postings;
     int settled = 0;
     QString last = typed.documentKey;
-    for (const QString &record : records) {
-        last = record;
-        Settlement s = typed;
-        s.key.clear();
-        s.documentKey = record;
-        SettlementResult r;
-        if (postings) {
-            const std::optional<PostingFigures> stored = ReadPostingFigures(record);
-            // Settled meanwhile, or gone: nothing left to pay.
-            if (!stored || stored->balance.cents() <= 0)
-                continue;
-            s.principal = stored->balance;
-            s.fine = s.interest = s.discount = s.fee = Amount();
-            s.net = SettlementNet(s);
-            if (m_d.listShowsEachRow) {
-                m_host->ShowRecordSettling(record);
-                Entry->EditVLR_B->SetValue(s.principal);
-                for (TFloatEdit *amount : {Entry->EditVLR_BM, Entry->EditVLR_BJ, Entry->EditVLR_BD, Entry->EditVLR_BT})
-                    amount->SetValue(Amount());
-                Entry->ComputeNet();
-            }
-            r = RecordPostingSettlement(s, false, {}, logRows(m_d.listLogRows, record));
-        } else {
-            // Each document for its own open balance, read under its lock.
-            r = RecordBalanceSettlement(s, {}, logRows(m_d.listLogRows, record));
-        }
-        if (r.recorded())
-            ++settled;
-        // A lock or a server error holds for the rows after it too.
-        else if (!Entry->ContinueList(r, QString::number(settled) + m_d.listSettledText))
-            break;
+    // Each row's log rows name the row settled.
+    SettlementHook rows;
+    if (!m_d.listLogRows.isEmpty()) {
+        const QList<SettlementLogRow> logRows = m_d.listLogRows;
+        const QString user = AppState().CurrentUserId;
+        const QString logKey = m_d.logKey;
+        rows = [logRows, user, logKey](const Settlement &s, const BillingDocument &) {
+            for (const SettlementLogRow &row : logRows)
+                WriteAccessLog(user, logKey, s.documentKey, row.operation, row.text);
+        };
     }
+    const ListStepDone done = [&](const SettlementResult &r) {
+        const Settlement &s = r.settlement;
+        last = s.documentKey;
+        // Settled meanwhile, or gone: nothing was paid, nothing is shown.
+        if (r.outcome == SettlementResult::Outcome::NotFound)
+            return true;
+        if (postings && m_d.listShowsEachRow) {
+            m_host->ShowRecordSettling(s.documentKey);
+            Entry->EditVLR_B->SetValue(s.principal);
+            for (TFloatEdit *amount : {Entry->EditVLR_BM, Entry->EditVLR_BJ, Entry->EditVLR_BD, Entry->EditVLR_BT})
+                amount->SetValue(Amount());
+            Entry->ComputeNet();
+        }
+        if (r.recorded()) {
+            ++settled;
+            return true;
+        }
+        // A lock or a server error holds for the rows after it too.
+        return Entry->ContinueList(r, QString::number(settled) + m_d.listSettledText);
+    };
+    if (postings)
+        RecordPostingBalanceSettlements(typed, records, rows, done);
+    else
+        RecordBalanceSettlements(typed, records, rows, done);
     afterSettlement(last, QString());
 }
 

@@ -65,6 +65,20 @@ Amount HolderBalanceAt(const QString &holderId, const QDate &date, const QSqlDat
     return HolderBalanceAt(holderId, sqlDay(date), db);
 }
 
+Amount HolderNetSettledAt(const QString &holderId, const QDate &date, const QSqlDatabase &db)
+{
+    const QString holder = SqlQuote(holderId);
+    const QString day = SqlQuote(sqlDay(date));
+    return sumOf(QStringLiteral("Select (Select COALESCE(SUM(CASE LAN.TIP WHEN 'C' THEN LAN_BX.VLR_S WHEN 'D' THEN "
+                                "-LAN_BX.VLR_S ELSE 0 END), 0) FROM LAN_BX, LAN Where (LAN_BX.ID_LAN = LAN.ID_LAN) "
+                                "and (LAN_BX.ID_POR = ")
+                     + holder + QStringLiteral(") and (LAN_BX.DAT_B <= ") + day
+                     + QStringLiteral(")) + (Select COALESCE(SUM(COB_CB_BX.VLR_S), 0) FROM COB_CB_BX Where "
+                                      "(COB_CB_BX.ID_POR = ")
+                     + holder + QStringLiteral(") and (COB_CB_BX.DAT_B <= ") + day + QStringLiteral("))"),
+                 db);
+}
+
 Amount HolderFutureMovement(const QString &holderId, const QString &date)
 {
     return netSettled(holderId, date, QStringLiteral(">"));

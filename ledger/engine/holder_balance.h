@@ -22,6 +22,11 @@
 Amount HolderBalanceAt(const QString &holderId, const QString &date, const QSqlDatabase &db = MainDb());
 Amount HolderBalanceAt(const QString &holderId, const QDate &date, const QSqlDatabase &db = MainDb());
 
+// The same balance for a holder known to keep one, summed by one statement
+// over both settlement tables (their (ID_POR, DAT_B) indexes): what a
+// settlement's limit test asks once it holds the holder row. Throws DbError.
+Amount HolderNetSettledAt(const QString &holderId, const QDate &date, const QSqlDatabase &db = MainDb());
+
 // Net movement of the holder after `date`: the same sum over the settlements
 // dated later than that day (postings dated in the future included).
 Amount HolderFutureMovement(const QString &holderId, const QString &date);

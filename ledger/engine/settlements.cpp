@@ -7,6 +7,7 @@
 #include "common/unit_of_work.h"
 #include "posting_lock.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace {
@@ -58,25 +59,22 @@ struct Refusal {
 };
 
 struct HolderRow {
+    bool found = false;
     Amount limit;
-    bool noNegative = false; // SLD_N "Não"
+    bool noNegative = false;   // SLD_N "Não"
+    bool keepsBalance = false; // SLD "Sim"
+    std::optional<QDate> lockDate;
 };
 
 // Lock order, the same for every operation of both books (record, whole
-// balance, alteration, undo): the document or posting row first, then the
-// holder row(s), several in key order. A return-file run, a list settlement
-// and a clerk's alteration on one document or one holder therefore queue
-// behind each other instead of deadlocking crosswise; an operation that
-// took another order here would bring that back.
-//
-// The document row locked for the rest of the unit, then read.
-BillingDocument LockDocument(const Book &book, const QString &key, const QSqlDatabase &db)
+// balance, alteration, undo, a unit of a whole list): the document or
+// posting row(s) first, several in key order, then the holder row(s),
+// several in key order. A return-file run, a list settlement and a clerk's
+// alteration on one document or one holder therefore queue behind each
+// other instead of deadlocking crosswise; an operation that took another
+// order here would bring that back.
+BillingDocument DocumentFromRow(const Book &book, const QSqlQuery &q)
 {
-    QSqlQuery q = RunSql(QStringLiteral("Select * From ") + book.documents + QStringLiteral(" Where ")
-                             + book.documentKey + QStringLiteral(" = ") + SqlQuote(key) + QStringLiteral(" for update"),
-                         db);
-    if (!q.next())
-        throw Refusal{SettlementResult::Outcome::NotFound, {}};
     if (!book.posting)
         return BillingDocumentFromQuery(q);
     // A posting carries the same settled amounts under the same names; its
@@ -94,6 +92,36 @@ BillingDocument LockDocument(const Book &book, const QString &key, const QSqlDat
     d.balance = MoneyField(q, "SLD");
     d.settled = MoneyField(q, "VLR_BX");
     return d;
+}
+
+// The document row locked for the rest of the unit, then read.
+BillingDocument LockDocument(const Book &book, const QString &key, const QSqlDatabase &db)
+{
+    QSqlQuery q = RunSql(QStringLiteral("Select * From ") + book.documents + QStringLiteral(" Where ")
+                             + book.documentKey + QStringLiteral(" = ") + SqlQuote(key) + QStringLiteral(" for update"),
+                         db);
+    if (!q.next())
+        throw Refusal{SettlementResult::Outcome::NotFound, {}};
+    return DocumentFromRow(book, q);
+}
+
+// Several document rows locked by one statement, in key order; a key
+// without a row is missing from the answer.
+QHash<QString, BillingDocument> LockDocuments(const Book &book, const QStringList &keys, const QSqlDatabase &db)
+{
+    QStringList quoted;
+    for (const QString &key : keys)
+        quoted << SqlQuote(key);
+    QSqlQuery q = RunSql(QStringLiteral("Select * From ") + book.documents + QStringLiteral(" Where ")
+                             + book.documentKey + QStringLiteral(" In (") + quoted.join(QStringLiteral(", "))
+                             + QStringLiteral(") Order By ") + book.documentKey + QStringLiteral(" for update"),
+                         db);
+    QHash<QString, BillingDocument> documents;
+    while (q.next()) {
+        const BillingDocument d = DocumentFromRow(book, q);
+        documents.insert(d.key, d);
+    }
+    return documents;
 }
 
 Amount BalanceByRule(const Book &book, const BillingDocument &doc)
@@ -176,31 +204,47 @@ QString UpdateStatement(const Book &book, const Settlement &s)
            + QStringLiteral(" =") + SqlQuote(s.key);
 }
 
-std::optional<HolderRow> LockHolder(const QString &holderId, const QSqlDatabase &db)
+// The holder row locked for the rest of the unit, read with its lock date by
+// the same locking read: both are the latest committed, and the limit
+// test's sum, a plain read after it, sees every settlement committed before
+// the lock was granted.
+HolderRow LockHolder(const QString &holderId, const QSqlDatabase &db)
 {
-    QSqlQuery q = RunSql(QStringLiteral("Select LIM, SLD_N From POR Where ID_POR = ") + SqlQuote(holderId)
-                             + QStringLiteral(" for update"),
+    QSqlQuery q = RunSql(QStringLiteral("Select POR.LIM, POR.SLD_N, POR.SLD, POR_PER.DAT From POR Left Join POR_PER "
+                                        "On POR_PER.ID_POR = POR.ID_POR Where POR.ID_POR = ")
+                             + SqlQuote(holderId) + QStringLiteral(" for update"),
                          db);
-    if (!q.next())
-        return std::nullopt;
     HolderRow h;
+    if (!q.next()) {
+        // A lock date may outlive its holder's row.
+        h.lockDate = HolderLockDate(holderId, db);
+        return h;
+    }
+    h.found = true;
     h.limit = MoneyField(q, "LIM");
     h.noNegative = q.value(1).toString() == u"Não";
+    h.keepsBalance = q.value(2).toString() == QStringLiteral("Sim");
+    const QDate lock = q.value(3).isNull() ? QDate() : q.value(3).toDate();
+    if (lock.isValid())
+        h.lockDate = lock;
     return h;
 }
 
-void LockHolders(QStringList holders, const QSqlDatabase &db)
+QHash<QString, HolderRow> LockHolders(QStringList holders, const QSqlDatabase &db)
 {
     // Always in key order, so two stations never wait on each other crosswise.
     holders.removeDuplicates();
     holders.sort();
+    QHash<QString, HolderRow> rows;
     for (const QString &h : holders)
-        LockHolder(h, db);
+        rows.insert(h, LockHolder(h, db));
+    return rows;
 }
 
-void TestLock(const Book &book, const Settlement &s, const QSqlDatabase &db, bool undo)
+// `holder` is the row of `s.holderId` as locked by the unit.
+void TestLock(const Book &book, const Settlement &s, const HolderRow &holder, bool undo)
 {
-    const std::optional<QDate> lock = HolderLockDate(s.holderId, db);
+    const std::optional<QDate> &lock = holder.lockDate;
     if (!DateInLockedPeriod(s.date, lock))
         return;
     QString message;
@@ -211,23 +255,34 @@ void TestLock(const Book &book, const Settlement &s, const QSqlDatabase &db, boo
     throw Refusal{SettlementResult::Outcome::Locked, message};
 }
 
-// `amount` is what the settlement takes out of the holder: its net, or on a
-// posting's alteration for the same holder only the increase.
-void TestLimit(const Book &book, const BillingDocument &doc, const Settlement &s, const Amount &amount,
-               const QSqlDatabase &db)
+bool LimitApplies(const Book &book, const BillingDocument &doc, const Settlement &s, const HolderRow &holder)
 {
     if (book.posting) {
         // Only a debit pays out of the holder, whatever the cash composition.
         if (doc.kind != u"D")
-            return;
+            return false;
     } else if (s.cashCompositionId != kLimitedCashComposition) {
-        return;
+        return false;
     }
-    const std::optional<HolderRow> holder = LockHolder(s.holderId, db);
-    if (!holder || !holder->noNegative)
+    return holder.found && holder.noNegative;
+}
+
+// The holder's balance on the settlement's day, summed on the unit's own
+// connection after the holder's lock.
+Amount LockedHolderBalance(const Settlement &s, const HolderRow &holder, const QSqlDatabase &db)
+{
+    return holder.keepsBalance ? HolderNetSettledAt(s.holderId, s.date, db) : Amount();
+}
+
+// `amount` is what the settlement takes out of the holder: its net, or on a
+// posting's alteration for the same holder only the increase. `holder` is
+// the row of `s.holderId` as locked by the unit.
+void TestLimit(const Book &book, const BillingDocument &doc, const Settlement &s, const Amount &amount,
+               const HolderRow &holder, const QSqlDatabase &db)
+{
+    if (!LimitApplies(book, doc, s, holder))
         return;
-    // Summed on the unit's own connection, after the holder's lock.
-    if (amount > holder->limit + HolderBalanceAt(s.holderId, s.date, db))
+    if (amount > holder.limit + LockedHolderBalance(s, holder, db))
         throw Refusal{SettlementResult::Outcome::LimitRefused, kHolderLimitMessage};
 }
 
@@ -374,7 +429,7 @@ SettlementResult Record(const Book &book, const Settlement &s, const SettlementT
                 w.fine = w.interest = w.discount = w.fee = Amount();
                 w.net = SettlementNet(w);
             }
-            LockHolder(w.holderId, db);
+            const HolderRow holder = LockHolder(w.holderId, db);
             bool raised = false;
             if (book.posting && raiseAmount && w.principal > doc.value && w.principal > doc.balance) {
                 // The raise is judged with the other tests on the raised
@@ -384,9 +439,9 @@ SettlementResult Record(const Book &book, const Settlement &s, const SettlementT
                 raised = true;
             }
             if (tests.postingLock)
-                TestLock(book, w, db, false);
+                TestLock(book, w, holder, false);
             if (tests.holderLimit)
-                TestLimit(book, doc, w, w.net, db);
+                TestLimit(book, doc, w, w.net, holder, db);
             if (tests.balance && (book.posting || !doc.value.isZero())
                 && w.net > doc.balance + w.fine + w.interest - w.discount - w.fee)
                 throw Refusal{SettlementResult::Outcome::BalanceRefused, kSettlementAboveBalanceMessage};
@@ -409,18 +464,20 @@ SettlementResult Alter(const Book &book, const Settlement &s, const SettlementTe
             const std::optional<Settlement> old = ReadOne(book, w.key, db);
             if (!old || old->documentKey != w.documentKey)
                 throw Refusal{SettlementResult::Outcome::NotFound, {}};
-            LockHolders({old->holderId, w.holderId}, db);
+            const QHash<QString, HolderRow> holders = LockHolders({old->holderId, w.holderId}, db);
+            const HolderRow &oldHolder = holders[old->holderId];
+            const HolderRow &holder = holders[w.holderId];
             if (tests.postingLock) {
                 // A settlement inside a locked period stays as it is.
-                TestLock(book, *old, db, false);
-                TestLock(book, w, db, false);
+                TestLock(book, *old, oldHolder, false);
+                TestLock(book, w, holder, false);
             }
             if (tests.holderLimit) {
                 if (w.holderId != old->holderId)
-                    TestLimit(book, doc, w, w.net, db);
+                    TestLimit(book, doc, w, w.net, holder, db);
                 else if (book.posting && w.net > old->net)
                     // The old settlement is already in the holder's balance.
-                    TestLimit(book, doc, w, w.net - old->net, db);
+                    TestLimit(book, doc, w, w.net - old->net, holder, db);
             }
             if (tests.balance && w.principal > doc.balance + old->principal)
                 throw Refusal{SettlementResult::Outcome::BalanceRefused, kSettlementAboveBalanceMessage};
@@ -440,14 +497,17 @@ SettlementResult Undo(const Book &book, const QString &key, const SettlementTest
             if (!found)
                 throw Refusal{SettlementResult::Outcome::NotFound, {}};
             const BillingDocument doc = LockDocument(book, found->documentKey, db);
-            LockHolder(found->holderId, db);
+            HolderRow holder = LockHolder(found->holderId, db);
             // Read again under the document's lock: another station may have
             // undone it meanwhile.
             const std::optional<Settlement> s = ReadOne(book, key, db);
             if (!s)
                 throw Refusal{SettlementResult::Outcome::NotFound, {}};
+            // Altered meanwhile to another holder: that holder's lock date holds.
+            if (s->holderId != found->holderId)
+                holder.lockDate = HolderLockDate(s->holderId, db);
             if (tests.postingLock)
-                TestLock(book, *s, db, true);
+                TestLock(book, *s, holder, true);
             const BillingDocument after = AfterSettlement(book, doc, *s, -1);
             Write(result, *s, after, beforeWrite,
                   {SettledAmountsStatement(book, after),
@@ -456,6 +516,131 @@ SettlementResult Undo(const Book &book, const QString &key, const SettlementTest
                   db);
         },
         db);
+}
+
+// How many rows of a whole list one unit of work settles. The unit holds the
+// holder's row for all of them, so the holder's balance is summed once per
+// unit and carried forward; a larger unit would keep another station waiting
+// on that holder longer.
+constexpr qsizetype kListUnit = 200;
+
+// What a settlement adds to its holder's balance: a document's or a credit
+// posting's net, a debit posting's net taken out.
+Amount HolderShare(const Book &book, const BillingDocument &doc, const Amount &net)
+{
+    if (!book.posting || doc.kind == u"C")
+        return net;
+    if (doc.kind == u"D")
+        return Amount() - net;
+    return {};
+}
+
+// One unit of a whole list: `records` settled each for its whole open
+// balance, read under its lock, with the holder, composition, number,
+// reference and date of `typed`, and tested as a settlement of its own. Each
+// row's result goes into `steps`, in list order; true when the list stops
+// at the last of them (a lock or a full register holds for every row after
+// it). A refused row writes nothing; the rows settled before it stay.
+bool SettleListUnit(const Book &book, const Settlement &typed, const QStringList &records,
+                    const SettlementHook &beforeWrite, QList<SettlementResult> &steps, const QSqlDatabase &db)
+{
+    QHash<QString, BillingDocument> documents = LockDocuments(book, records, db);
+    const HolderRow holder = LockHolder(typed.holderId, db);
+    std::optional<Amount> balance; // summed when a row first needs it
+    for (const QString &record : records) {
+        SettlementResult r;
+        Settlement w = typed;
+        w.key.clear();
+        w.documentKey = record;
+        r.settlement = w;
+        const auto found = documents.find(record);
+        // Gone, or (a posting) settled meanwhile: nothing left to pay.
+        if (found == documents.end() || (book.posting && found->balance.cents() <= 0)) {
+            r.outcome = SettlementResult::Outcome::NotFound;
+            steps << r;
+            continue;
+        }
+        BillingDocument &doc = *found;
+        w.principal = doc.balance;
+        w.fine = w.interest = w.discount = w.fee = Amount();
+        w.net = SettlementNet(w);
+        r.settlement = w;
+        try {
+            TestLock(book, w, holder, false);
+            if (LimitApplies(book, doc, w, holder)) {
+                if (!balance)
+                    balance = LockedHolderBalance(w, holder, db);
+                if (w.net > holder.limit + *balance)
+                    throw Refusal{SettlementResult::Outcome::LimitRefused, kHolderLimitMessage};
+            }
+            if ((book.posting || !doc.value.isZero()) && w.net > doc.balance)
+                throw Refusal{SettlementResult::Outcome::BalanceRefused, kSettlementAboveBalanceMessage};
+            w.key = NextKey(book.settlements, book.settlementKey, 6, {}, db);
+        } catch (const Refusal &refusal) {
+            r.outcome = refusal.outcome;
+            r.message = refusal.message;
+            steps << r;
+            if (r.outcome == SettlementResult::Outcome::Locked)
+                return true;
+            continue;
+        } catch (const KeyRangeFull &) {
+            r.outcome = SettlementResult::Outcome::RegisterFull;
+            steps << r;
+            return true;
+        }
+        const BillingDocument after = AfterSettlement(book, doc, w, 1);
+        Write(r, w, after, beforeWrite, {InsertStatement(book, w), SettledAmountsStatement(book, after)}, db);
+        // The sum would count this settlement from now on (same day, same unit).
+        if (balance && holder.keepsBalance && w.date.isValid())
+            *balance += HolderShare(book, doc, w.net);
+        doc = after;
+        steps << r;
+    }
+    return false;
+}
+
+void SettleList(const Book &book, const Settlement &typed, const QStringList &records,
+                const SettlementHook &beforeWrite, const ListStepDone &done, const QSqlDatabase &db)
+{
+    qsizetype next = 0;
+    // Up to here the rows go one per unit again: a unit of several failed.
+    qsizetype singlyUntil = 0;
+    while (next < records.size()) {
+        const QStringList unit = records.mid(next, next < singlyUntil ? 1 : kListUnit);
+        QList<SettlementResult> steps;
+        bool stops = false;
+        try {
+            RunUnitOfWork(
+                [&] {
+                    steps.clear();
+                    stops = SettleListUnit(book, typed, unit, beforeWrite, steps, db);
+                },
+                db);
+        } catch (const DbError &e) {
+            // Nothing of the unit stays. Its rows are settled again one by
+            // one, so those before the failing one land as they would alone;
+            // a unit whose commit went unanswered may have landed, and stops.
+            if (unit.size() > 1 && !dynamic_cast<const SaveUnconfirmed *>(&e)) {
+                singlyUntil = next + unit.size();
+                continue;
+            }
+            SettlementResult r;
+            r.outcome = SettlementResult::Outcome::DatabaseError;
+            r.message = e.message();
+            r.settlement = typed;
+            r.settlement.key.clear();
+            r.settlement.documentKey = unit.first();
+            done(r);
+            return;
+        }
+        // Told only once the unit landed: a retried unit tells nothing twice.
+        for (const SettlementResult &r : steps)
+            if (!done(r))
+                return;
+        if (stops)
+            return;
+        next += unit.size();
+    }
 }
 
 } // namespace
@@ -515,4 +700,17 @@ SettlementResult UndoPostingSettlement(const QString &key, const SettlementTests
                                        const SettlementHook &beforeWrite, const QSqlDatabase &db)
 {
     return Undo(PostingBook(), key, tests, beforeWrite, db);
+}
+
+void RecordBalanceSettlements(const Settlement &typed, const QStringList &documents, const SettlementHook &beforeWrite,
+                              const ListStepDone &done, const QSqlDatabase &db)
+{
+    SettleList(DocumentBook(), typed, documents, beforeWrite, done, db);
+}
+
+void RecordPostingBalanceSettlements(const Settlement &typed, const QStringList &postings,
+                                     const SettlementHook &beforeWrite, const ListStepDone &done,
+                                     const QSqlDatabase &db)
+{
+    SettleList(PostingBook(), typed, postings, beforeWrite, done, db);
 }

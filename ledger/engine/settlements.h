@@ -119,6 +119,22 @@ SettlementResult RecordSettlement(const Settlement &s, const SettlementTests &te
 // amounts of `s` are not used): each row of a whole-list settlement.
 SettlementResult RecordBalanceSettlement(const Settlement &s, const SettlementTests &tests = {},
                                          const SettlementHook &beforeWrite = {}, const QSqlDatabase &db = MainDb());
+// A whole list settled: each row for its whole open balance as read under its
+// lock, as RecordBalanceSettlement would settle it alone (same tests, same
+// refusals, same rows written, the hook run for each row written), in list
+// order. The rows go in units of work of several: each locks its rows and
+// then the holder once, reads the holder's lock date with it, sums the
+// holder's balance at most once and carries it forward through its rows.
+// `done` is told each row's result (its `settlement` holds the row's key and
+// the amounts tried, also when refused) once the row's unit landed, and
+// stops the list by returning false; a lock, a full register or a server
+// error stops it after that row. A server error in a unit of several
+// settles its rows again one unit each, so the list stops at the row that
+// fails as it would row by row.
+using ListStepDone = std::function<bool(const SettlementResult &r)>;
+void RecordBalanceSettlements(const Settlement &typed, const QStringList &documents, const SettlementHook &beforeWrite,
+                              const ListStepDone &done, const QSqlDatabase &db = MainDb());
+
 // Settlement `s.key` rewritten with the values of `s`.
 SettlementResult AlterSettlement(const Settlement &s, const SettlementTests &tests = {},
                                  const SettlementHook &beforeWrite = {}, const QSqlDatabase &db = MainDb());
@@ -150,5 +166,10 @@ SettlementResult RecordPostingSettlement(const Settlement &s, bool raiseAmount =
                                          const QSqlDatabase &db = MainDb());
 SettlementResult AlterPostingSettlement(const Settlement &s, const SettlementTests &tests = {},
                                         const SettlementHook &beforeWrite = {}, const QSqlDatabase &db = MainDb());
+// The postings' whole list, by the rules above: a posting without an open
+// balance (settled meanwhile) or gone is passed over as NotFound.
+void RecordPostingBalanceSettlements(const Settlement &typed, const QStringList &postings,
+                                     const SettlementHook &beforeWrite, const ListStepDone &done,
+                                     const QSqlDatabase &db = MainDb());
 SettlementResult UndoPostingSettlement(const QString &key, const SettlementTests &tests = {},
                                        const SettlementHook &beforeWrite = {}, const QSqlDatabase &db = MainDb());

@@ -176,6 +176,8 @@ private slots:
     void wholeListOnlyUnderOpen_data();
     void wholeListOnlyUnderOpen();
     void wholeListLimitHoldsForFirstRows();
+    void wholeListStopsWhereTheLimitedHolderRunsOut_data();
+    void wholeListStopsWhereTheLimitedHolderRunsOut();
     void failingStatementMidList();
     void failingUndoKeepsEverything();
     void receiptOfTheSecondSettlement_data();
@@ -621,6 +623,48 @@ void TestCompanyBillingSettlements::wholeListLimitHoldsForFirstRows()
     QCOMPARE(Amounts("000002"), QStringLiteral("0.00|0.00|0.00|0.00|0.00|120.00"));
     QCOMPARE(Amounts("000003"), QStringLiteral("0.00|0.00|0.00|0.00|400.00|0.00"));
     QCOMPARE(SettlementRows(), 3);
+}
+
+void TestCompanyBillingSettlements::wholeListStopsWhereTheLimitedHolderRunsOut_data()
+{
+    QTest::addColumn<QStringList>("values"); // of the slips 000001, 000002, ...
+    QTest::addColumn<QStringList>("refused"); // the slips left open, each with its message
+    // The holder has 100 and each slip settled adds to it: 150, 250, 500.
+    QTest::newRow("refused mid-list, the next ones on what was settled before")
+        << QStringList{"50", "400", "100", "250.01", "250"} << QStringList{"000002", "000004"};
+    // More rows than the list settles under one lock of the holder: 203
+    // slips of 1 bring it to 303; 303,01 is refused and 303 passes.
+    QStringList many(203, QStringLiteral("1"));
+    many << QStringLiteral("303.01") << QStringLiteral("303");
+    QTest::newRow("past the rows of one lock") << many << QStringList{"000204"};
+}
+
+void TestCompanyBillingSettlements::wholeListStopsWhereTheLimitedHolderRunsOut()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, refused);
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP, ID_PMV, ID_EMPASS, ID_PLC, ID_TIP_DOC, "
+                                      "DAT_E, DAT_V, VLR, SLD, VLR_BX, ID_TIP_COB) Values ('009999', 'A', '001', "
+                                      "'00001', '00001', '001', '2010-01-01', '2010-01-10', 100, 0, 100, '003')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB_BX Values ('000001', '009999', '00002', '001', '', '', "
+                                      "'2010-01-10', 100, 0, 0, 0, 0, 100)"));
+    for (int i = 0; i < values.size(); ++i) {
+        const QByteArray key = QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')).toLatin1();
+        const QByteArray value = values.at(i).toLatin1();
+        InsertDocument(false, key.constData(), value.constData(), value.constData());
+    }
+    auto form = OpenTwin(false);
+    QCOMPARE(ListedKeys(form.get()).size(), values.size());
+    StartSettlement(form.get(), QStringLiteral("000001"));
+    form->CB_LOTE->setChecked(true);
+    form->Settlements->CB_LOTEClick();
+    m_msgs->clear();
+    TypeAndSave(form.get(), "2", "7");
+    QCOMPARE(m_msgs->texts(), QStringList(refused.size(), kHolderLimitMessage));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB Where TIP = 'E' and SLD <> 0 Order By "
+                                               "ID_COB_CB")),
+             refused);
+    QCOMPARE(SettlementRows(), 1 + values.size() - refused.size());
 }
 
 void TestCompanyBillingSettlements::failingStatementMidList()

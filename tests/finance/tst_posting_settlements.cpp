@@ -137,6 +137,8 @@ private slots:
     void alterationOfALockedSettlementRefused();
     void batchOfTheDebitForm();
     void batchOfTheCreditForm();
+    void batchStopsWhereTheLimitedHolderRunsOut_data();
+    void batchStopsWhereTheLimitedHolderRunsOut();
     void undo_data() { forms_data(); }
     void undo();
     void undoRefusedWithoutTheRight();
@@ -485,6 +487,50 @@ void TestPostingSettlements::batchOfTheCreditForm()
                                      "FLAN_C|000001|1|FLAN_C - Alterar Dados - Itens",
                                      "FLAN_C|000002|0|FLAN_C - Inserir Dados - Baixa",
                                      "FLAN_C|000002|1|FLAN_C - Alterar Dados - Itens"}));
+}
+
+void TestPostingSettlements::batchStopsWhereTheLimitedHolderRunsOut_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("balance");
+    QTest::addColumn<QStringList>("amounts");  // of the debits 000001, 000002, ...
+    QTest::addColumn<QStringList>("refused"); // the debits left open, each with its message
+    QTest::newRow("runs out, a smaller debit passes after")
+        << "0" << "100.00" << QStringList{"40.00", "70.00", "60.00", "0.01"} << QStringList{"000002", "000004"};
+    QTest::newRow("the limit pays the rest to the cent")
+        << "10" << "100.00" << QStringList{"60.00", "50.01", "50.00", "0.01"} << QStringList{"000002", "000004"};
+    // More rows than the batch settles under one lock of the holder.
+    QStringList many(203, QStringLiteral("1.00"));
+    QTest::newRow("runs out after 201 of 203") << "0" << "201.00" << many << QStringList{"000202", "000203"};
+}
+
+void TestPostingSettlements::batchStopsWhereTheLimitedHolderRunsOut()
+{
+    QFETCH(QString, limit);
+    QFETCH(QString, balance);
+    QFETCH(QStringList, amounts);
+    QFETCH(QStringList, refused);
+    LimitedHolder(QStringLiteral("Não"), limit, balance);
+    for (int i = 0; i < amounts.size(); ++i)
+        Write(Open(QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')), QStringLiteral("D"), amounts.at(i),
+                   amounts.at(i)));
+    ScriptedMessages msgs;
+    auto form = OpenListingAll(PostingFormTexts::Debit());
+    form->CB_LAN->setCurrentIndex(0);
+    form->B_PESQClick();
+    QCOMPARE(ListedKeys(form.get()).size(), amounts.size());
+    SelectKey(form.get(), QStringLiteral("000001"));
+    form->Settlements->B_BAIXARClick();
+    form->P_LAN_BX->CB_LOTE->click();
+    TypeHolder(form.get(), QStringLiteral("00002"));
+    msgs.clear();
+    form->Settlements->B_GRAVAR_BXClick();
+    QCOMPARE(msgs.texts(), QStringList(refused.size(), kLimitMessage));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_LAN From LAN Where TIP = 'D' and SLD <> 0 Order By ID_LAN")),
+             refused);
+    QCOMPARE(Settlements(), 1 + amounts.size() - refused.size());
+    // Two log rows per debit settled, none for a refused one.
+    QCOMPARE(LogRows().size(), 2 * (amounts.size() - refused.size()));
 }
 
 void TestPostingSettlements::undo()
