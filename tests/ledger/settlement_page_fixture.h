@@ -6,6 +6,7 @@
 // saved as a clerk would, and the stored amounts read back.
 #include "billing/member_slip_form.h"
 #include "common/clock.h"
+#include "common/output_folder.h"
 #include "common/text_utils.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
@@ -42,6 +43,20 @@ enum class Book { MemberSlip, CompanySlip, Guide, Credit, Debit };
 inline bool IsPosting(Book b)
 {
     return b == Book::Credit || b == Book::Debit;
+}
+
+// A case table whose rows are the books given.
+inline void BookRows(std::initializer_list<Book> books)
+{
+    static const char *names[] = {"member slip", "company slip", "guide", "credit", "debit"};
+    QTest::addColumn<Book>("book");
+    for (Book b : books)
+        QTest::newRow(names[int(b)]) << b;
+}
+
+inline void AllBooks()
+{
+    BookRows({Book::MemberSlip, Book::CompanySlip, Book::Guide, Book::Credit, Book::Debit});
 }
 
 inline QString RecordTable(Book b)
@@ -209,6 +224,18 @@ inline void OtherStationSettles(Book b, const QString &record, const char *princ
                          : RecordSettlement(s, {}, {}, false, other.db()).recorded());
 }
 
+// The suite's own database as the built-in user; the files the forms write
+// go to `folder`.
+inline bool OpenSuite(const QString &folder = {})
+{
+    if (!TestDatabase::CreateAndOpen())
+        return false;
+    UseBuiltInUser();
+    if (!folder.isEmpty())
+        SetOutputFolder(folder);
+    return true;
+}
+
 // After each case: the clock running again and the built-in user back.
 inline void EndCase()
 {
@@ -267,6 +294,16 @@ inline Opened OpenBook(Book b)
     Search(o.get(), 0, QString());
     Search(o.get(), 0, QString());
     return o;
+}
+
+// A fresh book holding records 000001, 000002... of `values` (each open in
+// full), its form opened on the whole list.
+inline Opened OpenWithRecords(Book b, const QStringList &values = {QStringLiteral("100")})
+{
+    Seed(b);
+    for (int i = 0; i < values.size(); ++i)
+        Insert(b, QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')), values.at(i), values.at(i));
+    return OpenBook(b);
 }
 
 inline void Relist(Opened &o, int filter = -1)

@@ -8,7 +8,6 @@
 // server refuses, the full register, and the text receipt of a second
 // settlement.
 #include "billing/member_slip_form.h"
-#include "common/output_folder.h"
 #include "common/win1252.h"
 #include "company_billing/company_billing_form.h"
 #include "finance/posting_form.h"
@@ -30,21 +29,18 @@ QString Undo(Book b)
                         : QStringLiteral("Deseja realmente desfazer a baixa do Boleto \"[ 000001 ]\"?");
 }
 
-void AddBooks(std::initializer_list<Book> books)
-{
-    static const char *names[] = {"member slip", "company slip", "guide", "credit", "debit"};
-    for (Book b : books)
-        QTest::newRow(names[int(b)]) << b;
-}
-
 } // namespace
 
 class TestSettlementPage : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
+    void init() { m_msgs = std::make_unique<ScriptedMessages>(); }
+    void cleanup()
+    {
+        m_msgs.reset();
+        EndCase();
+    }
     void settleAndUndo_data();
     void settleAndUndo();
     void laterSettlementSelected_data();
@@ -87,21 +83,8 @@ void TestSettlementPage::initTestCase()
 {
     if (!TestDatabase::Available())
         QSKIP("no test database server");
-    QVERIFY(TestDatabase::CreateAndOpen());
-    UseBuiltInUser();
     QVERIFY(m_dir.isValid());
-    SetOutputFolder(m_dir.path());
-}
-
-void TestSettlementPage::init()
-{
-    m_msgs = std::make_unique<ScriptedMessages>();
-}
-
-void TestSettlementPage::cleanup()
-{
-    m_msgs.reset();
-    EndCase();
+    QVERIFY(OpenSuite(m_dir.path()));
 }
 
 void TestSettlementPage::settleAndUndo_data()
@@ -245,9 +228,7 @@ void TestSettlementPage::laterSettlementSelected()
     QFETCH(QString, partlySettled);
     QFETCH(QString, settled);
     QFETCH(QString, refusal);
-    Seed(book);
-    Insert(book, QStringLiteral("000001"), QStringLiteral("150"), QStringLiteral("150"));
-    Opened o = OpenBook(book);
+    Opened o = OpenWithRecords(book, {QStringLiteral("150")});
     Relist(o, 2);
     Settle(o, QStringLiteral("000001"), QStringLiteral("100,00"));
     QCOMPARE(Amounts(book, QStringLiteral("000001")), partlySettled);
@@ -276,16 +257,13 @@ void TestSettlementPage::laterSettlementSelected()
 
 void TestSettlementPage::requiredHolderAndCashComposition_data()
 {
-    QTest::addColumn<Book>("book");
-    AddBooks({Book::MemberSlip, Book::CompanySlip, Book::Guide, Book::Credit, Book::Debit});
+    AllBooks();
 }
 
 void TestSettlementPage::requiredHolderAndCashComposition()
 {
     QFETCH(Book, book);
-    Seed(book);
-    Insert(book, QStringLiteral("000001"), QStringLiteral("100"), QStringLiteral("100"));
-    Opened o = OpenBook(book);
+    Opened o = OpenWithRecords(book);
     QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
     o.page->B_BAIXARClick();
     o.page->B_GRAVAR_BXClick();
@@ -396,9 +374,7 @@ void TestSettlementPage::refusedWithoutTheRights()
 {
     QFETCH(Book, book);
     QFETCH(QStringList, refusedRows);
-    Seed(book);
-    Insert(book, QStringLiteral("000001"), QStringLiteral("100"), QStringLiteral("100"));
-    Opened o = OpenBook(book);
+    Opened o = OpenWithRecords(book);
     Settle(o, QStringLiteral("000001"), QStringLiteral("40,00"));
     QCOMPARE(SettlementRows(book), 1);
     TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
@@ -443,9 +419,7 @@ void TestSettlementPage::locks()
     QFETCH(QDate, date);
     QFETCH(QString, saveRefused);
     QFETCH(QString, undoRefused);
-    Seed(book);
-    Insert(book, QStringLiteral("000001"), QStringLiteral("100"), QStringLiteral("100"));
-    Opened o = OpenBook(book);
+    Opened o = OpenWithRecords(book);
     // Settled before the lock existed.
     Settle(o, QStringLiteral("000001"), QStringLiteral("10,00"), QStringLiteral("00001"), date);
     QCOMPARE(SettlementRows(book), 1);
@@ -493,9 +467,7 @@ void TestSettlementPage::alteration()
 {
     QFETCH(Book, book);
     QFETCH(QStringList, logRows);
-    Seed(book);
-    Insert(book, QStringLiteral("000001"), QStringLiteral("100"), QStringLiteral("100"));
-    Opened o = OpenBook(book);
+    Opened o = OpenWithRecords(book);
     SettlementEntry *e = o.entry();
     // Listed also once settled in full.
     Relist(o, 2);
@@ -562,9 +534,7 @@ void TestSettlementPage::alterationOfALockedSettlementRefused()
     QFETCH(Book, book);
     QFETCH(QDate, date);
     QFETCH(QString, refused);
-    Seed(book);
-    Insert(book, QStringLiteral("000001"), QStringLiteral("100"), QStringLiteral("100"));
-    Opened o = OpenBook(book);
+    Opened o = OpenWithRecords(book);
     Settle(o, QStringLiteral("000001"), QStringLiteral("40,00"), QStringLiteral("00001"), date);
     QCOMPARE(SettlementRows(book), 1);
     LockHolder(qPrintable(date.toString(Qt::ISODate)));
@@ -824,8 +794,7 @@ void TestSettlementPage::failingStatementMidList()
 
 void TestSettlementPage::serverRefusesTheSave_data()
 {
-    QTest::addColumn<Book>("book");
-    AddBooks({Book::MemberSlip, Book::CompanySlip, Book::Guide, Book::Credit, Book::Debit});
+    AllBooks();
 }
 
 void TestSettlementPage::serverRefusesTheSave()
@@ -857,8 +826,7 @@ void TestSettlementPage::serverRefusesTheSave()
 
 void TestSettlementPage::registerFull_data()
 {
-    QTest::addColumn<Book>("book");
-    AddBooks({Book::MemberSlip, Book::CompanySlip, Book::Guide, Book::Credit, Book::Debit});
+    AllBooks();
 }
 
 void TestSettlementPage::registerFull()
@@ -896,9 +864,7 @@ void TestSettlementPage::failingUndoKeepsEverything()
 {
     QFETCH(Book, book);
     QFETCH(QStringList, logRows);
-    Seed(book);
-    Insert(book, QStringLiteral("000001"), QStringLiteral("100"), QStringLiteral("100"));
-    Opened o = OpenBook(book);
+    Opened o = OpenWithRecords(book);
     Settle(o, QStringLiteral("000001"), QStringLiteral("40,00"));
     TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
     TestDatabase::Exec(QStringLiteral("Create Trigger SETTLEMENT_KEPT Before Delete On %1 For Each Row Signal "

@@ -4,7 +4,6 @@
 // composition "007", the keyboard and the holder balance shown; the debit's
 // raise question and limit, and the posting receipt.
 #include "billing/member_slip_form.h"
-#include "common/output_folder.h"
 #include "company_billing/company_billing_form.h"
 #include "finance/posting_form.h"
 #include "ledger/settlement_page.h"
@@ -28,8 +27,12 @@ class TestSettlementPageKinds : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
+    void cleanup()
+    {
+        m_msgs.reset();
+        EndCase();
+    }
+    void init() { m_msgs = std::make_unique<ScriptedMessages>(); }
     // Member slips.
     void receiptRightRefusedAndReportReceipt();
     void contactBox();
@@ -49,39 +52,24 @@ private slots:
     void postingReceipt();
 
 private:
-    std::unique_ptr<ScriptedMessages> m_msgs;
     QTemporaryDir m_dir;
+    std::unique_ptr<ScriptedMessages> m_msgs;
 };
 
 void TestSettlementPageKinds::initTestCase()
 {
     if (!TestDatabase::Available())
         QSKIP("no test database server");
-    QVERIFY(TestDatabase::CreateAndOpen());
-    UseBuiltInUser();
     RegisterBillingForms();
     QVERIFY(m_dir.isValid());
-    SetOutputFolder(m_dir.path());
-}
-
-void TestSettlementPageKinds::init()
-{
-    m_msgs = std::make_unique<ScriptedMessages>();
-}
-
-void TestSettlementPageKinds::cleanup()
-{
-    m_msgs.reset();
-    EndCase();
+    QVERIFY(OpenSuite(m_dir.path()));
 }
 
 // --- member slips -------------------------------------------------------------------
 
 void TestSettlementPageKinds::receiptRightRefusedAndReportReceipt()
 {
-    Seed(Book::MemberSlip);
-    Insert(Book::MemberSlip, QStringLiteral("000001"), QStringLiteral("150"), QStringLiteral("150"));
-    Opened o = OpenBook(Book::MemberSlip);
+    Opened o = OpenWithRecords(Book::MemberSlip, {QStringLiteral("150")});
     QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
     AppState().CurrentUserId = AppState().CurrentUserIdCopy = QStringLiteral("007");
     o.doc->ReciboemAberto1Click();
@@ -103,9 +91,7 @@ void TestSettlementPageKinds::receiptRightRefusedAndReportReceipt()
 
 void TestSettlementPageKinds::contactBox()
 {
-    Seed(Book::MemberSlip);
-    Insert(Book::MemberSlip, QStringLiteral("000001"), QStringLiteral("150"), QStringLiteral("150"));
-    Opened o = OpenBook(Book::MemberSlip);
+    Opened o = OpenWithRecords(Book::MemberSlip, {QStringLiteral("150")});
     QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
     o.doc->LabelVERCONTATOClick();
     QCOMPARE(m_msgs->shown().last().caption, QStringLiteral("Consulta Cadastro Geral"));
@@ -117,18 +103,13 @@ void TestSettlementPageKinds::contactBox()
 
 void TestSettlementPageKinds::alreadySettledAndListKept_data()
 {
-    QTest::addColumn<Book>("book");
-    QTest::newRow("company") << Book::CompanySlip;
-    QTest::newRow("guide") << Book::Guide;
+    BookRows({Book::CompanySlip, Book::Guide});
 }
 
 void TestSettlementPageKinds::alreadySettledAndListKept()
 {
     QFETCH(Book, book);
-    Seed(book);
-    Insert(book, QStringLiteral("000001"), QStringLiteral("100"), QStringLiteral("100"));
-    Insert(book, QStringLiteral("000002"), QStringLiteral("80"), QStringLiteral("80"));
-    Opened o = OpenBook(book);
+    Opened o = OpenWithRecords(book, {QStringLiteral("100"), QStringLiteral("80")});
     // A first settlement leaves the list as searched; the document shown is reloaded.
     Settle(o, QStringLiteral("000001"), QStringLiteral("30,00"));
     QCOMPARE(o->Cell(6, 1), QStringLiteral("100,00"));
@@ -172,9 +153,7 @@ void TestSettlementPageKinds::holderLimitOnTypedComposition()
     QFETCH(QString, holder);
     QFETCH(QString, composition);
     QFETCH(bool, refused);
-    Seed(Book::CompanySlip);
-    Insert(Book::CompanySlip, QStringLiteral("000001"), QStringLiteral("100"), QStringLiteral("100"));
-    Opened o = OpenBook(Book::CompanySlip);
+    Opened o = OpenWithRecords(Book::CompanySlip);
     QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
     o.page->B_BAIXARClick();
     TypeAndSave(o, {}, holder, composition);
@@ -194,9 +173,7 @@ void TestSettlementPageKinds::holderLimitOnTypedComposition()
 
 void TestSettlementPageKinds::keyboard()
 {
-    Seed(Book::Guide);
-    Insert(Book::Guide, QStringLiteral("000001"), QStringLiteral("100"), QStringLiteral("100"));
-    Opened o = OpenBook(Book::Guide);
+    Opened o = OpenWithRecords(Book::Guide);
     SettlementEntry *e = o.entry();
     QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
     QTest::keyClick(o->G_LISTA, Qt::Key_B, Qt::ControlModifier);

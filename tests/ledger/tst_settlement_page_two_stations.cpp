@@ -17,16 +17,6 @@ using namespace SettlementPageFixture;
 
 namespace {
 
-void AddBooks()
-{
-    QTest::addColumn<Book>("book");
-    QTest::newRow("member slip") << Book::MemberSlip;
-    QTest::newRow("company slip") << Book::CompanySlip;
-    QTest::newRow("GRCSU guide") << Book::Guide;
-    QTest::newRow("credit") << Book::Credit;
-    QTest::newRow("debit") << Book::Debit;
-}
-
 // Another station: settles 100,00 of record 000001 on its own connection.
 class Station : public QThread {
 public:
@@ -83,16 +73,20 @@ QString StoredRecord(Book b)
 class TestSettlementPageTwoStations : public QObject {
     Q_OBJECT
 private slots:
+    void init() { m_msgs = std::make_unique<ScriptedMessages>(); }
+    void cleanup()
+    {
+        m_msgs.reset();
+        EndCase();
+    }
     void initTestCase();
-    void init();
-    void cleanup();
     void settledMeanwhileIsRefused_data();
     void settledMeanwhileIsRefused();
-    void twoConnectionsSettleOneRecord_data() { AddBooks(); }
+    void twoConnectionsSettleOneRecord_data() { AllBooks(); }
     void twoConnectionsSettleOneRecord();
-    void alterationAfterAnotherStationSettled_data() { AddBooks(); }
+    void alterationAfterAnotherStationSettled_data() { AllBooks(); }
     void alterationAfterAnotherStationSettled();
-    void deletionAfterAnotherStationSettled_data() { AddBooks(); }
+    void deletionAfterAnotherStationSettled_data() { AllBooks(); }
     void deletionAfterAnotherStationSettled();
 
 private:
@@ -103,35 +97,18 @@ void TestSettlementPageTwoStations::initTestCase()
 {
     if (!TestDatabase::Available())
         QSKIP("no test database server");
-    QVERIFY(TestDatabase::CreateAndOpen());
-    UseBuiltInUser();
-}
-
-void TestSettlementPageTwoStations::init()
-{
-    m_msgs = std::make_unique<ScriptedMessages>();
-}
-
-void TestSettlementPageTwoStations::cleanup()
-{
-    m_msgs.reset();
-    EndCase();
+    QVERIFY(OpenSuite());
 }
 
 void TestSettlementPageTwoStations::settledMeanwhileIsRefused_data()
 {
-    QTest::addColumn<Book>("book");
-    QTest::newRow("member slip") << Book::MemberSlip;
-    QTest::newRow("company slip") << Book::CompanySlip;
-    QTest::newRow("GRCSU guide") << Book::Guide;
+    BookRows({Book::MemberSlip, Book::CompanySlip, Book::Guide});
 }
 
 void TestSettlementPageTwoStations::settledMeanwhileIsRefused()
 {
     QFETCH(Book, book);
-    Seed(book);
-    Insert(book, QStringLiteral("000001"), QStringLiteral("150"), QStringLiteral("150"));
-    Opened o = OpenBook(book);
+    Opened o = OpenWithRecords(book, {QStringLiteral("150")});
     // Another station settles it after the list was read.
     TestDatabase::Exec(QStringLiteral("Update COB_CB Set SLD = 0, VLR_BX = 150"));
     QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
@@ -144,9 +121,7 @@ void TestSettlementPageTwoStations::settledMeanwhileIsRefused()
 void TestSettlementPageTwoStations::twoConnectionsSettleOneRecord()
 {
     QFETCH(Book, book);
-    Seed(book);
-    Insert(book, QStringLiteral("000001"), QStringLiteral("100"), QStringLiteral("100"));
-    Opened o = OpenBook(book);
+    Opened o = OpenWithRecords(book);
     QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
     o.page->B_BAIXARClick();
     Station other(book, QStringLiteral("other_station"));
@@ -230,10 +205,7 @@ void TestSettlementPageTwoStations::alterationAfterAnotherStationSettled()
 void TestSettlementPageTwoStations::deletionAfterAnotherStationSettled()
 {
     QFETCH(Book, book);
-    Seed(book);
-    Insert(book, QStringLiteral("000001"), QStringLiteral("100"), QStringLiteral("100"));
-    Insert(book, QStringLiteral("000002"), QStringLiteral("80"), QStringLiteral("80"));
-    Opened o = OpenBook(book);
+    Opened o = OpenWithRecords(book, {QStringLiteral("100"), QStringLiteral("80")});
     QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
     QStringList logRows;
     // The question stands on the screen while another station settles the record in full.
