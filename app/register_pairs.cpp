@@ -81,10 +81,3 @@ const RegisterPair &RegisterPairs::GeneralRegister() { return catalogue().genera
 const RegisterPair &RegisterPairs::CashComposition() { return catalogue().cashComposition; }
 const RegisterPair &RegisterPairs::Company() { return catalogue().company; }
 const RegisterPair &RegisterPairs::Member() { return catalogue().member; }
-
-LookupPair *MakeCodePair(const CodePairNames &names, PickerLauncher launcher, const QString &telaName, QWidget *parent)
-{
-    const RegisterPair pair{
-        names.table, names.width, QStringLiteral("DES"), names.name, std::move(launcher), names.formKey, {}, {}};
-    return new LookupPair(pair.Named(telaName, names.code, names.name, names.button), parent);
-}

@@ -41,13 +41,3 @@ const RegisterPair &CashComposition(); // CCX
 const RegisterPair &Company(); // EMP
 const RegisterPair &Member(); // ASS
 } // namespace RegisterPairs
-
-// A code register's pair whose name column is DES, its three widgets named
-// by the caller: its table, code width, the widgets' names and the form key
-// whose saved search column the button opens on.
-struct CodePairNames {
-    QString table;
-    int width = 3;
-    QString code, name, button, formKey;
-};
-LookupPair *MakeCodePair(const CodePairNames &names, PickerLauncher launcher, const QString &telaName, QWidget *parent);

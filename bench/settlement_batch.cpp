@@ -22,6 +22,7 @@
 #include "common/app_state.h"
 #include "common/db.h"
 #include "ledger/engine/holder_balance.h"
+#include "ledger/settlement_entry.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
 #include "company_billing/company_billing_form.h"
@@ -152,13 +153,13 @@ double settleFromTheForm(const QString &holder, const QString &composition, int 
     if (form.RowCount() - 1 != documents)
         std::fprintf(stderr, "listed %d of %d slips\n", form.RowCount() - 1, documents);
     form.Settlements->B_BAIXARClick();
-    form.CB_LOTE->setChecked(true);
-    form.POR->SetCode(holder);
-    form.POR->CodeExit();
-    form.CCX->SetCode(composition);
-    form.CCX->CodeExit();
-    form.EditDOC_B->setText(QStringLiteral("LOTE"));
-    form.EditDAT_B->setDate(kDay);
+    form.P_COB_BX->CB_LOTE->setChecked(true);
+    form.P_COB_BX->POR->SetCode(holder);
+    form.P_COB_BX->POR->CodeExit();
+    form.P_COB_BX->CCX->SetCode(composition);
+    form.P_COB_BX->CCX->CodeExit();
+    form.P_COB_BX->EditDOC_B->setText(QStringLiteral("LOTE"));
+    form.P_COB_BX->EditDAT_B->setDate(kDay);
     QElapsedTimer t;
     t.start();
     form.Settlements->B_GRAVAR_BXClick();

@@ -9,6 +9,7 @@
 #include "ledger/due_date_questions.h"
 #include "billing/engine/document_batch.h"
 #include "ledger/engine/posting_lock.h"
+#include "ledger/settlement_entry.h"
 #include "billing/engine/slip_instructions.h"
 #include "common/app_state.h"
 #include "common/clock.h"

@@ -164,25 +164,10 @@ public:
     QPushButton *B_RETORNO = nullptr;
     QCheckBox *CB_REC = nullptr;
 
-    // The settlement page ("&Baixas"), and its entry and buttons by their names.
+    // The settlement page ("&Baixas"), its entry and undo button by their names.
     SettlementPage *Settlements = nullptr;
     QLabel *LabelBX = nullptr;
-    SettlementEntry *Entry = nullptr; // the shared entry, named P_COB_BX
-    QWidget *P_COB_BX = nullptr;
-    QLineEdit *EditCOD_BX = nullptr;
-    LookupPair *POR = nullptr;
-    TFloatEdit *EditPORSLD = nullptr;
-    QCheckBox *CB_LOTE = nullptr;
-    LookupPair *CCX = nullptr;
-    QLineEdit *EditDOC_B = nullptr;
-    QLineEdit *EditREF_BX = nullptr;
-    QDateEdit *EditDAT_B = nullptr;
-    TFloatEdit *EditVLR_B = nullptr;
-    TFloatEdit *EditVLR_BM = nullptr;
-    TFloatEdit *EditVLR_BJ = nullptr;
-    TFloatEdit *EditVLR_BD = nullptr;
-    TFloatEdit *EditVLR_BT = nullptr;
-    TFloatEdit *EditVLR_S = nullptr;
+    SettlementEntry *P_COB_BX = nullptr; // the shared settlement entry
     QPushButton *B_BAIXA_DES = nullptr;
     QLabel *LabelVERCONTATO = nullptr;
     QAction *ImprimirRecebimento1 = nullptr;

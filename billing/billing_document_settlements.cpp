@@ -69,22 +69,7 @@ void BillingDocumentForm::buildSettlementEntry(QBoxLayout *page)
                                                            Description().logKey),
                                      this, this);
     Settlements->Build(page, LabelBX, LabelVERCONTATO);
-    Entry = Settlements->Entry;
-    P_COB_BX = Entry;
-    EditCOD_BX = Entry->EditCOD_BX;
-    POR = Entry->POR;
-    EditPORSLD = Entry->EditPORSLD;
-    CB_LOTE = Entry->CB_LOTE;
-    CCX = Entry->CCX;
-    EditDOC_B = Entry->EditDOC_B;
-    EditREF_BX = Entry->EditREF_BX;
-    EditDAT_B = Entry->EditDAT_B;
-    EditVLR_B = Entry->EditVLR_B;
-    EditVLR_BM = Entry->EditVLR_BM;
-    EditVLR_BJ = Entry->EditVLR_BJ;
-    EditVLR_BD = Entry->EditVLR_BD;
-    EditVLR_BT = Entry->EditVLR_BT;
-    EditVLR_S = Entry->EditVLR_S;
+    P_COB_BX = Settlements->Entry;
     B_BAIXA_DES = Settlements->B_BAIXA_DES;
     B_GRAVAR_BX = Settlements->B_GRAVAR_BX;
     B_CANCELAR_BX = Settlements->B_CANCELAR_BX;
@@ -142,12 +127,12 @@ void BillingDocumentForm::RefreshSettlements()
 
 void BillingDocumentForm::EditVLR_BExit()
 {
-    Entry->ComputeNet();
+    P_COB_BX->ComputeNet();
 }
 
 void BillingDocumentForm::EditID_CCXEnter()
 {
-    Entry->ShowHolderBalance();
+    P_COB_BX->ShowHolderBalance();
 }
 
 // --- what the page asks ------------------------------------------------------------
@@ -335,8 +320,8 @@ void BillingDocumentForm::ReciboemAberto1Click()
         if (par.next() && par.value(0).toString().trimmed() == u"1") {
             WriteAccessLog(AppState().CurrentUserId, Description().logKey, QString(), LogOperation::Print,
                            m_kind.receiptPrintText);
-            WriteTextReceipt(QString(), EditCOD_BX->text().trimmed(), PAYER->Code(), PAYER->Name(),
-                             EditDAT_B->date(), AmountField(QStringLiteral("EditVLR_BX"))->TryValue().value_or(Amount()));
+            WriteTextReceipt(QString(), P_COB_BX->EditCOD_BX->text().trimmed(), PAYER->Code(), PAYER->Name(),
+                             P_COB_BX->EditDAT_B->date(), AmountField(QStringLiteral("EditVLR_BX"))->TryValue().value_or(Amount()));
         } else {
             PrintReportReceipt(slip);
         }

@@ -7,6 +7,7 @@
 #include "common/widgets/lookup_pair.h"
 #include "company_billing/company_billing_form.h"
 #include "company_billing/company_receipts.h"
+#include "ledger/settlement_entry.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -29,10 +30,10 @@ void TFBOL_EMP_P::ReciboemAberto1Click()
                                + SqlQuote(QStringLiteral("000")) + QStringLiteral(")"));
         if (par.next() && FieldText(par, QStringLiteral("TIP_REC")).trimmed() == u"1") {
             CompanyTextReceiptValues v;
-            v.settlementKey = EditCOD_BX->text().trimmed();
+            v.settlementKey = P_COB_BX->EditCOD_BX->text().trimmed();
             v.companyCode = PAYER->Code();
             v.companyName = PAYER->Name();
-            v.settlementDate = EditDAT_B->date();
+            v.settlementDate = P_COB_BX->EditDAT_B->date();
             v.settled = AmountField(QStringLiteral("EditVLR_BX"))->TryValue().value_or(Amount());
             WriteCompanyTextReceipt(m_twin, v);
         } else {

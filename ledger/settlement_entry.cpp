@@ -1,7 +1,7 @@
 #include "ledger/settlement_entry.h"
 
 #include "app/maintenance_form.h"
-#include "app/picker_launchers.h"
+#include "app/register_pairs.h"
 #include "common/clock.h"
 #include "ledger/engine/holder_balance.h"
 #include "common/sql.h"
@@ -16,29 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-namespace {
-
-// The holder and cash-composition pairs: code registers named by DES whose
-// picker opens on the register's saved search column.
-LookupPair *CodeRegisterPair(const QString &table, int width, PickerLauncher launcher, const QString &telaName,
-                             QWidget *parent)
-{
-    LookupPairSettings s;
-    s.table = table;
-    s.nameColumn = QStringLiteral("DES");
-    s.keyWidth = width;
-    s.codeEditName = QStringLiteral("EditID_") + table;
-    s.nameEditName = QStringLiteral("Edit") + table + QStringLiteral("NOM");
-    s.buttonName = QStringLiteral("SB_") + table;
-    s.launcher = std::move(launcher);
-    const QString formKey = QStringLiteral("F") + table;
-    s.savedColumn = [formKey] { return SavedSearchColumn(formKey); };
-    s.telaName = telaName;
-    return new LookupPair(s, parent);
-}
-
-} // namespace
 
 SettlementEntry::SettlementEntry(const QString &objectName, const QString &telaName, QWidget *parent)
     : QFrame(parent)
@@ -71,14 +48,14 @@ SettlementEntry::SettlementEntry(const QString &objectName, const QString &telaN
     };
     EditCOD_BX = line("EditCOD_BX", true);
     EditCOD_BX->setFocusPolicy(Qt::NoFocus);
-    POR = CodeRegisterPair(QStringLiteral("POR"), 5, &OpenHolderSearch, telaName, this);
+    POR = RegisterPairs::Holder().Make(telaName, this);
     EditPORSLD = amount("EditPORSLD");
     EditPORSLD->setReadOnly(true);
     EditPORSLD->setFocusPolicy(Qt::NoFocus);
     CB_LOTE = new QCheckBox(QStringLiteral("Baixar Lote"), this);
     CB_LOTE->setObjectName(QStringLiteral("CB_LOTE"));
     CB_LOTE->setStyleSheet(QStringLiteral("QCheckBox { color: navy; font-weight: bold; }"));
-    CCX = CodeRegisterPair(QStringLiteral("CCX"), 3, &OpenCashCompositionSearch, telaName, this);
+    CCX = RegisterPairs::CashComposition().Make(telaName, this);
     EditDOC_B = line("EditDOC_B", false);
     EditDOC_B->setMaxLength(20);
     EditREF_BX = line("EditREF_BX", true);

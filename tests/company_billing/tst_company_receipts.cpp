@@ -10,6 +10,7 @@
 #include "common/widgets/message_service.h"
 #include "company_billing/company_billing_form.h"
 #include "company_billing/company_receipts.h"
+#include "ledger/settlement_entry.h"
 #include "registers/register_fixture.h"
 #include "support/scripted_messages.h"
 
@@ -299,7 +300,7 @@ void TestCompanyReceipts::receiptCommand()
     // The settlement page shows the document's settlement.
     form->G_LISTA_BX->setCurrentIndex(form->G_LISTA_BX->model()->index(0, 0));
     form->Settlements->G_LISTA_BXClick();
-    QCOMPARE(form->EditCOD_BX->text(), QStringLiteral("000007"));
+    QCOMPARE(form->P_COB_BX->EditCOD_BX->text(), QStringLiteral("000007"));
 
     // "Folha A4": the A4 receipt, previewed with the holder's name in Tela.
     QStringList previewed;

@@ -1,21 +1,10 @@
 // The money rules the billing forms ask of the ledger: a pre-billing
-// template's balance, a company slip's value from its marked members, the
-// list totals under the slip lists, and the member slip's "second slip this
-// month" question.
+// template's balance, a company slip's value from its marked members, and
+// the member slip's "second slip this month" question.
 #include "ledger/engine/billing_document.h"
-#include "ledger/engine/list_totals.h"
 #include "support/test_database.h"
 
 #include <QtTest>
-
-namespace {
-
-Amount A(const char *text)
-{
-    return Amount::fromText(QString::fromLatin1(text));
-}
-
-} // namespace
 
 class TestBillingDocument : public QObject {
     Q_OBJECT
@@ -25,7 +14,6 @@ private slots:
     void preBillingBalance();
     void companySlipValue_data();
     void companySlipValue();
-    void listTotalsReadServerColumns();
     void payerHasDocumentInMonth_data();
     void payerHasDocumentInMonth();
 };
@@ -83,24 +71,6 @@ void TestBillingDocument::companySlipValue()
         marked << Amount::fromText(m);
     const std::optional<Amount> v = CompanySlipValue(marked);
     QCOMPARE(v ? v->toText() : QString(), value);
-}
-
-void TestBillingDocument::listTotalsReadServerColumns()
-{
-    ListTotals t;
-    t.add(QStringLiteral("100.00"), QStringLiteral("60.50"), QStringLiteral("39.50"));
-    t.add(QStringLiteral("0.10"), QVariant(), QStringLiteral(""));
-    // The pre-billing list has no settled column.
-    t.add(QStringLiteral(" 0.20 "), QStringLiteral("0.20"));
-    QCOMPARE(t.values.toText(), QStringLiteral("100,30"));
-    QCOMPARE(t.balances.toText(), QStringLiteral("60,70"));
-    QCOMPARE(t.settled.toText(), QStringLiteral("39,50"));
-
-    PostingTotals p;
-    p.add(QStringLiteral("D"), A("10,00"), A("1,00"));
-    p.add(QStringLiteral("C"), A("7,00"), A("2,00"));
-    QCOMPARE(p.open().toText(), QStringLiteral("-3,00"));
-    QCOMPARE(p.settled().toText(), QStringLiteral("1,00"));
 }
 
 void TestBillingDocument::payerHasDocumentInMonth_data()

@@ -1,0 +1,230 @@
+// The "&Baixas" page while another station works on the same record, over
+// member slips, company slips, GRCSU guides and credit and debit postings:
+// a record settled after the list was read, two connections settling one
+// document at once, and an alteration or a deletion saved after another
+// station settled the record meanwhile.
+#include "billing/member_slip_form.h"
+#include "common/db.h"
+#include "common/unit_of_work.h"
+#include "company_billing/company_billing_form.h"
+#include "finance/posting_form.h"
+#include "ledger/settlement_page.h"
+#include "settlement_page_fixture.h"
+
+#include <QThread>
+
+using namespace SettlementPageFixture;
+
+namespace {
+
+// Another station: settles 100,00 of record 000001 on its own connection.
+class Station : public QThread {
+public:
+    Station(Book book, QString name)
+        : m_book(book)
+        , m_name(std::move(name))
+    {
+    }
+    SettlementResult result;
+
+protected:
+    void run() override
+    {
+        {
+            QSqlDatabase db = OpenConnection(m_name, TestDatabase::Settings(TestDatabase::SuiteName()));
+            Settlement s;
+            s.documentKey = QStringLiteral("000001");
+            s.holderId = QStringLiteral("00001");
+            s.cashCompositionId = QStringLiteral("001");
+            s.date = Today(m_book);
+            s.principal = Amount::fromText(u"100,00");
+            result = IsPosting(m_book) ? RecordPostingSettlement(s, false, {}, {}, db)
+                                       : RecordSettlement(s, {}, {}, false, db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+private:
+    Book m_book;
+    QString m_name;
+};
+
+// The edit page's memo: the document number of a billing document, the
+// history of a posting.
+void EditMemo(Opened &o)
+{
+    if (IsPosting(o.book))
+        o->SetFieldValue(QStringLiteral("EditHIS"), QStringLiteral("NOVO HISTORICO"));
+    else
+        o->LineField(QStringLiteral("EditDOC"))->setText(QStringLiteral("NOVO DOC"));
+}
+
+// Amounts and memo of record 000001 as stored.
+QString StoredRecord(Book b)
+{
+    return IsPosting(b) ? TestDatabase::Scalar(QStringLiteral("Select Concat_WS('|', VLR, SLD, VLR_BX, HIS) From LAN"))
+                        : TestDatabase::Scalar(QStringLiteral("Select Concat_WS('|', VLR, SLD, VLR_BX, DOC) From "
+                                                              "COB_CB Where ID_COB_CB = '000001'"));
+}
+
+} // namespace
+
+class TestSettlementPageTwoStations : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_msgs = std::make_unique<ScriptedMessages>(); }
+    void cleanup()
+    {
+        m_msgs.reset();
+        EndCase();
+    }
+    void initTestCase();
+    void settledMeanwhileIsRefused_data();
+    void settledMeanwhileIsRefused();
+    void twoConnectionsSettleOneRecord_data() { AllBooks(); }
+    void twoConnectionsSettleOneRecord();
+    void alterationAfterAnotherStationSettled_data() { AllBooks(); }
+    void alterationAfterAnotherStationSettled();
+    void deletionAfterAnotherStationSettled_data() { AllBooks(); }
+    void deletionAfterAnotherStationSettled();
+
+private:
+    std::unique_ptr<ScriptedMessages> m_msgs;
+};
+
+void TestSettlementPageTwoStations::initTestCase()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server");
+    QVERIFY(OpenSuite());
+}
+
+void TestSettlementPageTwoStations::settledMeanwhileIsRefused_data()
+{
+    BookRows({Book::MemberSlip, Book::CompanySlip, Book::Guide});
+}
+
+void TestSettlementPageTwoStations::settledMeanwhileIsRefused()
+{
+    QFETCH(Book, book);
+    Opened o = OpenWithRecords(book, {QStringLiteral("150")});
+    // Another station settles it after the list was read.
+    TestDatabase::Exec(QStringLiteral("Update COB_CB Set SLD = 0, VLR_BX = 150"));
+    QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
+    o.page->B_BAIXARClick();
+    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Boleto já baixado!")});
+    QVERIFY(o->GB_PESQ->isEnabled());
+    QVERIFY(!o.page->B_GRAVAR_BX->isEnabled());
+}
+
+void TestSettlementPageTwoStations::twoConnectionsSettleOneRecord()
+{
+    QFETCH(Book, book);
+    Opened o = OpenWithRecords(book);
+    QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
+    o.page->B_BAIXARClick();
+    Station other(book, QStringLiteral("other_station"));
+    other.start();
+    TypeAndSave(o);
+    other.wait();
+    // Exactly one of the two settled it; the other was refused on what the first left.
+    const bool formRecorded = m_msgs->texts().isEmpty();
+    QCOMPARE(int(formRecorded) + int(other.result.recorded()), 1);
+    if (!formRecorded)
+        QCOMPARE(m_msgs->texts(), QStringList{kSettlementAboveBalanceMessage});
+    else
+        QCOMPARE(other.result.message, kSettlementAboveBalanceMessage);
+    QCOMPARE(SettlementRows(book), 1);
+    QCOMPARE(Amounts(book, QStringLiteral("000001")),
+             IsPosting(book) ? QStringLiteral("100.00|0.00|0.00|0.00|100.00")
+                             : QStringLiteral("0.00|0.00|0.00|0.00|0.00|100.00"));
+}
+
+void TestSettlementPageTwoStations::alterationAfterAnotherStationSettled()
+{
+    QFETCH(Book, book);
+    Seed(book);
+    Insert(book, QStringLiteral("000001"), QStringLiteral("100"), QStringLiteral("100"));
+    if (book == Book::Guide) // a guide's exercise and layout
+        TestDatabase::Exec(QStringLiteral("Update COB_CB Set REF = '2010', ID_TIP_COB = '006'"));
+    if (IsPosting(book)) // a Monday: no weekend question
+        TestDatabase::Exec(QStringLiteral("Update LAN Set DAT_V = '2024-03-11'"));
+    Opened o = OpenBook(book);
+    Settle(o, QStringLiteral("000001"), QStringLiteral("40,00"));
+    const QString before = IsPosting(book) ? QStringLiteral("100.00|60.00|40.00|HISTORICO")
+                                           : QStringLiteral("100.00|60.00|40.00|");
+    QCOMPARE(StoredRecord(book), before);
+    QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
+    o->B_ALTERARClick();
+    QVERIFY(o->InEditMode());
+    OtherStationSettles(book, QStringLiteral("000001"), "20,00");
+    const QStringList logRows = LogRows();
+    m_msgs->clear();
+    EditMemo(o);
+    if (book == Book::MemberSlip)
+        m_msgs->answer(true); // the second slip of the month
+    o->B_GRAVARClick();
+    // Refused: the 20,00 received stays on the record and nothing is written.
+    QCOMPARE(m_msgs->lastText(), kChangedByAnotherStation);
+    QCOMPARE(m_msgs->texts().count(kChangedByAnotherStation), 1);
+    QCOMPARE(m_msgs->shown().last().caption, kAtencao);
+    QVERIFY(o->InEditMode());
+    const QString settledMeanwhile = IsPosting(book) ? QStringLiteral("100.00|40.00|60.00|HISTORICO")
+                                                     : QStringLiteral("100.00|40.00|60.00|");
+    QCOMPARE(StoredRecord(book), settledMeanwhile);
+    QCOMPARE(SettledBySettlements(book, QStringLiteral("000001")), QStringLiteral("60.00"));
+    QCOMPARE(LogRows(), logRows);
+    if (book != Book::MemberSlip)
+        QCOMPARE(m_msgs->texts(), QStringList{kChangedByAnotherStation});
+
+    // Opened again, the alteration keeps both settlements (and the codes ask for what is owed).
+    o->B_CANCELARClick();
+    QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
+    o->B_ALTERARClick();
+    EditMemo(o);
+    m_msgs->clear();
+    if (book == Book::MemberSlip)
+        m_msgs->answer(true);
+    o->B_GRAVARClick();
+    QVERIFY(!m_msgs->texts().contains(kChangedByAnotherStation));
+    if (book != Book::MemberSlip)
+        QCOMPARE(m_msgs->texts(), QStringList{});
+    QVERIFY(!o->InEditMode());
+    QCOMPARE(StoredRecord(book), IsPosting(book) ? QStringLiteral("100.00|40.00|60.00|NOVO HISTORICO")
+                                                 : QStringLiteral("100.00|40.00|60.00|NOVO DOC"));
+    QCOMPARE(SettledBySettlements(book, QStringLiteral("000001")), QStringLiteral("60.00"));
+    if (!IsPosting(book)) {
+        const QString bar =
+            TestDatabase::Scalar(QStringLiteral("Select BAR From COB_CB Where ID_COB_CB = '000001'"));
+        QCOMPARE(bar.size(), 44);
+        QCOMPARE(bar.mid(9, 10), QStringLiteral("0000004000"));
+    }
+}
+
+void TestSettlementPageTwoStations::deletionAfterAnotherStationSettled()
+{
+    QFETCH(Book, book);
+    Opened o = OpenWithRecords(book, {QStringLiteral("100"), QStringLiteral("80")});
+    QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
+    QStringList logRows;
+    // The question stands on the screen while another station settles the record in full.
+    m_msgs->answer(true, [&] {
+        OtherStationSettles(book, QStringLiteral("000001"), "100,00");
+        logRows = LogRows();
+    });
+    o->B_EXCLUIRClick();
+    QCOMPARE(m_msgs->lastText(), QStringLiteral("Não é possível excluir registro!"));
+    QCOMPARE(StoredRecord(book).section(QLatin1Char('|'), 0, 2), QStringLiteral("100.00|0.00|100.00"));
+    QCOMPARE(SettledBySettlements(book, QStringLiteral("000001")), QStringLiteral("100.00"));
+    QCOMPARE(LogRows(), logRows);
+    // Unsettled when answered: the record alone goes.
+    QVERIFY(SelectKey(o.get(), QStringLiteral("000002")));
+    m_msgs->answer(true);
+    o->B_EXCLUIRClick();
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_%1 From %1").arg(RecordTable(book))), QStringList{"000001"});
+    QCOMPARE(SettledBySettlements(book, QStringLiteral("000001")), QStringLiteral("100.00"));
+}
+
+QTEST_MAIN(TestSettlementPageTwoStations)
+#include "tst_settlement_page_two_stations.moc"
