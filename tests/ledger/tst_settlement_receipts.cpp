@@ -7,6 +7,8 @@
 #include "billing/member_slip_form.h"
 #include "common/clock.h"
 #include "common/output_folder.h"
+#include "common/widgets/float_edit.h"
+#include "common/widgets/lookup_pair.h"
 #include "common/win1252.h"
 #include "company_billing/company_billing_form.h"
 #include "registers/register_fixture.h"
@@ -248,8 +250,8 @@ void TestSettlementReceipts::offeredReceiptNamesTheSettlementJustWritten()
     QVERIFY2(previewed.contains(QStringLiteral("R E C E B I M E N T O     Nº     000007")), qPrintable(previewed.join('\n')));
     QVERIFY(!previewed.contains(QStringLiteral("R E C E B I M E N T O     Nº     000001")));
     QVERIFY2(previewed.contains(c.payer), qPrintable(previewed.join('\n')));
-    for (const QString &other : {"MARIA SOUZA", "BETA SA", "PEDRO LIMA", "GAMA ME"})
-        QVERIFY2(previewed.filter(other).isEmpty(), qPrintable(other));
+    for (const char *other : {"MARIA SOUZA", "BETA SA", "PEDRO LIMA", "GAMA ME"})
+        QVERIFY2(previewed.filter(QString::fromUtf8(other)).isEmpty(), other);
     QCOMPARE(previewed.filter(QRegularExpression(QStringLiteral("^\\d+,\\d\\d \\( "))),
              QStringList(2, QStringLiteral("50,00 ( Cinqüenta Reais )")));
     QCOMPARE(previewed.filter(QStringLiteral(" de Março de 2010")),
@@ -278,7 +280,7 @@ void TestSettlementReceipts::wholeListOffersNoneAndReprintNamesTheRightClickedRo
     form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(m_msgs->texts(), QStringList());
     // In list order: 000001, 000007, 000009.
-    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB_BX, ID_COB_CB, VLR_B From COB_CB_BX Where "
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB_BX, ID_COB_CB, Cast(VLR_B As Char) From COB_CB_BX Where "
                                                "ID_COB_CB_BX > '000001' Order By ID_COB_CB_BX")),
              (QStringList{"000002|000001|150.00", "000003|000007|50.00", "000004|000009|70.00"}));
 
