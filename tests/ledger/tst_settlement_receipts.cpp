@@ -73,8 +73,7 @@ void InsertDocument(const QString &kind, const char *key, const char *payer, con
 
 // Three open documents of `kind`, listed in key order: another payer's
 // 000001 (150,00), the paid one 000007 (50,00, due 20/03/2010, payer 00001)
-// and a third payer's 000009, partly settled by settlement 000001, so the
-// next settlement is 000002.
+// and a third payer's 000009, partly settled by settlement 000001.
 void ThreeOpenDocuments(const QString &kind)
 {
     InsertDocument(kind, "000001", "00002", "2010-03-05", "150", "150", "0");
@@ -225,6 +224,18 @@ void TestSettlementReceipts::offeredReceiptNamesTheSettlementJustWritten()
         ++previews;
     });
 
+    // The clerk at work: 10,00 more on 000009 (no receipt), which also
+    // spends the company forms' first search that keeps the list as it was.
+    form->CB_REC->setChecked(false);
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000009")));
+    form->Settlements->B_BAIXARClick();
+    TypeHolderAndComposition(form.get());
+    form->EditVLR_B->SetValue(Amount::fromText(u"10,00"));
+    form->EditVLR_BExit();
+    form->Settlements->B_GRAVAR_BXClick();
+    QCOMPARE(m_msgs->texts(), QStringList());
+    form->CB_REC->setChecked(true);
+
     // 000007 settled in full, as prefilled.
     QVERIFY(SelectKey(form.get(), QStringLiteral("000007")));
     form->Settlements->B_BAIXARClick();
@@ -234,13 +245,13 @@ void TestSettlementReceipts::offeredReceiptNamesTheSettlementJustWritten()
     form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Deseja imprimir Recibo Nº \"[ 000007 ]\" Agora?")});
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select ID_COB_CB_BX From COB_CB_BX Where ID_COB_CB = '000007'")),
-             QStringLiteral("000002"));
+             QStringLiteral("000003"));
 
     if (text) {
         QCOMPARE(previews, 0);
         const QStringList lines = ReadLines(m_printer);
         QVERIFY2(lines.size() > 10, qPrintable(m_printer));
-        QCOMPARE(lines.at(6), c.label + QStringLiteral("000002"));
+        QCOMPARE(lines.at(6), c.label + QStringLiteral("000003"));
         QCOMPARE(lines.at(8), c.payerName);
         QCOMPARE(lines.at(9), QStringLiteral("Data Baixa....: 15/03/2010"));
         QCOMPARE(lines.at(10), QStringLiteral("Valor Recebido: 50,00"));
