@@ -13,29 +13,6 @@
 
 using namespace PostingFixture;
 
-namespace {
-
-QStringList Texts(const ReportDocument &doc)
-{
-    QStringList texts;
-    for (const PageText &t : doc.texts())
-        texts << t.text;
-    return texts;
-}
-
-bool RightClickKey(MaintenanceForm *form, const QString &key)
-{
-    for (int r = 1; r < form->RowCount(); ++r)
-        if (form->Cell(0, r) == key) {
-            const QRect cell = form->G_LISTA->visualRect(form->G_LISTA->model()->index(r - 1, 0));
-            QTest::mouseClick(form->G_LISTA->viewport(), Qt::RightButton, {}, cell.center());
-            return true;
-        }
-    return false;
-}
-
-} // namespace
-
 class TestPostingReceiptCopies : public QObject {
     Q_OBJECT
 private slots:
@@ -109,7 +86,7 @@ void TestPostingReceiptCopies::bothCopiesStateOneSum()
     QVERIFY(RightClickKey(form.get(), QStringLiteral("000005")));
 
     QStringList previewed;
-    ReportPreview::SetInterceptor([&](const ReportDocument &doc) { previewed = Texts(doc); });
+    ReportPreview::SetInterceptor([&](const ReportDocument &doc) { previewed = ReportTexts(doc); });
     form->ReciboemAberto1Click();
     QVERIFY(msgs.texts().isEmpty());
     QVERIFY(previewed.contains(type == u"D" ? QStringLiteral("P A G A M E N T O     Nº     D000005")

@@ -91,13 +91,6 @@ void TypeHolderAndComposition(BillingDocumentForm *form)
     form->CCX->CodeExit();
 }
 
-QStringList Texts(const ReportDocument &doc)
-{
-    QStringList texts;
-    for (const PageText &t : doc.texts())
-        texts << t.text;
-    return texts;
-}
 
 QStringList ReadLines(const QString &path)
 {
@@ -105,19 +98,6 @@ QStringList ReadLines(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return FromWin1252Lines(file.readAll());
-}
-
-// A right mouse press on the list row of `key`, as the clerk opens the
-// pop-up menu on it.
-bool RightClickKey(MaintenanceForm *form, const QString &key)
-{
-    for (int r = 1; r < form->RowCount(); ++r)
-        if (form->Cell(0, r) == key) {
-            const QRect cell = form->G_LISTA->visualRect(form->G_LISTA->model()->index(r - 1, 0));
-            QTest::mouseClick(form->G_LISTA->viewport(), Qt::RightButton, {}, cell.center());
-            return true;
-        }
-    return false;
 }
 
 } // namespace
@@ -220,7 +200,7 @@ void TestSettlementReceipts::offeredReceiptNamesTheSettlementJustWritten()
     QStringList previewed;
     int previews = 0;
     ReportPreview::SetInterceptor([&](const ReportDocument &doc) {
-        previewed = Texts(doc);
+        previewed = ReportTexts(doc);
         ++previews;
     });
 
@@ -303,7 +283,7 @@ void TestSettlementReceipts::wholeListOffersNoneAndReprintNamesTheRightClickedRo
     QCOMPARE(form->CurrentKey(), QStringLiteral("000007"));
 
     QStringList previewed;
-    ReportPreview::SetInterceptor([&](const ReportDocument &doc) { previewed = Texts(doc); });
+    ReportPreview::SetInterceptor([&](const ReportDocument &doc) { previewed = ReportTexts(doc); });
     form->ReciboemAberto1Click();
     QVERIFY(previewed.contains(QStringLiteral("R E C E B I M E N T O     Nº     000007")));
     QVERIFY(previewed.contains(c.payer));
