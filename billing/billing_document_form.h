@@ -15,6 +15,7 @@
 #include "billing/engine/billing_documents.h"
 #include "billing/engine/document_batch.h"
 #include "ledger/engine/list_totals.h"
+#include "ledger/engine/receipts.h"
 #include "ledger/engine/settlements.h"
 #include "ledger/settlement_page.h"
 #include "common/widgets/lookup_pair.h"
@@ -216,8 +217,10 @@ public slots:
     void EditVLR_BExit();
     void EditID_CCXEnter();
     void LabelVERCONTATOClick();
-    // The pop-up item "Imprimir Recebimento".
-    virtual void ReciboemAberto1Click();
+    // The pop-up item "Imprimir Recebimento": the receipt of the document
+    // selected in the list (the row the clerk right-clicked) and of the
+    // settlement its "&Baixas" page shows.
+    void ReciboemAberto1Click();
 
 protected:
     QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;
@@ -270,13 +273,26 @@ protected:
     void RefreshSettlements();
     // The contact of the document's payer: contact name, mobile, telephone.
     virtual void PayerContact(QString &contact, QString &mobile, QString &telephone) const;
-    // The receipt offered after a single new settlement.
+    // The receipt offered after a single new settlement: that settlement's,
+    // by its keys. The list has been searched again by then and may no
+    // longer hold the document.
     void OfferReceipt(const QString &documentKey, const QString &settlementKey);
+    // The receipt command proper (rights, log rows, the kind read at every
+    // print) for document `documentKey` and its settlement `settlementKey`:
+    // the pop-up item's and the A4 receipt the offer prints.
+    virtual void PrintReceipt(const QString &documentKey, const QString &settlementKey);
     // The report receipt of document `documentKey` (MOD_03); the kind's own.
     virtual void PrintReportReceipt(const QString &documentKey) { Q_UNUSED(documentKey); }
-    // Writes the text receipt to `path`; false after the message naming it.
-    bool WriteTextReceipt(const QString &path, const QString &settlementKey, const QString &payerCode,
-                          const QString &payerName, const QDate &date, const Amount &settled);
+    // The due date stored on document `documentKey`, which dates the report
+    // receipt; invalid when the document is gone.
+    QDate StoredDueDate(const QString &documentKey) const;
+    // What the text receipt of settlement `settlementKey` of document
+    // `documentKey` prints, read as stored, with this kind's label; nothing
+    // when the document is gone.
+    std::optional<TextReceipt> ReadTextReceipt(const QString &documentKey, const QString &settlementKey) const;
+    // Writes the text receipt to `path` (empty: the reprint's file in the
+    // output folder); false after the message naming it.
+    bool WriteTextReceipt(const QString &path, const QString &documentKey, const QString &settlementKey);
     // The amount edits a settled document keeps disabled in an alteration.
     QList<QWidget *> ChargeEdits() const;
     void SetChargeEditsEnabled(bool enabled);

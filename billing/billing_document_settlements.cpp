@@ -250,20 +250,25 @@ void BillingDocumentForm::LabelVERCONTATOClick()
     });
 }
 
-bool BillingDocumentForm::WriteTextReceipt(const QString &path, const QString &settlementKey,
-                                           const QString &payerCode, const QString &payerName, const QDate &date,
-                                           const Amount &settled)
+std::optional<TextReceipt> BillingDocumentForm::ReadTextReceipt(const QString &documentKey,
+                                                             const QString &settlementKey) const
 {
-    TextReceipt receipt;
-    receipt.union_ = ReadReceiptUnion();
-    receipt.printedAt = Clock::Now();
-    receipt.receiptLabel = m_kind.receiptLabel;
-    receipt.settlementKey = settlementKey;
-    receipt.payerCode = payerCode;
-    receipt.payerName = payerName;
-    receipt.settlementDate = date;
-    receipt.settledTotal = settled;
-    const QByteArray bytes = TextReceiptBytes(receipt);
+    std::optional<TextReceipt> receipt = ReadSettlementReceipt(
+        documentKey, settlementKey, m_kind.payer.table, m_kind.payer.keyColumn, m_kind.payer.nameColumn);
+    if (receipt)
+        receipt->receiptLabel = m_kind.receiptLabel;
+    return receipt;
+}
+
+bool BillingDocumentForm::WriteTextReceipt(const QString &path, const QString &documentKey,
+                                           const QString &settlementKey)
+{
+    std::optional<TextReceipt> receipt = ReadTextReceipt(documentKey, settlementKey);
+    if (!receipt)
+        return false;
+    receipt->union_ = ReadReceiptUnion();
+    receipt->printedAt = Clock::Now();
+    const QByteArray bytes = TextReceiptBytes(*receipt);
     // The reprint goes to its file in the output folder; a receipt to the
     // printer's port or file.
     const OutputFileResult reprint = path.isEmpty() ? WriteOutputFile(m_kind.reprintFileName, bytes)
@@ -278,6 +283,12 @@ bool BillingDocumentForm::WriteTextReceipt(const QString &path, const QString &s
     return true;
 }
 
+QDate BillingDocumentForm::StoredDueDate(const QString &documentKey) const
+{
+    const std::optional<BillingDocument> doc = ReadBillingDocument(documentKey);
+    return doc ? doc->dueDate : QDate();
+}
+
 void BillingDocumentForm::OfferReceipt(const QString &documentKey, const QString &settlementKey)
 {
     if (!AskYesNo(QStringLiteral("Deseja imprimir Recibo Nº \"[ ") + documentKey + QStringLiteral(" ]\" Agora?")))
@@ -286,25 +297,26 @@ void BillingDocumentForm::OfferReceipt(const QString &documentKey, const QString
     const bool text = par.next() && par.value(0).toString().trimmed() == u"1";
     const QString device = par.isValid() ? par.value(1).toString().trimmed() : QString();
     if (!text) {
-        ReciboemAberto1Click();
+        PrintReceipt(documentKey, settlementKey);
         return;
     }
-    const std::optional<BillingDocument> doc = ReadBillingDocument(documentKey);
-    const std::optional<Settlement> s = ReadSettlement(settlementKey);
-    if (!doc || !s)
+    if (!ReadBillingDocument(documentKey) || !ReadSettlement(settlementKey))
         return;
-    const QString name = LookupPair::Lookup(m_kind.payer.keyColumn, m_kind.payer.nameColumn, m_kind.payer.table,
-                                            doc->payerId);
     if (device.isEmpty()) {
         ShowError(QStringLiteral("Endereço da Impressora de Recibo não informado nos Parâmetros do Sistema!"));
         return;
     }
-    WriteTextReceipt(device, s->key, doc->payerId, name, s->date, doc->settled);
+    WriteTextReceipt(device, documentKey, settlementKey);
 }
 
 void BillingDocumentForm::ReciboemAberto1Click()
 {
-    Guarded([this] {
+    PrintReceipt(CurrentKey(), P_COB_BX->EditCOD_BX->text().trimmed());
+}
+
+void BillingDocumentForm::PrintReceipt(const QString &slip, const QString &settlementKey)
+{
+    Guarded([&] {
         const QString user = AppState().CurrentUserIdCopy.isEmpty() ? AppState().CurrentUserId
                                                                      : AppState().CurrentUserIdCopy;
         if (!HasFormPermission(user, Description().formKey, QStringLiteral("IMP"))) {
@@ -313,15 +325,13 @@ void BillingDocumentForm::ReciboemAberto1Click()
             ShowWarning(kUnauthorisedMessage);
             return;
         }
-        const QString slip = CurrentKey();
         if (slip.isEmpty())
             return;
         QSqlQuery par = RunSql(QStringLiteral("Select TIP_REC From PAR Where (PAR.COD = '000')"));
         if (par.next() && par.value(0).toString().trimmed() == u"1") {
             WriteAccessLog(AppState().CurrentUserId, Description().logKey, QString(), LogOperation::Print,
                            m_kind.receiptPrintText);
-            WriteTextReceipt(QString(), P_COB_BX->EditCOD_BX->text().trimmed(), PAYER->Code(), PAYER->Name(),
-                             P_COB_BX->EditDAT_B->date(), AmountField(QStringLiteral("EditVLR_BX"))->TryValue().value_or(Amount()));
+            WriteTextReceipt(QString(), slip, settlementKey);
         } else {
             PrintReportReceipt(slip);
         }

@@ -126,8 +126,7 @@ void TFBOL_ASS_P::PrintReportReceipt(const QString &documentKey)
 {
     TFBOL_ASS_I report(true);
     QString member;
-    report.Receipt = DocumentReceiptLabels(
-        documentKey, qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")))->date(), &member);
+    report.Receipt = DocumentReceiptLabels(documentKey, StoredDueDate(documentKey), &member);
     ReceiptLabels &l = report.Receipt;
     QSqlQuery payer = RunSql(QStringLiteral("Select ASS.NOM, ASS.CNPJ, EMP.NOM as EMPNOM From ASS, EMP Where "
                                             "(ASS.ID_EMP = EMP.ID_EMP) and (ASS.ID_ASS = ")

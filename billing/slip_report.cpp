@@ -188,7 +188,8 @@ ReceiptLabels DocumentReceiptLabels(const QString &documentKey, const QDate &due
     l.documentLine = head.documentLine;
     l.addressLine = head.addressLine;
     l.contactLine = head.contactLine;
-    l.placeAndDate = head.cityName + DateInWordsBR(dueDate);
+    // A document stored without a due date prints its city alone.
+    l.placeAndDate = head.cityName + (dueDate.isValid() ? DateInWordsBR(dueDate) : QString());
     l.title = QStringLiteral("R E C E B I M E N T O     Nº     ") + documentKey;
     return l;
 }

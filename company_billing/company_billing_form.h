@@ -74,8 +74,6 @@ public slots:
     void SB_TOTAL_EMPASSClick();
     // The value cell of `row` was selected or its editor opened.
     void ToggleMemberMark(int row);
-    // "Imprimir Recebimento": the A4 or the text receipt by `PAR.TIP_REC`.
-    void ReciboemAberto1Click() override;
 
 protected:
     // Entry (company_billing_entry.cpp).
@@ -92,6 +90,8 @@ protected:
     void PayerSettled() override;
     void ShowDocumentExtras(const std::optional<BillingDocument> &doc) override;
     Amount ScreenBalance(const BillingDocument &doc) const override;
+    // "Imprimir Recebimento": the A4 or the text receipt by `PAR.TIP_REC`.
+    void PrintReceipt(const QString &documentKey, const QString &settlementKey) override;
     void PrintReportReceipt(const QString &documentKey) override;
 
 private:

@@ -13,28 +13,30 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 
-void TFBOL_EMP_P::ReciboemAberto1Click()
+void TFBOL_EMP_P::PrintReceipt(const QString &key, const QString &settlementKey)
 {
-    Guarded([this] {
+    Guarded([&] {
         const RegisterDescription &d = Description();
         const QString logKey = d.logKey.isEmpty() ? d.formKey : d.logKey;
         if (!CheckFormPermission(d.formKey, QStringLiteral("IMP"), logKey, {}, LogOperation::Print,
                                  Kind().receiptRefusedText))
             return;
         WriteAccessLog(AppState().CurrentUserId, logKey, {}, LogOperation::Print, Kind().receiptPrintText);
-        const QString key = CurrentKey();
         if (key.isEmpty())
             return;
         // Read at every print: the parameters may change while the form is open.
         QSqlQuery par = RunSql(QStringLiteral("Select TIP_REC From PAR Where (PAR.COD = ")
                                + SqlQuote(QStringLiteral("000")) + QStringLiteral(")"));
         if (par.next() && FieldText(par, QStringLiteral("TIP_REC")).trimmed() == u"1") {
+            const std::optional<TextReceipt> stored = ReadTextReceipt(key, settlementKey);
+            if (!stored)
+                return;
             CompanyTextReceiptValues v;
-            v.settlementKey = P_COB_BX->EditCOD_BX->text().trimmed();
-            v.companyCode = PAYER->Code();
-            v.companyName = PAYER->Name();
-            v.settlementDate = P_COB_BX->EditDAT_B->date();
-            v.settled = AmountField(QStringLiteral("EditVLR_BX"))->TryValue().value_or(Amount());
+            v.settlementKey = stored->settlementKey;
+            v.companyCode = stored->payerCode;
+            v.companyName = stored->payerName;
+            v.settlementDate = stored->settlementDate;
+            v.settled = stored->settledTotal;
             WriteCompanyTextReceipt(m_twin, v);
         } else {
             PrintReportReceipt(key);
@@ -46,7 +48,6 @@ void TFBOL_EMP_P::ReciboemAberto1Click()
 void TFBOL_EMP_P::PrintReportReceipt(const QString &documentKey)
 {
     const ListReport described = DescribedListReport();
-    const auto *due = qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")));
-    PrintCompanyReportReceipt(m_twin, documentKey, due ? due->date() : QDate(), described.EditLOGO,
+    PrintCompanyReportReceipt(m_twin, documentKey, StoredDueDate(documentKey), described.EditLOGO,
                               described.EditLOGOStretch);
 }

@@ -51,7 +51,7 @@ ReportDocument TFLAN_I::MOD_03() const
         b.text(Box(5, y + 130, 90, 17), r.counterpartyCaption, bold10);
         b.text(Box(95, y + 130, 623, 17), r.counterparty, plain10);
         b.text(Box(5, y + 160, 115, 17), QStringLiteral("a quantia de:  R$"), bold10);
-        b.text(Box(120, y + 160, 598, 17), upper ? r.openAmount : r.amount, plain10);
+        b.text(Box(120, y + 160, 598, 17), r.amount, plain10);
         b.text(Box(5, y + 190, 110, 17), QStringLiteral("Proveniente de:"), bold10);
         b.text(Box(115, y + 190, 603, 17), r.account, plain10);
         b.text(Box(5, y + 220, 85, 17), QStringLiteral("Referente a:"), bold10);

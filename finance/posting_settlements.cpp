@@ -203,8 +203,7 @@ void TFLAN::ReciboemAberto1Click()
         TFLAN_I report(true);
         if (!m_texts.receiptLogsPosting)
             WriteAccessLog(user, m_texts.logKey, shown, LogOperation::Print, m_texts.receiptLog);
-        const QDate due = qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")))->date();
-        report.Receipt = ReadPostingReceipt(posting, due);
+        report.Receipt = ReadPostingReceipt(posting);
         const ListReport described = DescribedListReport();
         report.EditLOGO3 = described.EditLOGO;
         report.EditLOGO3Stretch = described.EditLOGOStretch;

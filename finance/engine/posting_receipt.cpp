@@ -7,6 +7,17 @@
 
 #include <QSqlQuery>
 
+namespace {
+
+// A receipt "em aberto" states what is still open; once nothing is (settled,
+// or overpaid), the posting's amount.
+Amount ReceiptAmount(const Amount &amount, const Amount &openBalance)
+{
+    return openBalance.cents() > 0 ? openBalance : amount;
+}
+
+} // namespace
+
 QString CounterpartyDocumentText(const QString &type, const QString &digits)
 {
     const QString d = digits.trimmed();
@@ -26,7 +37,7 @@ QString AmountWithWords(const Amount &amount)
            + QStringLiteral(")");
 }
 
-PostingReceiptTexts ReadPostingReceipt(const QString &postingKey, const QDate &dueDate, const QSqlDatabase &db)
+PostingReceiptTexts ReadPostingReceipt(const QString &postingKey, const QSqlDatabase &db)
 {
     PostingReceiptTexts t;
     t.postingKey = postingKey;
@@ -38,8 +49,8 @@ PostingReceiptTexts ReadPostingReceipt(const QString &postingKey, const QDate &d
         return t;
     t.found = true;
     auto money = [&posting](const QString &column) { return PostingAmount(posting.value(column)); };
-    t.openAmount = AmountWithWords(money(QStringLiteral("SLD")));
-    t.amount = AmountWithWords(money(QStringLiteral("VLR")));
+    t.amount = AmountWithWords(ReceiptAmount(money(QStringLiteral("VLR")), money(QStringLiteral("SLD"))));
+    const QDate dueDate = posting.value(QStringLiteral("DAT_V")).toDate();
     t.account = FieldText(posting, QStringLiteral("PLCDES"));
     t.description = FieldText(posting, QStringLiteral("HIS"));
     const bool credit = FieldText(posting, QStringLiteral("TIP")) == u"C";
@@ -61,6 +72,6 @@ PostingReceiptTexts ReadPostingReceipt(const QString &postingKey, const QDate &d
     t.letterhead = ReadFolderLetterhead(folderKey, db);
     // Without its folder the receipt has no city either.
     if (!t.letterhead.cityName.isEmpty() || !t.letterhead.name.isEmpty())
-        t.placeAndDate = t.letterhead.cityName + DateInWordsBR(dueDate);
+        t.placeAndDate = t.letterhead.cityName + (dueDate.isValid() ? DateInWordsBR(dueDate) : QString());
     return t;
 }

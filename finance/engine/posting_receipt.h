@@ -16,8 +16,10 @@ struct PostingReceiptTexts {
     QString counterpartyCaption;    // "Recebido de:" / "Pago a:"
     QString title;                  // "R E C E B I M E N T O     Nº     C000123"
     QString counterparty;           // name + "  -  CNPJ  ..." / "  -  CPF  ..."
-    QString openAmount;             // copy A: the open balance with its words
-    QString amount;                 // copy B: the posting's amount with its words
+    // Both copies, with its words: the open balance while one remains, the
+    // posting's amount once nothing is open. The payer's copy and the
+    // union's copy of one receipt state the same sum.
+    QString amount;
     QString account;                // PLCDES
     QString description;            // HIS
     FolderLetterhead letterhead;    // of the posting's folder
@@ -29,7 +31,6 @@ struct PostingReceiptTexts {
 QString CounterpartyDocumentText(const QString &type, const QString &digits);
 // "60,00 ( Sessenta Reais)": an amount and its words.
 QString AmountWithWords(const Amount &amount);
-// The receipt of posting `postingKey`, dated by `dueDate` (the due date the
-// posting page shows). A missing counterparty or folder leaves its texts empty.
-PostingReceiptTexts ReadPostingReceipt(const QString &postingKey, const QDate &dueDate,
-                                       const QSqlDatabase &db = MainDb());
+// The receipt of posting `postingKey` as stored, dated by its due date. A
+// missing counterparty or folder leaves its texts empty.
+PostingReceiptTexts ReadPostingReceipt(const QString &postingKey, const QSqlDatabase &db = MainDb());

@@ -1,6 +1,8 @@
 #include "receipts.h"
 
 #include "common/output_folder.h"
+#include "ledger/engine/billing_document.h"
+#include "ledger/engine/settlements.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/win1252.h"
@@ -35,6 +37,31 @@ ReceiptUnion ReadReceiptUnion(const QSqlDatabase &db)
         u.cnpj = Text(q, "CNPJ");
     }
     return u;
+}
+
+std::optional<TextReceipt> ReadSettlementReceipt(const QString &documentKey, const QString &settlementKey,
+                                                 const QString &payerTable, const QString &payerKeyColumn,
+                                                 const QString &payerNameColumn, const QSqlDatabase &db)
+{
+    const std::optional<BillingDocument> doc = ReadBillingDocument(documentKey, db);
+    if (!doc)
+        return std::nullopt;
+    TextReceipt r;
+    r.payerCode = doc->payerId;
+    r.settledTotal = doc->settled;
+    QSqlQuery payer = RunSql(QStringLiteral("Select ") + payerNameColumn + QStringLiteral(" From ") + payerTable
+                                 + QStringLiteral(" Where (") + payerKeyColumn + QStringLiteral(" = ")
+                                 + SqlQuote(doc->payerId) + QStringLiteral(")"),
+                             db);
+    if (payer.next())
+        r.payerName = payer.value(0).toString().trimmed();
+    const std::optional<Settlement> s =
+        settlementKey.isEmpty() ? std::nullopt : ReadSettlement(settlementKey, db);
+    if (s && s->documentKey == doc->key) {
+        r.settlementKey = s->key;
+        r.settlementDate = s->date;
+    }
+    return r;
 }
 
 QString CentredIn40(const QString &text)

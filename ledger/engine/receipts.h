@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // What the text receipt prints about the union (the installation's data).
 struct ReceiptUnion {
@@ -32,6 +33,17 @@ struct TextReceipt {
     QDate settlementDate;
     Amount settledTotal;      // the document's VLR_BX
 };
+
+// The payer, settlement and total settled of settlement `settlementKey` of
+// document `documentKey`, as stored: the payer named from `payerTable`
+// (`payerKeyColumn`, `payerNameColumn`), the settlement's key and date, the
+// document's total settled (VLR_BX). A receipt names the payment it is asked
+// for, never what a list or page happens to show. Nothing when the document
+// is gone; a settlement that is gone or belongs to another document leaves
+// its key and date empty. The union, stamp and label are the caller's.
+std::optional<TextReceipt> ReadSettlementReceipt(const QString &documentKey, const QString &settlementKey,
+                                                 const QString &payerTable, const QString &payerKeyColumn,
+                                                 const QString &payerNameColumn, const QSqlDatabase &db = MainDb());
 
 // `text` centred in 40 columns (an odd blank goes to the right), filled to 40;
 // a longer text is cut to 40.

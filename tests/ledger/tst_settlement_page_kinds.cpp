@@ -339,8 +339,8 @@ void TestSettlementPageKinds::postingReceipt()
         shown << p.text;
     QVERIFY(shown.contains(title));
     QCOMPARE(shown.count(payee), 2);
-    QVERIFY(shown.contains(QStringLiteral("60,00 ( Sessenta Reais )")));
-    QVERIFY(shown.contains(QStringLiteral("100,00 ( Cem Reais )")));
+    // Both copies state the open balance.
+    QCOMPARE(shown.count(QStringLiteral("60,00 ( Sessenta Reais )")), 2);
     QCOMPARE(LogRows(), QStringList{logRow});
     // The list printed afterwards lists every row: the receipt's mark was its own.
     const ReportDocument list = Print(o.get());

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QRadioButton>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -81,6 +82,28 @@ inline bool SelectKey(MaintenanceForm *form, const QString &key)
             return true;
         }
     return false;
+}
+
+// A right mouse press on the grid row of `key`, as the user opens the list's
+// pop-up menu on it (the row becomes the current one, as in a real window).
+inline bool RightClickKey(MaintenanceForm *form, const QString &key)
+{
+    for (int r = 1; r < form->RowCount(); ++r)
+        if (form->Cell(0, r) == key) {
+            const QRect cell = form->G_LISTA->visualRect(form->G_LISTA->model()->index(r - 1, 0));
+            QTest::mouseClick(form->G_LISTA->viewport(), Qt::RightButton, {}, cell.center());
+            return true;
+        }
+    return false;
+}
+
+// Every text of a laid-out report, in layout order.
+inline QStringList ReportTexts(const ReportDocument &doc)
+{
+    QStringList texts;
+    for (const PageText &t : doc.texts())
+        texts << t.text;
+    return texts;
 }
 
 // Novo, or Alterar on the row of `key` after listing the whole register.

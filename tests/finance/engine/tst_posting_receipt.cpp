@@ -1,7 +1,7 @@
 // The texts of a posting's receipt: the counterparty's document by its type,
-// the two amounts with their words, the title and captions by the posting's
-// type, the folder's letterhead and the place and date; a missing
-// counterparty or folder prints empty texts.
+// the amount with its words, the title and captions by the posting's type,
+// the folder's letterhead and the place and date (by the stored due date); a
+// missing counterparty or folder prints empty texts.
 #include "finance/engine/posting_receipt.h"
 #include "support/test_database.h"
 
@@ -100,14 +100,13 @@ void TestPostingReceipt::creditAndDebit()
     QFETCH(QString, type);
     QFETCH(QString, counterparty);
     Posting(type, counterparty, QStringLiteral("001"));
-    const PostingReceiptTexts t = ReadPostingReceipt(QStringLiteral("000123"), QDate(2010, 3, 5));
+    const PostingReceiptTexts t = ReadPostingReceipt(QStringLiteral("000123"));
     QVERIFY(t.found);
     QTEST(t.title, "title");
     QTEST(t.caption, "caption");
     QTEST(t.counterpartyCaption, "counterpartyCaption");
     QTEST(t.counterparty, "counterpartyLine");
-    QCOMPARE(t.openAmount, QStringLiteral("60,00 ( Sessenta Reais )"));
-    QCOMPARE(t.amount, QStringLiteral("100,00 ( Cem Reais )"));
+    QCOMPARE(t.amount, QStringLiteral("60,00 ( Sessenta Reais )"));
     QCOMPARE(t.account, QStringLiteral("ALUGUEIS"));
     QCOMPARE(t.description, QStringLiteral("ALUGUEL DE MARÇO"));
     QCOMPARE(t.letterhead.name, QStringLiteral("SINDICATO SEDE"));
@@ -122,14 +121,14 @@ void TestPostingReceipt::creditAndDebit()
 void TestPostingReceipt::missingCounterpartyAndFolder()
 {
     Posting(QStringLiteral("C"), QStringLiteral("000777"), QStringLiteral("999"));
-    const PostingReceiptTexts t = ReadPostingReceipt(QStringLiteral("000123"), QDate(2010, 3, 5));
+    const PostingReceiptTexts t = ReadPostingReceipt(QStringLiteral("000123"));
     QVERIFY(t.found);
     QCOMPARE(t.counterparty, QString());
     QCOMPARE(t.letterhead.name, QString());
     QCOMPARE(t.letterhead.addressLine, QString());
     QCOMPARE(t.placeAndDate, QString());
-    QCOMPARE(t.openAmount, QStringLiteral("60,00 ( Sessenta Reais )"));
-    QVERIFY(!ReadPostingReceipt(QStringLiteral("000999"), QDate(2010, 3, 5)).found);
+    QCOMPARE(t.amount, QStringLiteral("60,00 ( Sessenta Reais )"));
+    QVERIFY(!ReadPostingReceipt(QStringLiteral("000999")).found);
 }
 
 QTEST_MAIN(TestPostingReceipt)
