@@ -85,10 +85,10 @@ void ThreeOpenDocuments(const QString &kind)
 
 void TypeHolderAndComposition(BillingDocumentForm *form)
 {
-    form->POR->SetCode(QStringLiteral("1"));
-    form->POR->CodeExit();
-    form->CCX->SetCode(QStringLiteral("1"));
-    form->CCX->CodeExit();
+    form->P_COB_BX->POR->SetCode(QStringLiteral("1"));
+    form->P_COB_BX->POR->CodeExit();
+    form->P_COB_BX->CCX->SetCode(QStringLiteral("1"));
+    form->P_COB_BX->CCX->CodeExit();
 }
 
 
@@ -210,7 +210,7 @@ void TestSettlementReceipts::offeredReceiptNamesTheSettlementJustWritten()
     QVERIFY(SelectKey(form.get(), QStringLiteral("000009")));
     form->Settlements->B_BAIXARClick();
     TypeHolderAndComposition(form.get());
-    form->EditVLR_B->SetValue(Amount::fromText(u"10,00"));
+    form->P_COB_BX->EditVLR_B->SetValue(Amount::fromText(u"10,00"));
     form->EditVLR_BExit();
     form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(m_msgs->texts(), QStringList());
@@ -220,7 +220,7 @@ void TestSettlementReceipts::offeredReceiptNamesTheSettlementJustWritten()
     QVERIFY(SelectKey(form.get(), QStringLiteral("000007")));
     form->Settlements->B_BAIXARClick();
     TypeHolderAndComposition(form.get());
-    QCOMPARE(form->EditVLR_B->Value(), Amount::fromText(u"50,00"));
+    QCOMPARE(form->P_COB_BX->EditVLR_B->Value(), Amount::fromText(u"50,00"));
     m_msgs->answer(true);
     form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Deseja imprimir Recibo Nº \"[ 000007 ]\" Agora?")});
@@ -266,7 +266,7 @@ void TestSettlementReceipts::wholeListOffersNoneAndReprintNamesTheRightClickedRo
     form->CB_REC->setChecked(true);
     QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
     form->Settlements->B_BAIXARClick();
-    form->CB_LOTE->setChecked(true);
+    form->P_COB_BX->CB_LOTE->setChecked(true);
     TypeHolderAndComposition(form.get());
     form->Settlements->B_GRAVAR_BXClick();
     QCOMPARE(m_msgs->texts(), QStringList());
