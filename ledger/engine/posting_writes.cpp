@@ -1,12 +1,11 @@
-#include "finance/engine/posting_entry.h"
-#include "finance/engine/posting_list.h"
+#include "posting_writes.h"
 
 #include "common/sql.h"
 #include "common/unit_of_work.h"
-#include "ledger/engine/posting_lock.h"
+#include "list_totals.h"
+#include "posting_lock.h"
 
 #include <QSqlQuery>
-
 
 namespace {
 
@@ -136,13 +135,13 @@ std::optional<PostingRecord> AlterPosting(const PostingRecord &screen, const Pos
     if (!q.next())
         return std::nullopt;
     PostingRecord stored;
-    stored.amount = PostingAmount(q.value(0));
-    stored.fine = PostingAmount(q.value(1));
-    stored.interest = PostingAmount(q.value(2));
-    stored.discount = PostingAmount(q.value(3));
-    stored.fee = PostingAmount(q.value(4));
-    stored.balance = PostingAmount(q.value(5));
-    stored.settled = PostingAmount(q.value(6));
+    stored.amount = ListedAmount(q.value(0));
+    stored.fine = ListedAmount(q.value(1));
+    stored.interest = ListedAmount(q.value(2));
+    stored.discount = ListedAmount(q.value(3));
+    stored.fee = ListedAmount(q.value(4));
+    stored.balance = ListedAmount(q.value(5));
+    stored.settled = ListedAmount(q.value(6));
     if (!SamePostingAmounts(stored, loaded))
         return std::nullopt;
     PostingRecord p = screen;
@@ -152,6 +151,58 @@ std::optional<PostingRecord> AlterPosting(const PostingRecord &screen, const Pos
         beforeWrite(p);
     RunSql(PostingUpdateStatement(p), db);
     return p;
+}
+
+std::optional<PostingRecord> UpdatePosting(const PostingRecord &screen, const PostingRecord &loaded,
+                                           const std::function<void(const PostingRecord &)> &beforeWrite,
+                                           const QSqlDatabase &db)
+{
+    std::optional<PostingRecord> written;
+    RunUnitOfWork([&] { written = AlterPosting(screen, loaded, beforeWrite, db); }, db);
+    return written;
+}
+
+bool DeletePosting(const QString &key, const std::function<void()> &beforeWrite, const QSqlDatabase &db)
+{
+    bool referenced = false;
+    RunUnitOfWork(
+        [&] {
+            // The same lock a settlement of the posting takes first.
+            RunSql(QStringLiteral("Select ID_LAN From LAN Where ID_LAN = ") + SqlQuote(key)
+                       + QStringLiteral(" for update"),
+                   db);
+            // Shared locks on what was found and on the gap a new settlement
+            // would take, until the unit of work ends.
+            referenced = RunSql(QStringLiteral("Select * From ") + kPostingReferences
+                                    + QStringLiteral(" Where (ID_LAN = ") + SqlQuote(key)
+                                    + QStringLiteral(") lock in share mode"),
+                                db)
+                             .next();
+            if (referenced)
+                return;
+            if (beforeWrite)
+                beforeWrite();
+            RunSql(QStringLiteral("Delete From LAN Where ID_LAN = ") + SqlQuote(key), db);
+        },
+        db);
+    return !referenced;
+}
+
+void DeletePostingWithSettlements(const QString &key, const std::function<void()> &beforeSettlements,
+                                  const std::function<void()> &beforePosting, const QSqlDatabase &db)
+{
+    RunUnitOfWork(
+        [&] {
+            if (beforeSettlements)
+                beforeSettlements();
+            RunSql(QStringLiteral("Delete From ") + kPostingReferences + QStringLiteral(" Where ID_LAN = ")
+                       + SqlQuote(key),
+                   db);
+            if (beforePosting)
+                beforePosting();
+            RunSql(QStringLiteral("Delete From LAN Where ID_LAN = ") + SqlQuote(key), db);
+        },
+        db);
 }
 
 bool PostingSettlementLocked(const QString &key, const QSqlDatabase &db)
