@@ -910,12 +910,10 @@ bool BillingDocumentForm::Validate()
     return EngineAcceptsCodes();
 }
 
-namespace {
-
-MaintenanceForm::SaveOutcome OutcomeOf(const BillingDocumentWrite &w)
+MaintenanceForm::SaveOutcome BillingDocumentForm::OutcomeOf(const BillingDocumentWrite &w)
 {
-    using Kind = MaintenanceForm::SaveOutcome::Kind;
-    MaintenanceForm::SaveOutcome outcome;
+    using Kind = SaveOutcome::Kind;
+    SaveOutcome outcome;
     outcome.key = w.document.key;
     outcome.message = w.message;
     switch (w.outcome) {
@@ -928,8 +926,6 @@ MaintenanceForm::SaveOutcome OutcomeOf(const BillingDocumentWrite &w)
     }
     return outcome;
 }
-
-} // namespace
 
 MaintenanceForm::SaveOutcome BillingDocumentForm::WriteInsertion()
 {

@@ -246,6 +246,8 @@ protected:
     SaveOutcome WriteInsertion() override;
     SaveOutcome WriteAlteration(const QString &key) override;
     bool WriteDeletion(const QString &key) override;
+    // What the template shows for an engine's write.
+    static SaveOutcome OutcomeOf(const BillingDocumentWrite &w);
     void DeletionStarting(const QString &key) override;
     void SaveChildRows(const QString &key, bool inserting) override;
     void UpdateListRow(const QString &key) override;

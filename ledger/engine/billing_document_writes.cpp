@@ -2,6 +2,7 @@
 
 #include "common/sql.h"
 #include "common/unit_of_work.h"
+#include "row_deletion.h"
 
 namespace {
 
@@ -295,33 +296,8 @@ void WriteDocumentMembers(const QString &key, const DocumentMembers &members, bo
 
 bool DeleteBillingDocument(const QString &key, const std::function<void()> &beforeWrite, const QSqlDatabase &db)
 {
-    bool referenced = false;
-    RunUnitOfWork(
-        [&] {
-            // The same lock a settlement takes first: one under way ends
-            // before the references are asked, and none starts until the
-            // deletion is written.
-            RunSql(QStringLiteral("Select ID_COB_CB From COB_CB Where ID_COB_CB = ") + SqlQuote(key)
-                       + QStringLiteral(" for update"),
-                   db);
-            referenced = false;
-            for (const QString &table : kBillingDocumentReferences) {
-                // Shared locks on what was found and on the gap a new
-                // reference would take, until the unit of work ends.
-                QSqlQuery q = RunSql(QStringLiteral("Select * From ") + table + QStringLiteral(" Where (ID_COB_CB = ")
-                                         + SqlQuote(key) + QStringLiteral(") lock in share mode"),
-                                     db);
-                if (q.next()) {
-                    referenced = true;
-                    return;
-                }
-            }
-            if (beforeWrite)
-                beforeWrite();
-            RunSql(DocumentDeletion(QStringLiteral("COB_CB"), key), db);
-        },
-        db);
-    return !referenced;
+    return DeleteUnreferencedRow(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), key, kBillingDocumentReferences,
+                                 beforeWrite, db);
 }
 
 QStringList AuthorisedBillingDocumentDeletionStatements(const QString &key, bool withMembers)

@@ -4,6 +4,7 @@
 #include "common/unit_of_work.h"
 #include "list_totals.h"
 #include "posting_lock.h"
+#include "row_deletion.h"
 
 #include <QSqlQuery>
 
@@ -164,28 +165,8 @@ std::optional<PostingRecord> UpdatePosting(const PostingRecord &screen, const Po
 
 bool DeletePosting(const QString &key, const std::function<void()> &beforeWrite, const QSqlDatabase &db)
 {
-    bool referenced = false;
-    RunUnitOfWork(
-        [&] {
-            // The same lock a settlement of the posting takes first.
-            RunSql(QStringLiteral("Select ID_LAN From LAN Where ID_LAN = ") + SqlQuote(key)
-                       + QStringLiteral(" for update"),
-                   db);
-            // Shared locks on what was found and on the gap a new settlement
-            // would take, until the unit of work ends.
-            referenced = RunSql(QStringLiteral("Select * From ") + kPostingReferences
-                                    + QStringLiteral(" Where (ID_LAN = ") + SqlQuote(key)
-                                    + QStringLiteral(") lock in share mode"),
-                                db)
-                             .next();
-            if (referenced)
-                return;
-            if (beforeWrite)
-                beforeWrite();
-            RunSql(QStringLiteral("Delete From LAN Where ID_LAN = ") + SqlQuote(key), db);
-        },
-        db);
-    return !referenced;
+    return DeleteUnreferencedRow(QStringLiteral("LAN"), QStringLiteral("ID_LAN"), key, {kPostingReferences},
+                                 beforeWrite, db);
 }
 
 void DeletePostingWithSettlements(const QString &key, const std::function<void()> &beforeSettlements,
