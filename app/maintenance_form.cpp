@@ -903,57 +903,90 @@ void MaintenanceForm::B_GRAVARClick()
             }
         }
         if (m_editKind == 0) {
-            const QString user = AppState().CurrentUserId;
             if (DuplicateFound(true, QString()))
                 return;
-            QString key;
-            try {
-                RunUnitOfWork([&] {
-                    key = NewKey();
-                    if (!m_d.insertLogText.isEmpty())
-                        WriteAccessLog(user, m_d.logKey, key, LogOperation::Insert, Expand(m_d.insertLogText));
-                    FDados->QAUX.ExecSQL(InsertStatement(key));
-                    SaveChildRows(key, true);
-                });
-            } catch (const KeyRangeFull &) {
-                // Never a key wider than the column: the register is full.
-                ShowWarning(RegisterFullMessage(DES));
+            const SaveOutcome saved = WriteInsertion();
+            if (!showSaveOutcome(saved))
                 return;
-            } catch (const SaveUnconfirmed &e) {
-                ShowError(e.message());
-                showListOfKey(key);
-                return;
-            }
-            EditCOD->setText(key);
-            m_rememberedKey = key;
-            Saved(key, true);
+            EditCOD->setText(saved.key);
+            m_rememberedKey = saved.key;
+            Saved(saved.key, true);
             B_NOVOClick();
             return;
         }
         const QString key = EditCOD->text();
         if (DuplicateFound(false, key))
             return;
-        QString refusal;
-        try {
-            RunUnitOfWork([&] {
-                refusal = WriteAlteration(key);
-                if (refusal.isEmpty())
-                    SaveChildRows(key, false);
-            });
-        } catch (const SaveUnconfirmed &e) {
-            ShowError(e.message());
-            showListOfKey(key);
+        // A refusal leaves what was typed on the page; the user opens the row again.
+        if (!showSaveOutcome(WriteAlteration(key)))
             return;
-        }
-        // What was typed stays on the page; the user opens the row again.
-        if (!refusal.isEmpty()) {
-            ShowWarning(refusal);
-            return;
-        }
         Saved(key, false);
         AtivarButoes();
         UpdateListRow(key);
     });
+}
+
+bool MaintenanceForm::showSaveOutcome(const SaveOutcome &outcome)
+{
+    switch (outcome.kind) {
+    case SaveOutcome::Kind::Written:
+        return true;
+    case SaveOutcome::Kind::Refused:
+        ShowWarning(outcome.message);
+        break;
+    case SaveOutcome::Kind::RegisterFull:
+        // Never a key wider than the column: the register is full.
+        ShowWarning(RegisterFullMessage(DES));
+        break;
+    case SaveOutcome::Kind::Failed:
+        ShowError(outcome.message);
+        break;
+    case SaveOutcome::Kind::Unconfirmed:
+        ShowError(outcome.message);
+        showListOfKey(outcome.key);
+        break;
+    }
+    return false;
+}
+
+MaintenanceForm::SaveOutcome MaintenanceForm::WriteInsertion()
+{
+    const QString user = AppState().CurrentUserId;
+    SaveOutcome outcome;
+    try {
+        RunUnitOfWork([&] {
+            outcome.key = NewKey();
+            if (!m_d.insertLogText.isEmpty())
+                WriteAccessLog(user, m_d.logKey, outcome.key, LogOperation::Insert, Expand(m_d.insertLogText));
+            FDados->QAUX.ExecSQL(InsertStatement(outcome.key));
+            SaveChildRows(outcome.key, true);
+        });
+    } catch (const KeyRangeFull &) {
+        outcome.kind = SaveOutcome::Kind::RegisterFull;
+    } catch (const SaveUnconfirmed &e) {
+        outcome.kind = SaveOutcome::Kind::Unconfirmed;
+        outcome.message = e.message();
+    }
+    return outcome;
+}
+
+MaintenanceForm::SaveOutcome MaintenanceForm::WriteAlteration(const QString &key)
+{
+    SaveOutcome outcome;
+    outcome.key = key;
+    try {
+        RunUnitOfWork([&] {
+            if (!m_d.alterLogText.isEmpty())
+                WriteAccessLog(AppState().CurrentUserId, m_d.logKey, key, LogOperation::Alter,
+                               Expand(m_d.alterLogText));
+            FDados->QAUX.ExecSQL(UpdateStatement(key));
+            SaveChildRows(key, false);
+        });
+    } catch (const SaveUnconfirmed &e) {
+        outcome.kind = SaveOutcome::Kind::Unconfirmed;
+        outcome.message = e.message();
+    }
+    return outcome;
 }
 
 void MaintenanceForm::B_CANCELARClick()
@@ -982,36 +1015,48 @@ void MaintenanceForm::B_EXCLUIRClick()
                                  + m_d.deleteQuestionEnd;
         if (!AskYesNo(question, kAtencao))
             return;
-        const QString recordId = DeleteRecordId();
-        const QString user = AppState().CurrentUserId;
-        const QStringList statements = DeletionStatements(key);
-        bool referenced = false;
+        bool deleted = false;
         try {
-            RunUnitOfWork([&] {
-                // The question may have stood on the screen while another
-                // station referenced the row (settled the document, took the
-                // city for a member): the guards are asked again under locks.
-                LockRow(key);
-                referenced = !DeletionGuardsPass(key, true);
-                if (referenced)
-                    return;
-                if (!m_d.deleteLogText.isEmpty())
-                    WriteAccessLog(user, m_d.logKey, recordId, LogOperation::Delete, Expand(m_d.deleteLogText));
-                for (const QString &statement : statements)
-                    FDados->QAUX.ExecSQL(statement);
-            });
+            deleted = WriteDeletion(key);
         } catch (const SaveUnconfirmed &e) {
             ShowError(e.message());
             showListOfKey(key);
             G_LISTAClick();
             return;
         }
-        if (referenced) {
+        if (!deleted) {
             ShowWarning(kNaoPodeExcluir);
             return;
         }
         refillAfterDelete(RowAfterDelete(Row(), RowCount()));
     });
+}
+
+bool MaintenanceForm::WriteDeletion(const QString &key)
+{
+    const QString recordId = DeleteRecordId();
+    const QString user = AppState().CurrentUserId;
+    const QStringList statements = DeletionStatements(key);
+    bool referenced = false;
+    RunUnitOfWork([&] {
+        // The question may have stood on the screen while another station
+        // referenced the row (settled the document, took the city for a
+        // member): the guards are asked again under locks.
+        LockRow(key);
+        referenced = !DeletionGuardsPass(key, true);
+        if (referenced)
+            return;
+        WriteDeletionLog(user, recordId);
+        for (const QString &statement : statements)
+            FDados->QAUX.ExecSQL(statement);
+    });
+    return !referenced;
+}
+
+void MaintenanceForm::WriteDeletionLog(const QString &user, const QString &recordId)
+{
+    if (!m_d.deleteLogText.isEmpty())
+        WriteAccessLog(user, m_d.logKey, recordId, LogOperation::Delete, Expand(m_d.deleteLogText));
 }
 
 void MaintenanceForm::showListOfKey(const QString &key)
@@ -1055,14 +1100,6 @@ void MaintenanceForm::showListOfKey(const QString &key)
 QStringList MaintenanceForm::DeletionStatements(const QString &key) const
 {
     return {DeleteStatement(key)};
-}
-
-QString MaintenanceForm::WriteAlteration(const QString &key)
-{
-    if (!m_d.alterLogText.isEmpty())
-        WriteAccessLog(AppState().CurrentUserId, m_d.logKey, key, LogOperation::Alter, Expand(m_d.alterLogText));
-    FDados->QAUX.ExecSQL(UpdateStatement(key));
-    return {};
 }
 
 void MaintenanceForm::LockRow(const QString &key)

@@ -53,10 +53,11 @@
 // NewRowDefaults, Validate (another order of required fields),
 // DuplicateFound, NewKey (a key the row supplies, such as a typed date),
 // InsertStatement/UpdateStatement (a statement spelt differently),
-// WriteAlteration (an alteration checked against the row as stored),
 // SaveChildRows (child rows written with the row), Saved (what follows a
 // committed save), DeletionStatements (rows
-// deleted with the row, in the deletion's unit of work), DeleteRecordId and
+// deleted with the row, in the deletion's unit of work), WriteInsertion,
+// WriteAlteration and WriteDeletion (a register whose rows an engine writes:
+// the whole unit of work is the engine's call), DeleteRecordId and
 // RefusalRecordId (the record id of a log row), UpdateListRow (cells after an
 // alteration), ReportLogo, ConfigureReport, PrintList (a report of the form's
 // own over LastListStatement, built from DescribedListReport and shown
@@ -503,12 +504,34 @@ protected:
     virtual bool DuplicateFound(bool inserting, const QString &key);
     virtual QString InsertStatement(const QString &key) const;
     virtual QString UpdateStatement(const QString &key) const;
-    // The alteration's writes inside its unit of work, before SaveChildRows:
-    // the log row and UpdateStatement. A form whose alteration rests on
-    // amounts other stations move (settlements) reads the stored row under a
-    // lock first and returns its refusal when the row changed since it was
-    // loaded: nothing is written then and the text is shown. Empty: written.
-    virtual QString WriteAlteration(const QString &key);
+    // What the unit of work of a save came to.
+    struct SaveOutcome {
+        enum class Kind {
+            Written,
+            Refused,      // `message` shown as a warning; nothing written
+            RegisterFull, // no key left; nothing written
+            Failed,       // `message`: the server's error; nothing written
+            Unconfirmed,  // `message`: the save's fate is unknown; the list shows `key`
+        };
+        Kind kind = Kind::Written;
+        QString key; // the row written (or whose landing could not be told)
+        QString message;
+    };
+    // The insertion's unit of work: NewKey, the log row, InsertStatement and
+    // SaveChildRows, retried whole when another station took the key.
+    virtual SaveOutcome WriteInsertion();
+    // The alteration's unit of work: the log row, UpdateStatement and
+    // SaveChildRows. A form whose alteration rests on amounts other stations
+    // move (settlements) has its engine read the stored row under a lock and
+    // refuse when the row changed since it was loaded.
+    virtual SaveOutcome WriteAlteration(const QString &key);
+    // The deletion's unit of work, after the question: the row locked, its
+    // guards asked again under locks, the log row (WriteDeletionLog) and
+    // DeletionStatements. False when a reference appeared meanwhile: nothing
+    // is written then.
+    virtual bool WriteDeletion(const QString &key);
+    // The deletion's log row (the description's text), for WriteDeletion.
+    void WriteDeletionLog(const QString &user, const QString &recordId);
     virtual QString DeleteStatement(const QString &key) const;
     // The statements of a deletion in the order they run, in one unit of
     // work with its log row: DeleteStatement, and before or after it those
@@ -608,6 +631,8 @@ private:
     void sizeListColumns();
     void moveTo(int row);
     void showListOfKey(const QString &key);
+    // Shows what a save came to; true when it was written.
+    bool showSaveOutcome(const SaveOutcome &outcome);
     QString sqlOf(const FieldSpec &spec) const;
 
     RegisterDescription m_d;

@@ -2,7 +2,7 @@
 // What the batch benchmarks share: the registers a batch needs, and the bare
 // side of the comparison (the rows the batch wrote, inserted again through
 // the driver alone, one transaction each).
-#include "billing/engine/billing_documents.h"
+#include "ledger/engine/billing_document_writes.h"
 #include "common/db.h"
 
 #include <QElapsedTimer>

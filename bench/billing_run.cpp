@@ -11,7 +11,7 @@
 // billing run over all of them, then deletes the slips and writes the same
 // rows again with one plain insert per transaction. Prints both times and
 // their ratio.
-#include "billing/engine/billing_documents.h"
+#include "ledger/engine/billing_document_writes.h"
 #include "billing/engine/billing_run.h"
 #include "common/db.h"
 

@@ -13,7 +13,7 @@
 // and per title the lookup, the locking read, the check, the greatest key, the
 // insert and the update, one transaction each. It prints both times and their
 // ratio.
-#include "billing/engine/billing_documents.h"
+#include "ledger/engine/billing_document_writes.h"
 #include "billing/engine/return_files.h"
 #include "ledger/engine/settlements.h"
 #include "common/db.h"

@@ -2,7 +2,7 @@
 // code and typeable line for a million slips over the four layouts, beside
 // the bare bar-code and typeable-line routines on the same inputs, in the
 // same run. Usage: bench_slip_codes_by_layout [slips]
-#include "billing/engine/slip_codes_by_layout.h"
+#include "ledger/engine/slip_codes_by_layout.h"
 #include "common/slip_codes.h"
 
 #include <QCoreApplication>

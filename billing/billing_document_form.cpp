@@ -165,6 +165,14 @@ QList<GridColumn> BillingDocumentForm::DocumentGridColumns(const QString &payerC
     };
 }
 
+QList<DeleteGuard> BillingDocumentForm::DocumentDeleteGuards()
+{
+    QList<DeleteGuard> guards;
+    for (const QString &table : kBillingDocumentReferences)
+        guards.append({table, QStringLiteral("ID_COB_CB")});
+    return guards;
+}
+
 QList<SearchItem> BillingDocumentForm::DocumentSearchItems(const QString &payerCaption, const QString &payerTable,
                                                            const QString &numberCaption)
 {
@@ -829,15 +837,12 @@ void BillingDocumentForm::AutorizarExcluso1Click()
         if (!AskYesNo(question, kAtencao))
             return;
         const QString user = AppState().CurrentUserId;
-        const QStringList statements = AuthorisedDeletionStatements(key);
         QString logText = m_kind.authorisedDeletionLogText;
         if (logText.isEmpty() && m_kind.deletionStartLogText.isEmpty())
             logText = Expand(Description().deleteLogText);
-        RunUnitOfWork([&] {
+        DeleteBillingDocumentWithSettlements(key, m_kind.members, [&] {
             if (!logText.isEmpty())
                 WriteAccessLog(user, Description().logKey, key, LogOperation::Delete, logText);
-            for (const QString &statement : statements)
-                RunSql(statement);
         });
         m_rememberedKey.clear();
         refillAfterDelete(RowAfterDelete(Row(), RowCount()));
@@ -906,23 +911,39 @@ bool BillingDocumentForm::Validate()
     return EngineAcceptsCodes();
 }
 
-QString BillingDocumentForm::NewKey()
+MaintenanceForm::SaveOutcome BillingDocumentForm::OutcomeOf(const BillingDocumentWrite &w)
 {
-    return NextBillingDocumentKey();
+    using Kind = SaveOutcome::Kind;
+    SaveOutcome outcome;
+    outcome.key = w.document.key;
+    outcome.message = w.message;
+    switch (w.outcome) {
+    case BillingDocumentWrite::Outcome::Written: outcome.kind = Kind::Written; break;
+    case BillingDocumentWrite::Outcome::Refused:
+    case BillingDocumentWrite::Outcome::Changed: outcome.kind = Kind::Refused; break;
+    case BillingDocumentWrite::Outcome::RegisterFull: outcome.kind = Kind::RegisterFull; break;
+    case BillingDocumentWrite::Outcome::DatabaseError: outcome.kind = Kind::Failed; break;
+    case BillingDocumentWrite::Outcome::Unconfirmed: outcome.kind = Kind::Unconfirmed; break;
+    }
+    return outcome;
 }
 
-QString BillingDocumentForm::InsertStatement(const QString &key) const
+MaintenanceForm::SaveOutcome BillingDocumentForm::WriteInsertion()
 {
-    // Runs inside the save's unit of work: a retried key rebuilds the codes.
     BillingDocument d = ScreenDocument();
-    d.key = key;
     d.settled = Amount();
-    d.lot = SingleLotText(key);
-    ApplySlipCodes(d, RequireSlipCodes(SlipCodeRequestFor(d, *m_typeContext)));
-    return BillingDocumentInsertStatement(d);
+    const QString user = AppState().CurrentUserId;
+    const QString logText = Expand(Description().insertLogText);
+    BillingDocumentHooks hooks;
+    if (!logText.isEmpty())
+        hooks.beforeWrite = [&](const BillingDocument &written) {
+            WriteAccessLog(user, Description().logKey, written.key, LogOperation::Insert, logText);
+        };
+    hooks.afterWrite = [&](const BillingDocument &written) { SaveChildRows(written.key, true); };
+    return OutcomeOf(InsertBillingDocument(d, *m_typeContext, LotRule::single(), hooks));
 }
 
-QString BillingDocumentForm::WriteAlteration(const QString &key)
+MaintenanceForm::SaveOutcome BillingDocumentForm::WriteAlteration(const QString &key)
 {
     BillingDocument d = ScreenDocument();
     d.key = key;
@@ -935,9 +956,15 @@ QString BillingDocumentForm::WriteAlteration(const QString &key)
         hooks.beforeWrite = [&](const BillingDocument &) {
             WriteAccessLog(AppState().CurrentUserId, Description().logKey, key, LogOperation::Alter, logText);
         };
-    if (!AlterBillingDocument(d, m_loaded, *m_typeContext, m_kind.alteredColumns, hooks))
-        return kChangedByAnotherStation;
-    return {};
+    hooks.afterWrite = [&](const BillingDocument &) { SaveChildRows(key, false); };
+    return OutcomeOf(UpdateBillingDocument(d, m_loaded, *m_typeContext, m_kind.alteredColumns, hooks));
+}
+
+bool BillingDocumentForm::WriteDeletion(const QString &key)
+{
+    const QString recordId = DeleteRecordId();
+    const QString user = AppState().CurrentUserId;
+    return DeleteBillingDocument(key, [&] { WriteDeletionLog(user, recordId); });
 }
 
 void BillingDocumentForm::SaveChildRows(const QString &key, bool inserting)
@@ -945,12 +972,6 @@ void BillingDocumentForm::SaveChildRows(const QString &key, bool inserting)
     // A kind that logs no row with its save is told landed by the document itself.
     if (inserting)
         NoteUnitOfWorkWitness(QStringLiteral("Select ID_COB_CB From COB_CB Where ID_COB_CB = ") + SqlQuote(key));
-}
-
-QStringList BillingDocumentForm::AuthorisedDeletionStatements(const QString &key) const
-{
-    return {QStringLiteral("Delete From COB_CB_BX Where ID_COB_CB = ") + SqlQuote(key),
-            QStringLiteral("Delete From COB_CB Where ID_COB_CB = ") + SqlQuote(key)};
 }
 
 void BillingDocumentForm::DeletionStarting(const QString &key)

@@ -12,7 +12,7 @@
 // register, its payer pair and the texts that name its kind.
 #include "app/maintenance_form.h"
 #include "app/register_pairs.h"
-#include "billing/engine/billing_documents.h"
+#include "ledger/engine/billing_document_writes.h"
 #include "billing/engine/document_batch.h"
 #include "ledger/engine/list_totals.h"
 #include "ledger/engine/receipts.h"
@@ -84,6 +84,9 @@ struct BillingDocumentKind {
     QString returnFilesLogText = QStringLiteral("FBOL_ASS - Arquivos de Retorno");
     bool returnFilesRecordIsKey = false; // the rows' record: the shown key, or none
     AlteredColumns alteredColumns = AlteredColumns::MemberSlip;
+    // The kind's documents carry member rows (COB_CB_ASS), which the
+    // authorised deletion removes first.
+    bool members = false;
     BatchDeletionScope batchScope;
     // Prefix of the parameters row's three defaults ("A": AID_TIP_COB,
     // AID_TIP_DOC, AID_PLC; "E" and "G" for the company forms).
@@ -127,6 +130,8 @@ public:
     // payer's register prefix ("ASS", "EMP") are the kind's.
     static QList<GridColumn> DocumentGridColumns(const QString &payerCaption, const QString &payerField,
                                                  const QString &documentCaption);
+    // The guards of an ordinary deletion: the rows that reference a document.
+    static QList<DeleteGuard> DocumentDeleteGuards();
     static QList<SearchItem> DocumentSearchItems(const QString &payerCaption, const QString &payerTable,
                                                  const QString &numberCaption);
 
@@ -226,14 +231,16 @@ protected:
     QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;
     bool SearchAllowed() override;
     void LoadRow(const QString &key) override;
-    QString InsertStatement(const QString &key) const override;
-    QString WriteAlteration(const QString &key) override;
+    SaveOutcome WriteInsertion() override;
+    SaveOutcome WriteAlteration(const QString &key) override;
+    bool WriteDeletion(const QString &key) override;
+    // What the template shows for an engine's write.
+    static SaveOutcome OutcomeOf(const BillingDocumentWrite &w);
     void DeletionStarting(const QString &key) override;
     void SaveChildRows(const QString &key, bool inserting) override;
     void UpdateListRow(const QString &key) override;
     bool FormKeyPress(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    QString NewKey() override;
     void NewRowDefaults() override;
     // The save's checks in order; the questions may stop it too.
     bool Validate() override;
@@ -265,10 +272,6 @@ protected:
     bool ReadTypeContext();
     // Puts the alteration's edit state on `key` (rights and locks checked).
     void StartAlteration(const QString &key);
-    // The authorised deletion's statements: the settlements, then the
-    // document. The ordinary deletion deletes the document alone, and only
-    // when no settlement exists by then.
-    virtual QStringList AuthorisedDeletionStatements(const QString &key) const;
     // The settlement list of the document shown, refilled, and its selected row loaded.
     void RefreshSettlements();
     // The contact of the document's payer: contact name, mobile, telephone.

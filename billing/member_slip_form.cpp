@@ -43,8 +43,7 @@ RegisterDescription TFBOL_ASS_P::Describe()
     d.plainSelect = kListSelect;
     d.filteredOpening = kListSelect + QStringLiteral("and (");
     d.fields = DocumentFields();
-    d.deleteGuards = {{QStringLiteral("COB_CB_ASS"), QStringLiteral("ID_COB_CB")},
-                      {QStringLiteral("COB_CB_BX"), QStringLiteral("ID_COB_CB")}};
+    d.deleteGuards = DocumentDeleteGuards();
     d.deleteQuestion = QStringLiteral("Deseja realmente excluir o Boleto de Cobrança - Associado Nº ");
     d.insertLogText = QStringLiteral("Incluido Dados");
     d.alterLogText = QStringLiteral("Alterado Dados");

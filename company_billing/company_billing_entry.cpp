@@ -106,21 +106,7 @@ void TFBOL_EMP_P::SaveChildRows(const QString &key, bool inserting)
     BillingDocumentForm::SaveChildRows(key, inserting);
     if (!G_LISTA_EMPASS)
         return;
-    // Every member row is written again: one who left the company or was
-    // unmarked is dropped.
-    if (!inserting)
-        RunSql(QStringLiteral("Delete From COB_CB_ASS Where ID_COB_CB = ") + SqlQuote(key));
-    for (const auto &[member, value] : MarkedMembers())
-        RunSql(QStringLiteral("Insert Into COB_CB_ASS Values (") + SqlQuote(key) + QStringLiteral(", ")
-               + SqlQuote(member) + QStringLiteral(", ") + SqlQuote(value.toSql()) + QStringLiteral(")"));
-}
-
-QStringList TFBOL_EMP_P::AuthorisedDeletionStatements(const QString &key) const
-{
-    // The members go first; the plain deletion never deletes any (its guard
-    // refuses a slip that has them).
-    return QStringList{QStringLiteral("Delete From COB_CB_ASS Where ID_COB_CB = ") + SqlQuote(key)}
-           + BillingDocumentForm::AuthorisedDeletionStatements(key);
+    WriteDocumentMembers(key, MarkedMembers(), !inserting);
 }
 
 void TFBOL_EMP_P::Saved(const QString &key, bool inserting)

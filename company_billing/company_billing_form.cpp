@@ -144,8 +144,7 @@ RegisterDescription TFBOL_EMP_P::Describe(const CompanyBillingTwin &twin)
     for (FieldSpec &f : d.fields)
         if (f.name == QLatin1String("EditREF"))
             f.label = twin.referenceCaption;
-    d.deleteGuards = {{QStringLiteral("COB_CB_ASS"), QStringLiteral("ID_COB_CB")},
-                      {QStringLiteral("COB_CB_BX"), QStringLiteral("ID_COB_CB")}};
+    d.deleteGuards = DocumentDeleteGuards();
     d.deleteQuestion = twin.deleteQuestion;
     d.insertLogText = twin.insertLogText;
     d.alterLogText = twin.alterLogText;
@@ -184,6 +183,7 @@ BillingDocumentKind TFBOL_EMP_P::CompanyKind(const CompanyBillingTwin &twin)
     k.returnFilesLogText = twin.formKey + QStringLiteral(" - Arquivos de Retorno");
     k.returnFilesRecordIsKey = true;
     k.alteredColumns = twin.category ? AlteredColumns::Guide : AlteredColumns::CompanySlip;
+    k.members = true;
     k.batchScope = BatchDeletionScope::companyKind(twin.kind);
     k.parameterPrefix = twin.kind;
     SetCompanySettlementTexts(k, twin);

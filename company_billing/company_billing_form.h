@@ -81,7 +81,6 @@ protected:
     bool Validate() override;
     QString LayoutRefusal(const QString &layout) const override;
     void SaveChildRows(const QString &key, bool inserting) override;
-    QStringList AuthorisedDeletionStatements(const QString &key) const override;
     void Saved(const QString &key, bool inserting) override;
     QString RefusalRecordId(const QString &right) const override;
     void CompleteScreenDocument(BillingDocument &doc) const override;

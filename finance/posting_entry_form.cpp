@@ -254,12 +254,10 @@ void TFLAN::SaveAlteration(const PostingRecord &posting)
     // What was settled is the stored row's, never the screen's: a settlement
     // another station made while this page was open is kept, or the save is
     // refused when it moved what the page shows.
-    std::optional<PostingRecord> written;
-    RunUnitOfWork([&] {
-        written = AlterPosting(posting, m_loadedPosting, [&](const PostingRecord &) {
+    const std::optional<PostingRecord> written =
+        UpdatePosting(posting, m_loadedPosting, [&](const PostingRecord &) {
             WriteAccessLog(user, Description().logKey, posting.key, kAlterOperation, m_texts.alterLog);
         });
-    });
     if (!written) {
         ShowWarning(kChangedByAnotherStation);
         return;
@@ -289,10 +287,11 @@ void TFLAN::RG_LOTClick()
 
 // --- deletion and authorised changes ------------------------------------------
 
-QStringList TFLAN::AuthorisedDeletionStatements(const QString &key) const
+bool TFLAN::WriteDeletion(const QString &key)
 {
-    return {QStringLiteral("Delete From LAN_BX Where ID_LAN = ") + SqlQuote(key),
-            QStringLiteral("Delete From LAN Where ID_LAN = ") + SqlQuote(key)};
+    const QString recordId = DeleteRecordId();
+    const QString user = AppState().CurrentUserId;
+    return DeletePosting(key, [&] { WriteDeletionLog(user, recordId); });
 }
 
 void TFLAN::AutorizarAlterao1Click()
@@ -333,15 +332,14 @@ void TFLAN::AutorizarExcluso1Click()
             return;
         const QString user = AppState().CurrentUserId;
         const QString logKey = Description().logKey;
-        const QStringList statements = AuthorisedDeletionStatements(key);
         // The settlements go with the posting, also inside a holder's locked period.
-        RunUnitOfWork([&] {
-            WriteAccessLog(user, logKey, record, kDeleteOperation, m_texts.authorisedDeleteSettlementsLog);
-            FDados->QAUX.ExecSQL(statements.at(0));
-            if (!m_texts.authorisedDeletePostingLog.isEmpty())
-                WriteAccessLog(user, logKey, record, kDeleteOperation, m_texts.authorisedDeletePostingLog);
-            FDados->QAUX.ExecSQL(statements.at(1));
-        });
+        DeletePostingWithSettlements(
+            key,
+            [&] { WriteAccessLog(user, logKey, record, kDeleteOperation, m_texts.authorisedDeleteSettlementsLog); },
+            [&] {
+                if (!m_texts.authorisedDeletePostingLog.isEmpty())
+                    WriteAccessLog(user, logKey, record, kDeleteOperation, m_texts.authorisedDeletePostingLog);
+            });
         m_rememberedKey.clear();
         refillAfterDelete(RowAfterDelete(Row(), RowCount()));
     });

@@ -238,7 +238,7 @@ RegisterDescription TFLAN::Describe(const PostingFormTexts &texts)
     d.fields << amounts << nn << cb << bar << installments;
     d.firstField = QStringLiteral("EditDOC");
 
-    d.deleteGuards = {{QStringLiteral("LAN_BX"), QStringLiteral("ID_LAN")}};
+    d.deleteGuards = {{kPostingReferences, QStringLiteral("ID_LAN")}};
     d.deleteQuestion = QStringLiteral("Deseja realmente excluir o Lançamento ");
     d.insertLogText = texts.insertLog;
     d.alterLogText = texts.alterLog;

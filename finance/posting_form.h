@@ -6,7 +6,7 @@
 // open against what was settled, shows a posting with its settlements, the
 // counterparty's contact, and prints the list with its totals.
 #include "app/maintenance_form.h"
-#include "finance/engine/posting_entry.h"
+#include "ledger/engine/posting_writes.h"
 #include "finance/engine/posting_list.h"
 #include "ledger/settlement_page.h"
 
@@ -173,6 +173,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void NewRowDefaults() override;
     bool Validate() override;
+    bool WriteDeletion(const QString &key) override;
 
     // The screen's search as the engine reads it.
     PostingListQuery ListQueryOf(const SearchItem &item, const QString &typedText, bool anywhere) const;
@@ -201,10 +202,6 @@ private:
     void SetEntryControlsEnabled(bool installments, bool amounts);
     void SaveInsertion(const PostingRecord &posting);
     void SaveAlteration(const PostingRecord &posting);
-    // The authorised deletion's statements: the settlements, then the
-    // posting. The ordinary deletion deletes the posting alone, and only
-    // when no settlement exists by then.
-    QStringList AuthorisedDeletionStatements(const QString &key) const;
     void FocusOn(QWidget *w);
     void buildSettlementEntry(QBoxLayout *panel);
 

@@ -1,6 +1,6 @@
 #include "billing_run.h"
 
-#include "billing_documents.h"
+#include "ledger/engine/billing_document_writes.h"
 #include "billing_run_rules.h"
 #include "common/clock.h"
 #include "common/placeholder_rows.h"

@@ -5,7 +5,7 @@
 // their payers. Each document is written in its own unit of work, so a run
 // that stops keeps what it wrote, and the batch number is the key of the
 // first document actually written.
-#include "billing_documents.h"
+#include "ledger/engine/billing_document_writes.h"
 #include "ledger/engine/due_date_stepping.h"
 
 #include <QStringList>

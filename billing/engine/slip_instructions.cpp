@@ -2,7 +2,7 @@
 
 #include "common/sql.h"
 #include "common/text_utils.h"
-#include "slip_codes_by_layout.h"
+#include "ledger/engine/slip_codes_by_layout.h"
 
 namespace {
 

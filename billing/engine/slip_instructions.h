@@ -3,7 +3,7 @@
 // from its billing type (folder, proposed messages, layout, our-number mask).
 // The member slip form, the member batch, the company slip and guide forms and
 // the pre-billing templates all run these rules.
-#include "billing_type_row.h"
+#include "ledger/engine/billing_type_row.h"
 #include "common/amount.h"
 
 #include <QDate>

@@ -4,7 +4,7 @@
 // month, written all together or not at all.
 #include "common/amount.h"
 #include "common/db.h"
-#include "finance/engine/posting_entry.h"
+#include "ledger/engine/posting_writes.h"
 
 #include <QDate>
 #include <QList>

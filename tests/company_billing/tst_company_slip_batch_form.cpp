@@ -7,7 +7,7 @@
 // run the server cuts short.
 #include "app/form_registry.h"
 #include "billing/billing_type_form.h"
-#include "billing/engine/billing_documents.h"
+#include "ledger/engine/billing_document_writes.h"
 #include "common/app_state.h"
 #include "common/clock.h"
 #include "common/sql.h"

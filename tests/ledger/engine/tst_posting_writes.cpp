@@ -1,8 +1,9 @@
 // Postings written: the balance, the 24 columns read back as written, the
 // installments of a series (keys, batch texts, history suffixes and due dates),
 // the series refused whole at the end of the key range or on a failure in its
-// middle, and two stations writing series at once.
-#include "finance/engine/posting_entry.h"
+// middle, two stations writing series at once, and an alteration or a
+// deletion meeting what another station settled meanwhile.
+#include "ledger/engine/posting_writes.h"
 
 #include "common/unit_of_work.h"
 #include "support/test_database.h"
@@ -51,6 +52,10 @@ private slots:
     void keyRangeRefusesTheWholeSeries();
     void failureInTheMiddleLeavesNothing();
     void twoStationsWritingSeriesAtOnce();
+    void alterationMeetsWhatAnotherStationSettled();
+    void ordinaryDeletionAsksTheSettlementsAgain_data();
+    void ordinaryDeletionAsksTheSettlementsAgain();
+    void authorisedDeletionTakesTheSettlements();
 };
 
 void TestPostingEntry::initTestCase()
@@ -243,5 +248,107 @@ void TestPostingEntry::twoStationsWritingSeriesAtOnce()
     QCOMPARE(Count(), 2 * 3 * perStation);
 }
 
+namespace {
+
+// `statement` run from a second station's connection.
+void RunElsewhere(const QString &statement)
+{
+    const QString name = QStringLiteral("otherStation");
+    {
+        QSqlDatabase other = OpenConnection(name, TestDatabase::Settings(TestDatabase::SuiteName()));
+        RunSql(statement, other);
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+PostingRecord Stored(const QString &key)
+{
+    PostingRecord p = Base();
+    p.key = key;
+    p.lot = key + QStringLiteral(" - 1 / 1");
+    TestDatabase::Exec(PostingInsertStatement(p));
+    return p;
+}
+
+QString Amounts()
+{
+    return TestDatabase::Scalar(QStringLiteral("Select Concat(HIS, '|', VLR, '|', SLD, '|', VLR_BX) From LAN Where "
+                                               "ID_LAN = '000001'"));
+}
+
+} // namespace
+
+void TestPostingEntry::alterationMeetsWhatAnotherStationSettled()
+{
+    const PostingRecord loaded = Stored(QStringLiteral("000001"));
+    RunElsewhere(QStringLiteral("Update LAN Set VLR_BX = 40.00, SLD = 60.00 Where ID_LAN = '000001'"));
+    PostingRecord screen = loaded;
+    screen.history = QStringLiteral("ALUGUEL ALTERADO");
+    screen.amount = Amount::fromCents(12000);
+    screen.balance = PostingBalance(screen);
+    bool logged = false;
+    const auto log = [&](const PostingRecord &) { logged = true; };
+    QVERIFY(!UpdatePosting(screen, loaded, log));
+    QVERIFY(!logged);
+    QCOMPARE(Amounts(), QStringLiteral("ALUGUEL|100.00|60.00|40.00"));
+
+    // Opened again: the stored settled total stands, the balance follows it.
+    PostingRecord reloaded = loaded;
+    reloaded.balance = Amount::fromCents(6000);
+    reloaded.settled = Amount::fromCents(4000);
+    const std::optional<PostingRecord> written = UpdatePosting(screen, reloaded, log);
+    QVERIFY(written);
+    QVERIFY(logged);
+    QCOMPARE(written->balance, Amount::fromCents(8000));
+    QCOMPARE(Amounts(), QStringLiteral("ALUGUEL ALTERADO|120.00|80.00|40.00"));
+}
+
+void TestPostingEntry::ordinaryDeletionAsksTheSettlementsAgain_data()
+{
+    QTest::addColumn<bool>("settledMeanwhile");
+    QTest::newRow("nothing settled") << false;
+    QTest::newRow("settled by another station") << true;
+}
+
+void TestPostingEntry::ordinaryDeletionAsksTheSettlementsAgain()
+{
+    QFETCH(bool, settledMeanwhile);
+    TestDatabase::Exec(QStringLiteral("Delete From LAN_BX"));
+    Stored(QStringLiteral("000001"));
+    Stored(QStringLiteral("000002"));
+    if (settledMeanwhile)
+        RunElsewhere(QStringLiteral("Insert Into LAN_BX (ID_LAN_BX, ID_LAN) Values ('000001', '000001')"));
+    int logged = 0;
+    QCOMPARE(DeletePosting(QStringLiteral("000001"), [&] { ++logged; }), !settledMeanwhile);
+    QCOMPARE(logged, settledMeanwhile ? 0 : 1);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_LAN From LAN Order By ID_LAN")),
+             settledMeanwhile ? QStringList({"000001", "000002"}) : QStringList({"000002"}));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From LAN_BX")),
+             settledMeanwhile ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TestPostingEntry::authorisedDeletionTakesTheSettlements()
+{
+    TestDatabase::Exec(QStringLiteral("Delete From LAN_BX"));
+    Stored(QStringLiteral("000001"));
+    Stored(QStringLiteral("000002"));
+    TestDatabase::Exec(QStringLiteral("Insert Into LAN_BX (ID_LAN_BX, ID_LAN) Values ('000001', '000001'), "
+                                      "('000002', '000001'), ('000003', '000002')"));
+    // Each log row precedes what it records, in the deletion's unit of work.
+    QStringList seen;
+    const auto count = [] {
+        return TestDatabase::Scalar(QStringLiteral("Select Concat((Select Count(*) From LAN_BX Where ID_LAN = "
+                                                   "'000001'), '/', (Select Count(*) From LAN Where ID_LAN = "
+                                                   "'000001'))"));
+    };
+    DeletePostingWithSettlements(
+        QStringLiteral("000001"), [&] { seen << count(); }, [&] { seen << count(); });
+    QCOMPARE(seen, (QStringList{"2/1", "0/1"}));
+    QCOMPARE(count(), QStringLiteral("0/0"));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_LAN_BX From LAN_BX")), QStringList{"000003"});
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_LAN From LAN")), QStringList{"000002"});
+}
+
 QTEST_GUILESS_MAIN(TestPostingEntry)
-#include "tst_posting_entry.moc"
+#include "tst_posting_writes.moc"

@@ -1,12 +1,12 @@
-#include "finance/engine/posting_entry.h"
-#include "finance/engine/posting_list.h"
+#include "posting_writes.h"
 
 #include "common/sql.h"
 #include "common/unit_of_work.h"
-#include "ledger/engine/posting_lock.h"
+#include "list_totals.h"
+#include "posting_lock.h"
+#include "row_deletion.h"
 
 #include <QSqlQuery>
-
 
 namespace {
 
@@ -136,13 +136,13 @@ std::optional<PostingRecord> AlterPosting(const PostingRecord &screen, const Pos
     if (!q.next())
         return std::nullopt;
     PostingRecord stored;
-    stored.amount = PostingAmount(q.value(0));
-    stored.fine = PostingAmount(q.value(1));
-    stored.interest = PostingAmount(q.value(2));
-    stored.discount = PostingAmount(q.value(3));
-    stored.fee = PostingAmount(q.value(4));
-    stored.balance = PostingAmount(q.value(5));
-    stored.settled = PostingAmount(q.value(6));
+    stored.amount = ListedAmount(q.value(0));
+    stored.fine = ListedAmount(q.value(1));
+    stored.interest = ListedAmount(q.value(2));
+    stored.discount = ListedAmount(q.value(3));
+    stored.fee = ListedAmount(q.value(4));
+    stored.balance = ListedAmount(q.value(5));
+    stored.settled = ListedAmount(q.value(6));
     if (!SamePostingAmounts(stored, loaded))
         return std::nullopt;
     PostingRecord p = screen;
@@ -152,6 +152,38 @@ std::optional<PostingRecord> AlterPosting(const PostingRecord &screen, const Pos
         beforeWrite(p);
     RunSql(PostingUpdateStatement(p), db);
     return p;
+}
+
+std::optional<PostingRecord> UpdatePosting(const PostingRecord &screen, const PostingRecord &loaded,
+                                           const std::function<void(const PostingRecord &)> &beforeWrite,
+                                           const QSqlDatabase &db)
+{
+    std::optional<PostingRecord> written;
+    RunUnitOfWork([&] { written = AlterPosting(screen, loaded, beforeWrite, db); }, db);
+    return written;
+}
+
+bool DeletePosting(const QString &key, const std::function<void()> &beforeWrite, const QSqlDatabase &db)
+{
+    return DeleteUnreferencedRow(QStringLiteral("LAN"), QStringLiteral("ID_LAN"), key, {kPostingReferences},
+                                 beforeWrite, db);
+}
+
+void DeletePostingWithSettlements(const QString &key, const std::function<void()> &beforeSettlements,
+                                  const std::function<void()> &beforePosting, const QSqlDatabase &db)
+{
+    RunUnitOfWork(
+        [&] {
+            if (beforeSettlements)
+                beforeSettlements();
+            RunSql(QStringLiteral("Delete From ") + kPostingReferences + QStringLiteral(" Where ID_LAN = ")
+                       + SqlQuote(key),
+                   db);
+            if (beforePosting)
+                beforePosting();
+            RunSql(QStringLiteral("Delete From LAN Where ID_LAN = ") + SqlQuote(key), db);
+        },
+        db);
 }
 
 bool PostingSettlementLocked(const QString &key, const QSqlDatabase &db)

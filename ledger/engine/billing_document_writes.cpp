@@ -1,7 +1,8 @@
-#include "billing_documents.h"
+#include "billing_document_writes.h"
 
 #include "common/sql.h"
 #include "common/unit_of_work.h"
+#include "row_deletion.h"
 
 namespace {
 
@@ -159,19 +160,6 @@ BillingDocument WriteNewBillingDocument(const BillingDocument &doc, const SlipTy
     return d;
 }
 
-BillingDocument WriteBillingDocumentAlteration(const BillingDocument &doc, const SlipTypeContext &context,
-                                               const BillingDocumentHooks &hooks, const QSqlDatabase &db)
-{
-    BillingDocument d = doc;
-    ApplySlipCodes(d, RequireSlipCodes(SlipCodeRequestFor(d, context)));
-    if (hooks.beforeWrite)
-        hooks.beforeWrite(d);
-    RunSql(BillingDocumentUpdateStatement(d), db);
-    if (hooks.afterWrite)
-        hooks.afterWrite(d);
-    return d;
-}
-
 Amount AlteredDocumentBalance(const BillingDocument &doc)
 {
     if (doc.kind == u"A")
@@ -214,8 +202,9 @@ std::optional<BillingDocument> AlterBillingDocument(const BillingDocument &scree
 
 namespace {
 
+// `write` returns nothing when the stored row changed since it was loaded.
 BillingDocumentWrite RunWrite(const BillingDocument &doc, const SlipTypeContext &context,
-                              const std::function<BillingDocument()> &write, const QSqlDatabase &db)
+                              const std::function<std::optional<BillingDocument>()> &write, const QSqlDatabase &db)
 {
     BillingDocumentWrite result;
     result.document = doc;
@@ -236,18 +225,43 @@ BillingDocumentWrite RunWrite(const BillingDocument &doc, const SlipTypeContext 
         result.document = doc;
         return result;
     };
+    bool changed = false;
     try {
-        RunUnitOfWork([&] { result.document = write(); }, db);
+        RunUnitOfWork(
+            [&] {
+                const std::optional<BillingDocument> written = write();
+                changed = !written;
+                if (written)
+                    result.document = *written;
+            },
+            db);
     } catch (const KeyRangeFull &) {
         return fail(BillingDocumentWrite::Outcome::RegisterFull, {});
     } catch (const SlipCodesRefused &e) {
         return fail(BillingDocumentWrite::Outcome::Refused, e.message());
+    } catch (const SaveUnconfirmed &e) {
+        if (nested)
+            throw;
+        // The document as last sent: its key is where the user looks.
+        result.outcome = BillingDocumentWrite::Outcome::Unconfirmed;
+        result.message = e.message();
+        return result;
     } catch (const DbError &e) {
         return fail(BillingDocumentWrite::Outcome::DatabaseError, e.message());
+    }
+    if (changed) {
+        result.outcome = BillingDocumentWrite::Outcome::Changed;
+        result.message = kChangedByAnotherStation;
+        return result;
     }
     result.codes = BuildSlipCodes(SlipCodeRequestFor(result.document, context));
     result.outcome = BillingDocumentWrite::Outcome::Written;
     return result;
+}
+
+QString DocumentDeletion(const QString &table, const QString &key)
+{
+    return QStringLiteral("Delete From ") + table + QStringLiteral(" Where ID_COB_CB = ") + SqlQuote(key);
 }
 
 } // namespace
@@ -257,12 +271,54 @@ BillingDocumentWrite InsertBillingDocument(const BillingDocument &doc, const Sli
                                            const QSqlDatabase &db)
 {
     return RunWrite(
-        doc, context, [&] { return WriteNewBillingDocument(doc, context, lot, hooks, db); }, db);
+        doc, context,
+        [&]() -> std::optional<BillingDocument> { return WriteNewBillingDocument(doc, context, lot, hooks, db); },
+        db);
 }
 
-BillingDocumentWrite UpdateBillingDocument(const BillingDocument &doc, const SlipTypeContext &context,
+BillingDocumentWrite UpdateBillingDocument(const BillingDocument &screen, const BillingDocument &loaded,
+                                           const SlipTypeContext &context, AlteredColumns columns,
                                            const BillingDocumentHooks &hooks, const QSqlDatabase &db)
 {
     return RunWrite(
-        doc, context, [&] { return WriteBillingDocumentAlteration(doc, context, hooks, db); }, db);
+        screen, context, [&] { return AlterBillingDocument(screen, loaded, context, columns, hooks, db); }, db);
+}
+
+void WriteDocumentMembers(const QString &key, const DocumentMembers &members, bool replacing, const QSqlDatabase &db)
+{
+    if (replacing)
+        RunSql(DocumentDeletion(QStringLiteral("COB_CB_ASS"), key), db);
+    for (const auto &[member, value] : members)
+        RunSql(QStringLiteral("Insert Into COB_CB_ASS Values (") + SqlQuote(key) + QStringLiteral(", ")
+                   + SqlQuote(member) + QStringLiteral(", ") + Money(value) + QStringLiteral(")"),
+               db);
+}
+
+bool DeleteBillingDocument(const QString &key, const std::function<void()> &beforeWrite, const QSqlDatabase &db)
+{
+    return DeleteUnreferencedRow(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), key, kBillingDocumentReferences,
+                                 beforeWrite, db);
+}
+
+QStringList AuthorisedBillingDocumentDeletionStatements(const QString &key, bool withMembers)
+{
+    QStringList statements;
+    if (withMembers)
+        statements << DocumentDeletion(QStringLiteral("COB_CB_ASS"), key);
+    return statements << DocumentDeletion(QStringLiteral("COB_CB_BX"), key)
+                      << DocumentDeletion(QStringLiteral("COB_CB"), key);
+}
+
+void DeleteBillingDocumentWithSettlements(const QString &key, bool withMembers,
+                                          const std::function<void()> &beforeWrite, const QSqlDatabase &db)
+{
+    const QStringList statements = AuthorisedBillingDocumentDeletionStatements(key, withMembers);
+    RunUnitOfWork(
+        [&] {
+            if (beforeWrite)
+                beforeWrite();
+            for (const QString &statement : statements)
+                RunSql(statement, db);
+        },
+        db);
 }

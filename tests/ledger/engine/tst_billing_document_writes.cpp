@@ -1,8 +1,9 @@
 // Billing documents on a real database: keys, balance and status, the list
 // filters, the positional insert and the alteration, and saves that build
 // their codes from the key they are actually written under, also with two
-// stations saving at once.
-#include "billing/engine/billing_documents.h"
+// stations saving at once; an alteration or a deletion meeting what another
+// station settled meanwhile, and the authorised deletion's rows.
+#include "ledger/engine/billing_document_writes.h"
 #include "common/unit_of_work.h"
 #include "common/text_utils.h"
 #include "support/slip_code_validator.h"
@@ -84,6 +85,13 @@ private slots:
     void refusalsWriteNothing();
     void sitcsOnGuidesAndSlips();
     void twoStationsSavingAtOnce();
+    void alterationMeetsWhatAnotherStationSettled();
+    void ordinaryDeletionAsksTheReferencesAgain_data();
+    void ordinaryDeletionAsksTheReferencesAgain();
+    void deletionWaitsForASettlementUnderWay();
+    void authorisedDeletionTakesItsRows_data();
+    void authorisedDeletionTakesItsRows();
+    void memberRowsAreWrittenAgain();
 };
 
 void TestBillingDocuments::initTestCase()
@@ -280,7 +288,9 @@ void TestBillingDocuments::alterationRebuildsCodesAndKeepsWhatWasSettled()
     d.category = QStringLiteral("3");
     QVERIFY(BillingDocumentUpdateStatement(d).startsWith(QStringLiteral("Update COB_CB Set TIP='A', ID_PMV='001'")));
     QVERIFY(BillingDocumentUpdateStatement(d).endsWith(QStringLiteral(" Where ID_COB_CB='000001'")));
-    const BillingDocumentWrite u = UpdateBillingDocument(d, Context("003"));
+    std::optional<BillingDocument> loaded = ReadBillingDocument(QStringLiteral("000001"));
+    QVERIFY(loaded);
+    const BillingDocumentWrite u = UpdateBillingDocument(d, *loaded, Context("003"), AlteredColumns::MemberSlip);
     QVERIFY2(u.written(), qPrintable(u.message));
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat(DOC, '|', VLR_BX, '|', SLD, '|', LOT, '|', "
                                                  "CATEGORIA) From COB_CB")),
@@ -295,7 +305,9 @@ void TestBillingDocuments::alterationRebuildsCodesAndKeepsWhatWasSettled()
 
     // Switched to a type without slip: its old codes go.
     d.billingTypeId = QStringLiteral("000");
-    QVERIFY(UpdateBillingDocument(d, Context("000")).written());
+    loaded = ReadBillingDocument(QStringLiteral("000001"));
+    QVERIFY(loaded);
+    QVERIFY(UpdateBillingDocument(d, *loaded, Context("000"), AlteredColumns::MemberSlip).written());
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat(NN, CB, BAR) From COB_CB")), QString());
 }
 
@@ -431,5 +443,215 @@ void TestBillingDocuments::twoStationsSavingAtOnce()
              QString::number(2 * perStation));
 }
 
+namespace {
+
+// A second station's connection for the duration of a test.
+class OtherStation {
+public:
+    OtherStation() : m_db(OpenConnection(kName, TestDatabase::Settings(TestDatabase::SuiteName()))) {}
+    ~OtherStation()
+    {
+        m_db.close();
+        m_db = {};
+        QSqlDatabase::removeDatabase(kName);
+    }
+    void run(const QString &statement) { RunSql(statement, m_db); }
+
+private:
+    static inline const QString kName = QStringLiteral("otherStation");
+    QSqlDatabase m_db;
+};
+
+int Rows(const QString &table, const QString &key)
+{
+    return TestDatabase::Scalar(QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where ID_COB_CB = '")
+                                + key + QStringLiteral("'"))
+        .toInt();
+}
+
+} // namespace
+
+void TestBillingDocuments::alterationMeetsWhatAnotherStationSettled()
+{
+    // 100,00 loaded on the screen; another station settles 40,00 before the save.
+    BillingDocument slip = MemberSlip();
+    slip.extra1 = {};
+    slip.value = Money("100,00");
+    slip.balance = MemberSlipBalance(slip);
+    const BillingDocumentWrite w = InsertBillingDocument(slip, Context("003"), LotRule::single());
+    QVERIFY(w.written());
+    const std::optional<BillingDocument> loaded = ReadBillingDocument(w.document.key);
+    QVERIFY(loaded);
+    {
+        OtherStation other;
+        other.run(QStringLiteral("Update COB_CB Set VLR_BX = 40.00, SLD = 60.00 Where ID_COB_CB = '000001'"));
+    }
+    BillingDocument screen = *loaded;
+    screen.documentNumber = QStringLiteral("DOC ALTERADO");
+    screen.value = Money("120,00");
+    bool logged = false;
+    BillingDocumentHooks hooks;
+    hooks.beforeWrite = [&](const BillingDocument &) { logged = true; };
+    const BillingDocumentWrite refused =
+        UpdateBillingDocument(screen, *loaded, Context("003"), AlteredColumns::MemberSlip, hooks);
+    QCOMPARE(refused.outcome, BillingDocumentWrite::Outcome::Changed);
+    QCOMPARE(refused.message, kChangedByAnotherStation);
+    QVERIFY(!logged);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat(DOC, '|', VLR, '|', SLD, '|', VLR_BX) From COB_CB")),
+             QStringLiteral("DOC 1|100.00|60.00|40.00"));
+
+    // Opened again: the settled total is the stored one whatever the screen
+    // holds, and the balance follows from it.
+    const std::optional<BillingDocument> reloaded = ReadBillingDocument(w.document.key);
+    QVERIFY(reloaded);
+    screen.settled = Amount();
+    const BillingDocumentWrite u =
+        UpdateBillingDocument(screen, *reloaded, Context("003"), AlteredColumns::MemberSlip, hooks);
+    QVERIFY2(u.written(), qPrintable(u.message));
+    QVERIFY(logged);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat(DOC, '|', VLR, '|', SLD, '|', VLR_BX) From COB_CB")),
+             QStringLiteral("DOC ALTERADO|120.00|80.00|40.00"));
+    VerifyStoredCodes(w.document.key);
+}
+
+void TestBillingDocuments::ordinaryDeletionAsksTheReferencesAgain_data()
+{
+    QTest::addColumn<QString>("reference"); // what another station wrote meanwhile
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("nothing") << QString() << true;
+    QTest::newRow("a settlement") << QStringLiteral("Insert Into COB_CB_BX (ID_COB_CB_BX, ID_COB_CB) Values "
+                                                    "('000001', '000001')")
+                                  << false;
+    QTest::newRow("a member row") << QStringLiteral("Insert Into COB_CB_ASS Values ('000001', '00007', 50.00)")
+                                  << false;
+}
+
+void TestBillingDocuments::ordinaryDeletionAsksTheReferencesAgain()
+{
+    QFETCH(QString, reference);
+    QFETCH(bool, deleted);
+    TestDatabase::Exec(QStringLiteral("Delete From COB_CB_BX"));
+    TestDatabase::Exec(QStringLiteral("Delete From COB_CB_ASS"));
+    QVERIFY(InsertBillingDocument(MemberSlip(), Context("003"), LotRule::single()).written());
+    QVERIFY(InsertBillingDocument(MemberSlip(), Context("003"), LotRule::single()).written());
+    if (!reference.isEmpty()) {
+        OtherStation other;
+        other.run(reference);
+    }
+    int logged = 0;
+    QCOMPARE(DeleteBillingDocument(QStringLiteral("000001"), [&] { ++logged; }), deleted);
+    QCOMPARE(logged, deleted ? 1 : 0);
+    QCOMPARE(Rows(QStringLiteral("COB_CB"), QStringLiteral("000001")), deleted ? 0 : 1);
+    // A refusal erases nothing; the other document is never touched.
+    QCOMPARE(Rows(QStringLiteral("COB_CB_BX"), QStringLiteral("000001"))
+                 + Rows(QStringLiteral("COB_CB_ASS"), QStringLiteral("000001")),
+             reference.isEmpty() ? 0 : 1);
+    QCOMPARE(Rows(QStringLiteral("COB_CB"), QStringLiteral("000002")), 1);
+}
+
+void TestBillingDocuments::deletionWaitsForASettlementUnderWay()
+{
+    TestDatabase::Exec(QStringLiteral("Delete From COB_CB_BX"));
+    QVERIFY(InsertBillingDocument(MemberSlip(), Context("003"), LotRule::single()).written());
+    // Another station is settling the document: it holds the row's lock and
+    // has written its settlement, not yet committed.
+    const QString name = QStringLiteral("settlingStation");
+    QSqlDatabase settling = OpenConnection(name, TestDatabase::Settings(TestDatabase::SuiteName()));
+    QVERIFY(settling.transaction());
+    RunSql(QStringLiteral("Select ID_COB_CB From COB_CB Where ID_COB_CB = '000001' for update"), settling);
+    RunSql(QStringLiteral("Insert Into COB_CB_BX (ID_COB_CB_BX, ID_COB_CB) Values ('000001', '000001')"), settling);
+
+    struct Deleting : QThread {
+        std::optional<bool> deleted;
+        QString error;
+        void run() override
+        {
+            const QString connection = QStringLiteral("deletingStation");
+            {
+                QSqlDatabase db = OpenConnection(connection, TestDatabase::Settings(TestDatabase::SuiteName()));
+                try {
+                    deleted = DeleteBillingDocument(QStringLiteral("000001"), {}, db);
+                } catch (const DbError &e) {
+                    error = e.message();
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(connection);
+        }
+    } deleting;
+    deleting.start();
+    // The deletion waits on the row's lock until the settlement ends.
+    const auto waiting = [] {
+        return TestDatabase::Scalar(QStringLiteral(
+                   "Select Count(*) From information_schema.INNODB_TRX t Join information_schema.PROCESSLIST p "
+                   "On p.ID = t.trx_mysql_thread_id Where t.trx_state = 'LOCK WAIT' and p.DB = Database()"))
+               == QLatin1String("1");
+    };
+    QVERIFY(QTest::qWaitFor(waiting, 60000));
+    QVERIFY(settling.commit());
+    settling.close();
+    settling = {};
+    QSqlDatabase::removeDatabase(name);
+    QVERIFY(deleting.wait(60000));
+    QCOMPARE(deleting.error, QString());
+    QCOMPARE(deleting.deleted, std::optional<bool>(false));
+    QCOMPARE(Rows(QStringLiteral("COB_CB"), QStringLiteral("000001")), 1);
+    QCOMPARE(Rows(QStringLiteral("COB_CB_BX"), QStringLiteral("000001")), 1);
+}
+
+void TestBillingDocuments::authorisedDeletionTakesItsRows_data()
+{
+    QTest::addColumn<bool>("withMembers");
+    QTest::addColumn<QStringList>("statements");
+    QTest::newRow("member slip") << false
+                                 << QStringList{"Delete From COB_CB_BX Where ID_COB_CB = '000001'",
+                                                "Delete From COB_CB Where ID_COB_CB = '000001'"};
+    QTest::newRow("company slip or guide") << true
+                                           << QStringList{"Delete From COB_CB_ASS Where ID_COB_CB = '000001'",
+                                                          "Delete From COB_CB_BX Where ID_COB_CB = '000001'",
+                                                          "Delete From COB_CB Where ID_COB_CB = '000001'"};
+}
+
+void TestBillingDocuments::authorisedDeletionTakesItsRows()
+{
+    QFETCH(bool, withMembers);
+    QFETCH(QStringList, statements);
+    QCOMPARE(AuthorisedBillingDocumentDeletionStatements(QStringLiteral("000001"), withMembers), statements);
+    TestDatabase::Exec(QStringLiteral("Delete From COB_CB_BX"));
+    TestDatabase::Exec(QStringLiteral("Delete From COB_CB_ASS"));
+    QVERIFY(InsertBillingDocument(MemberSlip(), Context("003"), LotRule::single()).written());
+    QVERIFY(InsertBillingDocument(MemberSlip(), Context("003"), LotRule::single()).written());
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB_BX (ID_COB_CB_BX, ID_COB_CB) Values ('000001', '000001'), "
+                                      "('000002', '000002')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB_ASS Values ('000002', '00007', 50.00)"));
+    // The log row precedes the deletion, in its unit of work.
+    int settlementsWhenLogged = -1;
+    DeleteBillingDocumentWithSettlements(QStringLiteral("000001"), withMembers, [&] {
+        settlementsWhenLogged = Rows(QStringLiteral("COB_CB_BX"), QStringLiteral("000001"));
+    });
+    QCOMPARE(settlementsWhenLogged, 1);
+    QCOMPARE(Rows(QStringLiteral("COB_CB"), QStringLiteral("000001")), 0);
+    QCOMPARE(Rows(QStringLiteral("COB_CB_BX"), QStringLiteral("000001")), 0);
+    QCOMPARE(Rows(QStringLiteral("COB_CB_BX"), QStringLiteral("000002")), 1);
+    QCOMPARE(Rows(QStringLiteral("COB_CB_ASS"), QStringLiteral("000002")), 1);
+}
+
+void TestBillingDocuments::memberRowsAreWrittenAgain()
+{
+    TestDatabase::Exec(QStringLiteral("Delete From COB_CB_ASS"));
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB_ASS Values ('000009', '00001', 10.00)"));
+    RunUnitOfWork([] {
+        WriteDocumentMembers(QStringLiteral("000001"), {{QStringLiteral("00001"), Money("10,00")},
+                                                       {QStringLiteral("00002"), Money("12,50")}},
+                             false);
+    });
+    // An alteration writes them all again: the unmarked member goes.
+    RunUnitOfWork([] {
+        WriteDocumentMembers(QStringLiteral("000001"), {{QStringLiteral("00002"), Money("13,00")}}, true);
+    });
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select * From COB_CB_ASS Order By ID_COB_CB")),
+             (QStringList{"000001|00002|13,00", "000009|00001|10,00"}));
+}
+
 QTEST_GUILESS_MAIN(TestBillingDocuments)
-#include "tst_billing_documents.moc"
+#include "tst_billing_document_writes.moc"

@@ -1,7 +1,8 @@
 #pragma once
 // Writing postings: the 24 columns of a posting, its balance, the insert and
-// update statements, and a series of installments written as one unit.
-#include "ledger/engine/due_date_stepping.h"
+// update statements, a series of installments written as one unit, the
+// alteration checked against the row as stored, and the deletions.
+#include "due_date_stepping.h"
 #include "common/amount.h"
 #include "common/db.h"
 
@@ -94,6 +95,30 @@ bool SamePostingAmounts(const PostingRecord &a, const PostingRecord &b);
 std::optional<PostingRecord> AlterPosting(const PostingRecord &screen, const PostingRecord &loaded,
                                           const std::function<void(const PostingRecord &)> &beforeWrite = {},
                                           const QSqlDatabase &db = MainDb());
+
+// The same in its own unit of work on `db`.
+std::optional<PostingRecord> UpdatePosting(const PostingRecord &screen, const PostingRecord &loaded,
+                                           const std::function<void(const PostingRecord &)> &beforeWrite = {},
+                                           const QSqlDatabase &db = MainDb());
+
+// The table whose rows reference a posting (its settlements, keyed by
+// ID_LAN): an ordinary deletion is refused while any exists.
+inline const QString kPostingReferences = QStringLiteral("LAN_BX");
+
+// The ordinary deletion of posting `key` in its own unit of work on `db`: the
+// row is read with a locking read and its settlements under shared locks.
+// When one exists by then (the question stood on the screen while another
+// station settled the posting) nothing is written and false is returned.
+// Otherwise `beforeWrite` (the log row) and the deletion of the posting
+// alone. A posting already gone counts as deleted.
+bool DeletePosting(const QString &key, const std::function<void()> &beforeWrite = {},
+                   const QSqlDatabase &db = MainDb());
+// The authorised deletion in its own unit of work: `beforeSettlements` (a
+// log row), its settlements, `beforePosting` (a log row), the posting. Also
+// inside a holder's locked period: the authorising user vouches for it.
+void DeletePostingWithSettlements(const QString &key, const std::function<void()> &beforeSettlements = {},
+                                  const std::function<void()> &beforePosting = {},
+                                  const QSqlDatabase &db = MainDb());
 
 // True when any settlement of posting `key` is dated on or before the lock
 // date of its holder (POR_PER): the posting may then not be altered.

@@ -5,12 +5,16 @@
 // altered, with its bank codes built from the key it is actually written
 // under.
 #include "billing_type_row.h"
-#include "ledger/engine/billing_document.h"
+#include "billing_document.h"
 #include "slip_codes_by_layout.h"
 
 #include <QDate>
 #include <QString>
+#include <QList>
+#include <QPair>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 // The next document key, one sequence for every kind: greatest + 1 in 6
 // digits ("000001" on an empty table). Run it inside the caller's
@@ -97,12 +101,6 @@ struct BillingDocumentHooks {
 BillingDocument WriteNewBillingDocument(const BillingDocument &doc, const SlipTypeContext &context,
                                         const LotRule &lot, const BillingDocumentHooks &hooks = {},
                                         const QSqlDatabase &db = MainDb());
-// Inside the caller's RunUnitOfWork: rebuilds the codes from the document's
-// key, dates and balance and updates it. Same throws.
-BillingDocument WriteBillingDocumentAlteration(const BillingDocument &doc, const SlipTypeContext &context,
-                                               const BillingDocumentHooks &hooks = {},
-                                               const QSqlDatabase &db = MainDb());
-
 // The balance an alteration writes: member slips by MemberSlipBalance,
 // company slips and guides value + fine + interest - discount - fee -
 // settled (their extra lines are no charge of theirs).
@@ -130,8 +128,12 @@ struct BillingDocumentWrite {
     enum class Outcome {
         Written,
         Refused,       // `message`: an engine refusal; nothing written
+        Changed,       // another station changed the row since it was loaded
+                       // (`message`: kChangedByAnotherStation); nothing written
         RegisterFull,  // no key after "999999"; nothing written
         DatabaseError, // `message`: the server's text; nothing written
+        Unconfirmed,   // `message`: the answer to the commit was lost and the
+                       // save may or may not have landed (`document.key`)
     };
     Outcome outcome = Outcome::Refused;
     QString message;
@@ -146,6 +148,41 @@ struct BillingDocumentWrite {
 BillingDocumentWrite InsertBillingDocument(const BillingDocument &doc, const SlipTypeContext &context,
                                            const LotRule &lot, const BillingDocumentHooks &hooks = {},
                                            const QSqlDatabase &db = MainDb());
-BillingDocumentWrite UpdateBillingDocument(const BillingDocument &doc, const SlipTypeContext &context,
+// A whole alteration (AlterBillingDocument) in its own unit of work, its
+// codes checked first like an insertion's. A row another station changed
+// since `loaded` comes back as Changed.
+BillingDocumentWrite UpdateBillingDocument(const BillingDocument &screen, const BillingDocument &loaded,
+                                           const SlipTypeContext &context, AlteredColumns columns,
                                            const BillingDocumentHooks &hooks = {},
                                            const QSqlDatabase &db = MainDb());
+
+// The members a company slip bills (COB_CB_ASS): member code and the value
+// billed for them.
+using DocumentMembers = QList<QPair<QString, Amount>>;
+// Inside the caller's unit of work: the member rows of document `key`, every
+// one written again (`replacing`: the stored ones are deleted first, so one
+// who left the company or was unmarked is dropped).
+void WriteDocumentMembers(const QString &key, const DocumentMembers &members, bool replacing,
+                          const QSqlDatabase &db = MainDb());
+
+// The tables whose rows reference a billing document (a company slip's
+// members, the settlements): an ordinary deletion is refused while any
+// exists. Each is keyed by ID_COB_CB.
+inline const QStringList kBillingDocumentReferences = {QStringLiteral("COB_CB_ASS"), QStringLiteral("COB_CB_BX")};
+
+// The ordinary deletion of document `key` in its own unit of work on `db`:
+// the row is read with a locking read and its references (above) under
+// shared locks. When a reference exists by then (the question stood on the
+// screen while another station settled the document) nothing is written and
+// false is returned. Otherwise `beforeWrite` (the log row) and the deletion
+// of the document alone. A document already gone counts as deleted.
+bool DeleteBillingDocument(const QString &key, const std::function<void()> &beforeWrite = {},
+                           const QSqlDatabase &db = MainDb());
+// The authorised deletion's statements in order: the members when
+// `withMembers` (company slips and guides), the settlements, the document.
+QStringList AuthorisedBillingDocumentDeletionStatements(const QString &key, bool withMembers);
+// The authorised deletion in its own unit of work: `beforeWrite` (the log
+// row), then those statements.
+void DeleteBillingDocumentWithSettlements(const QString &key, bool withMembers,
+                                          const std::function<void()> &beforeWrite = {},
+                                          const QSqlDatabase &db = MainDb());

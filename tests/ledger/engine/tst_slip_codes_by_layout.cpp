@@ -1,7 +1,7 @@
 // Our number, free field, bar code and typeable line by billing layout, with
 // every refusal, checked against worked examples and against the separate
 // validator over a generated table.
-#include "billing/engine/slip_codes_by_layout.h"
+#include "ledger/engine/slip_codes_by_layout.h"
 #include "common/text_utils.h"
 #include "support/slip_code_validator.h"
 
