@@ -11,6 +11,7 @@
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/unit_of_work.h"
+#include "common/widgets/dialog_keys.h"
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/error_message.h"
 #include "common/widgets/message_service.h"
@@ -21,6 +22,7 @@
 #include "services/engine/appointment_agenda.h"
 #include "common/widgets/grid_fit.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -821,6 +823,9 @@ bool TFAGD_P::FormKeyPress(QObject *watched, QKeyEvent *event)
             B_NOVOClick();
             return true;
         case Qt::Key_A:
+            // In a box being typed into the key selects its text.
+            if (TakesSelectAll(QApplication::focusWidget()))
+                return false;
             B_ALTERARClick();
             return true;
         case Qt::Key_E:
