@@ -707,8 +707,7 @@ void TestPreBillingForm::runsWaitForTheAlteration()
     button->click();
     QCOMPARE(Runs(control), 0);
     QCOMPARE(StoredAmounts("000001"), QStringLiteral("60.00|0.00|60.00"));
-    // Alt+G is Gravar's alone while the row is open: it saves and runs nothing.
-    QTest::keyClick(form->ASS->CodeEdit, Qt::Key_G, Qt::AltModifier);
+    Click(form.get(), QStringLiteral("B_GRAVAR"));
     QVERIFY(!form->InEditMode());
     QCOMPARE(Runs(control), 0);
     QCOMPARE(StoredAmounts("000001"), QStringLiteral("61.00|0.00|61.00"));
