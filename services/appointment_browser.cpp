@@ -22,7 +22,6 @@
 #include "services/engine/appointment_agenda.h"
 #include "common/widgets/grid_fit.h"
 
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -824,7 +823,7 @@ bool TFAGD_P::FormKeyPress(QObject *watched, QKeyEvent *event)
             return true;
         case Qt::Key_A:
             // In a box being typed into the key selects its text.
-            if (TakesSelectAll(QApplication::focusWidget()))
+            if (TakesSelectAll(qobject_cast<QWidget *>(watched)))
                 return false;
             B_ALTERARClick();
             return true;
