@@ -17,6 +17,7 @@
 #include "common/widgets/screen_fit.h"
 #include "common/widgets/tab_chain.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -548,6 +549,7 @@ void MaintenanceForm::AtivarButoes()
     GB_PESQ->setEnabled(true);
     G_LISTA->setEnabled(true);
     P_CAD->setEnabled(false);
+    UpdateRunControls();
     ShowPageTop();
 }
 
@@ -562,9 +564,44 @@ void MaintenanceForm::DesativarButoes()
     GB_PESQ->setEnabled(false);
     G_LISTA->setEnabled(false);
     P_CAD->setEnabled(true);
+    UpdateRunControls();
     PC_CAD->setCurrentWidget(TS_CAD);
     G_LISTAClick();
     ShowPageTop();
+}
+
+bool MaintenanceForm::RunControlAvailable(QWidget *) const
+{
+    return true;
+}
+
+void MaintenanceForm::UpdateRunControls()
+{
+    const bool browsing = !InEditMode();
+    for (QWidget *control : std::as_const(m_runControls))
+        control->setEnabled(browsing && RunControlAvailable(control));
+}
+
+void MaintenanceForm::hookRunControls()
+{
+    for (const QString &name : std::as_const(m_d.runControls)) {
+        auto *control = findChild<QWidget *>(name);
+        if (!control)
+            continue;
+        m_runControls << control;
+        // Connected after the form's own handler, which the form connected
+        // as it built the control: the list is read once the run is over.
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            connect(button, &QAbstractButton::clicked, this, [this] { RefreshList(); });
+    }
+}
+
+void MaintenanceForm::RefreshList()
+{
+    if (InEditMode() || m_listSql.isEmpty())
+        return;
+    QScopedValueRollback keep(m_rememberedKey, CurrentKey());
+    refillAfterDelete(0);
 }
 
 // --- showing and searching ------------------------------------------------
@@ -1132,7 +1169,8 @@ void MaintenanceForm::refillAfterDelete(int row)
         // have used QAUX_P since.
         q.Open(m_listSql.isEmpty() ? ListQuery() : m_listSql);
         MontarLista();
-        SetRow(row);
+        if (row > 0)
+            SetRow(row);
     }
     G_LISTAClick();
 }

@@ -59,8 +59,10 @@
 // WriteAlteration and WriteDeletion (a register whose rows an engine writes:
 // the whole unit of work is the engine's call), DeleteRecordId and
 // RefusalRecordId (the record id of a log row), UpdateListRow (cells after an
-// alteration), ReportLogo, ConfigureReport, PrintList (a report of the form's
-// own over LastListStatement, built from DescribedListReport and shown
+// alteration), RunControlAvailable (a run control of the description that
+// the form offers only at times), ReportLogo, ConfigureReport, PrintList (a
+// report of the form's own over LastListStatement, built from
+// DescribedListReport and shown
 // through PreviewListRows), PickedKey and PickAllowed (picker mode), and the
 // published handlers themselves; a handler is overridden only for a step that
 // no hook covers. Its constructor adds extra widgets to EditPageLayout() and
@@ -285,6 +287,13 @@ struct RegisterDescription {
     QString reportTitle;       // "Listagem de Cidades"
     QList<ListColumn> reportColumns;
 
+    // Object names of the controls beside the edit page that run or adjust
+    // ("B_Cobranca", "B_GLOTE"): they write rows that a save of the edit
+    // page would put back, so they are off, their shortcut keys with them,
+    // whenever a row is being inserted or altered; and after each press the
+    // last search is listed again, its totals with it.
+    QStringList runControls;
+
     // Rules in which some forms differ from the rest.
     bool gridNavigation = false;        // navigation buttons through GridNavigation (city form)
     bool shortcutsFollowButtons = true; // false: Ctrl shortcuts run whatever the buttons' state
@@ -476,6 +485,14 @@ public slots:
     virtual void B_ULTIMOClick();
     // Applies NavigationResult: moves the row and enables the four buttons.
     void MoverGrid();
+    // The run controls on in browse state (where RunControlAvailable says
+    // so) and off in edit state; another edit state of the form (a
+    // settlement being entered) calls it once its search group is off.
+    void UpdateRunControls();
+    // Lists the last search again, on the same row when it is still listed,
+    // with whatever MontarLista shows beside the list (totals). Nothing in
+    // edit state or before the first search.
+    void RefreshList();
 
 protected:
     // Builds the window from the description; subclasses with extra widgets
@@ -571,6 +588,10 @@ protected:
     // written: the list report of the last search's rows, previewed with
     // the report form's name in `Tela`.
     virtual void PrintList();
+    // Whether run control `control` (of the description's runControls) may
+    // be used in browse state: its form is part of the build, no run of the
+    // form goes on.
+    virtual bool RunControlAvailable(QWidget *control) const;
     // The list report of the description with the parameters row's footer
     // and the report logo (before ConfigureReport).
     ListReport DescribedListReport() const;
@@ -603,7 +624,8 @@ protected:
     // reads (see tabOrderFollowsPage); the template runs it on the first show.
     void OrderTabsByPage();
     void PickAndClose(bool byDoubleClick);
-    // Lists the last search again after a deletion and selects `row`.
+    // Lists the last search again after a deletion and selects `row` (0:
+    // the row of the remembered key, as a search does).
     void refillAfterDelete(int row);
 
     void showEvent(QShowEvent *event) override;
@@ -634,6 +656,7 @@ private:
     // Shows what a save came to; true when it was written.
     bool showSaveOutcome(const SaveOutcome &outcome);
     QString sqlOf(const FieldSpec &spec) const;
+    void hookRunControls();
 
     RegisterDescription m_d;
     MaintenanceListModel *m_model = nullptr;
@@ -641,6 +664,7 @@ private:
     QGridLayout *m_fieldsLayout = nullptr;
     QHash<QString, QWidget *> m_fields;
     QHash<QString, QWidget *> m_customCells; // where each custom field's widget goes
+    QList<QWidget *> m_runControls;
     QString m_navigationResult;
     QString m_listSql;          // the list query of the last search
     bool m_closing = false;

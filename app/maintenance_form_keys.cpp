@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "common/sql.h"
 #include "common/unit_of_work.h"
+#include "common/widgets/dialog_keys.h"
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
@@ -207,6 +208,10 @@ bool MaintenanceForm::FormKeyPress(QKeyEvent *event)
                 return true;
             break;
         case Qt::Key_A:
+            // In a box being typed into the key selects its text: a clerk
+            // selecting a search text must not start an alteration.
+            if (TakesSelectAll(QApplication::focusWidget()))
+                return false;
             if (shortcut(B_ALTERAR, &MaintenanceForm::B_ALTERARClick))
                 return true;
             break;
@@ -238,8 +243,15 @@ bool MaintenanceForm::FormKeyPress(QKeyEvent *event)
     }
 
     if (key == Qt::Key_Escape) {
-        if (GB_PESQ->isEnabled())
+        if (GB_PESQ->isEnabled()) {
             B_FECHARClick();
+            return false;
+        }
+        // A row being inserted or altered: Esc gives it up as Cancelar does.
+        if (B_CANCELAR->isEnabled()) {
+            B_CANCELARClick();
+            return true;
+        }
         return false;
     }
 

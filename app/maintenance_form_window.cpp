@@ -391,6 +391,7 @@ void MaintenanceForm::showEvent(QShowEvent *event)
         m_tabsOrdered = true;
         if (m_d.tabOrderFollowsPage)
             OrderTabsByPage();
+        hookRunControls();
     }
     FitToScreen(this, kLeastSize);
     FormShow();

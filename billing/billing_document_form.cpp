@@ -62,6 +62,14 @@ FieldSpec AmountFieldSpec(const char *name, const char *column, const QString &l
     return f;
 }
 
+// The batch commands and the return files write documents beside the one on
+// the edit page.
+RegisterDescription WithBatchCommands(RegisterDescription d)
+{
+    d.runControls << QStringLiteral("B_GLOTE") << QStringLiteral("B_EXC") << QStringLiteral("B_RETORNO");
+    return d;
+}
+
 QString Ymd(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
@@ -198,7 +206,7 @@ QList<SearchItem> BillingDocumentForm::DocumentSearchItems(const QString &payerC
 }
 
 BillingDocumentForm::BillingDocumentForm(RegisterDescription description, BillingDocumentKind kind, QWidget *parent)
-    : MaintenanceForm(std::move(description), parent)
+    : MaintenanceForm(WithBatchCommands(std::move(description)), parent)
     , m_kind(std::move(kind))
 {
     AppState().BillingKind = m_kind.kind;
@@ -419,8 +427,6 @@ void BillingDocumentForm::AtivarButoes()
     B_GRAVAR_BX->setEnabled(false);
     B_CANCELAR_BX->setEnabled(false);
     B_BAIXA_DES->setEnabled(true);
-    // The return files' screen, opened by class name.
-    B_RETORNO->setEnabled(IsFormRegistered(QStringLiteral("TFRET")));
     CB_COB->setEnabled(true);
     G_LISTA_BX->setEnabled(true);
     P_CAD_BX->setEnabled(true);
@@ -433,11 +439,18 @@ void BillingDocumentForm::DesativarButoes()
     B_GRAVAR_BX->setEnabled(false);
     B_CANCELAR_BX->setEnabled(false);
     B_BAIXA_DES->setEnabled(false);
-    B_RETORNO->setEnabled(false);
     CB_COB->setEnabled(false);
     G_LISTA_BX->setEnabled(false);
     P_CAD_BX->setEnabled(false);
     MaintenanceForm::DesativarButoes();
+}
+
+bool BillingDocumentForm::RunControlAvailable(QWidget *control) const
+{
+    // The return files' screen, opened by class name.
+    if (control == B_RETORNO)
+        return IsFormRegistered(QStringLiteral("TFRET"));
+    return MaintenanceForm::RunControlAvailable(control);
 }
 
 QList<QWidget *> BillingDocumentForm::ChargeEdits() const

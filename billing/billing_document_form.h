@@ -241,6 +241,7 @@ protected:
     void UpdateListRow(const QString &key) override;
     bool FormKeyPress(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool RunControlAvailable(QWidget *control) const override;
     void NewRowDefaults() override;
     // The save's checks in order; the questions may stop it too.
     bool Validate() override;

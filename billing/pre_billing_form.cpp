@@ -116,6 +116,7 @@ RegisterDescription TFBOL_PRE_P::Describe()
     };
     d.plainSelect = kSelect;
     d.filteredOpening = kSelect + QStringLiteral("and (");
+    d.runControls = {QStringLiteral("B_Cobranca"), QStringLiteral("B_UTILIZ"), QStringLiteral("B_REAJUSTAR")};
 
     FieldSpec folder = MakeField("EditPMVNOM", "", QStringLiteral("Dados da Pasta de Movimentação"), FieldKind::Text, 0, 3, 2);
     folder.inTable = false;
@@ -291,9 +292,8 @@ void TFBOL_PRE_P::buildOuterControls()
     B_MSG_SAC = button("B_MSG_SAC", QStringLiteral("Mensagem ao Sacado"));
     B_UTILIZ = button("B_UTILIZ", QStringLiteral("Ajustar Contas"));
     B_REAJUSTAR = button("B_REAJUSTAR", QStringLiteral("Ajustar Valores"));
-    // The account adjustment comes with its own form; until it is part of the build the button stays off.
-    B_UTILIZ->setEnabled(IsFormRegistered(QStringLiteral("TFBOL_PRE_C")));
-    B_REAJUSTAR->setEnabled(IsFormRegistered(QStringLiteral("TFBOL_PRE_A")));
+    B_UTILIZ->setEnabled(RunControlAvailable(B_UTILIZ));
+    B_REAJUSTAR->setEnabled(RunControlAvailable(B_REAJUSTAR));
     LabelVERCONTATO = new QLabel(QStringLiteral("<u>Contato Cadastro</u>"), this);
     LabelVERCONTATO->setObjectName(QStringLiteral("LabelVERCONTATO"));
     LabelVERCONTATO->setCursor(Qt::PointingHandCursor);
@@ -832,15 +832,25 @@ void TFBOL_PRE_P::ConfigureReport(ListReport &report) const
 
 // --- the billing run ----------------------------------------------------------
 
+bool TFBOL_PRE_P::RunControlAvailable(QWidget *control) const
+{
+    if (m_running)
+        return false;
+    // Each adjustment comes with its own form; until it is part of the build its button stays off.
+    if (control == B_UTILIZ)
+        return IsFormRegistered(QStringLiteral("TFBOL_PRE_C"));
+    if (control == B_REAJUSTAR)
+        return IsFormRegistered(QStringLiteral("TFBOL_PRE_A"));
+    return true;
+}
+
 void TFBOL_PRE_P::setRunControlsEnabled(bool enabled)
 {
-    for (QWidget *w : {static_cast<QWidget *>(B_Cobranca), static_cast<QWidget *>(CB_MES),
-                       static_cast<QWidget *>(EditANO), static_cast<QWidget *>(CB_VDB),
-                       static_cast<QWidget *>(CB_CNV_TBL)})
+    for (QWidget *w : {static_cast<QWidget *>(CB_MES), static_cast<QWidget *>(EditANO),
+                       static_cast<QWidget *>(CB_VDB), static_cast<QWidget *>(CB_CNV_TBL)})
         w->setEnabled(enabled);
     EditDAT_REF->setEnabled(enabled && CB_CNV_TBL->isChecked());
-    B_UTILIZ->setEnabled(enabled && IsFormRegistered(QStringLiteral("TFBOL_PRE_C")));
-    B_REAJUSTAR->setEnabled(enabled && IsFormRegistered(QStringLiteral("TFBOL_PRE_A")));
+    UpdateRunControls();
 }
 
 void TFBOL_PRE_P::B_CobrancaClick()

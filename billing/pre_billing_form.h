@@ -110,6 +110,7 @@ protected:
     void UpdateListRow(const QString &key) override;
     void ConfigureReport(ListReport &report) const override;
     bool FormClose() override;
+    bool RunControlAvailable(QWidget *control) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

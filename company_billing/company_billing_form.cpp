@@ -274,11 +274,12 @@ void TFBOL_EMP_P::buildMemberGrid()
     LimparLista_EMPASS();
 }
 
-void TFBOL_EMP_P::AtivarButoes()
+bool TFBOL_EMP_P::RunControlAvailable(QWidget *control) const
 {
-    BillingDocumentForm::AtivarButoes();
     // The batch form is another screen's, opened by class name.
-    B_GLOTE->setEnabled(IsFormRegistered(m_twin.batchFormClass));
+    if (control == B_GLOTE)
+        return IsFormRegistered(m_twin.batchFormClass);
+    return BillingDocumentForm::RunControlAvailable(control);
 }
 
 // --- loading --------------------------------------------------------------------

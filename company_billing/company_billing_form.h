@@ -61,7 +61,6 @@ public:
 
 public slots:
     void FormShow() override;
-    void AtivarButoes() override;
     void B_CANCELARClick() override;
     void B_GLOTEClick() override;
     // Leaving the issue date of a guide with no exercise year gives its year.
@@ -76,6 +75,7 @@ public slots:
     void ToggleMemberMark(int row);
 
 protected:
+    bool RunControlAvailable(QWidget *control) const override;
     // Entry (company_billing_entry.cpp).
     void NewRowDefaults() override;
     bool Validate() override;

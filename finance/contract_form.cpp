@@ -68,6 +68,7 @@ RegisterDescription TFCONFIX_P::Describe()
     d.caption = QStringLiteral("Manutenção de Contratos e Custos Fixos");
     d.table = QStringLiteral("CONFIX");
     d.keyColumn = QStringLiteral("ID_CONFIX");
+    d.runControls = {QStringLiteral("B_Financeiro")};
     d.keyWidth = 6;
 
     d.gridColumns = {

@@ -104,6 +104,7 @@ void SettlementPage::DesativarButoes_BX()
     PairExitsHeld hold(m_form);
     for (QWidget *w : m_host->WidgetsOffWhileSettling())
         w->setEnabled(false);
+    m_form->UpdateRunControls();
     QList<QWidget *> on = {B_GRAVAR_BX, B_CANCELAR_BX};
     on << m_host->WidgetsOnWhileSettling() << Entry;
     for (QWidget *w : on)

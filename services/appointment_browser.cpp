@@ -11,6 +11,7 @@
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/unit_of_work.h"
+#include "common/widgets/dialog_keys.h"
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/error_message.h"
 #include "common/widgets/message_service.h"
@@ -821,6 +822,9 @@ bool TFAGD_P::FormKeyPress(QObject *watched, QKeyEvent *event)
             B_NOVOClick();
             return true;
         case Qt::Key_A:
+            // In a box being typed into the key selects its text.
+            if (TakesSelectAll(qobject_cast<QWidget *>(watched)))
+                return false;
             B_ALTERARClick();
             return true;
         case Qt::Key_E:

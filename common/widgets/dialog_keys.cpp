@@ -1,7 +1,12 @@
 #include "common/widgets/dialog_keys.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace {
@@ -49,4 +54,21 @@ bool SwallowEnterEscape(QKeyEvent *event)
         return false;
     event->accept();
     return true;
+}
+
+bool TakesSelectAll(const QWidget *focus)
+{
+    if (!focus || !focus->isEnabled())
+        return false;
+    if (auto *line = qobject_cast<const QLineEdit *>(focus))
+        return !line->isReadOnly();
+    if (auto *plain = qobject_cast<const QPlainTextEdit *>(focus))
+        return !plain->isReadOnly();
+    if (auto *rich = qobject_cast<const QTextEdit *>(focus))
+        return !rich->isReadOnly();
+    if (auto *combo = qobject_cast<const QComboBox *>(focus))
+        return combo->isEditable();
+    if (auto *spin = qobject_cast<const QAbstractSpinBox *>(focus))
+        return !spin->isReadOnly();
+    return false;
 }

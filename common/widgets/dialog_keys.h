@@ -22,3 +22,9 @@ bool DialogEnterEscape(QWidget *dialog, QKeyEvent *event, const std::function<vo
 // so the dialog's own reading of them (the default button, reject) does not
 // apply. True when `event` was one of them and is accepted.
 bool SwallowEnterEscape(QKeyEvent *event);
+
+// True when `focus` is a box the user types text into and may edit (a line
+// edit, a text area, an editable combo, a spin or date box). Ctrl+A there
+// selects the text, as everywhere on the desktop, before any shortcut of
+// the window that the same key would start.
+bool TakesSelectAll(const QWidget *focus);

@@ -215,6 +215,39 @@ public:
     }
 };
 
+// The test register with a run beside its edit page: "&Somar" adds one to
+// every row's amount, as a billing run or an adjustment writes rows the
+// edit page may hold.
+class TFTST_RUN_P : public MaintenanceForm {
+public:
+    TFTST_RUN_P()
+        : MaintenanceForm(Describe())
+    {
+        B_SOMAR = new QPushButton(QStringLiteral("&Somar"), this);
+        B_SOMAR->setObjectName(QStringLiteral("B_SOMAR"));
+        B_SOMAR->setAutoDefault(false);
+        layout()->addWidget(B_SOMAR); // beside the pages, as a form's run buttons are
+        connect(B_SOMAR, &QPushButton::clicked, this, [this] {
+            ++runs;
+            TestDatabase::Exec(QStringLiteral("Update TST Set VLR = VLR + 1"));
+        });
+    }
+
+    static RegisterDescription Describe()
+    {
+        RegisterDescription d = TFTST_P::Describe(false);
+        d.runControls = {QStringLiteral("B_SOMAR")};
+        return d;
+    }
+
+    QPushButton *B_SOMAR = nullptr;
+    int runs = 0;
+    bool available = true;
+
+protected:
+    bool RunControlAvailable(QWidget *) const override { return available; }
+};
+
 // Shows `form` for `user` modeless, so the only modal window is the one a test waits for.
 template <class Form>
 std::unique_ptr<Form> shown(const QString &user, std::unique_ptr<Form> form)
@@ -284,6 +317,13 @@ private slots:
     void refusalOperationPerRight_data();
     void refusalOperationPerRight();
     void listStatementOfTheForm();
+    void runsWaitForTheEditToEnd_data();
+    void runsWaitForTheEditToEnd();
+    void runListsAgain();
+    void escapeCancelsTheEdit_data();
+    void escapeCancelsTheEdit();
+    void controlASelectsTextInTextBoxes_data();
+    void controlASelectsTextInTextBoxes();
 
 private:
     std::unique_ptr<TFTST_P> open(const QString &user, bool fullRangeTest = false);
@@ -784,10 +824,13 @@ void TestMaintenanceForm::closingInEditState()
     ScriptedMessages messages;
     auto form = open(QStringLiteral("001"));
     Click(form.get(), QStringLiteral("B_NOVO"));
+    // Esc gives the new row up, as Cancelar does; it never closes the form from the edit.
     QTest::keyClick(form->LineField(QStringLiteral("EditNOM")), Qt::Key_Escape);
     QVERIFY(form->isVisible());
+    QVERIFY(!form->InEditMode());
     QVERIFY(messages.shown().isEmpty());
 
+    Click(form.get(), QStringLiteral("B_NOVO"));
     form->close();
     QVERIFY(form->isVisible());
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Registro em edição! Não é possível fechar janela.")});
@@ -962,7 +1005,8 @@ void TestMaintenanceForm::shortcutsFollowTheButtons()
     ScriptedMessages messages;
     auto form = open(QStringLiteral("001"));
     searchAll(*form);
-    QTest::keyClick(form->EditPESQ, Qt::Key_A, Qt::ControlModifier);
+    form->G_LISTA->setFocus();
+    QTest::keyClick(form->G_LISTA, Qt::Key_A, Qt::ControlModifier);
     QVERIFY(form->InEditMode());
     QCOMPARE(form->EditKind(), 1);
     // Novo is disabled while editing: Ctrl+N does nothing.
@@ -1197,6 +1241,164 @@ void TestMaintenanceForm::listStatementOfTheForm()
     Click(form.get(), QStringLiteral("B_IMPRIMIR"));
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Não é Possivel Imprimir!")});
     QCOMPARE(documents.size(), 1);
+}
+
+void TestMaintenanceForm::runsWaitForTheEditToEnd_data()
+{
+    QTest::addColumn<bool>("inserting");
+    QTest::addColumn<QString>("ending"); // the button or key that ends the edit
+    QTest::addColumn<QString>("storedVLR"); // row 00002 afterwards
+    QTest::newRow("alteration saved") << false << "B_GRAVAR" << "33,00";
+    QTest::newRow("alteration cancelled") << false << "B_CANCELAR" << "20,50";
+    QTest::newRow("alteration left with Esc") << false << "Esc" << "20,50";
+    QTest::newRow("insert cancelled") << true << "B_CANCELAR" << "20,50";
+}
+
+void TestMaintenanceForm::runsWaitForTheEditToEnd()
+{
+    QFETCH(bool, inserting);
+    QFETCH(QString, ending);
+    QFETCH(QString, storedVLR);
+    ScriptedMessages messages;
+    auto form = shown(QStringLiteral("001"), std::make_unique<TFTST_RUN_P>());
+    searchAll(*form);
+    form->SetRow(2);
+    QVERIFY(form->B_SOMAR->isEnabled());
+    Click(form.get(), inserting ? QStringLiteral("B_NOVO") : QStringLiteral("B_ALTERAR"));
+    QVERIFY(form->InEditMode());
+    QVERIFY(!form->B_SOMAR->isEnabled());
+    QLineEdit *vlr = form->AmountField(QStringLiteral("EditVLR"));
+    vlr->setFocus();
+    vlr->selectAll();
+    QTest::keyClicks(vlr, QStringLiteral("33,00"));
+    // The button does not run under the open edit.
+    form->B_SOMAR->click();
+    QCOMPARE(form->runs, 0);
+    if (ending == QLatin1String("Esc"))
+        QTest::keyClick(vlr, Qt::Key_Escape);
+    else
+        Click(form.get(), ending);
+    QVERIFY(!form->InEditMode());
+    QVERIFY(form->isVisible());
+    QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.lastText()));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select VLR From TST Where ID_TST = '00002'")), storedVLR);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From TST")), QStringLiteral("4"));
+    QVERIFY(form->B_SOMAR->isEnabled());
+    form->B_SOMAR->click();
+    QCOMPARE(form->runs, 1);
+
+    // A run its form does not offer stays off in browse state too.
+    form->available = false;
+    Click(form.get(), QStringLiteral("B_ALTERAR"));
+    Click(form.get(), QStringLiteral("B_CANCELAR"));
+    QVERIFY(!form->B_SOMAR->isEnabled());
+}
+
+void TestMaintenanceForm::runListsAgain()
+{
+    ScriptedMessages messages;
+    auto form = shown(QStringLiteral("001"), std::make_unique<TFTST_RUN_P>());
+    // Before any search there is no list to read again.
+    Click(form.get(), QStringLiteral("B_SOMAR"));
+    QCOMPARE(keys(*form), QStringList{""});
+    form->CB_FIELD->setCurrentIndex(1);
+    emit form->CB_FIELD->activated(1);
+    form->CB_PESQ->setChecked(false);
+    form->EditPESQ->setText(QStringLiteral("A"));
+    form->B_PESQClick();
+    QCOMPARE(keys(*form), (QStringList{"00001", "00003"}));
+    form->SetRow(2);
+    // A search typed and not yet run is not what the list shows.
+    form->EditPESQ->setText(QStringLiteral("J"));
+    Click(form.get(), QStringLiteral("B_SOMAR"));
+    QCOMPARE(keys(*form), (QStringList{"00001", "00003"}));
+    QCOMPARE(form->Cell(3, 1), QStringLiteral("12,00"));
+    QCOMPARE(form->Cell(3, 2), QStringLiteral("2,00"));
+    QCOMPARE(form->Row(), 2);
+    // The page shows the row as stored now: an alteration saves what the run wrote.
+    QCOMPARE(form->AmountField(QStringLiteral("EditVLR"))->text(), QStringLiteral("2,00"));
+    Click(form.get(), QStringLiteral("B_ALTERAR"));
+    Click(form.get(), QStringLiteral("B_GRAVAR"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select VLR From TST Where ID_TST = '00003'")), QStringLiteral("2,00"));
+    QVERIFY(messages.shown().isEmpty());
+}
+
+void TestMaintenanceForm::escapeCancelsTheEdit_data()
+{
+    QTest::addColumn<bool>("inserting");
+    QTest::addColumn<bool>("fromCombo"); // Esc pressed with the focus on a combo of the page
+    QTest::newRow("insert") << true << false;
+    QTest::newRow("alteration") << false << false;
+    QTest::newRow("alteration, focus on a combo") << false << true;
+}
+
+void TestMaintenanceForm::escapeCancelsTheEdit()
+{
+    QFETCH(bool, inserting);
+    QFETCH(bool, fromCombo);
+    ScriptedMessages messages;
+    auto form = open(QStringLiteral("001"));
+    searchAll(*form);
+    form->SetRow(3);
+    Click(form.get(), inserting ? QStringLiteral("B_NOVO") : QStringLiteral("B_ALTERAR"));
+    QLineEdit *nom = form->LineField(QStringLiteral("EditNOM"));
+    nom->selectAll();
+    QTest::keyClicks(nom, QStringLiteral("OUTRO NOME"));
+    QWidget *focus = nom;
+    if (fromCombo) {
+        focus = form->ComboField(QStringLiteral("EditEST"));
+        focus->setFocus();
+    }
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QVERIFY(!form->InEditMode());
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->CurrentKey(), QStringLiteral("00003"));
+    QCOMPARE(nom->text(), QStringLiteral("ANTONIO"));
+    QCOMPARE(keys(*form), (QStringList{"00001", "00002", "00003", "00004"}));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Group_Concat(NOM Order By ID_TST) From TST")),
+             QStringLiteral("ANA,MARIANA,ANTONIO,JOANA"));
+    QVERIFY(log().isEmpty());
+    QVERIFY(messages.shown().isEmpty());
+}
+
+void TestMaintenanceForm::controlASelectsTextInTextBoxes_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("alters");
+    QTest::newRow("search box") << "EditPESQ" << false;
+    QTest::newRow("list") << "G_LISTA" << true;
+    QTest::newRow("search column (not typed into)") << "CB_FIELD" << true;
+}
+
+void TestMaintenanceForm::controlASelectsTextInTextBoxes()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, alters);
+    ScriptedMessages messages;
+    auto form = open(QStringLiteral("001"));
+    form->CB_FIELD->setCurrentIndex(1);
+    emit form->CB_FIELD->activated(1);
+    form->CB_PESQ->setChecked(false);
+    form->EditPESQ->setText(QStringLiteral("MAR"));
+    form->B_PESQClick();
+    QCOMPARE(keys(*form), QStringList{"00002"});
+    auto *target = form->findChild<QWidget *>(focus);
+    QVERIFY(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(form->InEditMode(), alters);
+    if (alters) {
+        QCOMPARE(form->EditKind(), 1);
+        QCOMPARE(form->LineField(QStringLiteral("EditNOM"))->text(), QStringLiteral("MARIANA"));
+    } else {
+        QCOMPARE(form->EditPESQ->selectedText(), QStringLiteral("MAR"));
+        // Typing over the selection replaces the search text, not a field of the row.
+        QTest::keyClicks(form->EditPESQ, QStringLiteral("jo"));
+        QCOMPARE(form->EditPESQ->text(), QStringLiteral("JO"));
+        QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select NOM From TST Where ID_TST = '00002'")),
+                 QStringLiteral("MARIANA"));
+    }
+    QVERIFY(messages.shown().isEmpty());
 }
 
 QTEST_MAIN(TestMaintenanceForm)

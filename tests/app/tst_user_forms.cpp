@@ -380,7 +380,11 @@ void TestUserForms::shortcutsWhateverTheButtons()
     addUser(QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("ANA"), QStringLiteral("01"));
     auto form = openUsers(QStringLiteral("QJX"));
     form->B_PESQClick();
+    // In the search box Ctrl+A is the box's own (it selects the text); on the list it alters.
     QTest::keyClick(form->EditPESQ, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(!form->InEditMode());
+    form->G_LISTA->setFocus();
+    QTest::keyClick(form->G_LISTA, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(form->EditKind(), 1);
     // Novo is disabled while editing, yet Ctrl+N starts a new user.
     QTest::keyClick(form->LineField(QStringLiteral("EditNOM")), Qt::Key_N, Qt::ControlModifier);

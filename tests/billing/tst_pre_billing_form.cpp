@@ -39,6 +39,24 @@ struct StandInPicker : QDialog {
     }
 };
 
+// An adjustment form run and closed by the clerk at once: it writes what the
+// real one would have written (`Statement`). `Which` keeps the value and the
+// account adjustments apart.
+template <int Which>
+struct StandInAdjustment : QDialog {
+    static inline QString Statement;
+    static inline int Opened = 0;
+    using QDialog::QDialog;
+    int exec() override
+    {
+        ++Opened;
+        TestDatabase::Exec(Statement);
+        return Accepted;
+    }
+};
+using ValueAdjustment = StandInAdjustment<0>;
+using AccountAdjustment = StandInAdjustment<1>;
+
 // key, member, account of line 0 and the three amounts, status.
 void Template(const char *key, const char *member, const char *vlr, const char *vlr1, const char *vlr2,
               const char *status = "Ativo")
@@ -107,6 +125,10 @@ private slots:
     void runCancelledAndPressedAgain();
     void invalidYearStopsBeforeAnySlip();
     void failureInterruptsTheRun();
+    void runsWaitForTheAlteration_data();
+    void runsWaitForTheAlteration();
+    void adjustmentsListAgainAndAlterationKeepsThem();
+    void escapeCancelsTheAlteration();
 };
 
 void TestPreBillingForm::initTestCase()
@@ -117,6 +139,8 @@ void TestPreBillingForm::initTestCase()
     RegisterAllForms();
     for (const char *picker : {"TFASS_P", "TFPLC_P", "TFTIP_COB_P", "TFTIP_DOC_P"})
         RegisterFormClass<StandInPicker>(picker);
+    RegisterFormClass<ValueAdjustment>("TFBOL_PRE_A");
+    RegisterFormClass<AccountAdjustment>("TFBOL_PRE_C");
     TestDatabase::Exec(QStringLiteral("Insert Into PMV (ID_PMV, NOM) Values ('001', 'SINDICATO DOS TRABALHADORES')"));
     TestDatabase::Exec(QStringLiteral(
         "Insert Into TIP_COB (ID_TIP_COB, DES, TIPO, SIT, ID_PMV, MULTA, JUROS, MSG_COB, MSG_SAC, TAM_NN) Values "
@@ -142,6 +166,14 @@ void TestPreBillingForm::init()
     UseBuiltInUser();
     StandInPicker::Choice.clear();
     StandInPicker::Opened = 0;
+    // The adjustments of template 000001: its amount to 66,00, then
+    // the plan's usage of 125,50 charged on line 1.
+    ValueAdjustment::Statement = QStringLiteral(
+        "Update COB_PRE Set VLR = 66, SLD = 66 + VLR_1 + VLR_2 Where ID_COB_PRE = '000001'");
+    AccountAdjustment::Statement = QStringLiteral(
+        "Update COB_PRE Set VLR_1 = 125.50, SLD = VLR + 125.50 + VLR_2 Where ID_COB_PRE = '000001'");
+    ValueAdjustment::Opened = 0;
+    AccountAdjustment::Opened = 0;
     for (const char *t : {"COB_PRE", "COB_CB", "SEG_HIS", "PESQ", "SEG_USR", "IMG"})
         TestDatabase::Exec(QStringLiteral("Delete From ") + QString::fromLatin1(t));
     Clock::Fix(QDateTime(QDate(2025, 3, 15), QTime(10, 0)));
@@ -616,6 +648,128 @@ void TestPreBillingForm::failureInterruptsTheRun()
     QVERIFY(form->P_LOTE->isVisible());
     form->B_CANCELAClick();
     QVERIFY(!form->P_LOTE->isVisible());
+}
+
+namespace {
+
+QString StoredAmounts(const char *key)
+{
+    return TestDatabase::Scalar(QStringLiteral("Select Concat(VLR, '|', VLR_1, '|', SLD) From COB_PRE Where "
+                                               "ID_COB_PRE = '%1'")
+                                    .arg(QString::fromLatin1(key)));
+}
+
+// The form shown and active, so that keys reach it as a clerk's would.
+std::unique_ptr<TFBOL_PRE_P> OpenActive()
+{
+    auto form = Open<TFBOL_PRE_P>();
+    form->activateWindow();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(form.get())); }();
+    return form;
+}
+
+int Runs(const QString &control)
+{
+    if (control == QLatin1String("B_REAJUSTAR"))
+        return ValueAdjustment::Opened;
+    if (control == QLatin1String("B_UTILIZ"))
+        return AccountAdjustment::Opened;
+    return TestDatabase::Scalar(QStringLiteral("Select Count(Distinct LOT) From COB_CB")).toInt();
+}
+
+} // namespace
+
+void TestPreBillingForm::runsWaitForTheAlteration_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("afterRun"); // template 000001 as stored once the control ran in browse state
+    QTest::newRow("Ajustar Valores") << "B_REAJUSTAR" << "66.00|0.00|66.00";
+    QTest::newRow("Ajustar Contas") << "B_UTILIZ" << "61.00|125.50|186.50";
+    QTest::newRow("Gerar Cobrança") << "B_Cobranca" << "61.00|0.00|61.00";
+}
+
+void TestPreBillingForm::runsWaitForTheAlteration()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, afterRun);
+    Template("000001", "00010", "60", "0", "0");
+    Template("000002", "00011", "50", "0", "0");
+    TestDatabase::Exec(QStringLiteral("Update COB_PRE Set ID_TIP_COB = '003'"));
+    ScriptedMessages msgs;
+    auto form = OpenActive();
+    auto *button = form->findChild<QPushButton *>(control);
+    QVERIFY(button);
+    StartEdit(form.get(), QStringLiteral("000001"));
+    QVERIFY(form->InEditMode());
+    for (QPushButton *b : {form->B_Cobranca, form->B_UTILIZ, form->B_REAJUSTAR})
+        QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+    SetAmount(form.get(), "EditVLR", QStringLiteral("61,00"));
+    button->click();
+    QCOMPARE(Runs(control), 0);
+    QCOMPARE(StoredAmounts("000001"), QStringLiteral("60.00|0.00|60.00"));
+    Click(form.get(), QStringLiteral("B_GRAVAR"));
+    QVERIFY(!form->InEditMode());
+    QCOMPARE(Runs(control), 0);
+    QCOMPARE(StoredAmounts("000001"), QStringLiteral("61.00|0.00|61.00"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QStringLiteral("0"));
+
+    // Back in browse state the control runs, and the list shows what it wrote.
+    QVERIFY(button->isEnabled());
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
+    msgs.clear();
+    button->click();
+    QCOMPARE(Runs(control), 1);
+    QCOMPARE(StoredAmounts("000001"), afterRun);
+    QCOMPARE(form->CurrentKey(), QStringLiteral("000001"));
+    QCOMPARE(form->Cell(5, form->Row()).remove(QLatin1Char('.')),
+             QString(afterRun.section(QLatin1Char('|'), 2)).replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
+void TestPreBillingForm::adjustmentsListAgainAndAlterationKeepsThem()
+{
+    Template("000001", "00010", "60", "0", "0");
+    Template("000002", "00011", "50", "0", "0");
+    ScriptedMessages msgs;
+    auto form = OpenActive();
+    Search(form.get(), 0, QString());
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
+    QCOMPARE(form->LabelREC->text(), QStringLiteral("110,00"));
+    form->B_REAJUSTAR->click();
+    QCOMPARE(GridRows(form.get()),
+             (QStringList{QStringLiteral("000001|MARIA SILVA|CAIXA SIGCB|D000001|10|66,00|Ativo"),
+                          QStringLiteral("000002|JOAO SOUZA|CAIXA SIGCB|D000002|10|50,00|Ativo")}));
+    QCOMPARE(form->LabelREC->text(), QStringLiteral("116,00"));
+    form->B_UTILIZ->click();
+    QCOMPARE(form->Cell(5, 1), QStringLiteral("191,50"));
+    QCOMPARE(form->LabelREC->text(), QStringLiteral("241,50"));
+    QCOMPARE(form->TotalVLR.toText(), QStringLiteral("116,00"));
+    QCOMPARE(form->CurrentKey(), QStringLiteral("000001"));
+
+    // An alteration opened now holds what the adjustments wrote, and Gravar keeps it.
+    form->B_ALTERARClick();
+    QCOMPARE(Amounts(form.get()), QStringLiteral("66,00|125,50|0,00|191,50"));
+    form->B_GRAVARClick();
+    QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.lastText()));
+    QCOMPARE(StoredAmounts("000001"), QStringLiteral("66.00|125.50|191.50"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select ID_PLC_1 From COB_PRE Where ID_COB_PRE = '000001'")),
+             QStringLiteral("00200"));
+}
+
+void TestPreBillingForm::escapeCancelsTheAlteration()
+{
+    Template("000001", "00010", "60", "0", "0");
+    ScriptedMessages msgs;
+    auto form = OpenActive();
+    StartEdit(form.get(), QStringLiteral("000001"));
+    SetAmount(form.get(), "EditVLR", QStringLiteral("61,00"));
+    form->ASS->CodeEdit->setFocus();
+    QTest::keyClick(form->ASS->CodeEdit, Qt::Key_Escape);
+    QVERIFY(!form->InEditMode());
+    QVERIFY(form->isVisible());
+    QVERIFY(form->B_Cobranca->isEnabled());
+    QCOMPARE(Amounts(form.get()), QStringLiteral("60,00|0,00|0,00|60,00"));
+    QCOMPARE(StoredAmounts("000001"), QStringLiteral("60.00|0.00|60.00"));
+    QVERIFY(msgs.shown().isEmpty());
 }
 
 QTEST_MAIN(TestPreBillingForm)

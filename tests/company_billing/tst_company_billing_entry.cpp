@@ -955,9 +955,15 @@ void TestCompanyBillingEntry::handOvers()
     QCOMPARE(LogRows(), (QStringList{"FBOL_EMP|000001|0|FBOL_EMP - Inserido Dados",
                                      "FBOL_EMP|000001|4|FBOL_EMP - Arquivos de Retorno"}));
     QCOMPARE(AppState().Tela, QStringLiteral("FBOL_EMP_P"));
-    // In the edit state the batch command is still there; the return files are not.
+    // In the edit state the batch commands and the return files wait for the row.
     form->B_NOVOClick();
-    QVERIFY(form->B_GLOTE->isEnabled());
+    QVERIFY(!form->B_GLOTE->isEnabled());
+    QVERIFY(!form->B_EXC->isEnabled());
+    QVERIFY(!form->B_RETORNO->isEnabled());
+    form->B_CANCELARClick();
+    QVERIFY(form->B_EXC->isEnabled());
+    // The batch form and the return files are no longer part of the build.
+    QVERIFY(!form->B_GLOTE->isEnabled());
     QVERIFY(!form->B_RETORNO->isEnabled());
 }
 

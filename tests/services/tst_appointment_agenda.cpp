@@ -698,6 +698,18 @@ void TestAppointmentAgendaForms::browserKeys()
     });
     QTest::keyClick(form->EditPESQ, Qt::Key_Return);
     QCOMPARE(dialogs, 1);
+    // Ctrl+A in the search box selects its text; on the list it still alters.
+    WhenModalShown([&](QWidget *modal) {
+        ++dialogs;
+        static_cast<TFAGD *>(modal)->B_CANCELARClick();
+    });
+    form->EditPESQ->setFocus();
+    QTest::keyClick(form->EditPESQ, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(form->EditPESQ->hasSelectedText());
+    QCOMPARE(dialogs, 1);
+    form->G_LISTA->setFocus();
+    QTest::keyClick(form->G_LISTA, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(dialogs, 2);
     msgs.answer(false);
     QTest::keyClick(form->G_LISTA, Qt::Key_E, Qt::ControlModifier);
     QCOMPARE(msgs.lastText(), QStringLiteral("Deseja realmente excluir o Compromisso \"[ 000001 ]\"?"));
