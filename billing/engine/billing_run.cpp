@@ -42,12 +42,80 @@ QStringList BilledTemplates(const QStringList &listed, const QSqlDatabase &db)
     return billed;
 }
 
-std::optional<PreBillingTemplate> ReadTemplate(const QString &key, const QSqlDatabase &db)
+// A template and its member's birth date (Null when the member row is
+// missing), read together: one round trip per template instead of two.
+struct TemplateInHand {
+    PreBillingTemplate t;
+    QVariant birth;
+};
+
+std::optional<TemplateInHand> ReadTemplate(const QString &key, const QSqlDatabase &db)
 {
-    QSqlQuery q = RunSql(QStringLiteral("Select * From COB_PRE Where ID_COB_PRE = ") + SqlQuote(key), db);
+    QSqlQuery q = RunSql(QStringLiteral("Select COB_PRE.*, ASS.DAT_N As ASS_DAT_N From COB_PRE Left Join ASS On "
+                                        "(ASS.ID_ASS = COB_PRE.ID_EMPASS) Where COB_PRE.ID_COB_PRE = ")
+                             + SqlQuote(key),
+                         db);
     if (!q.next())
         return std::nullopt;
-    return PreBillingTemplateFromQuery(q);
+    return TemplateInHand{PreBillingTemplateFromQuery(q), q.value(QStringLiteral("ASS_DAT_N"))};
+}
+
+// Text as the server's case- and accent-blind collation compares it, trailing
+// blanks ignored: the price rows kept in memory match as the statement did.
+QString CollationKey(const QString &text)
+{
+    QString folded;
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            folded += c.toCaseFolded();
+    while (folded.endsWith(QLatin1Char(' ')))
+        folded.chop(1);
+    return folded;
+}
+
+// One age band of an active agreement's price table.
+struct PriceRow {
+    QString account; // the agreement's account (CNV.ID_PLC), as CollationKey
+    QString plan;    // PLANO, as CollationKey
+    int fromAge = 0;
+    int toAge = 0;
+    QVariant plainPlan; // PLANO as stored: a Null plan prices nothing
+    Amount ward;
+    Amount room;
+};
+
+// The price tables of the active agreements, read once per run: each
+// template's repricing looks its bands up here in the order the server gave them.
+QList<PriceRow> ReadPriceTables(const QSqlDatabase &db)
+{
+    QList<PriceRow> rows;
+    QSqlQuery q = RunSql(QStringLiteral("Select CNV.ID_CNV, CNV.ID_PLC, CNV_TBL.* From CNV, CNV_TBL Where (CNV.ID_CNV = "
+                                        "CNV_TBL.ID_CNV) and (CNV.SIT = 'Ativo')"),
+                         db);
+    while (q.next()) {
+        PriceRow r;
+        r.account = CollationKey(q.value(1).toString());
+        r.plainPlan = q.value(QStringLiteral("PLANO"));
+        r.plan = CollationKey(r.plainPlan.toString());
+        r.fromAge = q.value(QStringLiteral("IDADE_I")).toInt();
+        r.toAge = q.value(QStringLiteral("IDADE_F")).toInt();
+        r.ward = AmountColumn(q, QStringLiteral("PRE_E"));
+        r.room = AmountColumn(q, QStringLiteral("PRE_A"));
+        rows << r;
+    }
+    return rows;
+}
+
+const PriceRow *PriceBand(const QList<PriceRow> &prices, const QString &account, const QString &plan, int age)
+{
+    const QString a = CollationKey(account);
+    const QString p = CollationKey(plan);
+    for (const PriceRow &r : prices)
+        if (r.account == a && r.plan == p && r.fromAge <= age && r.toAge >= age)
+            return &r;
+    return nullptr;
 }
 
 QString DateTimeText(const QDateTime &at)
@@ -99,34 +167,26 @@ QString Money(const Amount &a)
 // Reprices the template's plan lines by the member's age from the active
 // agreement of its first line's account; writes the template when its total
 // changed. Returns the memo lines; `t` is the template as it is afterwards.
-QStringList Reprice(PreBillingTemplate &t, const QDate &ageReference, const QSqlDatabase &db)
+QStringList Reprice(PreBillingTemplate &t, const QVariant &born, const QList<PriceRow> &prices,
+                    const QDate &ageReference, const QSqlDatabase &db)
 {
     QStringList lines;
-    QSqlQuery member = RunSql(QStringLiteral("Select DAT_N From ASS Where ID_ASS = ") + SqlQuote(t.memberId), db);
-    if (!member.next() || member.value(QStringLiteral("DAT_N")).isNull())
+    if (born.isNull())
         return lines;
-    const QVariant born = member.value(QStringLiteral("DAT_N"));
     const QDate birth = born.metaType().id() == QMetaType::QDate ? born.toDate()
                                                                  : QDate::fromString(born.toString().left(10), Qt::ISODate);
     if (!birth.isValid())
         return lines;
-    const QString age = QString::number(AgeInYears(birth, ageReference));
+    const int age = AgeInYears(birth, ageReference);
     Amount working[3] = {t.lines[0].amount, t.lines[1].amount, t.lines[2].amount};
     for (int k = 0; k < 3; ++k) {
         const ChargeLine &line = t.lines[k];
         if (line.plan.isEmpty() || line.ward.isEmpty())
             continue;
-        QSqlQuery price = RunSql(
-            QStringLiteral("Select CNV.ID_CNV, CNV.ID_PLC, CNV_TBL.* From CNV, CNV_TBL Where (CNV.ID_CNV = "
-                           "CNV_TBL.ID_CNV) and (CNV.ID_PLC = ")
-                + SqlQuote(t.lines[0].account) + QStringLiteral(") and (CNV.SIT = 'Ativo') and (CNV_TBL.PLANO = ")
-                + SqlQuote(line.plan) + QStringLiteral(") and (CNV_TBL.IDADE_I <= ") + SqlQuote(age)
-                + QStringLiteral(") and (CNV_TBL.IDADE_F >= ") + SqlQuote(age) + QStringLiteral(")"),
-            db);
-        if (!price.next() || price.value(QStringLiteral("PLANO")).isNull())
+        const PriceRow *price = PriceBand(prices, t.lines[0].account, line.plan, age);
+        if (!price || price->plainPlan.isNull())
             continue;
-        if (const auto p = PriceForWard(line.ward, AmountColumn(price, QStringLiteral("PRE_E")),
-                                        AmountColumn(price, QStringLiteral("PRE_A"))))
+        if (const auto p = PriceForWard(line.ward, price->ward, price->room))
             working[k] = *p;
         lines << QStringLiteral("     Mudança no valor baseada em Tabela de Preços de Convênios [")
                      + (k == 1 ? QStringLiteral("PLC_1 ") : QStringLiteral("PLC ")) + line.account
@@ -255,6 +315,17 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
         return result;
     }
 
+    QList<PriceRow> prices;
+    if (settings.reprice) {
+        try {
+            prices = ReadPriceTables(db);
+        } catch (const DbError &e) {
+            result.outcome = BillingRunResult::Outcome::Refused;
+            result.message = e.message();
+            return result;
+        }
+    }
+
     if (hooks.started)
         hooks.started();
     const auto stop = [&](const QString &message) {
@@ -285,11 +356,13 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
             QStringList repriced;
             RunUnitOfWork(
                 [&] {
-                    auto t = ReadTemplate(key, db);
-                    if (!t)
+                    auto read = ReadTemplate(key, db);
+                    if (!read)
                         throw RunStop{QStringLiteral("Pré-Cobrança ") + key
                                       + QStringLiteral(" não encontrada! Favor verificar.")};
-                    repriced = settings.reprice ? Reprice(*t, settings.ageReference, db) : QStringList();
+                    PreBillingTemplate *t = &read->t;
+                    repriced = settings.reprice ? Reprice(*t, read->birth, prices, settings.ageReference, db)
+                                                : QStringList();
                     if (hooks.beforeSlip)
                         hooks.beforeSlip(key);
                     const auto c = context(t->billingTypeId);

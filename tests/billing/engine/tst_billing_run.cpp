@@ -76,6 +76,8 @@ private slots:
     void placeholderMemberNeverBilled();
     void slipTexts();
     void repricingByAge();
+    void repricingLooksPlansUpAsTheServerCompares_data();
+    void repricingLooksPlansUpAsTheServerCompares();
     void refusedBeforeAnySlip_data();
     void refusedBeforeAnySlip();
     void failureAtTheThirdTemplate();
@@ -244,6 +246,38 @@ void TestBillingRun::repricingByAge()
     Recorder again;
     QCOMPARE(RunPreBilling(s, again.hooks()).written, 2);
     QVERIFY(!again.memo.join(QLatin1Char('\n')).contains(QStringLiteral("TOTAL de")));
+}
+
+void TestBillingRun::repricingLooksPlansUpAsTheServerCompares_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QString>("plan");
+    QTest::addColumn<QString>("ward");
+    QTest::addColumn<QString>("priced");
+    // MARIA is 40: the band of 39 to 43 of the active agreement of account 00200.
+    QTest::newRow("plan as stored") << "00010" << "Familiar" << "Apartamento" << "250,00";
+    QTest::newRow("plan in capitals, trailing blank") << "00010" << "FAMILIAR " << "Enfermaria" << "180,00";
+    QTest::newRow("plan with an accent") << "00010" << "Famíliar" << "Apartamento" << "250,00";
+    QTest::newRow("plan without a table") << "00010" << "Individual" << "Apartamento" << "100,00";
+    QTest::newRow("member without birth date") << "00011" << "Familiar" << "Apartamento" << "100,00";
+    QTest::newRow("member not registered") << "00099" << "Familiar" << "Apartamento" << "100,00";
+}
+
+void TestBillingRun::repricingLooksPlansUpAsTheServerCompares()
+{
+    QFETCH(QString, member);
+    QFETCH(QString, plan);
+    QFETCH(QString, ward);
+    QFETCH(QString, priced);
+    const QByteArray m = member.toUtf8(), p = plan.toUtf8(), w = ward.toUtf8();
+    // Two templates: the price tables read once serve both alike.
+    Template("000001", m.constData(), "010", "10", {"00200", "100", p.constData(), w.constData()});
+    Template("000002", m.constData(), "010", "11", {"00200", "100", p.constData(), w.constData()});
+    BillingRunSettings s = Settings({"000001", "000002"});
+    s.reprice = true;
+    Recorder r;
+    QCOMPARE(RunPreBilling(s, r.hooks()).written, 2);
+    QCOMPARE(Slips("REF, VLR"), (QStringList{"000001|" + priced, "000002|" + priced}));
 }
 
 void TestBillingRun::refusedBeforeAnySlip_data()
