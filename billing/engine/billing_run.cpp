@@ -10,6 +10,7 @@
 #include "pre_billing_templates.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace {
@@ -42,22 +43,71 @@ QStringList BilledTemplates(const QStringList &listed, const QSqlDatabase &db)
     return billed;
 }
 
-// A template and its member's birth date (Null when the member row is
-// missing), read together: one round trip per template instead of two.
+// Leaves a template's unit of work (rolled back) when a slip was already
+// written for it and its due date: the run skips it.
+struct Duplicate {
+};
+
+// Templates looked up at a time for slips already written.
+constexpr int kBlock = 500;
+
+QString BilledSlip(const QString &key, const QDate &due)
+{
+    return key.trimmed() + QLatin1Char('|') + due.toString(Qt::ISODate);
+}
+
+// The member slips already written for `keys`, as BilledSlip of their
+// template and due date.
+QSet<QString> BilledBefore(const QStringList &keys, const QSqlDatabase &db)
+{
+    QStringList quoted;
+    for (const QString &key : keys)
+        quoted << SqlQuote(key);
+    QSet<QString> billed;
+    QSqlQuery q = RunSql(QStringLiteral("Select REF, DAT_V From COB_CB Where (TIP = 'A') and (REF in (")
+                             + quoted.join(QStringLiteral(", ")) + QStringLiteral("))"),
+                         db);
+    while (q.next()) {
+        const QVariant due = q.value(1);
+        billed.insert(BilledSlip(q.value(0).toString(), due.metaType().id() == QMetaType::QDate
+                                                            ? due.toDate()
+                                                            : QDate::fromString(due.toString().left(10), Qt::ISODate)));
+    }
+    return billed;
+}
+
+QString SlipOfTemplateCondition(const QString &key, const QDate &due)
+{
+    return QStringLiteral("(TIP = 'A') and (REF = ") + SqlQuote(key) + QStringLiteral(") and (DAT_V = ") + SqlDate(due)
+           + QStringLiteral(")");
+}
+
+bool SlipWrittenFor(const QString &key, const QDate &due, const QSqlDatabase &db)
+{
+    return RunSql(QStringLiteral("Select * From COB_CB Where ") + SlipOfTemplateCondition(key, due), db).next();
+}
+
+// A template, its member's birth date (Null when the member row is missing)
+// and whether a slip was written for it and `due`, read together: one round
+// trip per template instead of three.
 struct TemplateInHand {
     PreBillingTemplate t;
     QVariant birth;
+    bool billed = false;
 };
 
-std::optional<TemplateInHand> ReadTemplate(const QString &key, const QSqlDatabase &db)
+std::optional<TemplateInHand> ReadTemplate(const QString &key, const QDate &due, const QSqlDatabase &db)
 {
-    QSqlQuery q = RunSql(QStringLiteral("Select COB_PRE.*, ASS.DAT_N As ASS_DAT_N From COB_PRE Left Join ASS On "
-                                        "(ASS.ID_ASS = COB_PRE.ID_EMPASS) Where COB_PRE.ID_COB_PRE = ")
+    QSqlQuery q = RunSql(QStringLiteral("Select COB_PRE.*, ASS.DAT_N As ASS_DAT_N, Exists(Select 1 From COB_CB Where ")
+                             + SlipOfTemplateCondition(key, due)
+                             + QStringLiteral(") As COB_CB_LANCADO From COB_PRE Left Join ASS On (ASS.ID_ASS = "
+                                              "COB_PRE.ID_EMPASS) Where COB_PRE.ID_COB_PRE = ")
                              + SqlQuote(key),
                          db);
     if (!q.next())
         return std::nullopt;
-    return TemplateInHand{PreBillingTemplateFromQuery(q), q.value(QStringLiteral("ASS_DAT_N"))};
+    return TemplateInHand{PreBillingTemplateFromQuery(q), q.value(QStringLiteral("ASS_DAT_N")),
+                          q.value(QStringLiteral("COB_CB_LANCADO")).toInt() != 0};
 }
 
 // Text as the server's case- and accent-blind collation compares it, trailing
@@ -333,33 +383,47 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
         result.message = message;
         return result;
     };
+    // The slips already written for the listed templates, looked up a block
+    // of templates at a time as the run reaches it.
+    QSet<QString> billed;
     for (int i = 1; i <= count; ++i) {
         if (hooks.goOn && !hooks.goOn())
             break;
         const QString key = templateKeys.at(i - 1);
+        const auto skipDuplicate = [&] {
+            const QString text = QStringLiteral("Registro já lançado em cobrança - ") + key;
+            if (hooks.status)
+                hooks.status(text, i);
+            if (hooks.memo)
+                hooks.memo(text);
+        };
         try {
             if (!listed.contains(key))
                 return stop(QStringLiteral("Pré-Cobrança ") + key + QStringLiteral(" não encontrada! Favor verificar."));
             const QDate due = dueOf(listed.value(key));
-            QSqlQuery dup = RunSql(QStringLiteral("Select * From COB_CB Where (TIP = 'A') and (REF = ") + SqlQuote(key)
-                                       + QStringLiteral(") and (DAT_V = ") + SqlDate(due) + QStringLiteral(")"),
-                                   db);
-            if (dup.next() && settings.duplicateCheck) {
-                const QString text = QStringLiteral("Registro já lançado em cobrança - ") + key;
-                if (hooks.status)
-                    hooks.status(text, i);
-                if (hooks.memo)
-                    hooks.memo(text);
+            if (settings.duplicateCheck && (i - 1) % kBlock == 0)
+                billed.unite(BilledBefore(templateKeys.mid(i - 1, kBlock), db));
+            if (settings.duplicateCheck && billed.contains(BilledSlip(key, due))) {
+                skipDuplicate();
                 continue;
             }
             BillingDocument written;
             QStringList repriced;
             RunUnitOfWork(
                 [&] {
-                    auto read = ReadTemplate(key, db);
-                    if (!read)
+                    auto read = ReadTemplate(key, due, db);
+                    if (!read) {
+                        // The template went since the run began: a slip already
+                        // written for it still counts first, as it always has.
+                        if (settings.duplicateCheck && SlipWrittenFor(key, due, db))
+                            throw Duplicate{};
                         throw RunStop{QStringLiteral("Pré-Cobrança ") + key
                                       + QStringLiteral(" não encontrada! Favor verificar.")};
+                    }
+                    // Another station (or this run, for a key listed twice)
+                    // billed it since the slips were last looked up.
+                    if (settings.duplicateCheck && read->billed)
+                        throw Duplicate{};
                     PreBillingTemplate *t = &read->t;
                     repriced = settings.reprice ? Reprice(*t, read->birth, prices, settings.ageReference, db)
                                                 : QStringList();
@@ -390,6 +454,9 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                 for (const QString &line : std::as_const(repriced))
                     hooks.memo(line);
             }
+        } catch (const Duplicate &) {
+            skipDuplicate();
+            continue;
         } catch (const RunStop &s) {
             return stop(s.message);
         } catch (const SlipCodesRefused &e) {

@@ -73,6 +73,7 @@ private slots:
     void cleanup();
     void keysBatchAndCodesByLayout();
     void duplicateCheck();
+    void slipWrittenDuringTheRunIsSkipped();
     void placeholderMemberNeverBilled();
     void slipTexts();
     void repricingByAge();
@@ -194,6 +195,36 @@ void TestBillingRun::duplicateCheck()
     Recorder third;
     QCOMPARE(RunPreBilling(unchecked, third.hooks()).written, 2);
     QCOMPARE(Slips().size(), 4);
+}
+
+void TestBillingRun::slipWrittenDuringTheRunIsSkipped()
+{
+    Template("000001", "00010", "010", "10", {"00100", "100"});
+    Template("000002", "00011", "010", "31", {"00100", "50"});
+    // A key listed twice: its second turn finds the slip its first wrote.
+    Recorder twice;
+    QCOMPARE(RunPreBilling(Settings({"000001", "000001"}), twice.hooks()).written, 1);
+    QCOMPARE(twice.memo.last(), QStringLiteral("Registro já lançado em cobrança - 000001"));
+
+    // Another station bills 000002 while the run is at 000001.
+    TestDatabase::Exec(QStringLiteral("Delete From COB_CB"));
+    int asked = 0;
+    Recorder r;
+    BillingRunHooks hooks = r.hooks();
+    hooks.goOn = [&] {
+        if (++asked == 2) {
+            TestDatabase::Exec(QStringLiteral("Create Temporary Table OTHER_SLIP As Select * From COB_CB"));
+            TestDatabase::Exec(QStringLiteral(
+                "Update OTHER_SLIP Set ID_COB_CB = '000900', REF = '000002', DAT_V = '2025-03-31'"));
+            TestDatabase::Exec(QStringLiteral("Insert Into COB_CB Select * From OTHER_SLIP"));
+            TestDatabase::Exec(QStringLiteral("Drop Temporary Table OTHER_SLIP"));
+        }
+        return true;
+    };
+    const BillingRunResult result = RunPreBilling(Settings({"000001", "000002"}), hooks);
+    QCOMPARE(result.written, 1);
+    QCOMPARE(r.memo.last(), QStringLiteral("Registro já lançado em cobrança - 000002"));
+    QCOMPARE(Slips(), (QStringList{"000001|000001|000001", "000900|000002|000001"}));
 }
 
 void TestBillingRun::slipTexts()
