@@ -46,6 +46,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/report/list_pages.h"
 #include "common/report/report_preview.h"
 #include "common/widgets/grid_fit.h"
 #include "common/report/row_source.h"
@@ -638,13 +639,35 @@ void MaintenanceForm::LimparLista()
 
 void MaintenanceForm::MontarLista()
 {
-    if (!FDados)
+    if (!FDados || m_fillSql.isEmpty())
         return;
-    DataQuery &q = FDados->QAUX_P;
-    if (!q.Active())
-        return;
-    const int row = m_model->Fill(q.Query(), !q.Eof(), m_rememberedKey);
+    const int row = m_model->FillFromStatement(m_fillSql, ListTiebreak(), m_rememberedKey, ListAggregates());
     SetRow(row);
+}
+
+QString MaintenanceForm::ListTiebreak() const
+{
+    if (m_d.table.isEmpty() || m_d.keyColumn.isEmpty())
+        return {};
+    return m_d.table + QLatin1Char('.') + m_d.keyColumn;
+}
+
+QStringList MaintenanceForm::ListAggregates() const
+{
+    return {};
+}
+
+void MaintenanceForm::ListRows(const QString sql)
+{
+    FDados->QAUX_P.Close();
+    const QScopedValueRollback fill(m_fillSql, sql);
+    m_listSql = sql;
+    try {
+        MontarLista();
+    } catch (...) {
+        m_listSql.clear();
+        throw;
+    }
 }
 
 void MaintenanceForm::B_PESQClick()
@@ -661,11 +684,8 @@ void MaintenanceForm::B_PESQClick()
         FDados->QAUX_P.Close();
         if (!SearchAllowed())
             return;
-        const QString sql = ListQuery();
-        FDados->QAUX_P.Open(sql);
-        m_listSql = sql;
         QScopedValueRollback hold(m_rowLoadHeld, true);
-        MontarLista();
+        ListRows(ListQuery());
     });
     // The current row once, whether the search listed rows, was refused or
     // failed: showing it opens a picker for an unknown code.
@@ -1123,13 +1143,7 @@ void MaintenanceForm::showListOfKey(const QString &key)
     Guarded([&] {
         QScopedValueRollback hold(m_rowLoadHeld, true);
         LimparLista();
-        m_listSql.clear();
-        DataQuery &q = FDados->QAUX_P;
-        q.Close();
-        const QString sql = ListStatement(item, key, false);
-        q.Open(sql);
-        m_listSql = sql;
-        MontarLista();
+        ListRows(ListStatement(item, key, false));
     });
     PC_CAD->setCurrentWidget(TS_LIS);
 }
@@ -1162,13 +1176,9 @@ void MaintenanceForm::refillAfterDelete(int row)
 {
     {
         QScopedValueRollback hold(m_rowLoadHeld, true);
-        DataQuery &q = FDados->QAUX_P;
-        q.Close();
         LimparLista();
-        // The form's own copy of its list query: a picker opened from here may
-        // have used QAUX_P since.
-        q.Open(m_listSql.isEmpty() ? ListQuery() : m_listSql);
-        MontarLista();
+        ListRows(m_listSql.isEmpty() ? ListQuery() : m_listSql);
+        // Row 0: the row of the remembered key, which the list has just selected.
         if (row > 0)
             SetRow(row);
     }
@@ -1236,15 +1246,12 @@ ListReport MaintenanceForm::DescribedListReport() const
 void MaintenanceForm::PreviewListRows(const QString &reportFormName,
                                       const std::function<void(RowSource &rows)> &preview)
 {
-    // The report lists exactly the rows of the current search, in its order.
-    DataQuery &q = FDados->QAUX;
-    q.Close();
-    q.Open(m_listSql.isEmpty() ? ListQuery() : m_listSql);
+    // The report lists exactly the rows of the current search, in its order;
+    // a long list is read a page at a time, never held whole.
+    FDados->QAUX.Close();
+    PagedRowSource rows(m_listSql.isEmpty() ? ListQuery() : m_listSql, ListTiebreak());
     AppState().Tela = reportFormName;
-    q.Query().seek(QSql::BeforeFirstRow);
-    QueryRowSource rows(q.Query());
     preview(rows);
-    q.Close();
     AppState().Tela = m_d.formName;
 }
 

@@ -109,6 +109,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QSqlQuery;
+class QSqlRecord;
 class QStatusBar;
 class QTabWidget;
 class QTableView;
@@ -312,11 +313,17 @@ struct RegisterDescription {
 // ---------------------------------------------------------------------------
 
 // The list query's rows as the grid shows them. Values are kept as the server
-// gave them and formatted only when painted, so filling 100,000 rows costs
-// little more than reading them.
+// gave them and formatted only when painted. A list read from its statement
+// (FillFromStatement) that is longer than one page is never held whole: the
+// server counts it (and sums what the form asks for), and its rows are read a
+// page at a time as the grid shows them, a few pages kept, so a list of a
+// million rows costs the memory of a few thousand.
 class MaintenanceListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    static constexpr int kPageRows = 500; // rows of a page; a list up to this long is read whole
+    static constexpr int kPagesKept = 8;
+
     explicit MaintenanceListModel(QList<GridColumn> columns, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -330,28 +337,76 @@ public:
     // on its first row). Returns the 1-based row whose cell 0 equals
     // `rememberedKey`, or 1.
     int Fill(QSqlQuery &query, bool positionedOnFirst, const QString &rememberedKey);
+    // Lists the rows of `statement`. The server first counts them, with
+    // `aggregates` (expressions over the statement's columns, see
+    // Aggregates); up to kPageRows rows are then read whole by the statement
+    // itself, a longer list a page at a time in the statement's order made
+    // total by `tiebreak` (a unique column, "LAN.ID_LAN"). A statement the
+    // server cannot count, or that cannot be paged, is read whole. Returns
+    // the row of `rememberedKey` as Fill does.
+    int FillFromStatement(const QString &statement, const QString &tiebreak, const QString &rememberedKey,
+                          const QStringList &aggregates = {});
+    // Whether the last FillFromStatement reads its rows in pages.
+    bool Paged() const { return m_paged; }
+    // The aggregates of the last FillFromStatement as the server summed them
+    // over every listed row; empty when it could not (Fill, or a statement
+    // the server cannot count): the caller sums the rows then.
+    const QVariantList &Aggregates() const { return m_aggregates; }
+    bool HasAggregates() const { return m_hasAggregates; }
+    // Statements run for pages since the last fill (the first one included).
+    int PagesRead() const { return m_pagesRead; }
 
-    bool HasRows() const { return !m_rows.isEmpty(); }
-    int DataRows() const { return int(m_rows.size()); }
+    bool HasRows() const { return m_count > 0; }
+    int DataRows() const { return m_count; }
     // Grid numbering: row 0 the titles, 1.. data.
     QString Cell(int column, int row) const;
     // The value of query column `field` in data row `row` (invalid when unknown).
     QVariant Value(const QString &field, int row) const;
-    // Sets query column `field` of data row `row` (a column the query lacks is added).
+    // Sets query column `field` of data row `row` (a column the query lacks
+    // is added). Kept when the row's page is read again.
     void SetValue(const QString &field, int row, const QVariant &value);
     const QList<GridColumn> &Columns() const { return m_columns; }
     // The text colour of data row `row` (1-based); an invalid colour keeps
     // the grid's own. Shown through the foreground role.
     void SetRowColour(std::function<QColor(int row)> colour) { m_rowColour = std::move(colour); }
+    // Cells the form works out from a row's other values (read with Value),
+    // asked for when shown or read: query columns `fields` (upper case, added
+    // when the query lacks them) then answer `cell` unless SetValue set them.
+    void SetComputedCells(const QStringList &fields,
+                          std::function<QVariant(const QString &field, int row)> cell);
 
 private:
+    struct Page {
+        QList<QVariantList> rows;
+        quint64 used = 0;
+    };
     int fieldIndex(const QString &field) const;
+    void takeLayout(const QSqlRecord &record);
+    int rowOfKey(const QString &rememberedKey) const;
+    // The values of data row `row` (1-based), its page read when not kept;
+    // nullptr outside the list or when the page cannot be read.
+    const QVariantList *rowValues(int row) const;
+    QVariant valueAt(int row, int field) const;
+    void resetRows();
     std::function<QColor(int row)> m_rowColour;
 
     QList<GridColumn> m_columns;
     QList<int> m_columnField;           // grid column -> index in the row values
     QHash<QString, int> m_fieldIndex;   // upper-case query column -> index
-    QList<QVariantList> m_rows;
+    // The rows held: the whole list as page 0, or the pages of a paged list
+    // last shown (page number -> rows).
+    mutable QHash<int, Page> m_pages;
+    mutable quint64 m_useClock = 0;
+    mutable int m_pagesRead = 0;
+    QHash<int, QHash<int, QVariant>> m_edits; // row -> value index -> value set by SetValue
+    int m_count = 0;
+    bool m_paged = false;
+    QString m_statement;
+    QString m_tiebreak;
+    QVariantList m_aggregates;
+    bool m_hasAggregates = false;
+    QStringList m_computedFields;
+    std::function<QVariant(const QString &field, int row)> m_computedCell;
 };
 
 // ---------------------------------------------------------------------------
@@ -508,6 +563,18 @@ protected:
     // Asked before every search; false abandons it after the form's own
     // message, leaving the list empty.
     virtual bool SearchAllowed() { return true; }
+    // A unique column of the list statement that makes its order total, so
+    // a long list reads in pages without losing or repeating a row: the
+    // register's key ("CID.ID_CID"). Empty reads every list whole.
+    virtual QString ListTiebreak() const;
+    // Expressions over the list statement's columns the server sums with the
+    // row count ("Sum(SLD)"), read back through ListModel()->Aggregates() in
+    // MontarLista: the totals under a list of any length.
+    virtual QStringList ListAggregates() const;
+    // Lists the rows of `sql` (MontarLista with it) and keeps it as the last
+    // search's statement; a failed listing keeps none. Takes a copy: the
+    // statement passed is often the last one, which this replaces.
+    void ListRows(const QString sql);
     // The key of a new row, inside the insert's unit of work: the next number
     // of the key column; a register keyed by a value of the row returns it.
     virtual QString NewKey();
@@ -667,6 +734,7 @@ private:
     QList<QWidget *> m_runControls;
     QString m_navigationResult;
     QString m_listSql;          // the list query of the last search
+    QString m_fillSql;          // the statement MontarLista lists
     bool m_closing = false;
     bool m_settingRow = false;
     bool m_tabsOrdered = false;

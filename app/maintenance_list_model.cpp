@@ -46,6 +46,7 @@
 #include <QVBoxLayout>
 
 #include "common/report/report_preview.h"
+#include "common/report/list_pages.h"
 #include "common/report/row_source.h"
 
 // ---------------------------------------------------------------------------
@@ -183,7 +184,7 @@ int MaintenanceListModel::rowCount(const QModelIndex &parent) const
     if (parent.isValid())
         return 0;
     // An empty list still shows one row of empty cells.
-    return qMax(1, int(m_rows.size()));
+    return qMax(1, m_count);
 }
 
 int MaintenanceListModel::columnCount(const QModelIndex &parent) const
@@ -198,7 +199,7 @@ QVariant MaintenanceListModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return Cell(index.column(), index.row() + 1);
     if (role == Qt::ForegroundRole) {
-        if (!m_rowColour || index.row() >= m_rows.size())
+        if (!m_rowColour || index.row() >= m_count)
             return {};
         const QColor colour = m_rowColour(index.row() + 1);
         return colour.isValid() ? QVariant(colour) : QVariant();
@@ -218,10 +219,23 @@ QVariant MaintenanceListModel::headerData(int section, Qt::Orientation orientati
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+void MaintenanceListModel::resetRows()
+{
+    m_pages.clear();
+    m_edits.clear();
+    m_count = 0;
+    m_paged = false;
+    m_statement.clear();
+    m_tiebreak.clear();
+    m_aggregates.clear();
+    m_hasAggregates = false;
+    m_pagesRead = 0;
+}
+
 void MaintenanceListModel::Clear()
 {
     beginResetModel();
-    m_rows.clear();
+    resetRows();
     endResetModel();
 }
 
@@ -230,14 +244,10 @@ int MaintenanceListModel::fieldIndex(const QString &field) const
     return m_fieldIndex.value(field.toUpper(), -1);
 }
 
-int MaintenanceListModel::Fill(QSqlQuery &query, bool positionedOnFirst, const QString &rememberedKey)
+void MaintenanceListModel::takeLayout(const QSqlRecord &record)
 {
-    beginResetModel();
-    m_rows.clear();
     m_fieldIndex.clear();
-    const QSqlRecord record = query.record();
-    const int fields = record.count();
-    for (int i = 0; i < fields; ++i) {
+    for (int i = 0; i < record.count(); ++i) {
         // "Select CID.*, CID_TIP.DES" names its columns without the table;
         // the first of two equal names wins, as a lookup by name does.
         const QString name = record.fieldName(i).toUpper();
@@ -246,57 +256,217 @@ int MaintenanceListModel::Fill(QSqlQuery &query, bool positionedOnFirst, const Q
     }
     for (int c = 0; c < m_columns.size(); ++c)
         m_columnField[c] = fieldIndex(m_columns.at(c).field);
+}
 
-    int selected = 1;
-    const int keyField = m_columnField.value(0, -1);
-    const bool plainKey = m_columns.isEmpty() || m_columns.first().format.kind == FieldFormat::Kind::AsStored;
+namespace {
+
+QList<QVariantList> ReadRows(QSqlQuery &query, bool positionedOnFirst)
+{
+    QList<QVariantList> rows;
+    const int fields = query.record().count();
     if (query.size() > 0)
-        m_rows.reserve(query.size());
+        rows.reserve(query.size());
     bool more = positionedOnFirst && query.isActive() && query.isValid();
     while (more) {
         QVariantList row;
         row.reserve(fields);
         for (int i = 0; i < fields; ++i)
             row.append(query.value(i));
-        if (!rememberedKey.isEmpty() && keyField >= 0) {
-            const QVariant &v = row.at(keyField);
-            const QString cell = plainKey ? DisplayText(v) : m_columns.first().format.apply(v);
-            if (cell == rememberedKey)
-                selected = int(m_rows.size()) + 1;
-        }
-        m_rows.append(std::move(row));
+        rows.append(std::move(row));
         more = query.next();
+    }
+    return rows;
+}
+
+} // namespace
+
+int MaintenanceListModel::rowOfKey(const QString &rememberedKey) const
+{
+    const int keyField = m_columnField.value(0, -1);
+    if (rememberedKey.isEmpty() || keyField < 0)
+        return 1;
+    const bool plainKey = m_columns.isEmpty() || m_columns.first().format.kind == FieldFormat::Kind::AsStored;
+    const auto matches = [&](const QVariant &v) {
+        return (plainKey ? DisplayText(v) : m_columns.first().format.apply(v)) == rememberedKey;
+    };
+    int selected = 1;
+    if (!m_paged) {
+        const QList<QVariantList> rows = m_pages.value(0).rows;
+        for (int r = 0; r < rows.size(); ++r)
+            if (matches(rows.at(r).value(keyField)))
+                selected = r + 1;
+        return selected;
+    }
+    // Read through in large pages of the same total order the grid's pages follow.
+    PagedRowSource rows(m_statement, m_tiebreak, 20 * kPageRows);
+    const QString keyName = m_columns.first().field;
+    for (int r = 1; rows.next(); ++r)
+        if (matches(rows.value(keyName)))
+            selected = r;
+    m_pagesRead += rows.PagesRead();
+    return selected;
+}
+
+int MaintenanceListModel::Fill(QSqlQuery &query, bool positionedOnFirst, const QString &rememberedKey)
+{
+    beginResetModel();
+    resetRows();
+    takeLayout(query.record());
+    Page &whole = m_pages[0];
+    whole.rows = ReadRows(query, positionedOnFirst);
+    m_count = int(whole.rows.size());
+    const int selected = rowOfKey(rememberedKey);
+    endResetModel();
+    return selected;
+}
+
+int MaintenanceListModel::FillFromStatement(const QString &statement, const QString &tiebreak,
+                                            const QString &rememberedKey, const QStringList &aggregates)
+{
+    beginResetModel();
+    resetRows();
+    int selected = 1;
+    try {
+        m_statement = statement;
+        m_tiebreak = tiebreak;
+        std::optional<ListAggregates> counted;
+        if (!ListPageStatement(statement, tiebreak, 0, kPageRows).isEmpty()) {
+            try {
+                counted = ReadListAggregates(statement, aggregates);
+            } catch (const DbError &) {
+                // Two columns of one name cannot be counted from outside: read whole.
+            }
+        }
+        if (counted) {
+            m_aggregates = counted->values;
+            m_hasAggregates = true;
+        }
+        if (counted && counted->rows > kPageRows) {
+            try {
+                QSqlQuery q = RunSql(ListPageStatement(statement, tiebreak, 0, kPageRows));
+                ++m_pagesRead;
+                takeLayout(q.record());
+                q.next();
+                Page &first = m_pages[0];
+                first.rows = ReadRows(q, q.isValid());
+                first.used = ++m_useClock;
+                m_count = int(counted->rows);
+                m_paged = true;
+            } catch (const DbError &) {
+                // A tiebreak the statement does not know (its table under
+                // another name): the list is read whole, as the statement gives it.
+                m_pages.clear();
+            }
+        }
+        if (!m_paged) {
+            QSqlQuery q = RunSql(statement);
+            ++m_pagesRead;
+            takeLayout(q.record());
+            q.next();
+            Page &whole = m_pages[0];
+            whole.rows = ReadRows(q, q.isValid());
+            m_count = int(whole.rows.size());
+        }
+        selected = rowOfKey(rememberedKey);
+    } catch (...) {
+        resetRows();
+        endResetModel();
+        throw;
     }
     endResetModel();
     return selected;
 }
 
+const QVariantList *MaintenanceListModel::rowValues(int row) const
+{
+    if (row < 1 || row > m_count)
+        return nullptr;
+    if (!m_paged) {
+        const auto whole = m_pages.constFind(0);
+        return whole == m_pages.constEnd() || row > whole->rows.size() ? nullptr : &whole->rows.at(row - 1);
+    }
+    const int number = (row - 1) / kPageRows;
+    auto found = m_pages.find(number);
+    if (found == m_pages.end()) {
+        Page page;
+        try {
+            QSqlQuery q = RunSql(ListPageStatement(m_statement, m_tiebreak, qint64(number) * kPageRows, kPageRows));
+            q.next();
+            page.rows = ReadRows(q, q.isValid());
+        } catch (const DbError &) {
+            // Painting cannot stop at a lost page: its cells stay empty.
+            return nullptr;
+        }
+        ++m_pagesRead;
+        while (m_pages.size() >= kPagesKept) {
+            auto oldest = m_pages.begin();
+            for (auto it = m_pages.begin(); it != m_pages.end(); ++it)
+                if (it->used < oldest->used)
+                    oldest = it;
+            m_pages.erase(oldest);
+        }
+        found = m_pages.insert(number, std::move(page));
+    }
+    found->used = ++m_useClock;
+    const int inPage = (row - 1) % kPageRows;
+    return inPage < found->rows.size() ? &found->rows.at(inPage) : nullptr;
+}
+
+QVariant MaintenanceListModel::valueAt(int row, int field) const
+{
+    const auto edited = m_edits.constFind(row);
+    if (edited != m_edits.constEnd()) {
+        const auto v = edited->constFind(field);
+        if (v != edited->constEnd())
+            return *v;
+    }
+    const QVariantList *values = rowValues(row);
+    if (!values || field < 0 || field >= values->size())
+        return {};
+    return values->at(field);
+}
+
+void MaintenanceListModel::SetComputedCells(const QStringList &fields,
+                                            std::function<QVariant(const QString &field, int row)> cell)
+{
+    m_computedFields.clear();
+    for (const QString &f : fields)
+        m_computedFields << f.toUpper();
+    m_computedCell = std::move(cell);
+}
+
 QString MaintenanceListModel::Cell(int column, int row) const
 {
-    if (row < 1 || row > m_rows.size() || column < 0 || column >= m_columns.size())
-        return {};
-    const int f = m_columnField.at(column);
-    const QVariantList &values = m_rows.at(row - 1);
-    if (f < 0 || f >= values.size())
+    if (row < 1 || row > m_count || column < 0 || column >= m_columns.size())
         return {};
     const GridColumn &c = m_columns.at(column);
+    const int f = m_columnField.at(column);
+    const bool computed = m_computedCell && m_computedFields.contains(c.field.toUpper());
+    if (f < 0 && !computed)
+        return {};
+    const QVariant value = computed ? Value(c.field, row) : valueAt(row, f);
     if (c.format.kind == FieldFormat::Kind::AsStored)
-        return DisplayText(values.at(f));
-    return c.format.apply(values.at(f));
+        return DisplayText(value);
+    return c.format.apply(value);
 }
 
 QVariant MaintenanceListModel::Value(const QString &field, int row) const
 {
-    if (row < 1 || row > m_rows.size())
+    if (row < 1 || row > m_count)
         return {};
     const int f = fieldIndex(field);
-    const QVariantList &values = m_rows.at(row - 1);
-    return f < 0 || f >= values.size() ? QVariant() : values.at(f);
+    if (m_computedCell && m_computedFields.contains(field.toUpper())) {
+        const auto edited = m_edits.constFind(row);
+        if (f >= 0 && edited != m_edits.constEnd() && edited->contains(f))
+            return edited->value(f);
+        return m_computedCell(field.toUpper(), row);
+    }
+    return f < 0 ? QVariant() : valueAt(row, f);
 }
 
 void MaintenanceListModel::SetValue(const QString &field, int row, const QVariant &value)
 {
-    if (row < 1 || row > m_rows.size())
+    if (row < 1 || row > m_count)
         return;
     int f = fieldIndex(field);
     if (f < 0) {
@@ -308,9 +478,6 @@ void MaintenanceListModel::SetValue(const QString &field, int row, const QVarian
             if (m_columns.at(c).field.compare(field, Qt::CaseInsensitive) == 0)
                 m_columnField[c] = f;
     }
-    QVariantList &values = m_rows[row - 1];
-    while (values.size() <= f)
-        values.append(QVariant());
-    values[f] = value;
+    m_edits[row][f] = value;
     emit dataChanged(index(row - 1, 0), index(row - 1, columnCount() - 1));
 }

@@ -1,15 +1,21 @@
 // Time of a search on the debit postings form from the click to the filled
 // list with its totals and chart, beside the same statement run alone through
-// the driver.
+// the driver, and the peak memory of each.
 //
-//   bench_posting_search DATABASE [ROWS] [RUNS]
+//   bench_posting_search DATABASE [ROWS] [RUNS] [TEXT] [WAY]
 //
 // DATABASE is an ORBEX database on the server named by MYSQL_TCP_PORT
 // (127.0.0.1, user root). The program empties LAN and its registers and
-// fills ROWS debit postings (default 200000) over 1000 counterparties, about
-// half of whose names begin with "MA"; then it searches that name prefix RUNS
-// times (default 7) both ways and prints the medians and their ratio. The
-// rows stay: ROWS 0 searches the rows a previous run left.
+// fills ROWS debit postings (default 200000, at most 999999) over 1000
+// counterparties, about half of whose names begin with "MA"; then it searches
+// the counterparties' names beginning with TEXT (default "MA"; "-" for every
+// posting) RUNS times (default 7) both ways and prints the medians and their
+// ratio. The rows stay: ROWS 0 searches the rows a previous run left.
+// WAY "both" (default) times both ways; "form" only the click to the painted
+// list and "alone" only the statement, so the peak memory printed (the
+// process's resident high-water mark) is that way's own. Beside the
+// statement's whole time the time to its first row is printed: the list must
+// show its first rows no later.
 #include "app/data_module.h"
 #include "bench/search_timing.h"
 #include "common/app_state.h"
@@ -86,8 +92,11 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString database = QString::fromLocal8Bit(argv[1]);
-    const int rows = argc > 2 ? (atoi(argv[2]) == 0 ? 0 : std::max(1000, atoi(argv[2]))) : 200000;
+    const int rows = argc > 2 ? (atoi(argv[2]) == 0 ? 0 : std::clamp(atoi(argv[2]), 1000, 999999)) : 200000;
     const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 7;
+    const QString text = argc > 4 ? (qstrcmp(argv[4], "-") == 0 ? QString() : QString::fromLocal8Bit(argv[4]))
+                                  : QStringLiteral("MA");
+    const QString way = argc > 5 ? QString::fromLatin1(argv[5]) : QStringLiteral("both");
     try {
         OpenConnection(kMainConnection, {QStringLiteral("127.0.0.1"), database, QStringLiteral("root"), QString()});
         new TFDados;
@@ -108,19 +117,29 @@ int main(int argc, char *argv[])
         form.CB_PESQ->setChecked(false);
         form.CB_FIELD->setCurrentIndex(2); // "Cadastro Geral"
         form.CB_FIELDChange();
-        form.EditPESQ->setText(QStringLiteral("MA"));
+        form.EditPESQ->setText(text);
         form.B_PESQ->click(); // the first press arms the search
         const QString sql = form.ListQuery();
 
-        const SearchTimes times = TimeSearch(
-            sql, runs, [&] { form.B_PESQ->click(); }, [&] { return form.RowCount() - 1; });
+        const auto click = [&] { form.B_PESQ->click(); };
+        const auto shown = [&] { return form.RowCount() - 1; };
+        const SearchTimes times = way == QLatin1String("form")    ? TimeSearchOnly(runs, click, shown)
+                                  : way == QLatin1String("alone") ? TimeStatementOnly(sql, runs)
+                                                                  : TimeSearch(sql, runs, click, shown);
         const int found = times.found;
         const double ma = times.alone;
         const double mc = times.clicked;
-        std::printf("postings of counterparties \"MA%%\", %d found, median of %d runs:\n", found, runs);
-        std::printf("  statement alone through the driver:    %8.1f ms\n", ma);
-        std::printf("  click to list with totals and chart:   %8.1f ms\n", mc);
-        std::printf("  ratio:                                 %8.2f\n", mc / ma);
+        std::printf("postings of counterparties \"%s%%\", %d found, median of %d runs:\n", qPrintable(text), found,
+                    runs);
+        if (way != QLatin1String("form")) {
+            std::printf("  statement alone through the driver:    %8.1f ms\n", ma);
+            std::printf("  the statement's first row:             %8.1f ms\n", times.aloneFirstRow);
+        }
+        if (way != QLatin1String("alone"))
+            std::printf("  click to list with totals and chart:   %8.1f ms\n", mc);
+        if (way == QLatin1String("both"))
+            std::printf("  ratio:                                 %8.2f\n", mc / ma);
+        std::printf("  peak memory of the process:            %8.1f MB\n", PeakMemoryMb());
         std::printf("  A Pagar %s, Pagamentos %s\n", qPrintable(form.LabelPAG->text()),
                     qPrintable(form.LabelPAG_L->text()));
         form.close();

@@ -210,6 +210,8 @@ BillingDocumentForm::BillingDocumentForm(RegisterDescription description, Billin
     , m_kind(std::move(kind))
 {
     AppState().BillingKind = m_kind.kind;
+    ListModel()->SetComputedCells({QStringLiteral("DOC_CPF"), QStringLiteral("STATUS")},
+                                  [this](const QString &field, int row) { return ComputedCell(field, row); });
     Guarded([this] {
         QSqlQuery q = RunSql(QStringLiteral("Select * From PAR Where (PAR.COD = '000')"));
         if (q.next()) {
@@ -534,26 +536,34 @@ bool BillingDocumentForm::SearchAllowed()
     return true;
 }
 
-void BillingDocumentForm::FillComputedCells(int row)
+QVariant BillingDocumentForm::ComputedCell(const QString &field, int row) const
 {
-    MaintenanceListModel *model = ListModel();
-    const QString doc = model->Value(QStringLiteral("DOC"), row).toString().trimmed();
-    model->SetValue(QStringLiteral("DOC_CPF"), row,
-                    doc.isEmpty() ? model->Value(QStringLiteral("CNPJ"), row).toString() : doc);
+    const MaintenanceListModel *model = ListModel();
+    if (field == QLatin1String("DOC_CPF")) {
+        const QString doc = model->Value(QStringLiteral("DOC"), row).toString().trimmed();
+        return doc.isEmpty() ? model->Value(QStringLiteral("CNPJ"), row).toString() : doc;
+    }
     const Amount balance = Amount::fromSql(model->Value(QStringLiteral("SLD"), row).toString());
     const Amount settled = Amount::fromSql(model->Value(QStringLiteral("VLR_BX"), row).toString());
-    model->SetValue(QStringLiteral("STATUS"), row, BillingDocumentStatus(balance, settled));
+    return BillingDocumentStatus(balance, settled);
+}
+
+QStringList BillingDocumentForm::ListAggregates() const
+{
+    return ListTotals::Aggregates();
 }
 
 void BillingDocumentForm::MontarLista()
 {
     MaintenanceForm::MontarLista();
     m_totals = ListTotals();
-    MaintenanceListModel *model = ListModel();
-    for (int row = 1; row <= model->DataRows(); ++row) {
-        FillComputedCells(row);
-        m_totals.add(model->Value(QStringLiteral("VLR"), row), model->Value(QStringLiteral("SLD"), row),
-                     model->Value(QStringLiteral("VLR_BX"), row));
+    const MaintenanceListModel *model = ListModel();
+    if (model->HasAggregates()) {
+        m_totals = ListTotals::FromAggregates(model->Aggregates());
+    } else {
+        for (int row = 1; row <= model->DataRows(); ++row)
+            m_totals.add(model->Value(QStringLiteral("VLR"), row), model->Value(QStringLiteral("SLD"), row),
+                         model->Value(QStringLiteral("VLR_BX"), row));
     }
     LabelREC->setText(m_totals.balances.toGroupedText());
     LabelREC_L->setText(m_totals.settled.toGroupedText());

@@ -311,8 +311,10 @@ protected:
     virtual void CompleteScreenDocument(BillingDocument &doc) const { Q_UNUSED(doc); }
     // The slip page cleared: codes, names, texts, memos, dates today, amounts 0.
     void ClearDocumentFields();
-    // The row's computed cells ("Doc / CPF", "Status"); `row` 1-based.
-    virtual void FillComputedCells(int row);
+    // The row's computed cells ("Doc / CPF" as DOC_CPF, "Status" as STATUS),
+    // worked out when shown; `row` 1-based.
+    QVariant ComputedCell(const QString &field, int row) const;
+    QStringList ListAggregates() const override;
     void ShowBalanceHint(const Amount &balance, const QString &kind);
     // Adds `widget` under the template's command buttons.
     void AddCommandButton(QWidget *widget);

@@ -520,12 +520,19 @@ QString TFBOL_PRE_P::ListStatement(const SearchItem &item, const QString &typedT
            + QStringLiteral(")") + f + QStringLiteral("\nOrder By ") + c + QStringLiteral(", COB_PRE.DAT_V");
 }
 
+QStringList TFBOL_PRE_P::ListAggregates() const
+{
+    return ListTotals::Aggregates(false);
+}
+
 void TFBOL_PRE_P::MontarLista()
 {
     MaintenanceForm::MontarLista();
     ListTotals totals;
     MaintenanceListModel *model = ListModel();
-    if (model->HasRows()) {
+    if (model->HasAggregates()) {
+        totals = ListTotals::FromAggregates(model->Aggregates());
+    } else if (model->HasRows()) {
         for (int r = 1; r < RowCount(); ++r)
             totals.add(model->Value(QStringLiteral("VLR"), r), model->Value(QStringLiteral("SLD"), r));
     }

@@ -85,6 +85,7 @@ public:
 public slots:
     void FormShow() override;
     void MontarLista() override;
+    QStringList ListAggregates() const override;
     void B_NOVOClick() override;
     void B_ALTERARClick() override;
     void B_CANCELARClick() override;

@@ -542,12 +542,21 @@ void TFLAN::MontarLista()
     MaintenanceForm::MontarLista();
     m_totals = {};
     const MaintenanceListModel *model = ListModel();
-    for (int r = 1; r <= model->DataRows(); ++r)
-        m_totals.add(model->Value(QStringLiteral("TIP"), r).toString(),
-                     PostingAmount(model->Value(QStringLiteral("SLD"), r)),
-                     PostingAmount(model->Value(QStringLiteral("VLR_BX"), r)));
+    if (model->HasAggregates()) {
+        m_totals = PostingTotals::FromAggregates(model->Aggregates());
+    } else {
+        for (int r = 1; r <= model->DataRows(); ++r)
+            m_totals.add(model->Value(QStringLiteral("TIP"), r).toString(),
+                         PostingAmount(model->Value(QStringLiteral("SLD"), r)),
+                         PostingAmount(model->Value(QStringLiteral("VLR_BX"), r)));
+    }
     ShowTotals();
     DrawChart();
+}
+
+QStringList TFLAN::ListAggregates() const
+{
+    return PostingTotals::Aggregates();
 }
 
 void TFLAN::ShowTotals()

@@ -148,6 +148,7 @@ public slots:
     void RG_LOTClick();
     void LimparLista() override;
     void MontarLista() override;
+    QStringList ListAggregates() const override;
     void B_PESQClick() override;
     void LabelVERCONTATOClick();
     void LimparLista_BX();

@@ -637,9 +637,8 @@ void TFLAN_P::B_PESQClick()
     FDados->QAUX_P.Close();
     guarded([&] {
         const QString sql = PostingSearchStatement(search);
-        FDados->QAUX_P.Open(sql);
+        MontarLista(sql);
         m_statement = sql;
-        MontarLista();
         B_PRIMEIROClick();
     });
 }
@@ -653,21 +652,22 @@ void TFLAN_P::LimparLista()
         series->clear();
 }
 
-void TFLAN_P::MontarLista()
+void TFLAN_P::MontarLista(const QString &statement)
 {
-    DataQuery &q = FDados->QAUX_P;
-    if (!q.Active())
-        return;
     {
         // The fill moves the current row; the details follow once, at the end.
         const QScopedValueRollback hold(m_holdSelection, true);
-        m_model->Fill(q.Query(), !q.Eof(), QString());
+        m_model->FillFromStatement(statement, QStringLiteral("LAN.ID_LAN"), QString(), PostingTotals::Aggregates());
     }
     m_totals = {};
-    for (int r = 1; r <= m_model->DataRows(); ++r)
-        m_totals.add(m_model->Value(QStringLiteral("TIP"), r).toString(),
-                     PostingAmount(m_model->Value(QStringLiteral("SLD"), r)),
-                     PostingAmount(m_model->Value(QStringLiteral("VLR_BX"), r)));
+    if (m_model->HasAggregates()) {
+        m_totals = PostingTotals::FromAggregates(m_model->Aggregates());
+    } else {
+        for (int r = 1; r <= m_model->DataRows(); ++r)
+            m_totals.add(m_model->Value(QStringLiteral("TIP"), r).toString(),
+                         PostingAmount(m_model->Value(QStringLiteral("SLD"), r)),
+                         PostingAmount(m_model->Value(QStringLiteral("VLR_BX"), r)));
+    }
     P_SALDOS->Show(m_totals);
     drawChart();
 }

@@ -125,7 +125,8 @@ public slots:
     void EditPESQChange();
     void EditORDChange();
     void CB_BXClick();
-    void MontarLista();
+    // Lists the rows of `statement` with their totals and chart.
+    void MontarLista(const QString &statement);
     void LimparLista();
     void G_LISTAClick();
     void MontarLista_BX();

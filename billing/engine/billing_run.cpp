@@ -10,6 +10,7 @@
 #include "pre_billing_templates.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace {
@@ -42,12 +43,129 @@ QStringList BilledTemplates(const QStringList &listed, const QSqlDatabase &db)
     return billed;
 }
 
-std::optional<PreBillingTemplate> ReadTemplate(const QString &key, const QSqlDatabase &db)
+// Leaves a template's unit of work (rolled back) when a slip was already
+// written for it and its due date: the run skips it.
+struct Duplicate {
+};
+
+// Templates looked up at a time for slips already written.
+constexpr int kBlock = 500;
+
+QString BilledSlip(const QString &key, const QDate &due)
 {
-    QSqlQuery q = RunSql(QStringLiteral("Select * From COB_PRE Where ID_COB_PRE = ") + SqlQuote(key), db);
+    return key.trimmed() + QLatin1Char('|') + due.toString(Qt::ISODate);
+}
+
+// The member slips already written for `keys`, as BilledSlip of their
+// template and due date.
+QSet<QString> BilledBefore(const QStringList &keys, const QSqlDatabase &db)
+{
+    QStringList quoted;
+    for (const QString &key : keys)
+        quoted << SqlQuote(key);
+    QSet<QString> billed;
+    QSqlQuery q = RunSql(QStringLiteral("Select REF, DAT_V From COB_CB Where (TIP = 'A') and (REF in (")
+                             + quoted.join(QStringLiteral(", ")) + QStringLiteral("))"),
+                         db);
+    while (q.next()) {
+        const QVariant due = q.value(1);
+        billed.insert(BilledSlip(q.value(0).toString(), due.metaType().id() == QMetaType::QDate
+                                                            ? due.toDate()
+                                                            : QDate::fromString(due.toString().left(10), Qt::ISODate)));
+    }
+    return billed;
+}
+
+QString SlipOfTemplateCondition(const QString &key, const QDate &due)
+{
+    return QStringLiteral("(TIP = 'A') and (REF = ") + SqlQuote(key) + QStringLiteral(") and (DAT_V = ") + SqlDate(due)
+           + QStringLiteral(")");
+}
+
+bool SlipWrittenFor(const QString &key, const QDate &due, const QSqlDatabase &db)
+{
+    return RunSql(QStringLiteral("Select * From COB_CB Where ") + SlipOfTemplateCondition(key, due), db).next();
+}
+
+// A template, its member's birth date (Null when the member row is missing)
+// and whether a slip was written for it and `due`, read together: one round
+// trip per template instead of three.
+struct TemplateInHand {
+    PreBillingTemplate t;
+    QVariant birth;
+    bool billed = false;
+};
+
+std::optional<TemplateInHand> ReadTemplate(const QString &key, const QDate &due, const QSqlDatabase &db)
+{
+    QSqlQuery q = RunSql(QStringLiteral("Select COB_PRE.*, ASS.DAT_N As ASS_DAT_N, Exists(Select 1 From COB_CB Where ")
+                             + SlipOfTemplateCondition(key, due)
+                             + QStringLiteral(") As COB_CB_LANCADO From COB_PRE Left Join ASS On (ASS.ID_ASS = "
+                                              "COB_PRE.ID_EMPASS) Where COB_PRE.ID_COB_PRE = ")
+                             + SqlQuote(key),
+                         db);
     if (!q.next())
         return std::nullopt;
-    return PreBillingTemplateFromQuery(q);
+    return TemplateInHand{PreBillingTemplateFromQuery(q), q.value(QStringLiteral("ASS_DAT_N")),
+                          q.value(QStringLiteral("COB_CB_LANCADO")).toInt() != 0};
+}
+
+// Text as the server's case- and accent-blind collation compares it, trailing
+// blanks ignored: the price rows kept in memory match as the statement did.
+QString CollationKey(const QString &text)
+{
+    QString folded;
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            folded += c.toCaseFolded();
+    while (folded.endsWith(QLatin1Char(' ')))
+        folded.chop(1);
+    return folded;
+}
+
+// One age band of an active agreement's price table.
+struct PriceRow {
+    QString account; // the agreement's account (CNV.ID_PLC), as CollationKey
+    QString plan;    // PLANO, as CollationKey
+    int fromAge = 0;
+    int toAge = 0;
+    QVariant plainPlan; // PLANO as stored: a Null plan prices nothing
+    Amount ward;
+    Amount room;
+};
+
+// The price tables of the active agreements, read once per run: each
+// template's repricing looks its bands up here in the order the server gave them.
+QList<PriceRow> ReadPriceTables(const QSqlDatabase &db)
+{
+    QList<PriceRow> rows;
+    QSqlQuery q = RunSql(QStringLiteral("Select CNV.ID_CNV, CNV.ID_PLC, CNV_TBL.* From CNV, CNV_TBL Where (CNV.ID_CNV = "
+                                        "CNV_TBL.ID_CNV) and (CNV.SIT = 'Ativo')"),
+                         db);
+    while (q.next()) {
+        PriceRow r;
+        r.account = CollationKey(q.value(1).toString());
+        r.plainPlan = q.value(QStringLiteral("PLANO"));
+        r.plan = CollationKey(r.plainPlan.toString());
+        r.fromAge = q.value(QStringLiteral("IDADE_I")).toInt();
+        r.toAge = q.value(QStringLiteral("IDADE_F")).toInt();
+        r.ward = AmountColumn(q, QStringLiteral("PRE_E"));
+        r.room = AmountColumn(q, QStringLiteral("PRE_A"));
+        rows << r;
+    }
+    return rows;
+}
+
+const PriceRow *PriceBand(const QList<PriceRow> &prices, const QString &account, const QString &plan, int age)
+{
+    const QString a = CollationKey(account);
+    const QString p = CollationKey(plan);
+    for (const PriceRow &r : prices)
+        if (r.account == a && r.plan == p && r.fromAge <= age && r.toAge >= age)
+            return &r;
+    return nullptr;
 }
 
 QString DateTimeText(const QDateTime &at)
@@ -99,34 +217,26 @@ QString Money(const Amount &a)
 // Reprices the template's plan lines by the member's age from the active
 // agreement of its first line's account; writes the template when its total
 // changed. Returns the memo lines; `t` is the template as it is afterwards.
-QStringList Reprice(PreBillingTemplate &t, const QDate &ageReference, const QSqlDatabase &db)
+QStringList Reprice(PreBillingTemplate &t, const QVariant &born, const QList<PriceRow> &prices,
+                    const QDate &ageReference, const QSqlDatabase &db)
 {
     QStringList lines;
-    QSqlQuery member = RunSql(QStringLiteral("Select DAT_N From ASS Where ID_ASS = ") + SqlQuote(t.memberId), db);
-    if (!member.next() || member.value(QStringLiteral("DAT_N")).isNull())
+    if (born.isNull())
         return lines;
-    const QVariant born = member.value(QStringLiteral("DAT_N"));
     const QDate birth = born.metaType().id() == QMetaType::QDate ? born.toDate()
                                                                  : QDate::fromString(born.toString().left(10), Qt::ISODate);
     if (!birth.isValid())
         return lines;
-    const QString age = QString::number(AgeInYears(birth, ageReference));
+    const int age = AgeInYears(birth, ageReference);
     Amount working[3] = {t.lines[0].amount, t.lines[1].amount, t.lines[2].amount};
     for (int k = 0; k < 3; ++k) {
         const ChargeLine &line = t.lines[k];
         if (line.plan.isEmpty() || line.ward.isEmpty())
             continue;
-        QSqlQuery price = RunSql(
-            QStringLiteral("Select CNV.ID_CNV, CNV.ID_PLC, CNV_TBL.* From CNV, CNV_TBL Where (CNV.ID_CNV = "
-                           "CNV_TBL.ID_CNV) and (CNV.ID_PLC = ")
-                + SqlQuote(t.lines[0].account) + QStringLiteral(") and (CNV.SIT = 'Ativo') and (CNV_TBL.PLANO = ")
-                + SqlQuote(line.plan) + QStringLiteral(") and (CNV_TBL.IDADE_I <= ") + SqlQuote(age)
-                + QStringLiteral(") and (CNV_TBL.IDADE_F >= ") + SqlQuote(age) + QStringLiteral(")"),
-            db);
-        if (!price.next() || price.value(QStringLiteral("PLANO")).isNull())
+        const PriceRow *price = PriceBand(prices, t.lines[0].account, line.plan, age);
+        if (!price || price->plainPlan.isNull())
             continue;
-        if (const auto p = PriceForWard(line.ward, AmountColumn(price, QStringLiteral("PRE_E")),
-                                        AmountColumn(price, QStringLiteral("PRE_A"))))
+        if (const auto p = PriceForWard(line.ward, price->ward, price->room))
             working[k] = *p;
         lines << QStringLiteral("     Mudança no valor baseada em Tabela de Preços de Convênios [")
                      + (k == 1 ? QStringLiteral("PLC_1 ") : QStringLiteral("PLC ")) + line.account
@@ -255,6 +365,17 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
         return result;
     }
 
+    QList<PriceRow> prices;
+    if (settings.reprice) {
+        try {
+            prices = ReadPriceTables(db);
+        } catch (const DbError &e) {
+            result.outcome = BillingRunResult::Outcome::Refused;
+            result.message = e.message();
+            return result;
+        }
+    }
+
     if (hooks.started)
         hooks.started();
     const auto stop = [&](const QString &message) {
@@ -262,34 +383,50 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
         result.message = message;
         return result;
     };
+    // The slips already written for the listed templates, looked up a block
+    // of templates at a time as the run reaches it.
+    QSet<QString> billed;
     for (int i = 1; i <= count; ++i) {
         if (hooks.goOn && !hooks.goOn())
             break;
         const QString key = templateKeys.at(i - 1);
+        const auto skipDuplicate = [&] {
+            const QString text = QStringLiteral("Registro já lançado em cobrança - ") + key;
+            if (hooks.status)
+                hooks.status(text, i);
+            if (hooks.memo)
+                hooks.memo(text);
+        };
         try {
             if (!listed.contains(key))
                 return stop(QStringLiteral("Pré-Cobrança ") + key + QStringLiteral(" não encontrada! Favor verificar."));
             const QDate due = dueOf(listed.value(key));
-            QSqlQuery dup = RunSql(QStringLiteral("Select * From COB_CB Where (TIP = 'A') and (REF = ") + SqlQuote(key)
-                                       + QStringLiteral(") and (DAT_V = ") + SqlDate(due) + QStringLiteral(")"),
-                                   db);
-            if (dup.next() && settings.duplicateCheck) {
-                const QString text = QStringLiteral("Registro já lançado em cobrança - ") + key;
-                if (hooks.status)
-                    hooks.status(text, i);
-                if (hooks.memo)
-                    hooks.memo(text);
+            if (settings.duplicateCheck && (i - 1) % kBlock == 0)
+                billed.unite(BilledBefore(templateKeys.mid(i - 1, kBlock), db));
+            if (settings.duplicateCheck && billed.contains(BilledSlip(key, due))) {
+                skipDuplicate();
                 continue;
             }
             BillingDocument written;
             QStringList repriced;
             RunUnitOfWork(
                 [&] {
-                    auto t = ReadTemplate(key, db);
-                    if (!t)
+                    auto read = ReadTemplate(key, due, db);
+                    if (!read) {
+                        // The template went since the run began: a slip already
+                        // written for it still counts first, as it always has.
+                        if (settings.duplicateCheck && SlipWrittenFor(key, due, db))
+                            throw Duplicate{};
                         throw RunStop{QStringLiteral("Pré-Cobrança ") + key
                                       + QStringLiteral(" não encontrada! Favor verificar.")};
-                    repriced = settings.reprice ? Reprice(*t, settings.ageReference, db) : QStringList();
+                    }
+                    // Another station (or this run, for a key listed twice)
+                    // billed it since the slips were last looked up.
+                    if (settings.duplicateCheck && read->billed)
+                        throw Duplicate{};
+                    PreBillingTemplate *t = &read->t;
+                    repriced = settings.reprice ? Reprice(*t, read->birth, prices, settings.ageReference, db)
+                                                : QStringList();
                     if (hooks.beforeSlip)
                         hooks.beforeSlip(key);
                     const auto c = context(t->billingTypeId);
@@ -317,6 +454,9 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                 for (const QString &line : std::as_const(repriced))
                     hooks.memo(line);
             }
+        } catch (const Duplicate &) {
+            skipDuplicate();
+            continue;
         } catch (const RunStop &s) {
             return stop(s.message);
         } catch (const SlipCodesRefused &e) {

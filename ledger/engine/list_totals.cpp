@@ -23,3 +23,40 @@ void PostingTotals::add(const QString &type, Amount balance, Amount settled)
         receipts += settled;
     }
 }
+
+QStringList ListTotals::Aggregates(bool settledColumn)
+{
+    QStringList sums = {QStringLiteral("Sum(VLR)"), QStringLiteral("Sum(SLD)")};
+    if (settledColumn)
+        sums << QStringLiteral("Sum(VLR_BX)");
+    return sums;
+}
+
+ListTotals ListTotals::FromAggregates(const QVariantList &sums)
+{
+    ListTotals t;
+    t.add(sums.value(0), sums.value(1), sums.value(2));
+    return t;
+}
+
+QStringList PostingTotals::Aggregates()
+{
+    // The type compared as add() compares it: exactly "D", not by the
+    // server's case-blind collation.
+    return {
+        QStringLiteral("Sum(Case When Binary TIP = 'D' Then SLD Else 0 End)"),
+        QStringLiteral("Sum(Case When Binary TIP = 'D' Then 0 Else SLD End)"),
+        QStringLiteral("Sum(Case When Binary TIP = 'D' Then VLR_BX Else 0 End)"),
+        QStringLiteral("Sum(Case When Binary TIP = 'D' Then 0 Else VLR_BX End)"),
+    };
+}
+
+PostingTotals PostingTotals::FromAggregates(const QVariantList &sums)
+{
+    PostingTotals t;
+    t.toPay = ListedAmount(sums.value(0));
+    t.toReceive = ListedAmount(sums.value(1));
+    t.payments = ListedAmount(sums.value(2));
+    t.receipts = ListedAmount(sums.value(3));
+    return t;
+}

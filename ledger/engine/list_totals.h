@@ -6,6 +6,8 @@
 #include "common/amount.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <QVariant>
 
 // An amount column of a listed row as the server returns it ("80.00"); Null
@@ -19,6 +21,12 @@ struct ListTotals {
     Amount settled;  // VLR_BX
     // One listed row's columns.
     void add(const QVariant &value, const QVariant &balance, const QVariant &settledAmount = {});
+
+    // The same sums made by the server over a list statement's rows, in
+    // this order (VLR, SLD and, with `settledColumn`, VLR_BX), and read back
+    // from its answer: a list too long to hold is summed without its rows.
+    static QStringList Aggregates(bool settledColumn = true);
+    static ListTotals FromAggregates(const QVariantList &sums);
 };
 
 // The six totals of the listed postings: what a debit leaves open goes to
@@ -36,5 +44,10 @@ struct PostingTotals {
     Amount open() const { return toReceive - toPay; }
     // Liquidados = Recebimentos - Pagamentos.
     Amount settled() const { return receipts - payments; }
+
+    // The same rule made by the server over a list statement's rows (columns
+    // TIP, SLD and VLR_BX), and read back from its answer.
+    static QStringList Aggregates();
+    static PostingTotals FromAggregates(const QVariantList &sums);
 };
 

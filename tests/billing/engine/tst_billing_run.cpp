@@ -73,9 +73,12 @@ private slots:
     void cleanup();
     void keysBatchAndCodesByLayout();
     void duplicateCheck();
+    void slipWrittenDuringTheRunIsSkipped();
     void placeholderMemberNeverBilled();
     void slipTexts();
     void repricingByAge();
+    void repricingLooksPlansUpAsTheServerCompares_data();
+    void repricingLooksPlansUpAsTheServerCompares();
     void refusedBeforeAnySlip_data();
     void refusedBeforeAnySlip();
     void failureAtTheThirdTemplate();
@@ -194,6 +197,36 @@ void TestBillingRun::duplicateCheck()
     QCOMPARE(Slips().size(), 4);
 }
 
+void TestBillingRun::slipWrittenDuringTheRunIsSkipped()
+{
+    Template("000001", "00010", "010", "10", {"00100", "100"});
+    Template("000002", "00011", "010", "31", {"00100", "50"});
+    // A key listed twice: its second turn finds the slip its first wrote.
+    Recorder twice;
+    QCOMPARE(RunPreBilling(Settings({"000001", "000001"}), twice.hooks()).written, 1);
+    QCOMPARE(twice.memo.last(), QStringLiteral("Registro já lançado em cobrança - 000001"));
+
+    // Another station bills 000002 while the run is at 000001.
+    TestDatabase::Exec(QStringLiteral("Delete From COB_CB"));
+    int asked = 0;
+    Recorder r;
+    BillingRunHooks hooks = r.hooks();
+    hooks.goOn = [&] {
+        if (++asked == 2) {
+            TestDatabase::Exec(QStringLiteral("Create Temporary Table OTHER_SLIP As Select * From COB_CB"));
+            TestDatabase::Exec(QStringLiteral(
+                "Update OTHER_SLIP Set ID_COB_CB = '000900', REF = '000002', DAT_V = '2025-03-31'"));
+            TestDatabase::Exec(QStringLiteral("Insert Into COB_CB Select * From OTHER_SLIP"));
+            TestDatabase::Exec(QStringLiteral("Drop Temporary Table OTHER_SLIP"));
+        }
+        return true;
+    };
+    const BillingRunResult result = RunPreBilling(Settings({"000001", "000002"}), hooks);
+    QCOMPARE(result.written, 1);
+    QCOMPARE(r.memo.last(), QStringLiteral("Registro já lançado em cobrança - 000002"));
+    QCOMPARE(Slips(), (QStringList{"000001|000001|000001", "000900|000002|000001"}));
+}
+
 void TestBillingRun::slipTexts()
 {
     Template("000001", "00010", "010", "31", {"00100", "100"}, {}, {}, "1");
@@ -244,6 +277,38 @@ void TestBillingRun::repricingByAge()
     Recorder again;
     QCOMPARE(RunPreBilling(s, again.hooks()).written, 2);
     QVERIFY(!again.memo.join(QLatin1Char('\n')).contains(QStringLiteral("TOTAL de")));
+}
+
+void TestBillingRun::repricingLooksPlansUpAsTheServerCompares_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QString>("plan");
+    QTest::addColumn<QString>("ward");
+    QTest::addColumn<QString>("priced");
+    // MARIA is 40: the band of 39 to 43 of the active agreement of account 00200.
+    QTest::newRow("plan as stored") << "00010" << "Familiar" << "Apartamento" << "250,00";
+    QTest::newRow("plan in capitals, trailing blank") << "00010" << "FAMILIAR " << "Enfermaria" << "180,00";
+    QTest::newRow("plan with an accent") << "00010" << "Famíliar" << "Apartamento" << "250,00";
+    QTest::newRow("plan without a table") << "00010" << "Individual" << "Apartamento" << "100,00";
+    QTest::newRow("member without birth date") << "00011" << "Familiar" << "Apartamento" << "100,00";
+    QTest::newRow("member not registered") << "00099" << "Familiar" << "Apartamento" << "100,00";
+}
+
+void TestBillingRun::repricingLooksPlansUpAsTheServerCompares()
+{
+    QFETCH(QString, member);
+    QFETCH(QString, plan);
+    QFETCH(QString, ward);
+    QFETCH(QString, priced);
+    const QByteArray m = member.toUtf8(), p = plan.toUtf8(), w = ward.toUtf8();
+    // Two templates: the price tables read once serve both alike.
+    Template("000001", m.constData(), "010", "10", {"00200", "100", p.constData(), w.constData()});
+    Template("000002", m.constData(), "010", "11", {"00200", "100", p.constData(), w.constData()});
+    BillingRunSettings s = Settings({"000001", "000002"});
+    s.reprice = true;
+    Recorder r;
+    QCOMPARE(RunPreBilling(s, r.hooks()).written, 2);
+    QCOMPARE(Slips("REF, VLR"), (QStringList{"000001|" + priced, "000002|" + priced}));
 }
 
 void TestBillingRun::refusedBeforeAnySlip_data()

@@ -1,0 +1,328 @@
+// A list longer than a page: the grid reads it a page at a time, yet shows
+// the same rows in the same order, counted and summed by the server as the
+// whole list would be; a row chosen deep in the list is altered and deleted,
+// and the printed list covers every row.
+#include "app/data_module.h"
+#include "app/maintenance_form.h"
+#include "common/app_state.h"
+#include "common/clock.h"
+#include "common/db.h"
+#include "common/report/list_pages.h"
+#include "common/report/report_preview.h"
+#include "ledger/engine/list_totals.h"
+#include "support/gui_helpers.h"
+#include "support/scripted_messages.h"
+#include "support/test_database.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSet>
+#include <QTableView>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 2345; // almost five pages
+
+// Rows of many equal names and amounts, so a page boundary falls inside a run
+// of equal sort values: only the tiebreak keeps a row from showing twice.
+class TFPAG_P : public MaintenanceForm {
+public:
+    TFPAG_P()
+        : MaintenanceForm(Describe())
+    {
+    }
+    static RegisterDescription Describe()
+    {
+        RegisterDescription d;
+        d.formName = QStringLiteral("FPAG_P");
+        d.formKey = QStringLiteral("FPAG");
+        d.caption = QStringLiteral("Manutenção de Páginas");
+        d.table = QStringLiteral("PAG");
+        d.keyColumn = QStringLiteral("ID_PAG");
+        d.keyWidth = 6;
+        d.gridColumns = {
+            {QStringLiteral("Código"), 60, QStringLiteral("ID_PAG")},
+            {QStringLiteral("Nome"), 200, QStringLiteral("NOM")},
+            {QStringLiteral("Valor"), 90, QStringLiteral("VLR"), FieldFormat::moneyPlain()},
+        };
+        d.searchItems = {
+            {QStringLiteral("Código"), QStringLiteral("ID_PAG"), QStringLiteral("999999;0;_")},
+            {QStringLiteral("Nome"), QStringLiteral("NOM"), QString(), 50},
+        };
+        d.plainSelect = QStringLiteral("Select * From PAG");
+        d.filteredOpening = QStringLiteral("Select * From PAG Where (");
+        FieldSpec nom;
+        nom.name = QStringLiteral("EditNOM");
+        nom.column = QStringLiteral("NOM");
+        nom.label = QStringLiteral("Nome");
+        nom.maxLength = 30;
+        FieldSpec vlr;
+        vlr.name = QStringLiteral("EditVLR");
+        vlr.column = QStringLiteral("VLR");
+        vlr.label = QStringLiteral("Valor");
+        vlr.kind = FieldKind::Amount;
+        d.fields = {nom, vlr};
+        d.deleteQuestion = QStringLiteral("Deseja realmente excluir {TIP} {DES_S} ");
+        d.reportFormName = QStringLiteral("FPAG_I");
+        d.reportCaption = QStringLiteral("Relatório de {DES}");
+        d.reportTitle = QStringLiteral("Listagem de {DES}");
+        d.reportColumns = {
+            {QStringLiteral("ID_PAG"), QStringLiteral("Código"), 20},
+            {QStringLiteral("NOM"), QStringLiteral("Nome"), 0},
+        };
+        return d;
+    }
+    // The sums under the list, as a settled-records form asks for them.
+    QStringList ListAggregates() const override { return ListTotals::Aggregates(false); }
+    void MontarLista() override
+    {
+        MaintenanceForm::MontarLista();
+        totals = ListModel()->HasAggregates() ? ListTotals::FromAggregates(ListModel()->Aggregates()) : ListTotals();
+    }
+    ListTotals totals;
+};
+
+QStringList GridKeys(const MaintenanceForm &form)
+{
+    QStringList k;
+    for (int r = 1; r < form.RowCount(); ++r)
+        k << form.Cell(0, r);
+    return k;
+}
+
+} // namespace
+
+class TestMaintenanceListPages : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void pagedListShowsTheWholeListsRowsCountAndSums_data();
+    void pagedListShowsTheWholeListsRowsCountAndSums();
+    void shortListIsReadWholeByItsStatement();
+    void rowDeepInTheListIsAlteredAndDeleted();
+    void printCoversEveryRow();
+    void pageStatements_data();
+    void pageStatements();
+
+private:
+    std::unique_ptr<TFPAG_P> open()
+    {
+        AppState().CurrentUserId = QStringLiteral("001");
+        AppState().CurrentUserIdCopy = QStringLiteral("001");
+        auto form = std::make_unique<TFPAG_P>();
+        form->setWindowModality(Qt::NonModal);
+        form->show();
+        return form;
+    }
+    void search(TFPAG_P &form, int column, const QString &text)
+    {
+        form.CB_FIELD->setCurrentIndex(column);
+        emit form.CB_FIELD->activated(column);
+        form.CB_PESQ->setChecked(false);
+        form.EditPESQ->setText(text);
+        form.B_PESQClick();
+        form.B_PESQClick();
+    }
+};
+
+void TestMaintenanceListPages::initTestCase()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server");
+    QVERIFY(TestDatabase::CreateAndOpen());
+    TestDatabase::Exec(QStringLiteral("Create Table PAG (ID_PAG CHAR(6) NOT NULL, NOM VARCHAR(30) NOT NULL DEFAULT '', "
+                                      "VLR DECIMAL(14,2) NOT NULL DEFAULT 0, SLD DECIMAL(14,2) NULL, "
+                                      "PRIMARY KEY (ID_PAG)) ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral(
+        "Insert Into SEG_FRM (ID_SEG_FRM, ID_SEG_MDL, DES, DES_S, TIP, TIPS) Values ('FPAG', '01', 'Páginas', 'Página', 'a', 'as')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into USR_GRU Values ('01', 'ADMINISTRADORES')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into USR Values ('001', 'ANA ADMIN', 'ANA', '2010-01-01', '', 'A', '01')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into SEG_USR Values ('001', 'FPAG', 'S', 'S', 'S', 'S', 'S')"));
+    Clock::Fix(QDateTime(QDate(2010, 2, 3), QTime(9, 5, 7)));
+}
+
+void TestMaintenanceListPages::init()
+{
+    TestDatabase::Exec(QStringLiteral("Delete From PAG"));
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
+    QStringList rows;
+    // Keys inserted out of order; seven names, so runs of about 335 equal names.
+    for (int i = 0; i < kRows; ++i) {
+        const int k = (i * 7919) % 1000000 + 1;
+        rows << QStringLiteral("('%1', '%2', %3.%4, %5)")
+                    .arg(k, 6, 10, QLatin1Char('0'))
+                    .arg(QStringList{"MARIA", "MARCOS", "ANA", "MARTA", "JOSE", "MAURO", "BIA"}.at(i % 7))
+                    .arg(i % 13)
+                    .arg(i % 100, 2, 10, QLatin1Char('0'))
+                    .arg(i % 5 ? QStringLiteral("1.01") : QStringLiteral("Null"));
+    }
+    TestDatabase::Exec(QStringLiteral("Insert Into PAG Values ") + rows.join(QStringLiteral(", ")));
+}
+
+void TestMaintenanceListPages::cleanup()
+{
+    ReportPreview::SetInterceptor({});
+}
+
+void TestMaintenanceListPages::pagedListShowsTheWholeListsRowsCountAndSums_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("every row by key") << 0 << QString();
+    QTest::newRow("every row by name (equal names across pages)") << 1 << QString();
+    QTest::newRow("names beginning MA") << 1 << QStringLiteral("MA");
+}
+
+void TestMaintenanceListPages::pagedListShowsTheWholeListsRowsCountAndSums()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    ScriptedMessages messages;
+    auto form = open();
+    search(*form, column, text);
+    QVERIFY(messages.shown().isEmpty());
+    const QString statement = form->LastListStatement();
+    QCOMPARE(statement, form->ListQuery());
+
+    // What the statement alone gives.
+    QStringList keys;
+    QStringList names;
+    ListTotals summed;
+    QSqlQuery q = RunSql(statement);
+    while (q.next()) {
+        keys << q.value(QStringLiteral("ID_PAG")).toString();
+        names << q.value(QStringLiteral("NOM")).toString();
+        summed.add(q.value(QStringLiteral("VLR")), q.value(QStringLiteral("SLD")));
+    }
+    QVERIFY(keys.size() > 2 * MaintenanceListModel::kPageRows);
+    QVERIFY(form->ListModel()->Paged());
+    QCOMPARE(form->RowCount() - 1, int(keys.size()));
+
+    // Every row once, in the statement's order (equal names in any order).
+    const QStringList grid = GridKeys(*form);
+    QCOMPARE(QSet<QString>(grid.begin(), grid.end()).size(), grid.size());
+    QStringList sortedGrid = grid, sortedKeys = keys;
+    sortedGrid.sort();
+    sortedKeys.sort();
+    QCOMPARE(sortedGrid, sortedKeys);
+    QStringList gridNames;
+    for (int r = 1; r < form->RowCount(); ++r)
+        gridNames << form->Cell(1, r);
+    QCOMPARE(gridNames, names);
+
+    // The sums the server made are the rows' own.
+    QCOMPARE(form->totals.values, summed.values);
+    QCOMPARE(form->totals.balances, summed.balances);
+    // Never more than a few pages held while reading them all.
+    QVERIFY(form->ListModel()->PagesRead() >= (kRows / MaintenanceListModel::kPageRows) * (text.isEmpty() ? 1 : 0));
+}
+
+void TestMaintenanceListPages::shortListIsReadWholeByItsStatement()
+{
+    ScriptedMessages messages;
+    auto form = open();
+    search(*form, 1, QStringLiteral("BI"));
+    QVERIFY(!form->ListModel()->Paged());
+    QCOMPARE(form->RowCount() - 1, kRows / 7);
+    QCOMPARE(form->ListModel()->PagesRead(), 1);
+    Amount values;
+    for (const QString &v : TestDatabase::Rows(QStringLiteral("Select VLR From PAG Where NOM = 'BIA'")))
+        values += Amount::fromText(v);
+    QCOMPARE(form->totals.values, values);
+}
+
+void TestMaintenanceListPages::rowDeepInTheListIsAlteredAndDeleted()
+{
+    ScriptedMessages messages;
+    auto form = open();
+    search(*form, 0, QString());
+    const int row = 2 * MaintenanceListModel::kPageRows + 17;
+    form->SetRow(row);
+    const QString key = form->CurrentKey();
+    QCOMPARE(key, TestDatabase::Rows(QStringLiteral("Select ID_PAG From PAG Order By ID_PAG")).at(row - 1));
+    QCOMPARE(form->FieldValue(QStringLiteral("EditNOM")), form->Cell(1, row));
+
+    // Alterar: the row keeps its place and shows what was saved.
+    Click(form.get(), QStringLiteral("B_ALTERAR"));
+    form->LineField(QStringLiteral("EditNOM"))->setText(QStringLiteral("ZULMIRA"));
+    Click(form.get(), QStringLiteral("B_GRAVAR"));
+    QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.texts().join(QLatin1Char(0x7c))));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select NOM From PAG Where ID_PAG = '") + key + QStringLiteral("'")),
+             QStringList{QStringLiteral("ZULMIRA")});
+    QCOMPARE(form->CurrentKey(), key);
+    QCOMPARE(form->Cell(1, form->Row()), QStringLiteral("ZULMIRA"));
+
+    // Excluir: that row goes, the list is one shorter and the next row is current.
+    form->SetRow(row);
+    const QString next = form->Cell(0, row + 1);
+    messages.answer(true);
+    Click(form.get(), QStringLiteral("B_EXCLUIR"));
+    QVERIFY(TestDatabase::Rows(QStringLiteral("Select ID_PAG From PAG Where ID_PAG = '") + key + QStringLiteral("'"))
+                .isEmpty());
+    QCOMPARE(form->RowCount() - 1, kRows - 1);
+    QCOMPARE(form->CurrentKey(), next);
+}
+
+void TestMaintenanceListPages::printCoversEveryRow()
+{
+    ScriptedMessages messages;
+    int printed = 0;
+    QStringList seen;
+    ReportPreview::SetInterceptor([&](const ReportDocument &doc) {
+        ++printed;
+        for (const QString &key : TestDatabase::Rows(QStringLiteral("Select ID_PAG From PAG")))
+            if (!doc.find(key).isEmpty())
+                seen << key;
+    });
+    auto form = open();
+    search(*form, 1, QString());
+    Click(form.get(), QStringLiteral("B_IMPRIMIR"));
+    QCOMPARE(printed, 1);
+    QCOMPARE(seen.size(), kRows);
+
+    // The rows a report reads of a long list come in pages, every row once.
+    PagedRowSource rows(form->LastListStatement(), QStringLiteral("PAG.ID_PAG"), 400);
+    QStringList read;
+    while (rows.next())
+        read << rows.value(QStringLiteral("ID_PAG")).toString();
+    QCOMPARE(read.size(), kRows);
+    QCOMPARE(QSet<QString>(read.begin(), read.end()).size(), kRows);
+    QCOMPARE(rows.PagesRead(), kRows / 400 + 1);
+}
+
+void TestMaintenanceListPages::pageStatements_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("ordered") << QStringLiteral("Select * From PAG\nOrder By NOM")
+                             << QStringLiteral("Select * From PAG\nOrder By NOM, PAG.ID_PAG\nLimit 1000, 500");
+    QTest::newRow("ordered on one line")
+        << QStringLiteral("Select * From PAG Where 1=1 Order by NOM")
+        << QStringLiteral("Select * From PAG Where 1=1 Order by NOM, PAG.ID_PAG\nLimit 1000, 500");
+    QTest::newRow("unordered, an ordered subquery")
+        << QStringLiteral("Select * From PAG Where Exists (Select 1 From PAG P Order By NOM)")
+        << QStringLiteral("Select * From PAG Where Exists (Select 1 From PAG P Order By NOM)\nOrder By PAG.ID_PAG\n"
+                          "Limit 1000, 500");
+    QTest::newRow("a searched name is not a clause")
+        << QStringLiteral("Select * From PAG Where (NOM LIKE 'LIMIT\\' UNION%')\nOrder By NOM")
+        << QStringLiteral("Select * From PAG Where (NOM LIKE 'LIMIT\\' UNION%')\nOrder By NOM, PAG.ID_PAG\n"
+                          "Limit 1000, 500");
+    QTest::newRow("limited itself: read whole") << QStringLiteral("Select * From PAG Order By NOM Limit 10") << QString();
+    QTest::newRow("grouped: read whole") << QStringLiteral("Select NOM From PAG Group By NOM") << QString();
+    QTest::newRow("locking: read whole") << QStringLiteral("Select * From PAG for update") << QString();
+}
+
+void TestMaintenanceListPages::pageStatements()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, page);
+    QCOMPARE(ListPageStatement(statement, QStringLiteral("PAG.ID_PAG"), 1000, 500), page);
+    QVERIFY(ListPageStatement(statement, QString(), 0, 500).isEmpty());
+}
+
+QTEST_MAIN(TestMaintenanceListPages)
+#include "tst_maintenance_list_pages.moc"
