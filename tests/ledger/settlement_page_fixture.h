@@ -202,6 +202,28 @@ inline QString SettledBySettlements(Book b, const QString &record)
                                     .arg(SettlementTable(b), RecordTable(b), record));
 }
 
+// Holder 00002 kept from going below `limit`, holding `balance` by a
+// settlement of an earlier day: of the settled credit 000900 for the
+// postings, of member slip `slip` for the billing documents.
+inline void FundLimitedHolder(Book b, const QString &limit, const QString &balance,
+                              const QString &slip = QStringLiteral("009999"))
+{
+    TestDatabase::Exec(QStringLiteral("Update POR Set SLD = 'Sim', SLD_N = 'Não', LIM = %1 Where ID_POR = '00002'")
+                           .arg(limit));
+    if (IsPosting(b)) {
+        Insert(Book::Credit, QStringLiteral("000900"), balance, QStringLiteral("0.00"), balance);
+        TestDatabase::Exec(QStringLiteral("Insert Into LAN_BX Values ('000900', '000900', '00002', '001', '', '', "
+                                          "'2024-03-01', %1, 0, 0, 0, 0, %1)")
+                               .arg(balance));
+        return;
+    }
+    Insert(Book::MemberSlip, slip, balance, QStringLiteral("0"), balance);
+    TestDatabase::Exec(QStringLiteral("Update COB_CB Set DAT_V = '2010-01-10' Where ID_COB_CB = '%1'").arg(slip));
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB_BX Values ('000001', '%1', '00002', '001', '', '', "
+                                      "'2010-01-10', %2, 0, 0, 0, 0, %2)")
+                           .arg(slip, balance));
+}
+
 // A holder lock on `date` (yyyy-mm-dd) for holder 00001.
 inline void LockHolder(const char *date)
 {

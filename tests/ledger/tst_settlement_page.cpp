@@ -714,19 +714,10 @@ void TestSettlementPage::wholeListLimitHoldsForFirstRows()
     QFETCH(QStringList, stored);
     QFETCH(QStringList, logRows);
     Seed(book);
-    if (IsPosting(book)) {
-        TestDatabase::Exec(QStringLiteral("Update POR Set SLD = 'Sim', SLD_N = 'Não', LIM = 0 Where ID_POR = '00002'"));
-        Insert(Book::Credit, QStringLiteral("000900"), QStringLiteral("100.00"), QStringLiteral("0.00"),
-               QStringLiteral("100.00"));
-        TestDatabase::Exec(QStringLiteral("Insert Into LAN_BX Values ('000900', '000900', '00002', '001', '', '', "
-                                          "'2024-03-01', 100, 0, 0, 0, 0, 100)"));
-    } else {
-        Insert(Book::MemberSlip, QStringLiteral("000009"), QStringLiteral("100"), QStringLiteral("0"),
-               QStringLiteral("100"));
-        TestDatabase::Exec(QStringLiteral("Update COB_CB Set DAT_V = '2010-01-10' Where ID_COB_CB = '000009'"));
-        TestDatabase::Exec(QStringLiteral("Insert Into COB_CB_BX Values ('000001', '000009', '00002', '001', '', "
-                                          "'', '2010-01-10', 100, 0, 0, 0, 0, 100)"));
-    }
+    if (IsPosting(book))
+        FundLimitedHolder(book, QStringLiteral("0"), QStringLiteral("100.00"));
+    else
+        FundLimitedHolder(book, QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("000009"));
     for (int i = 0; i < values.size(); ++i)
         Insert(book, QStringLiteral("00000") + QString::number(i + 1), values.at(i), values.at(i));
     Opened o = OpenBook(book);

@@ -2,7 +2,8 @@
 // real database: the member slip's receipt reprint and contact box; the
 // company slips' list kept after a first settlement, the holder limit of
 // composition "007", the keyboard and the holder balance shown; the debit's
-// raise question and limit, and the posting receipt.
+// raise question and limit, and the posting receipt; a whole list of company
+// slips or debits stopping where a limited holder runs out.
 #include "billing/member_slip_form.h"
 #include "company_billing/company_billing_form.h"
 #include "finance/posting_form.h"
@@ -43,6 +44,9 @@ private slots:
     void holderLimitOnTypedComposition();
     void keyboard();
     void negativeHolderBalanceShownAsZero();
+    // Company slips and debits.
+    void wholeListStopsWhereTheLimitedHolderRunsOut_data();
+    void wholeListStopsWhereTheLimitedHolderRunsOut();
     // Postings.
     void singleSave_data();
     void singleSave();
@@ -204,6 +208,68 @@ void TestSettlementPageKinds::negativeHolderBalanceShownAsZero()
     o.entry()->POR->CodeExit();
     o.doc->EditID_CCXEnter();
     QCOMPARE(o.entry()->EditPORSLD->text(), QStringLiteral("0,00"));
+}
+
+// --- company slips and debits --------------------------------------------------------
+
+void TestSettlementPageKinds::wholeListStopsWhereTheLimitedHolderRunsOut_data()
+{
+    QTest::addColumn<Book>("book");
+    QTest::addColumn<QString>("composition");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("balance"); // of holder 00002 before the run
+    QTest::addColumn<QStringList>("values"); // of the records 000001, 000002, ...
+    QTest::addColumn<QStringList>("refused"); // the records left open, each with its message
+    QTest::addColumn<int>("logRowsEach"); // per record settled
+    // The company slips limit composition "007" only, and write no log row.
+    // The holder has 100 and each slip settled adds to it: 150, 250, 500.
+    QTest::newRow("company slip, refused mid-list, the next ones on what was settled before")
+        << Book::CompanySlip << "007" << "0" << "100" << QStringList{"50", "400", "100", "250.01", "250"}
+        << QStringList{"000002", "000004"} << 0;
+    // More rows than the list settles under one lock of the holder: 203
+    // slips of 1 bring it to 303; 303,01 is refused and 303 passes.
+    QStringList slips(203, QStringLiteral("1"));
+    slips << QStringLiteral("303.01") << QStringLiteral("303");
+    QTest::newRow("company slip, past the rows of one lock")
+        << Book::CompanySlip << "007" << "0" << "100" << slips << QStringList{"000204"} << 0;
+    // A debit settled writes two log rows, a refused one none.
+    QTest::newRow("debit, runs out, a smaller debit passes after")
+        << Book::Debit << "001" << "0" << "100.00" << QStringList{"40.00", "70.00", "60.00", "0.01"}
+        << QStringList{"000002", "000004"} << 2;
+    QTest::newRow("debit, the limit pays the rest to the cent")
+        << Book::Debit << "001" << "10" << "100.00" << QStringList{"60.00", "50.01", "50.00", "0.01"}
+        << QStringList{"000002", "000004"} << 2;
+    // More rows than the list settles under one lock of the holder.
+    QTest::newRow("debit, runs out after 201 of 203") << Book::Debit << "001" << "0" << "201.00"
+                                                      << QStringList(203, QStringLiteral("1.00"))
+                                                      << QStringList{"000202", "000203"} << 2;
+}
+
+void TestSettlementPageKinds::wholeListStopsWhereTheLimitedHolderRunsOut()
+{
+    QFETCH(Book, book);
+    QFETCH(QString, composition);
+    QFETCH(QString, limit);
+    QFETCH(QString, balance);
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, refused);
+    QFETCH(int, logRowsEach);
+    Seed(book);
+    FundLimitedHolder(book, limit, balance);
+    for (int i = 0; i < values.size(); ++i)
+        Insert(book, QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')), values.at(i), values.at(i));
+    Opened o = OpenBook(book);
+    StartWholeList(o, QStringLiteral("000001"));
+    QCOMPARE(ListedKeys(o.get()).size(), values.size());
+    m_msgs->clear();
+    TypeAndSave(o, {}, QStringLiteral("00002"), composition);
+    QCOMPARE(m_msgs->texts(), QStringList(refused.size(), kHolderLimitMessage));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_%1 From %1 Where TIP = '%2' and SLD <> 0 Order By ID_%1")
+                                    .arg(RecordTable(book), IsPosting(book) ? QStringLiteral("D")
+                                                                            : QStringLiteral("E"))),
+             refused);
+    QCOMPARE(SettlementRows(book), 1 + values.size() - refused.size());
+    QCOMPARE(LogRows().size(), logRowsEach * (values.size() - refused.size()));
 }
 
 // --- postings -----------------------------------------------------------------------
