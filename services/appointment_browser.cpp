@@ -535,8 +535,10 @@ void TFAGD_P::showEvent(QShowEvent *event)
     // Wide enough for every column of the list beside the calendar, as far
     // as the screen allows; centred, and inside a small screen's working area.
     layout()->activate();
+    // The list opens empty: its names get room for some forty characters more
+    // than their least, which company and employee names of a usual length fill.
     const int listWidth = G_LISTA->mapTo(this, QPoint(0, 0)).x() + FittedGridWidth(G_LISTA)
-                          + layout()->contentsMargins().right();
+                          + 40 * G_LISTA->fontMetrics().averageCharWidth() + layout()->contentsMargins().right();
     FitToScreen(this, QSize(qMax(792, listWidth), 366));
     FormShow();
 }
