@@ -75,3 +75,21 @@ QString JoinedPartsSql(std::initializer_list<std::pair<QString, QString>> parts)
     }
     return joined.isEmpty() ? QStringLiteral("''") : QStringLiteral("IfNull(") + joined + QStringLiteral(", '')");
 }
+
+QString StreetLineSql(const QString &table, const QString &streetColumn)
+{
+    const QString t = table + QLatin1Char('.');
+    return JoinedPartsSql({{{}, t + streetColumn},
+                           {QStringLiteral(" , "), t + QStringLiteral("NUM")},
+                           {QStringLiteral(" - "), t + QStringLiteral("CMP")}});
+}
+
+QString AddressLineSql(const QString &table, const QString &stateSeparator)
+{
+    const QString t = table + QLatin1Char('.');
+    return JoinedPartsSql({{{}, t + QStringLiteral("LOGR")},
+                           {QStringLiteral(", "), t + QStringLiteral("NUM")},
+                           {QStringLiteral(" - "), t + QStringLiteral("BAI")},
+                           {QStringLiteral(" / "), QStringLiteral("CID.NOM")},
+                           {stateSeparator, QStringLiteral("CID.EST")}});
+}

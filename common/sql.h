@@ -40,3 +40,9 @@ QString SqlLikeLiteral(const QString &value);
 // `parts` pairs a separator with a column expression ("EMP.NUM"); the
 // separators go in quoted. An address with every part empty gives ''.
 QString JoinedPartsSql(std::initializer_list<std::pair<QString, QString>> parts);
+// The street line of an address label or list: street " , " number " - "
+// complement of `table`, joined as above.
+QString StreetLineSql(const QString &table, const QString &streetColumn = QStringLiteral("LOGR"));
+// The address of a list row: street ", " number " - " district " / " city
+// `stateSeparator` state, of `table` (EMP) joined with CID, joined as above.
+QString AddressLineSql(const QString &table, const QString &stateSeparator = QStringLiteral(" - "));

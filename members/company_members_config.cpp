@@ -1,5 +1,6 @@
 #include "members/company_members_config.h"
 
+#include "common/sql.h"
 #include "members/member_report_pieces.h"
 #include "registers/register_report_layouts.h"
 
@@ -46,8 +47,12 @@ TFEMPASS_C::TFEMPASS_C(QWidget *parent)
 
 QString TFEMPASS_C::MasterStatement() const
 {
-    const QString address = QStringLiteral(
-        "CONCAT( EMP.LOGR, ' ', EMP.NUM, ',' , emp.BAI, ' - ', CID.NOM,'/',CID.EST ) as ENDERECO ");
+    const QString address = JoinedPartsSql({{{}, QStringLiteral("EMP.LOGR")},
+                                            {QStringLiteral(" "), QStringLiteral("EMP.NUM")},
+                                            {QStringLiteral(","), QStringLiteral("EMP.BAI")},
+                                            {QStringLiteral(" - "), QStringLiteral("CID.NOM")},
+                                            {QStringLiteral("/"), QStringLiteral("CID.EST")}})
+                            + QStringLiteral(" as ENDERECO ");
     if (!CB_EXIBIR->isChecked())
         return QStringLiteral(" Select Distinct EMP.ID_EMP, EMP.NOM,") + address
                + QStringLiteral(" From EMP, ASS, CID Where (ASS.ID_EMP = EMP.ID_EMP) AND (EMP.ID_CID = CID.ID_CID) ")

@@ -42,10 +42,9 @@ TFASSREG_E_C::TFASSREG_E_C(QWidget *parent)
 
 QString TFASSREG_E_C::MasterStatement() const
 {
-    return QStringLiteral(
-               "Select Distinct EMP.ID_REG, EMP.ID_EMP, EMP.NOM, Concat(EMP.LOGR, ', ', EMP.NUM, ' / ', EMP.CMP, ' - ', "
-               "EMP.BAI, ' - ', CID.NOM, ' / ', CID.EST, ' - CEP ', SubString(EMP.CEP From 1 for 5), '-', "
-               "SubString(EMP.CEP From 6 for 3)) as EMPE From ASS INNER JOIN EMP ON ASS.ID_EMP = EMP.ID_EMP LEFT JOIN "
-               "CID ON EMP.ID_CID = CID.ID_CID Where ")
+    return QStringLiteral("Select Distinct EMP.ID_REG, EMP.ID_EMP, EMP.NOM, ")
+           + HeadingAddressSql(QStringLiteral("EMP"), QStringLiteral("LOGR"))
+           + QStringLiteral(" as EMPE From ASS INNER JOIN EMP ON ASS.ID_EMP = EMP.ID_EMP LEFT JOIN "
+                            "CID ON EMP.ID_CID = CID.ID_CID Where ")
            + GroupRange() + PeriodPiece() + MemberReportFilter();
 }

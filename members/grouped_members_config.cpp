@@ -272,9 +272,9 @@ QString GroupedMembersConfig::UnionHeadingStatement() const
     return QStringLiteral(
                "Select Concat(PMV.NOM, ' - ', SubString(PMV.CNPJ From 1 for 2),'.', SubString(PMV.CNPJ from 3 for "
                "3),'.', SubString(PMV.CNPJ from 6 for 3),'/', SubString(PMV.CNPJ from 9 for 4),'-', "
-               "SubString(PMV.CNPJ from 13 for 2)) as PMVNC, Concat(PMV.LGR, ', ', PMV.NUM, ' / ', PMV.CMP, ' - ', "
-               "PMV.BAI, ' - ', CID.NOM, ' / ', CID.EST, ' - CEP ', SubString(PMV.CEP From 1 for 5), '-', "
-               "SubString(PMV.CEP From 6 for 3)) as PMVE From PMV, CID Where(PMV.ID_CID = CID.ID_CID)")
+               "SubString(PMV.CNPJ from 13 for 2)) as PMVNC, ")
+           + HeadingAddressSql(QStringLiteral("PMV"), QStringLiteral("LGR"))
+           + QStringLiteral(" as PMVE From PMV, CID Where(PMV.ID_CID = CID.ID_CID)")
            + QStringLiteral(" and (PMV.ID_PMV = ") + SqlQuote(FDados->QPAR.Text(QStringLiteral("ID_PMV")))
            + QStringLiteral(")");
 }

@@ -23,10 +23,16 @@ namespace {
 enum Kind { Sintetico, Analitico, Etiquetas };
 enum Order { ByCode, ByName, ByNumber };
 
-const QString kAddressSelect = QStringLiteral(
-    "Select ASS.*, concat(ASS.LOGR, ', ', ASS.NUM, ' - ', ASS.CMP, ' - ', ASS.BAI, ' - ', CID.NOM, '/', CID.EST) as "
-    "ENDER, CID.NOM as CIDNOM, CID.EST as CIDEST From ASS inner join EMP on (ASS.ID_EMP = EMP.ID_EMP) left join cid "
-    "on (ASS.ID_cid = cid.ID_cid)");
+const QString kAddressSelect =
+    QStringLiteral("Select ASS.*, ")
+    + JoinedPartsSql({{{}, QStringLiteral("ASS.LOGR")},
+                      {QStringLiteral(", "), QStringLiteral("ASS.NUM")},
+                      {QStringLiteral(" - "), QStringLiteral("ASS.CMP")},
+                      {QStringLiteral(" - "), QStringLiteral("ASS.BAI")},
+                      {QStringLiteral(" - "), QStringLiteral("CID.NOM")},
+                      {QStringLiteral("/"), QStringLiteral("CID.EST")}})
+    + QStringLiteral(" as ENDER, CID.NOM as CIDNOM, CID.EST as CIDEST From ASS inner join EMP on (ASS.ID_EMP = "
+                     "EMP.ID_EMP) left join cid on (ASS.ID_cid = cid.ID_cid)");
 const QString kSimpleSelect = QStringLiteral(
     "Select ASS.*, CID.NOM as CIDNOM From ASS inner join EMP on (ASS.ID_EMP = EMP.ID_EMP) left join cid on "
     "(ASS.ID_cid = cid.ID_cid)");
@@ -34,10 +40,10 @@ const QString kDetailedSelect = QStringLiteral(
     "Select ASS.*, CID.NOM as CIDNOM, CID.EST as CIDEST, EMP.NOM as EMPNOM, PROF.NOM as PROFNOM From ASS inner join "
     "EMP on (ASS.ID_EMP = EMP.ID_EMP) left join cid on (ASS.ID_cid = cid.ID_cid) left join prof on (ASS.ID_PROF = "
     "PROF.ID_PROF)");
-const QString kLabelSelect = QStringLiteral(
-    "Select ASS.ID_ASS, ASS.NOM, Concat(ASS.LOGR, ' , ', ASS.NUM, ' - ', ASS.CMP) as ENDER, ASS.BAI, ASS.CEP, "
-    "Concat(CID.NOM, ' / ', CID.EST) as CIDEST From ASS inner join EMP on (ASS.ID_EMP = EMP.ID_EMP) left join cid on "
-    "(ASS.ID_cid = cid.ID_cid)");
+const QString kLabelSelect = QStringLiteral("Select ASS.ID_ASS, ASS.NOM, ") + StreetLineSql(QStringLiteral("ASS"))
+                             + QStringLiteral(" as ENDER, ASS.BAI, ASS.CEP, Concat(CID.NOM, ' / ', CID.EST) as CIDEST "
+                                              "From ASS inner join EMP on (ASS.ID_EMP = EMP.ID_EMP) left join cid on "
+                                              "(ASS.ID_cid = cid.ID_cid)");
 const QString kCardSelect = QStringLiteral(
     "SELECT ASS.ID_ASS, ASS.NOM, ASS.IM, EMP.NOM as EMPNOM, ASS_DEP.ID_DEP, ASS_DEP.NOM as DEPNOM, ASS_DEP.DAT_N, "
     "ASS_DEP.GPAR, ASS_DEP.ODOC FROM ASS LEFT JOIN ASS_DEP ON ASS.ID_ASS = ASS_DEP.ID_ASS LEFT JOIN EMP ON "

@@ -64,3 +64,20 @@ QString MemberAdmissionPeriod(const QDate &start, const QDate &end)
     return QStringLiteral(" and (ASS.DAT_C >= ") + SqlDate(start) + QStringLiteral(") and (ASS.DAT_C <= ")
            + SqlDate(end) + QStringLiteral(") ");
 }
+
+QString HeadingAddressSql(const QString &table, const QString &streetColumn)
+{
+    const QString t = table + QLatin1Char('.');
+    const QString cep = t + QStringLiteral("CEP");
+    // The postal code is written with its hyphen only when there is one.
+    const QString postalCode = QStringLiteral("If(Trim(") + cep + QStringLiteral(") = '', '', Concat(SubString(") + cep
+                               + QStringLiteral(" From 1 for 5), '-', SubString(") + cep
+                               + QStringLiteral(" From 6 for 3)))");
+    return JoinedPartsSql({{{}, t + streetColumn},
+                           {QStringLiteral(", "), t + QStringLiteral("NUM")},
+                           {QStringLiteral(" / "), t + QStringLiteral("CMP")},
+                           {QStringLiteral(" - "), t + QStringLiteral("BAI")},
+                           {QStringLiteral(" - "), QStringLiteral("CID.NOM")},
+                           {QStringLiteral(" / "), QStringLiteral("CID.EST")},
+                           {QStringLiteral(" - CEP "), postalCode}});
+}

@@ -31,3 +31,8 @@ QString MemberOptionFilter(const ReportConfigForm &form, bool clubLeadingBlank =
 
 // " and (ASS.DAT_C >= 'start') and (ASS.DAT_C <= 'end') ".
 QString MemberAdmissionPeriod(const QDate &start, const QDate &end);
+
+// The one-line address of a group heading ("RUA X, 10 / SALA 2 - CENTRO -
+// BELO HORIZONTE / MG - CEP 30130-000") of `table` (PMV, EMP) joined with CID,
+// its street in `streetColumn`; a missing part leaves no separator behind.
+QString HeadingAddressSql(const QString &table, const QString &streetColumn);

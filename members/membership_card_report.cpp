@@ -662,11 +662,13 @@ QString CardQueryHead(CardQuery kind, const QString &expedition, const QString &
     // No card is ever printed for the placeholder member.
     const QString where = QStringLiteral("Where ") + NotPlaceholder(QStringLiteral("ASS.ID_ASS")) + QStringLiteral(" and ");
     if (kind == CardQuery::Association)
-        return head
-               + QStringLiteral(", PROF.NOM as PROFI, NAT.NOM as CIDNATU, ASS.ECI, Trim(Both ', ' From Trim(Both ' - ' "
-                                "From Concat(ASS.LOGR, ', ', ASS.NUM, ' - ', ASS.CMP))) as ENDE, Concat(CID.NOM, ' / ', "
-                                "CID.EST) as CIDA From ASS INNER JOIN EMP ON ASS.ID_EMP = EMP.ID_EMP Left Join PROF "
-                                "on (PROF.ID_PROF = ASS.ID_PROF) Left Join CID NAT on (NAT.ID_CID = ASS.ID_NAT) "
+        return head + QStringLiteral(", PROF.NOM as PROFI, NAT.NOM as CIDNATU, ASS.ECI, ")
+               + JoinedPartsSql({{{}, QStringLiteral("ASS.LOGR")},
+                                 {QStringLiteral(", "), QStringLiteral("ASS.NUM")},
+                                 {QStringLiteral(" - "), QStringLiteral("ASS.CMP")}})
+               + QStringLiteral(" as ENDE, Concat(CID.NOM, ' / ', CID.EST) as CIDA From ASS INNER JOIN EMP ON "
+                                "ASS.ID_EMP = EMP.ID_EMP Left Join PROF on (PROF.ID_PROF = ASS.ID_PROF) Left Join "
+                                "CID NAT on (NAT.ID_CID = ASS.ID_NAT) "
                                 "Left Join CID on (CID.ID_CID = ASS.ID_CID) ")
                + where;
     return head + QStringLiteral("From ASS INNER JOIN EMP ON ASS.ID_EMP = EMP.ID_EMP ") + where;

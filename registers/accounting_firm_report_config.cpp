@@ -1,6 +1,7 @@
 #include "registers/accounting_firm_report_config.h"
 
 #include "common/report/report_preview.h"
+#include "common/sql.h"
 #include "registers/accounting_firm_report.h"
 
 namespace {
@@ -11,9 +12,9 @@ enum Kind { Sintetico, Analitico, Etiquetas };
 // the city register does not hold, is listed once with empty city and state.
 const QString kSelectRecords = QStringLiteral(
     "Select CTB.*, CID.NOM as CIDNOM, CID.EST as CIDEST From CTB LEFT JOIN CID ON CTB.ID_CID = CID.ID_CID");
-const QString kSelectLabels = QStringLiteral(
-    "Select CTB.ID_CTB, CTB.NOM, Concat(CTB.LOGR, ' , ', CTB.NUM, ' - ', CTB.CMP) as ENDER, CTB.BAI, CTB.CEP, "
-    "Concat(CID.NOM, ' / ', CID.EST) as CIDEST From CTB LEFT JOIN CID ON CTB.ID_CID = CID.ID_CID");
+const QString kSelectLabels = QStringLiteral("Select CTB.ID_CTB, CTB.NOM, ") + StreetLineSql(QStringLiteral("CTB"))
+                              + QStringLiteral(" as ENDER, CTB.BAI, CTB.CEP, Concat(CID.NOM, ' / ', CID.EST) as CIDEST "
+                                               "From CTB LEFT JOIN CID ON CTB.ID_CID = CID.ID_CID");
 
 } // namespace
 

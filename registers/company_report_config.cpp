@@ -22,12 +22,13 @@ const QString kSelectAnalitico =
                    "ATI.NOM as ATINOM  ")
     + kJoins + QStringLiteral(" WHERE 1=1");
 const QString kSelectEtiquetas =
-    QStringLiteral("Select EMP.ID_EMP, EMP.NOM, EMP.CNPJ, Concat(EMP.LOGR, ' , ', EMP.NUM, ' - ', EMP.CMP) as ENDER, "
-                   "EMP.BAI, EMP.CEP, CID.NOM, Concat(CID.NOM, ' / ', CID.EST) as CIDEST ")
+    QStringLiteral("Select EMP.ID_EMP, EMP.NOM, EMP.CNPJ, ") + StreetLineSql(QStringLiteral("EMP"))
+    + QStringLiteral(" as ENDER, EMP.BAI, EMP.CEP, CID.NOM, Concat(CID.NOM, ' / ', CID.EST) as CIDEST ")
     + kJoins;
 const QString kSelectResumo =
-    QStringLiteral("Select EMP.ID_EMP, EMP.NOM, EMP.CNPJ, CONCAT(EMP.LOGR, ', ', EMP.NUM, ' - ', EMP.BAI,' / ', "
-                   "CID.NOM, ' - ', CID.EST) as ENDERECO, EMP.TEL, EMP.CEL, EMP.CON ")
+    QStringLiteral("Select EMP.ID_EMP, EMP.NOM, EMP.CNPJ, ")
+    + AddressLineSql(QStringLiteral("EMP"))
+    + QStringLiteral(" as ENDERECO, EMP.TEL, EMP.CEL, EMP.CON ")
     + kJoins;
 
 } // namespace

@@ -23,9 +23,10 @@ const QString kSelectSintetico = QStringLiteral(
 const QString kSelectAnalitico = QStringLiteral(
     "SELECT PMV.*, ATI.NOM AS ATINOM,CID.NOM AS CIDNOM,CID.EST AS CIDEST FROM PMV LEFT JOIN ATI ON PMV.ID_ATI "
     "=ATI.ID_ATI LEFT JOIN CID ON PMV.ID_CID = CID.ID_CID");
-const QString kSelectEtiquetas = QStringLiteral(
-    "Select PMV.ID_PMV, PMV.NOM, Concat(PMV.LGR,  ' , ', PMV.NUM, ' - ', PMV.CMP) AS ENDER, PMV.BAI, PMV.CEP, "
-    "Concat(CID.NOM, ' / ', CID.EST) as CIDEST From PMV LEFT JOIN CID ON PMV.ID_CID = CID.ID_CID");
+const QString kSelectEtiquetas = QStringLiteral("Select PMV.ID_PMV, PMV.NOM, ")
+                                 + StreetLineSql(QStringLiteral("PMV"), QStringLiteral("LGR"))
+                                 + QStringLiteral(" AS ENDER, PMV.BAI, PMV.CEP, Concat(CID.NOM, ' / ', CID.EST) as CIDEST "
+                                                  "From PMV LEFT JOIN CID ON PMV.ID_CID = CID.ID_CID");
 
 } // namespace
 

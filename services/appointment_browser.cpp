@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -143,10 +144,13 @@ void TFAGD_P::buildWindow()
     G_LISTA->setEditTriggers(QAbstractItemView::NoEditTriggers);
     G_LISTA->verticalHeader()->hide();
     G_LISTA->verticalHeader()->setDefaultSectionSize(G_LISTA->fontMetrics().height() + 4);
-    QList<int> least;
-    for (const GridColumn &column : ListColumns())
-        least << column.width;
-    FitColumnsToContent(G_LISTA, least);
+    // Measured in the grid's own font: codes, dates and hours keep room for a
+    // whole value even before the first search, names a readable start.
+    const QFontMetrics metrics(G_LISTA->font());
+    const auto whole = [&](const char *sample) { return metrics.horizontalAdvance(QLatin1String(sample)) + 12; };
+    const auto start = [&](int characters) { return metrics.averageCharWidth() * characters + 12; };
+    FitColumnsToContent(G_LISTA, {whole("000000"), whole("00/00/0000"), whole("00:00"), start(16), start(12),
+                                  whole("(00) 00000-0000"), start(16), start(6)});
     right->addWidget(G_LISTA, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -227,6 +231,8 @@ QWidget *TFAGD_P::buildFilters()
     auto *filters = new QGridLayout;
     CB_GRUPO = new QComboBox(panel);
     CB_GRUPO->setObjectName(QStringLiteral("CB_GRUPO"));
+    // Shown while the register of groups is empty, instead of a blank box.
+    CB_GRUPO->setPlaceholderText(QStringLiteral("Nenhum grupo cadastrado"));
     B_GRUPO = Button(panel, "B_GRUPO", QStringLiteral("&Grupo"));
     CB_STATUS = new QComboBox(panel);
     CB_STATUS->setObjectName(QStringLiteral("CB_STATUS"));
@@ -527,8 +533,14 @@ void TFAGD_P::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    // Centred, and inside a small screen's working area.
-    FitToScreen(this, QSize(792, 366));
+    // Wide enough for every column of the list beside the calendar, as far
+    // as the screen allows; centred, and inside a small screen's working area.
+    layout()->activate();
+    // The list opens empty: its names get room for some forty characters more
+    // than their least, which company and employee names of a usual length fill.
+    const int listWidth = G_LISTA->mapTo(this, QPoint(0, 0)).x() + FittedGridWidth(G_LISTA)
+                          + 40 * G_LISTA->fontMetrics().averageCharWidth() + layout()->contentsMargins().right();
+    FitToScreen(this, QSize(qMax(792, listWidth), 366));
     FormShow();
 }
 

@@ -1,6 +1,7 @@
 #include "services/clinic_report_config.h"
 
 #include "common/report/report_preview.h"
+#include "common/sql.h"
 #include "services/clinic_report.h"
 
 #include <QCheckBox>
@@ -9,8 +10,8 @@ namespace {
 
 enum Kind { Sintetico, Analitico, Etiquetas };
 
-const QString kLabelColumns = QStringLiteral(
-    "CLI.ID_CLI, CLI.NOM, Concat(CLI.LOGR, ' , ', CLI.NUM, ' - ', CLI.CMP) as ENDER, CLI.BAI, CLI.CEP");
+const QString kLabelColumns = QStringLiteral("CLI.ID_CLI, CLI.NOM, ") + StreetLineSql(QStringLiteral("CLI"))
+                              + QStringLiteral(" as ENDER, CLI.BAI, CLI.CEP");
 
 } // namespace
 

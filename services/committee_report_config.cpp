@@ -2,6 +2,7 @@
 
 #include "app/data_module.h"
 #include "common/report/report_preview.h"
+#include "common/sql.h"
 #include "registers/register_report_layouts.h"
 #include "services/committee_report.h"
 
@@ -35,8 +36,9 @@ QStringList TFCIPA_C::StatementLines() const
     if (!company.isEmpty())
         company = QStringLiteral(" and ") + company;
     // Terms whose company has no city row are not reported: the statement joins CID.
-    return {QStringLiteral("Select EMP.NOM as EMPNOM, EMP.CNPJ as EMPCNPJ, EMP.TEL as EMPTEL, CIPA.ID_CIPA, "
-                           "Concat(EMP.LOGR, ', ', EMP.NUM, ' - ', EMP.BAI, ' / ', CID.NOM, ' - ', CID.EST) as "
+    return {QStringLiteral("Select EMP.NOM as EMPNOM, EMP.CNPJ as EMPCNPJ, EMP.TEL as EMPTEL, CIPA.ID_CIPA, ")
+                + AddressLineSql(QStringLiteral("EMP"))
+                + QStringLiteral(" as "
                            "ENDERECO, CIPA.DAT_I as DAT_I, CIPA.DAT_P as DAT_P, CIPA.DAT_IM as DAT_IM, CIPA.DAT_FM as "
                            "DAT_FM From EMP, CIPA, CID Where (CIPA.ID_EMP = EMP.ID_EMP) and (EMP.ID_CID = CID.ID_CID)")
                 + company,

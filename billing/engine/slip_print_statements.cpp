@@ -27,6 +27,12 @@ QString PrintRangeCondition(const QString &column, const QString &low, const QSt
     return Range(column, low, high);
 }
 
+QString PrintNameAndDocument(const QString &table)
+{
+    return JoinedPartsSql(
+        {{{}, table + QStringLiteral(".NOM")}, {QStringLiteral(" / "), table + QStringLiteral(".CNPJ")}});
+}
+
 QString PrintAccountCondition(const QString &low, const QString &high)
 {
     QString A = QStringLiteral(" and (COB_CB.ID_PLC = PLC.ID_PLC)");
@@ -109,9 +115,10 @@ SlipPrintStatements SlipPrintStatementsFor(const SlipPrintSelection &s)
     case SlipPrintKind::Received: {
         const QString where = "Where " + M + A + D
                               + " and (COB_CB_BX.ID_COB_CB = COB_CB.ID_COB_CB) and (COB_CB.TIP = 'A')";
-        out.data << QStringLiteral("Select COB_CB.*, TIP_COB.DES as TC_DES, Concat(ASS.NOM, ' / ', ASS.CNPJ) as "
-                                   "ASSNOM, ASS.BAI as ASSBAI, ASS.LOGR as ASSLOGR, PLC.DES as PLCNOM, "
-                                   "COB_CB_BX.DAT_B, COB_CB_BX.VLR_S From COB_CB, TIP_COB, PMV, ASS, PLC, COB_CB_BX")
+        out.data << QStringLiteral("Select COB_CB.*, TIP_COB.DES as TC_DES, ")
+                        + PrintNameAndDocument(QStringLiteral("ASS"))
+                        + QStringLiteral(" as ASSNOM, ASS.BAI as ASSBAI, ASS.LOGR as ASSLOGR, PLC.DES as PLCNOM, "
+                                         "COB_CB_BX.DAT_B, COB_CB_BX.VLR_S From COB_CB, TIP_COB, PMV, ASS, PLC, COB_CB_BX")
                  << where << typeJoin + R;
         out.totals << QStringLiteral("Select sum(VLR) as TOTVLR, sum(COB_CB.VLR_BX) as TOTBX, sum(SLD) as TOT "
                                      "From COB_CB, TIP_COB, PMV, ASS, PLC, COB_CB_BX")
@@ -125,9 +132,10 @@ SlipPrintStatements SlipPrintStatementsFor(const SlipPrintSelection &s)
         const QString where = "Where " + M + A + D + " and (COB_CB.TIP = 'A')"
                               + (open ? QStringLiteral(" and ((COB_CB.SLD > '0') or (COB_CB.VLR_BX = '0'))")
                                       : QString());
-        out.data << QStringLiteral("Select COB_CB.*, TIP_COB.DES as TC_DES, Concat(ASS.NOM, ' / ', ASS.CNPJ) as "
-                                   "ASSNOM, ASS.BAI as ASSBAI, ASS.LOGR as ASSLOGR, PLC.DES as PLCNOM, ' as "
-                                   "DAT_B, ' as VLR_S From COB_CB, TIP_COB, PMV, ASS, PLC")
+        out.data << QStringLiteral("Select COB_CB.*, TIP_COB.DES as TC_DES, ")
+                        + PrintNameAndDocument(QStringLiteral("ASS"))
+                        + QStringLiteral(" as ASSNOM, ASS.BAI as ASSBAI, ASS.LOGR as ASSLOGR, PLC.DES as PLCNOM, "
+                                         "' as DAT_B, ' as VLR_S From COB_CB, TIP_COB, PMV, ASS, PLC")
                  << where << typeJoin + R;
         out.totals << QStringLiteral("Select sum(VLR) as TOTVLR, sum(COB_CB.VLR_BX) as TOTBX, sum(SLD) as TOT "
                                      "From COB_CB, TIP_COB, PMV, ASS, PLC")

@@ -43,6 +43,9 @@ QString PrintRangeCondition(const QString &column, const QString &low, const QSt
 // " and (COB_CB.ID_PLC = PLC.ID_PLC)", with the account-number range when
 // its bounds are not the defaults.
 QString PrintAccountCondition(const QString &low, const QString &high);
+// "NAME / document" of a list row of `table` (ASS, EMP); without a document,
+// the name alone.
+QString PrintNameAndDocument(const QString &table);
 // The period on the order's own date (issue, due, settlement), or on the due
 // date for the other orders.
 QString PrintPeriodCondition(SlipPrintOrder order, const QString &orderColumn, const QDate &start, const QDate &end);

@@ -45,9 +45,10 @@ SlipPrintStatements CompanyPrintStatementsFor(const CompanyPrintSelection &s)
     const QString period = PrintPeriodText(s.start, s.end);
     const QString where = "Where " + C + A + D;
     const QString typeJoin = " and (COB_CB.ID_TIP_COB = TIP_COB.ID_TIP_COB) and (" + F + ") Order By ";
-    const QString listColumns = QStringLiteral(
-        "Select COB_CB.*, TIP_COB.DES as TC_DES, Concat(EMP.NOM, ' / ', EMP.CNPJ) as EMPNOM, EMP.BAI as EMPBAI, "
-        "EMP.LOGR as EMPLOGR, PLC.DES as PLCNOM, ");
+    const QString listColumns = QStringLiteral("Select COB_CB.*, TIP_COB.DES as TC_DES, ")
+                                + PrintNameAndDocument(QStringLiteral("EMP"))
+                                + QStringLiteral(" as EMPNOM, EMP.BAI as EMPBAI, EMP.LOGR as EMPLOGR, "
+                                                 "PLC.DES as PLCNOM, ");
     const QString totalColumns =
         QStringLiteral("Select sum(VLR) as TOTVLR, sum(COB_CB.VLR_BX) as TOTBX, sum(SLD) as TOT ");
 

@@ -7,7 +7,9 @@
 #include "billing/engine/return_files.h"
 #include "billing/return_log_form.h"
 #include "common/app_state.h"
+#include "common/clock.h"
 #include "common/widgets/tab_chain.h"
+#include "services/appointment_browser.h"
 #include "support/gui_helpers.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
@@ -185,6 +187,7 @@ private slots:
     void logWindowShowsItsWholeGrid_data();
     void logWindowShowsItsWholeGrid();
     void rightsGridShowsWholeFormNames();
+    void agendaShowsItsWholeListBesideTheCalendar();
 
 private:
     QPointer<QWidget> m_form;
@@ -480,6 +483,36 @@ void TestFormFit::rightsGridShowsWholeFormNames()
     form->PC_CAD->setCurrentWidget(form->TS_CAD);
     QTest::qWait(20);
     QVERIFY(grid->model()->rowCount() > 10);
+    QVERIFY2(cutColumns(grid).isEmpty(), qPrintable(cutColumns(grid).join(QLatin1Char('\n'))));
+}
+
+void TestFormFit::agendaShowsItsWholeListBesideTheCalendar()
+{
+    ScriptedMessages messages;
+    Clock::Fix(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    TestDatabase::Exec(QStringLiteral("Delete From AGD"));
+    TestDatabase::Exec(QStringLiteral("Insert Into AGD Values ('000123', 'QJX', '2026-12-12 08:00:00', '0', '0', "
+                                      "'2026-12-14', '14:30:00', '00001', '', '', '', '', Null, '00000', '0', '', 0, "
+                                      "'', '0', '0', '', '')"));
+    QScreen *target = screenNamed(QStringLiteral("notebook"));
+    auto *form = qobject_cast<TFAGD_P *>(FindForm(QStringLiteral("TFAGD_P"))(nullptr));
+    QVERIFY(form);
+    m_form = form;
+    form->setScreen(target);
+    form->move(target->geometry().topLeft());
+    form->show();
+    QTest::qWait(20);
+    form->MC_DATClick();
+    QTest::qWait(20);
+    Clock::Fix({});
+    QCOMPARE(form->Cell(0, 1), QStringLiteral("000123"));
+    QTableView *grid = form->G_LISTA;
+    // The code, the date and the hour a clerk books by are read whole, with no
+    // scrolling sideways, on a notebook screen.
+    QVERIFY(target->availableGeometry().contains(form->frameGeometry()));
+    QVERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
+             qPrintable(QStringLiteral("%1 px of columns in %2 px").arg(grid->horizontalHeader()->length())
+                            .arg(grid->viewport()->width())));
     QVERIFY2(cutColumns(grid).isEmpty(), qPrintable(cutColumns(grid).join(QLatin1Char('\n'))));
 }
 

@@ -9,9 +9,11 @@
 #include "common/clock.h"
 #include "common/report/report_preview.h"
 #include "common/report/spreadsheet_export.h"
+#include "common/sql.h"
 #include "common/widgets/edit_mask.h"
 #include "members/company_members_config.h"
 #include "members/company_regional_members_config.h"
+#include "members/member_report_pieces.h"
 #include "members/regional_members_config.h"
 #include "member_reports_fixture.h"
 #include "support/scripted_messages.h"
@@ -40,6 +42,8 @@ private slots:
     void companyRegionalCountsCoverTheRegional();
     void votingCountIgnoresRetired();
     void unionHeadingFromParameters();
+    void headingAddressLeavesNoSeparatorOfAMissingPart_data();
+    void headingAddressLeavesNoSeparatorOfAMissingPart();
     void sheets_data();
     void sheets();
     void companiesWithoutMembers();
@@ -110,8 +114,13 @@ void TestGroupedMembers::statements_data()
     QTest::addColumn<QString>("log");
 
     const QString d = " and (ASS.DAT_C >= '2024-05-01') and (ASS.DAT_C <= '2024-05-31') ";
-    const QString company = " Select Distinct EMP.ID_EMP, EMP.NOM,CONCAT( EMP.LOGR, ' ', EMP.NUM, ',' , emp.BAI, ' - ', "
-                            "CID.NOM,'/',CID.EST ) as ENDERECO  From EMP, ASS, CID Where (ASS.ID_EMP = EMP.ID_EMP) AND "
+    const QString company = " Select Distinct EMP.ID_EMP, EMP.NOM,"
+                            + JoinedPartsSql({{{}, QStringLiteral("EMP.LOGR")},
+                                              {QStringLiteral(" "), QStringLiteral("EMP.NUM")},
+                                              {QStringLiteral(","), QStringLiteral("EMP.BAI")},
+                                              {QStringLiteral(" - "), QStringLiteral("CID.NOM")},
+                                              {QStringLiteral("/"), QStringLiteral("CID.EST")}})
+                            + " as ENDERECO  From EMP, ASS, CID Where (ASS.ID_EMP = EMP.ID_EMP) AND "
                             "(EMP.ID_CID = CID.ID_CID) ";
     const QString companyLog = "FEMPASS_P|PRAVIA|3|Imprimindo Relatorio de Associados - Regional Empresa";
     QTest::newRow("by company, codes: no city, no company")
@@ -140,9 +149,9 @@ void TestGroupedMembers::statements_data()
         << QStringList{"002"} << "FASSREG_P|PRAVIA|3|Imprimindo Relatorio de Associados - Regional";
     QTest::newRow("by company regional keeps a company without a city")
         << "companyRegional" << 0 << "" << ""
-        << "Select Distinct EMP.ID_REG, EMP.ID_EMP, EMP.NOM, Concat(EMP.LOGR, ', ', EMP.NUM, ' / ', EMP.CMP, ' - ', "
-           "EMP.BAI, ' - ', CID.NOM, ' / ', CID.EST, ' - CEP ', SubString(EMP.CEP From 1 for 5), '-', "
-           "SubString(EMP.CEP From 6 for 3)) as EMPE From ASS INNER JOIN EMP ON ASS.ID_EMP = EMP.ID_EMP LEFT JOIN "
+        << "Select Distinct EMP.ID_REG, EMP.ID_EMP, EMP.NOM, "
+               + HeadingAddressSql(QStringLiteral("EMP"), QStringLiteral("LOGR"))
+               + " as EMPE From ASS INNER JOIN EMP ON ASS.ID_EMP = EMP.ID_EMP LEFT JOIN "
            "CID ON EMP.ID_CID = CID.ID_CID Where 1=1"
                + d + "\nOrder By EMP.ID_EMP"
         << QStringList{"001", "001", "002"} << "FASSREG_P|PRAVIA|3|Imprimindo Relatorio de Regionais - Associados";
@@ -265,6 +274,36 @@ void TestGroupedMembers::unionHeadingFromParameters()
     QVERIFY(!m_run.previewed.find(QStringLiteral("RUA S, 5 / S1 - CENTRO - BELO HORIZONTE / MG - CEP 30110-000")).isEmpty());
     // The company without a city keeps its page, with an empty address.
     QVERIFY(!m_run.previewed.find(QStringLiteral("SEMCID")).isEmpty());
+}
+
+void TestGroupedMembers::headingAddressLeavesNoSeparatorOfAMissingPart_data()
+{
+    // Street, number, complement, district, city, state, postal code ("~": no
+    // city row at all); the heading printed.
+    QTest::addColumn<QStringList>("parts");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("every part") << QStringList{"RUA S", "5", "S1", "CENTRO", "BELO HORIZONTE", "MG", "30110000"}
+                                << "RUA S, 5 / S1 - CENTRO - BELO HORIZONTE / MG - CEP 30110-000";
+    QTest::newRow("no complement") << QStringList{"RUA A", "10", "", "CENTRO", "BELO HORIZONTE", "MG", "30110000"}
+                                   << "RUA A, 10 - CENTRO - BELO HORIZONTE / MG - CEP 30110-000";
+    QTest::newRow("street and city only") << QStringList{"RUA D", " ", "", "", "BELO HORIZONTE", "MG", ""}
+                                          << "RUA D - BELO HORIZONTE / MG";
+    QTest::newRow("no city row") << QStringList{"RUA A", "10", "", "CENTRO", "~", "~", "30110000"}
+                                 << "RUA A, 10 - CENTRO - CEP 30110-000";
+    QTest::newRow("nothing") << QStringList{"", "", "", "", "~", "~", ""} << "";
+}
+
+void TestGroupedMembers::headingAddressLeavesNoSeparatorOfAMissingPart()
+{
+    QFETCH(QStringList, parts);
+    QFETCH(QString, heading);
+    const auto value = [&](int i) { return parts.at(i) == u"~" ? QStringLiteral("Null") : SqlQuote(parts.at(i)); };
+    const QString folder = QStringLiteral("(Select %1 as LGR, %2 as NUM, %3 as CMP, %4 as BAI, %5 as CEP) as PMV")
+                               .arg(value(0), value(1), value(2), value(3), value(6));
+    const QString city = QStringLiteral("(Select %1 as NOM, %2 as EST) as CID").arg(value(4), value(5));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select ") + HeadingAddressSql(QStringLiteral("PMV"), QStringLiteral("LGR"))
+                                  + QStringLiteral(" From ") + folder + QStringLiteral(", ") + city),
+             heading);
 }
 
 void TestGroupedMembers::sheets_data()

@@ -9,6 +9,7 @@
 #include "common/report/report_preview.h"
 #include "common/report/row_source.h"
 #include "common/report/spreadsheet_export.h"
+#include "common/sql.h"
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/message_service.h"
 #include "members/member_report.h"
@@ -32,17 +33,23 @@ namespace {
 const QString kSimple = QStringLiteral(
     "Select ASS.*, CID.NOM as CIDNOM From ASS inner join EMP on (ASS.ID_EMP = EMP.ID_EMP) left join cid on "
     "(ASS.ID_cid = cid.ID_cid)");
-const QString kAddress = QStringLiteral(
-    "Select ASS.*, concat(ASS.LOGR, ', ', ASS.NUM, ' - ', ASS.CMP, ' - ', ASS.BAI, ' - ', CID.NOM, '/', CID.EST) as "
-    "ENDER, CID.NOM as CIDNOM, CID.EST as CIDEST From ASS inner join EMP on (ASS.ID_EMP = EMP.ID_EMP) left join cid "
+const QString kAddress =
+    QStringLiteral("Select ASS.*, ")
+    + JoinedPartsSql({{{}, QStringLiteral("ASS.LOGR")},
+                      {QStringLiteral(", "), QStringLiteral("ASS.NUM")},
+                      {QStringLiteral(" - "), QStringLiteral("ASS.CMP")},
+                      {QStringLiteral(" - "), QStringLiteral("ASS.BAI")},
+                      {QStringLiteral(" - "), QStringLiteral("CID.NOM")},
+                      {QStringLiteral("/"), QStringLiteral("CID.EST")}})
+    + QStringLiteral(" as ENDER, CID.NOM as CIDNOM, CID.EST as CIDEST From ASS inner join EMP on (ASS.ID_EMP = EMP.ID_EMP) left join cid "
     "on (ASS.ID_cid = cid.ID_cid)");
 const QString kDetailed = QStringLiteral(
     "Select ASS.*, CID.NOM as CIDNOM, CID.EST as CIDEST, EMP.NOM as EMPNOM, PROF.NOM as PROFNOM From ASS inner join "
     "EMP on (ASS.ID_EMP = EMP.ID_EMP) left join cid on (ASS.ID_cid = cid.ID_cid) left join prof on (ASS.ID_PROF = "
     "PROF.ID_PROF)");
-const QString kLabels = QStringLiteral(
-    "Select ASS.ID_ASS, ASS.NOM, Concat(ASS.LOGR, ' , ', ASS.NUM, ' - ', ASS.CMP) as ENDER, ASS.BAI, ASS.CEP, "
-    "Concat(CID.NOM, ' / ', CID.EST) as CIDEST From ASS inner join EMP on (ASS.ID_EMP = EMP.ID_EMP) left join cid on "
+const QString kLabels =
+    QStringLiteral("Select ASS.ID_ASS, ASS.NOM, ") + StreetLineSql(QStringLiteral("ASS"))
+    + QStringLiteral(" as ENDER, ASS.BAI, ASS.CEP, Concat(CID.NOM, ' / ', CID.EST) as CIDEST From ASS inner join EMP on (ASS.ID_EMP = EMP.ID_EMP) left join cid on "
     "(ASS.ID_cid = cid.ID_cid)");
 const QString kMay = QStringLiteral(" and (ASS.DAT_C >= '2024-05-01') and (ASS.DAT_C <= '2024-05-31') ");
 

@@ -2,6 +2,7 @@
 // name and on a typed document, the companies that keep a firm, the search
 // box's limits, the city picker for an unknown city, and the firm reports
 // with the firms whose city is empty or unknown.
+#include "common/sql.h"
 #include "register_fixture.h"
 #include "app/form_registry.h"
 #include "app/picker_launchers.h"
@@ -258,8 +259,8 @@ void TestAccountingFirms::reportStatement_data()
         << records + "\nWhere (CTB.ID_CTB >= '00002') and (CTB.ID_CTB <= '00003')\nOrder By ID_CTB";
     QTest::newRow("labels by name")
         << 2 << 1 << "A" << "Z"
-        << "Select CTB.ID_CTB, CTB.NOM, Concat(CTB.LOGR, ' , ', CTB.NUM, ' - ', CTB.CMP) as ENDER, CTB.BAI, CTB.CEP, "
-           "Concat(CID.NOM, ' / ', CID.EST) as CIDEST From CTB LEFT JOIN CID ON CTB.ID_CID = CID.ID_CID\nOrder By NOM";
+        << "Select CTB.ID_CTB, CTB.NOM, " + StreetLineSql(QStringLiteral("CTB"))
+               + " as ENDER, CTB.BAI, CTB.CEP, Concat(CID.NOM, ' / ', CID.EST) as CIDEST From CTB LEFT JOIN CID ON CTB.ID_CID = CID.ID_CID\nOrder By NOM";
 }
 
 void TestAccountingFirms::reportStatement()

@@ -9,6 +9,7 @@
 #include "common/report/report_preview.h"
 #include "common/report/row_source.h"
 #include "common/report/spreadsheet_export.h"
+#include "common/sql.h"
 #include "common/widgets/edit_mask.h"
 #include "registers/company_form.h"
 #include "registers/company_report.h"
@@ -171,13 +172,13 @@ void TestCompanyReports::statement_data()
                  " Order by EMP.ID_EMP";
     QTest::newRow("labels, cities by city name")
         << 2 << 2 << "CID" << "00001" << "00001" << "Todos"
-        << "Select EMP.ID_EMP, EMP.NOM, EMP.CNPJ, Concat(EMP.LOGR, ' , ', EMP.NUM, ' - ', EMP.CMP) as ENDER, "
-           "EMP.BAI, EMP.CEP, CID.NOM, Concat(CID.NOM, ' / ', CID.EST) as CIDEST "
+        << "Select EMP.ID_EMP, EMP.NOM, EMP.CNPJ, " + StreetLineSql(QStringLiteral("EMP"))
+               + " as ENDER, EMP.BAI, EMP.CEP, CID.NOM, Concat(CID.NOM, ' / ', CID.EST) as CIDEST "
                + kJoins + "\nWhere 1=1 and  1=1  AND ( CID.ID_CID >= '00001') and (CID.ID_CID  <= '00001') Order by CID.NOM";
     QTest::newRow("compact, regionals by document")
         << 3 << 3 << "REG" << "001" << "001" << "Todos"
-        << "Select EMP.ID_EMP, EMP.NOM, EMP.CNPJ, CONCAT(EMP.LOGR, ', ', EMP.NUM, ' - ', EMP.BAI,' / ', CID.NOM, ' - ', "
-           "CID.EST) as ENDERECO, EMP.TEL, EMP.CEL, EMP.CON "
+        << "Select EMP.ID_EMP, EMP.NOM, EMP.CNPJ, " + AddressLineSql(QStringLiteral("EMP"))
+               + " as ENDERECO, EMP.TEL, EMP.CEL, EMP.CON "
                + kJoins + "\nWhere 1=1 and 1=1  AND ( EMP.ID_REG >= '001') and (EMP.ID_REG  <= '001') Order by EMP.CNPJ";
 }
 

@@ -39,9 +39,9 @@ public:
 const QString kSintetico = QStringLiteral(
     "SELECT PMV.*, ATI.NOM AS ATINOM,CID.NOM AS CIDNOM FROM PMV LEFT JOIN ATI ON PMV.ID_ATI =ATI.ID_ATI "
     "LEFT JOIN CID ON PMV.ID_CID = CID.ID_CID");
-const QString kEtiquetas = QStringLiteral(
-    "Select PMV.ID_PMV, PMV.NOM, Concat(PMV.LGR,  ' , ', PMV.NUM, ' - ', PMV.CMP) AS ENDER, PMV.BAI, PMV.CEP, "
-    "Concat(CID.NOM, ' / ', CID.EST) as CIDEST From PMV LEFT JOIN CID ON PMV.ID_CID = CID.ID_CID");
+const QString kEtiquetas =
+    QStringLiteral("Select PMV.ID_PMV, PMV.NOM, ") + StreetLineSql(QStringLiteral("PMV"), QStringLiteral("LGR"))
+    + QStringLiteral(" AS ENDER, PMV.BAI, PMV.CEP, Concat(CID.NOM, ' / ', CID.EST) as CIDEST From PMV LEFT JOIN CID ON PMV.ID_CID = CID.ID_CID");
 
 void insertFolder(const QString &key, const QString &name, const QString &activity, const QString &city,
                   const QString &date = QStringLiteral("2024-01-10"))

@@ -131,6 +131,7 @@ private slots:
     void consultaOfAnotherUserIsRefused();
     void openingAndFillers();
     void calendarDayAndUserWithoutGroup();
+    void groupBoxOfADatabaseWithoutGroups();
     void refusedRights_data();
     void refusedRights();
     void deletion();
@@ -488,6 +489,19 @@ void TestAppointmentAgendaForms::calendarDayAndUserWithoutGroup()
              QStringLiteral("(AGD.DAT = '2026-03-10') and ((AGD.ID_USR = '004') or ((AGD.TIP = '1') and "
                             "(USR.ID_USR_GRU = ''))or AGD.TIP = '2')\nOrder By DAT, HOR"));
     QCOMPARE(Codes(form.get()), (QStringList{"000002", "000001"}));
+}
+
+void TestAppointmentAgendaForms::groupBoxOfADatabaseWithoutGroups()
+{
+    TestDatabase::Exec(QStringLiteral("Delete From USR_GRU"));
+    UseUser(QStringLiteral("QJX"));
+    auto form = OpenBrowser();
+    TestDatabase::Exec(QStringLiteral("Insert Into USR_GRU (ID_USR_GRU, DES) Values ('01', 'ATENDIMENTO'), "
+                                      "('02', 'JURIDICO')"));
+    // Nothing to choose: the box says so rather than standing blank.
+    QCOMPARE(form->CB_GRUPO->count(), 0);
+    QCOMPARE(form->CB_GRUPO->currentIndex(), -1);
+    QCOMPARE(form->CB_GRUPO->placeholderText(), QStringLiteral("Nenhum grupo cadastrado"));
 }
 
 void TestAppointmentAgendaForms::refusedRights_data()

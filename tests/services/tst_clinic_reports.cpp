@@ -6,6 +6,7 @@
 #include "app/form_registry.h"
 #include "common/clock.h"
 #include "common/report/spreadsheet_export.h"
+#include "common/sql.h"
 #include "services/clinic_report.h"
 #include "services/clinic_report_config.h"
 #include "support/scripted_messages.h"
@@ -22,12 +23,12 @@ void RegisterServicesForms();
 namespace {
 
 const QString kAnalitico = QStringLiteral("Select CLI.*, CID.NOM as CIDNOM, CID.EST as CIDEST From CLI, CID");
-const QString kEtiquetas = QStringLiteral(
-    "Select CLI.ID_CLI, CLI.NOM, Concat(CLI.LOGR, ' , ', CLI.NUM, ' - ', CLI.CMP) as ENDER, CLI.BAI, CLI.CEP, "
-    "Concat(CID.NOM, ' / ', CID.EST) as CIDEST From CLI, CID");
-const QString kEtiquetasUnion = QStringLiteral(
-    "Union Select CLI.ID_CLI, CLI.NOM, Concat(CLI.LOGR, ' , ', CLI.NUM, ' - ', CLI.CMP) as ENDER, CLI.BAI, CLI.CEP, "
-    "'' From CLI, CID Where (CLI.ID_CID = '')");
+const QString kEtiquetas = QStringLiteral("Select CLI.ID_CLI, CLI.NOM, ") + StreetLineSql(QStringLiteral("CLI"))
+                           + QStringLiteral(" as ENDER, CLI.BAI, CLI.CEP, Concat(CID.NOM, ' / ', CID.EST) as CIDEST "
+                                            "From CLI, CID");
+const QString kEtiquetasUnion = QStringLiteral("Union Select CLI.ID_CLI, CLI.NOM, ")
+                                + StreetLineSql(QStringLiteral("CLI"))
+                                + QStringLiteral(" as ENDER, CLI.BAI, CLI.CEP, '' From CLI, CID Where (CLI.ID_CID = '')");
 const QString kCodes = QStringLiteral("(CLI.ID_CLI >= '00002') and (CLI.ID_CLI <= '00004')");
 
 // The cells of the first sheet, by reference ("A3"), with their text.

@@ -2,6 +2,7 @@
 // name, the company range (codes, names "B" to "D", a picked company as both
 // bounds), the refused range, one page per term with its own elected, and
 // the sheet read back with its total.
+#include "common/sql.h"
 #include "registers/register_fixture.h"
 #include "common/clock.h"
 #include "common/report/spreadsheet_export.h"
@@ -75,9 +76,8 @@ void TestCommitteeReports::statements()
     TFCIPA_C form;
     form.show();
     QVERIFY(!form.RG_TIP->isVisible());
-    const QString select = QStringLiteral(
-        "Select EMP.NOM as EMPNOM, EMP.CNPJ as EMPCNPJ, EMP.TEL as EMPTEL, CIPA.ID_CIPA, Concat(EMP.LOGR, ', ', "
-        "EMP.NUM, ' - ', EMP.BAI, ' / ', CID.NOM, ' - ', CID.EST) as ENDERECO, CIPA.DAT_I as DAT_I, CIPA.DAT_P as "
+    const QString select = QStringLiteral("Select EMP.NOM as EMPNOM, EMP.CNPJ as EMPCNPJ, EMP.TEL as EMPTEL, CIPA.ID_CIPA, ")
+                           + AddressLineSql(QStringLiteral("EMP")) + QStringLiteral(" as ENDERECO, CIPA.DAT_I as DAT_I, CIPA.DAT_P as "
         "DAT_P, CIPA.DAT_IM as DAT_IM, CIPA.DAT_FM as DAT_FM From EMP, CIPA, CID Where (CIPA.ID_EMP = EMP.ID_EMP) and "
         "(EMP.ID_CID = CID.ID_CID)");
     QCOMPARE(form.Statement(), (QStringList{select, "Order By CIPA.ID_CIPA"}));

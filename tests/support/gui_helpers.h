@@ -3,6 +3,9 @@
 // and act on a modal window while its exec() runs.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -25,32 +28,80 @@ inline void Click(QObject *parent, const QString &buttonName)
     b->click();
 }
 
-// Runs `action` on the next modal widget that appears (polling from the event
-// loop that exec() runs), for code that opens a dialog and waits for it.
-inline void WhenModalShown(std::function<void(QWidget *)> action, int timeoutMs = 10000)
+// Runs `action` on the next modal window shown after this call, once the
+// loop its exec() runs is turning, for code that opens a dialog and waits for
+// it. The window is caught by its show event rather than by asking now and
+// then which modal window is active: a form that is itself modal (a maintenance
+// form, a dialog under test) is the active modal window until the picker it
+// opens is shown, and a look taken in between, as any event processing before
+// the picker's exec() allows, would act on the wrong window. `timeoutMs` only
+// retires a watcher whose window never came, so it cannot answer a later one.
+namespace gui_helpers_detail {
+class ModalWatcher : public QObject
 {
-    auto *timer = new QTimer;
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, waited, timeoutMs]() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            // Keys typed by a test reach the form as a user's would only once
-            // its window is active and the focus is where the form put it; on
-            // a loaded machine activation can lag behind the show.
-            QApplication::setActiveWindow(modal);
-            if (!QTest::qWaitForWindowActive(modal, 5000))
-                qWarning("modal window did not become active");
-            action(modal);
+public:
+    ModalWatcher(std::function<void(QWidget *)> action, int timeoutMs)
+        : QObject(qApp), m_action(std::move(action)), m_deadline(timeoutMs)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_done || event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (!w->isWindow() || !(w->isModal() || w->testAttribute(Qt::WA_ShowModal)))
+            return false;
+        m_done = true;
+        qApp->removeEventFilter(this);
+        if (m_deadline.hasExpired()) {
+            qWarning("no modal window appeared");
+            deleteLater();
+            return false;
+        }
+        m_modal = w;
+        // The show event comes before exec() starts its loop: acting now
+        // would close the window before anything waits for it.
+        QTimer::singleShot(0, this, [this] { act(); });
+        return false;
+    }
+
+private:
+    void act()
+    {
+        if (!m_modal) {
+            qWarning("the modal window went away before it could be answered");
+            deleteLater();
             return;
         }
-        *waited += 10;
-        if (*waited > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            qWarning("no modal window appeared");
+        if (QApplication::activeModalWidget() != m_modal || !m_modal->isVisible()) {
+            // Still on its way up (the code that shows it may process events
+            // before its exec()): look again on the next pass of the loop.
+            QTimer::singleShot(1, this, [this] { act(); });
+            return;
         }
-    });
-    timer->start(10);
+        QWidget *modal = m_modal;
+        // Keys typed by a test reach the form as a user's would only once its
+        // window is active and the focus is where the form put it; on a
+        // loaded machine activation can lag behind the show.
+        QApplication::setActiveWindow(modal);
+        if (!QTest::qWaitForWindowActive(modal, 5000))
+            qWarning("modal window did not become active");
+        const auto action = std::move(m_action);
+        deleteLater();
+        action(modal);
+    }
+
+    std::function<void(QWidget *)> m_action;
+    QDeadlineTimer m_deadline;
+    QPointer<QWidget> m_modal;
+    bool m_done = false;
+};
+} // namespace gui_helpers_detail
+
+inline void WhenModalShown(std::function<void(QWidget *)> action, int timeoutMs = 60000)
+{
+    new gui_helpers_detail::ModalWatcher(std::move(action), timeoutMs);
 }

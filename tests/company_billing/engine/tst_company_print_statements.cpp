@@ -95,8 +95,8 @@ void TestCompanyPrintStatements::openListExactly()
     const SlipPrintStatements st = CompanyPrintStatementsFor(April(false, CompanyPrintKind::Open));
     QCOMPARE(st.data,
              (QStringList{
-                 "Select COB_CB.*, TIP_COB.DES as TC_DES, Concat(EMP.NOM, ' / ', EMP.CNPJ) as EMPNOM, EMP.BAI as "
-                 "EMPBAI, EMP.LOGR as EMPLOGR, PLC.DES as PLCNOM, '' as DAT_B, '' as VLR_S From COB_CB, TIP_COB, "
+                 "Select COB_CB.*, TIP_COB.DES as TC_DES, " + PrintNameAndDocument(QStringLiteral("EMP"))
+                     + " as EMPNOM, EMP.BAI as EMPBAI, EMP.LOGR as EMPLOGR, PLC.DES as PLCNOM, '' as DAT_B, '' as VLR_S From COB_CB, TIP_COB, "
                  "PMV, EMP, PLC",
                  "Where (COB_CB.ID_EMPASS = EMP.ID_EMP) and (COB_CB.ID_PLC = PLC.ID_PLC) and (COB_CB.DAT_E >= "
                  "'2026-04-01') and (COB_CB.DAT_E <= '2026-04-30') and (COB_CB.TIP = 'E') and ((COB_CB.SLD > '0') "
