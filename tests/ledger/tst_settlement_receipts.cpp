@@ -11,6 +11,7 @@
 #include "common/widgets/lookup_pair.h"
 #include "common/win1252.h"
 #include "company_billing/company_billing_form.h"
+#include "ledger/settlement_entry.h"
 #include "registers/register_fixture.h"
 #include "support/scripted_messages.h"
 
