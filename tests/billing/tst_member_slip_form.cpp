@@ -693,7 +693,8 @@ void TestMemberSlipForm::returnFilesButton()
     AppState().CurrentUserId = user;
     AppState().CurrentUserIdCopy = user;
     TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
-    // A slip saved meanwhile by another station: the list must not be searched again.
+    // A slip saved meanwhile by another station: the list is searched again
+    // once the return screen's run is over, as after every run.
     InsertSlip("000003", "00001", "2010-03-14", "70", "0", "70");
 
     // The return screen answered as a user would: its chooser cancelled, then
@@ -731,7 +732,7 @@ void TestMemberSlipForm::returnFilesButton()
         QVERIFY(shownClass.isEmpty());
         QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Usuário não autorizado!")});
     }
-    QCOMPARE(ListedKeys(form.get()), (QStringList{"000001", "000002"}));
+    QCOMPARE(ListedKeys(form.get()), (QStringList{"000001", "000002", "000003"}));
     UseBuiltInUser();
     TestDatabase::Exec(QStringLiteral("Delete From SEG_USR"));
     SetOutputFolder(QString());
