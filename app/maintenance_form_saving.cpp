@@ -1,0 +1,391 @@
+// The template's writes: the save's checks, the units of work of an
+// insertion, an alteration and a deletion, and the list read again after them.
+#include "maintenance_form.h"
+
+#include "app/access_control.h"
+#include "app/data_module.h"
+#include "common/app_state.h"
+#include "common/db.h"
+#include "common/errors.h"
+#include "common/sql.h"
+#include "common/unit_of_work.h"
+#include "common/widgets/error_message.h"
+#include "common/widgets/edit_mask.h"
+#include "common/widgets/float_edit.h"
+#include "common/widgets/lookup_pair.h"
+#include "common/widgets/message_service.h"
+
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString kNaoPodeExcluir = QStringLiteral("Não é possível excluir registro!");
+
+} // namespace
+
+bool MaintenanceForm::Validate()
+{
+    for (const FieldSpec &spec : std::as_const(m_d.fields)) {
+        if (spec.requiredMessage.isEmpty())
+            continue;
+        bool empty = false;
+        if (spec.kind == FieldKind::Amount) {
+            auto *f = AmountField(spec.name);
+            empty = !f || f->text().trimmed().isEmpty();
+        } else if (spec.kind == FieldKind::Date) {
+            empty = FieldValue(spec.name).isEmpty();
+        } else {
+            empty = FieldValue(spec.name).trimmed().isEmpty();
+        }
+        if (empty) {
+            ShowWarning(Expand(spec.requiredMessage));
+            FocusField(spec.name);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MaintenanceForm::DuplicateFound(bool inserting, const QString &key)
+{
+    for (const DuplicateCheck &check : std::as_const(m_d.duplicates)) {
+        if (inserting ? !check.onInsert : !check.onAlter)
+            continue;
+        QStringList parts;
+        for (const QString &column : check.columns) {
+            QString value;
+            for (const FieldSpec &spec : std::as_const(m_d.fields))
+                if (spec.column.compare(column, Qt::CaseInsensitive) == 0) {
+                    value = FieldValue(spec.name);
+                    break;
+                }
+            parts << QStringLiteral("(") + column + QStringLiteral(" = ") + SqlQuote(value) + QStringLiteral(")");
+        }
+        QString condition = parts.join(QLatin1Char(' ') + check.joiner + QLatin1Char(' '));
+        QString sql;
+        if (inserting) {
+            sql = QStringLiteral("Select * From ") + m_d.table + QStringLiteral(" Where ") + condition;
+        } else {
+            if (parts.size() > 1 && check.joiner.compare(QLatin1String("and"), Qt::CaseInsensitive) != 0)
+                condition = QStringLiteral("(") + condition + QStringLiteral(")");
+            sql = QStringLiteral("Select * From ") + m_d.table + QStringLiteral(" where ") + condition
+                  + QStringLiteral(" and (") + m_d.keyColumn + QStringLiteral(" <> ") + SqlQuote(key)
+                  + QStringLiteral(")");
+        }
+        DataQuery &q = FDados->QAUX;
+        q.Open(sql);
+        if (!q.Eof()) {
+            const QString found = q.Text(m_d.keyColumn);
+            q.Close();
+            const QString message = !inserting && !check.alterMessage.isEmpty() ? check.alterMessage : check.message;
+            ShowWarning(Expand(message, found));
+            FocusField(check.focusField);
+            return true;
+        }
+        q.Close();
+    }
+    return false;
+}
+
+QString MaintenanceForm::InsertStatement(const QString &key) const
+{
+    QString sql = QStringLiteral("Insert Into ") + m_d.table + QStringLiteral(" Values (") + SqlQuote(key);
+    for (const FieldSpec &spec : m_d.fields)
+        if (spec.inTable && !spec.column.isEmpty())
+            sql += QStringLiteral(", ") + sqlOf(spec);
+    return sql + QStringLiteral(")");
+}
+
+QString MaintenanceForm::UpdateStatement(const QString &key) const
+{
+    QStringList pairs;
+    for (const FieldSpec &spec : m_d.fields)
+        if (spec.inTable && !spec.column.isEmpty())
+            pairs << spec.column + QStringLiteral("=") + sqlOf(spec);
+    return QStringLiteral("Update ") + m_d.table + QStringLiteral(" Set ") + pairs.join(QStringLiteral(", "))
+           + QStringLiteral(" Where ") + m_d.keyColumn + QStringLiteral("=") + SqlQuote(key);
+}
+
+QString MaintenanceForm::DeleteStatement(const QString &key) const
+{
+    return QStringLiteral("Delete From ") + m_d.table + QStringLiteral(" Where ") + m_d.keyColumn
+           + QStringLiteral(" = ") + SqlQuote(key);
+}
+
+void MaintenanceForm::SaveChildRows(const QString &, bool)
+{
+}
+
+void MaintenanceForm::Saved(const QString &, bool)
+{
+}
+
+QString MaintenanceForm::NewKey()
+{
+    return NextKey(m_d.table, m_d.keyColumn, m_d.keyWidth);
+}
+
+void MaintenanceForm::UpdateListRow(const QString &key)
+{
+    const int row = Row();
+    if (!m_model->HasRows())
+        return;
+    m_model->SetValue(m_d.keyColumn, row, key);
+    for (const FieldSpec &spec : std::as_const(m_d.fields)) {
+        if (spec.column.isEmpty())
+            continue;
+        const QString v = FieldValue(spec.name);
+        if (spec.kind == FieldKind::Date)
+            m_model->SetValue(spec.column, row, QDate::fromString(v, QStringLiteral("yyyy-MM-dd")));
+        else
+            m_model->SetValue(spec.column, row, v);
+    }
+}
+
+void MaintenanceForm::B_GRAVARClick()
+{
+    PairExitsHeld hold(this);
+    Guarded([this] {
+        PC_CAD->setCurrentWidget(TS_CAD);
+        // The amounts are read only as the user saw them accepted.
+        if (!AcceptAmountEntries(this))
+            return;
+        if (!Validate())
+            return;
+        if (m_d.fullRangeTest) {
+            DataQuery &q = FDados->QAUX;
+            q.Open(QStringLiteral("Select Max(") + m_d.keyColumn + QStringLiteral(") as ") + m_d.keyColumn
+                   + QStringLiteral(" from ") + m_d.table);
+            const QString greatest = q.Text(m_d.keyColumn).trimmed();
+            q.Close();
+            if (greatest == QString(m_d.keyWidth, QLatin1Char('9'))) {
+                ShowWarning(RegisterFullMessage(DES));
+                return;
+            }
+        }
+        if (m_editKind == 0) {
+            if (DuplicateFound(true, QString()))
+                return;
+            const SaveOutcome saved = WriteInsertion();
+            if (!showSaveOutcome(saved))
+                return;
+            EditCOD->setText(saved.key);
+            m_rememberedKey = saved.key;
+            Saved(saved.key, true);
+            B_NOVOClick();
+            return;
+        }
+        const QString key = EditCOD->text();
+        if (DuplicateFound(false, key))
+            return;
+        // A refusal leaves what was typed on the page; the user opens the row again.
+        if (!showSaveOutcome(WriteAlteration(key)))
+            return;
+        Saved(key, false);
+        AtivarButoes();
+        UpdateListRow(key);
+    });
+}
+
+bool MaintenanceForm::showSaveOutcome(const SaveOutcome &outcome)
+{
+    switch (outcome.kind) {
+    case SaveOutcome::Kind::Written:
+        return true;
+    case SaveOutcome::Kind::Refused:
+        ShowWarning(outcome.message);
+        break;
+    case SaveOutcome::Kind::RegisterFull:
+        // Never a key wider than the column: the register is full.
+        ShowWarning(RegisterFullMessage(DES));
+        break;
+    case SaveOutcome::Kind::Failed:
+        ShowError(outcome.message);
+        break;
+    case SaveOutcome::Kind::Unconfirmed:
+        ShowError(outcome.message);
+        showListOfKey(outcome.key);
+        break;
+    }
+    return false;
+}
+
+MaintenanceForm::SaveOutcome MaintenanceForm::WriteInsertion()
+{
+    const QString user = AppState().CurrentUserId;
+    SaveOutcome outcome;
+    try {
+        RunUnitOfWork([&] {
+            outcome.key = NewKey();
+            if (!m_d.insertLogText.isEmpty())
+                WriteAccessLog(user, m_d.logKey, outcome.key, LogOperation::Insert, Expand(m_d.insertLogText));
+            FDados->QAUX.ExecSQL(InsertStatement(outcome.key));
+            SaveChildRows(outcome.key, true);
+        });
+    } catch (const KeyRangeFull &) {
+        outcome.kind = SaveOutcome::Kind::RegisterFull;
+    } catch (const SaveUnconfirmed &e) {
+        outcome.kind = SaveOutcome::Kind::Unconfirmed;
+        outcome.message = e.message();
+    }
+    return outcome;
+}
+
+MaintenanceForm::SaveOutcome MaintenanceForm::WriteAlteration(const QString &key)
+{
+    SaveOutcome outcome;
+    outcome.key = key;
+    try {
+        RunUnitOfWork([&] {
+            if (!m_d.alterLogText.isEmpty())
+                WriteAccessLog(AppState().CurrentUserId, m_d.logKey, key, LogOperation::Alter,
+                               Expand(m_d.alterLogText));
+            FDados->QAUX.ExecSQL(UpdateStatement(key));
+            SaveChildRows(key, false);
+        });
+    } catch (const SaveUnconfirmed &e) {
+        outcome.kind = SaveOutcome::Kind::Unconfirmed;
+        outcome.message = e.message();
+    }
+    return outcome;
+}
+
+void MaintenanceForm::B_CANCELARClick()
+{
+    PairExitsHeld hold(this);
+    G_LISTAClick();
+    B_PESQClick();
+    AtivarButoes();
+}
+
+void MaintenanceForm::B_EXCLUIRClick()
+{
+    Guarded([this] {
+        if (!Allowed(QStringLiteral("EXC")))
+            return;
+        const QString key = CurrentKey();
+        // No row selected: nothing to ask about and nothing to log.
+        if (key.isEmpty())
+            return;
+        DeletionStarting(key);
+        if (!DeletionGuardsPass(key, false)) {
+            ShowWarning(kNaoPodeExcluir);
+            return;
+        }
+        const QString question = Expand(m_d.deleteQuestion) + QStringLiteral("\"[ ") + key + QStringLiteral(" ]\"")
+                                 + m_d.deleteQuestionEnd;
+        if (!AskYesNo(question, kAtencao))
+            return;
+        bool deleted = false;
+        try {
+            deleted = WriteDeletion(key);
+        } catch (const SaveUnconfirmed &e) {
+            ShowError(e.message());
+            showListOfKey(key);
+            G_LISTAClick();
+            return;
+        }
+        if (!deleted) {
+            ShowWarning(kNaoPodeExcluir);
+            return;
+        }
+        refillAfterDelete(RowAfterDelete(Row(), RowCount()));
+    });
+}
+
+bool MaintenanceForm::WriteDeletion(const QString &key)
+{
+    const QString recordId = DeleteRecordId();
+    const QString user = AppState().CurrentUserId;
+    const QStringList statements = DeletionStatements(key);
+    bool referenced = false;
+    RunUnitOfWork([&] {
+        // The question may have stood on the screen while another station
+        // referenced the row (settled the document, took the city for a
+        // member): the guards are asked again under locks.
+        LockRow(key);
+        referenced = !DeletionGuardsPass(key, true);
+        if (referenced)
+            return;
+        WriteDeletionLog(user, recordId);
+        for (const QString &statement : statements)
+            FDados->QAUX.ExecSQL(statement);
+    });
+    return !referenced;
+}
+
+void MaintenanceForm::WriteDeletionLog(const QString &user, const QString &recordId)
+{
+    if (!m_d.deleteLogText.isEmpty())
+        WriteAccessLog(user, m_d.logKey, recordId, LogOperation::Delete, Expand(m_d.deleteLogText));
+}
+
+void MaintenanceForm::showListOfKey(const QString &key)
+{
+    // After a save whose outcome could not be told: the list searched on the
+    // key, for the user to see whether the row is there. An edit under way
+    // keeps what was typed, ready to be saved again.
+    int index = -1;
+    for (int i = 0; i < m_d.searchItems.size(); ++i)
+        if (m_d.searchItems.at(i).column.compare(m_d.keyColumn, Qt::CaseInsensitive) == 0)
+            index = i;
+    SearchItem item;
+    item.column = m_d.keyColumn;
+    if (index >= 0) {
+        item = m_d.searchItems.at(index);
+        const QSignalBlocker blocker(CB_FIELD);
+        CB_FIELD->setCurrentIndex(index);
+        CB_FIELDChange();
+    }
+    {
+        const QSignalBlocker blocker(EditPESQ);
+        SetMaskedText(EditPESQ, key);
+    }
+    RG_INI->setChecked(true);
+    m_firstSearchGuard = 1;
+    m_rememberedKey = key;
+    Guarded([&] {
+        QScopedValueRollback hold(m_rowLoadHeld, true);
+        LimparLista();
+        ListRows(ListStatement(item, key, false));
+    });
+    PC_CAD->setCurrentWidget(TS_LIS);
+}
+
+QStringList MaintenanceForm::DeletionStatements(const QString &key) const
+{
+    return {DeleteStatement(key)};
+}
+
+void MaintenanceForm::LockRow(const QString &key)
+{
+    RunSql(QStringLiteral("Select ") + m_d.keyColumn + QStringLiteral(" From ") + m_d.table + QStringLiteral(" Where ")
+           + m_d.keyColumn + QStringLiteral(" = ") + SqlQuote(key) + QStringLiteral(" for update"));
+}
+
+bool MaintenanceForm::DeletionGuardsPass(const QString &key, bool lockingRead)
+{
+    for (const DeleteGuard &guard : std::as_const(m_d.deleteGuards))
+        if (!IsUnreferenced(guard.column.isEmpty() ? m_d.keyColumn : guard.column, key, guard.table, lockingRead))
+            return false;
+    return true;
+}
+
+QString MaintenanceForm::DeleteRecordId() const
+{
+    return EditCOD->text();
+}
+
+void MaintenanceForm::refillAfterDelete(int row)
+{
+    {
+        QScopedValueRollback hold(m_rowLoadHeld, true);
+        LimparLista();
+        ListRows(m_listSql.isEmpty() ? ListQuery() : m_listSql);
+        // Row 0: the row of the remembered key, which the list has just selected.
+        if (row > 0)
+            SetRow(row);
+    }
+    G_LISTAClick();
+}
