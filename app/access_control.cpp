@@ -5,7 +5,6 @@
 #include "common/clock.h"
 #include "common/sql.h"
 #include "common/unit_of_work.h"
-#include "common/unit_of_work_witness.h"
 #include "common/widgets/message_service.h"
 
 #include <QStringList>

@@ -1,5 +1,4 @@
 #include "unit_of_work.h"
-#include "unit_of_work_witness.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

@@ -35,6 +35,10 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db = MainDb()
 // first witness noted in the unit counts; outside a unit nothing happens.
 void NoteUnitOfWorkWitness(const QString &select);
 
+// True inside a unit of work once a witness was noted: a later one would not
+// count, so whatever it costs to form one can be spared.
+bool UnitOfWorkHasWitness();
+
 // The greatest `column` of `table` plus one, zero-padded to `width`
 // ("00001" for the first row). The greatest value is read with a locking read
 // ("... for update"): inside RunUnitOfWork a second station asking for the
