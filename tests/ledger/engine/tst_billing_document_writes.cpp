@@ -551,7 +551,6 @@ void TestBillingDocuments::ordinaryDeletionAsksTheReferencesAgain()
 
 void TestBillingDocuments::deletionWaitsForASettlementUnderWay()
 {
-    QSKIP("The lock wait is not seen in INNODB_TRX on the test server: the detection needs rework.");
     TestDatabase::Exec(QStringLiteral("Delete From COB_CB_BX"));
     QVERIFY(InsertBillingDocument(MemberSlip(), Context("003"), LotRule::single()).written());
     // Another station is settling the document: it holds the row's lock and
@@ -581,19 +580,24 @@ void TestBillingDocuments::deletionWaitsForASettlementUnderWay()
         }
     } deleting;
     deleting.start();
-    // The deletion waits on the row's lock until the settlement ends.
+    // The deletion waits on the row's lock until the settlement ends. The
+    // waiting statement is seen in the process list (a locking read that
+    // waits in the optimizer's constant lookup has no row in INNODB_TRX yet).
     const auto waiting = [] {
         return TestDatabase::Scalar(QStringLiteral(
-                   "Select Count(*) From information_schema.INNODB_TRX t Join information_schema.PROCESSLIST p "
-                   "On p.ID = t.trx_mysql_thread_id Where t.trx_state = 'LOCK WAIT' and p.DB = Database()"))
+                   "Select Count(*) From information_schema.PROCESSLIST Where DB = Database() and "
+                   "ID <> Connection_Id() and COMMAND = 'Query' and INFO Like '%From COB_CB %for update%'"))
                == QLatin1String("1");
     };
-    QVERIFY(QTest::qWaitFor(waiting, 60000));
-    QVERIFY(settling.commit());
+    const bool waited = QTest::qWaitFor(waiting, 60000);
+    // The settlement ends whatever was seen, so the deleting station finishes.
+    const bool committed = settling.commit();
     settling.close();
     settling = {};
     QSqlDatabase::removeDatabase(name);
     QVERIFY(deleting.wait(60000));
+    QVERIFY(waited);
+    QVERIFY(committed);
     QCOMPARE(deleting.error, QString());
     QCOMPARE(deleting.deleted, std::optional<bool>(false));
     QCOMPARE(Rows(QStringLiteral("COB_CB"), QStringLiteral("000001")), 1);
