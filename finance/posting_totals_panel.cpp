@@ -51,8 +51,8 @@ PostingTotalsPanel::PostingTotalsPanel(QWidget *parent)
 
 void PostingTotalsPanel::Show(const PostingTotals &totals)
 {
-    // Sums on screen read like the report rows, with dots between thousands.
-    auto show = [](QLabel *label, const Amount &a) { label->setText(a.toGroupedText()); };
+    m_shown = totals;
+    auto show = [](QLabel *label, const Amount &a) { label->setText(FormatMoney(0, a.toText())); };
     show(LabelPAG, totals.toPay);
     show(LabelREC, totals.toReceive);
     show(LabelSLD, totals.open());
@@ -63,10 +63,10 @@ void PostingTotalsPanel::Show(const PostingTotals &totals)
 
 void PostingTotalsPanel::CopyTo(TFLAN_I &report) const
 {
-    report.QR_PAG = LabelPAG->text();
-    report.QR_REC = LabelREC->text();
-    report.QR_SLD = LabelSLD->text();
-    report.QRPAG_L = LabelPAG_L->text();
-    report.QRREC_L = LabelREC_L->text();
-    report.QRSLD_L = LabelSLD_L->text();
+    report.QR_PAG = m_shown.toPay.toGroupedText();
+    report.QR_REC = m_shown.toReceive.toGroupedText();
+    report.QR_SLD = m_shown.open().toGroupedText();
+    report.QRPAG_L = m_shown.payments.toGroupedText();
+    report.QRREC_L = m_shown.receipts.toGroupedText();
+    report.QRSLD_L = m_shown.settled().toGroupedText();
 }

@@ -26,7 +26,13 @@ public:
     QLabel *LabelREC_L = nullptr; // Recebimentos
     QLabel *LabelSLD_L = nullptr; // Liquidados
 
+    // On screen the sums read like the list beside them: two decimals, no
+    // dots between thousands.
     void Show(const PostingTotals &totals);
-    // The totals as shown, into the printed list's summary.
+    // The totals shown, into the printed list's summary, grouped in thousands
+    // like the printed rows above them.
     void CopyTo(TFLAN_I &report) const;
+
+private:
+    PostingTotals m_shown;
 };

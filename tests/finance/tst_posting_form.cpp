@@ -165,7 +165,7 @@ void TestPostingForm::statements_data()
     QTest::addColumn<bool>("anywhere");
     QTest::addColumn<QString>("statement");
     const QString month = QStringLiteral(" and (LAN.DAT_V >= '2024-03-01') and (LAN.DAT_V <= '2024-03-31')");
-    for (const QString type : {QStringLiteral("C"), QStringLiteral("D")}) {
+    for (const QString &type : {QStringLiteral("C"), QStringLiteral("D")}) {
         const QString tip = QStringLiteral(" and (LAN.TIP = '") + type + QStringLiteral("')");
         const QByteArray t = type.toLatin1();
         QTest::newRow((t + " Em Aberto").constData()) << type << 0 << true << 0 << QString() << false
@@ -483,6 +483,10 @@ void TestPostingForm::printedListCarriesTheTotals()
     form->CB_PER->setChecked(false);
     form->CB_LAN->setCurrentIndex(2);
     Search(form.get(), 2, QString()); // by counterparty name
+    // On screen the sums read like the list beside them, without dots; on
+    // paper both are grouped in thousands.
+    QCOMPARE(form->Cell(6, 2), QStringLiteral("1300,00"));
+    QCOMPARE(TotalsShown(form.get()), (QStringList{"1270,00", "0,00", "-1270,00", "50,00", "0,00", "-50,00"}));
     const ReportDocument doc = Print(form.get());
     QVERIFY(!doc.find(QStringLiteral("Listagem de Lançamentos Financeiros")).isEmpty());
     const QList<QStringList> lines = Lines(doc);
