@@ -2,15 +2,17 @@
 // the same slip inserts through the driver alone, one transaction each, in
 // the same run.
 //
-//   bench_billing_run [TEMPLATES]
+//   bench_billing_run [TEMPLATES] [ROUNDS]
 //
 // Runs against the server named by MYSQL_TCP_PORT (127.0.0.1, user root). It
 // makes the database bench_billing_run from db/ (left in place afterwards),
 // fills it with TEMPLATES templates (default 10000) of as many members, on a
 // billing type with bar codes, with health-plan lines priced by age, runs the
 // billing run over all of them, then deletes the slips and writes the same
-// rows again with one plain insert per transaction. Prints both times and
-// their ratio.
+// rows again with one plain insert per transaction. That round is repeated
+// ROUNDS times (default 3) on templates written afresh, so each run reprices
+// every template; each round prints both times and their ratio, the last
+// line the median ratio.
 #include "ledger/engine/billing_document_writes.h"
 #include "billing/engine/billing_run.h"
 #include "common/db.h"
@@ -21,7 +23,9 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -61,7 +65,7 @@ void run(const QString &sql)
     }
 }
 
-void fill(int count)
+void fillFixed()
 {
     run(QStringLiteral("Insert Into PMV (ID_PMV, NOM) Values ('001', 'SINDICATO')"));
     run(QStringLiteral(
@@ -79,6 +83,13 @@ void fill(int count)
                      .arg(150 + start * 4);
     run(QStringLiteral("Insert Into CNV_TBL (ID_CNV, ID_CNV_TBL, PLANO, IDADE_I, IDADE_F, PRE_E, PRE_A) Values ")
         + bands.join(QStringLiteral(", ")));
+}
+
+// The templates and their members, written afresh.
+void fillTemplates(int count)
+{
+    run(QStringLiteral("Delete From COB_PRE"));
+    run(QStringLiteral("Delete From ASS"));
     run(QStringLiteral("Start Transaction"));
     for (int i = 1; i <= count; i += 500) {
         QStringList members, templates;
@@ -112,6 +123,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000;
+    const int rounds = argc > 2 ? qBound(1, QString::fromLatin1(argv[2]).toInt(), 99) : 3;
     if (port().isEmpty()) {
         std::fprintf(stderr, "set MYSQL_TCP_PORT to the server's port\n");
         return 2;
@@ -127,7 +139,7 @@ int main(int argc, char **argv)
     s.user = QStringLiteral("root");
     s.port = port().toInt();
     OpenConnection(kMainConnection, s);
-    fill(count);
+    fillFixed();
 
     BillingRunSettings settings;
     settings.month = 3;
@@ -136,34 +148,45 @@ int main(int argc, char **argv)
     settings.ageReference = QDate(2025, 3, 15);
     for (int k = 1; k <= count; ++k)
         settings.templateKeys << QStringLiteral("%1").arg(k, 6, 10, QLatin1Char('0'));
-    QElapsedTimer timer;
-    timer.start();
-    const BillingRunResult result = RunPreBilling(settings, {});
-    const qint64 runMs = timer.elapsed();
-    if (result.written != count) {
-        std::fprintf(stderr, "run wrote %d of %d slips: %s\n", result.written, count, qPrintable(result.message));
-        return 1;
-    }
+    std::vector<double> ratios;
+    for (int round = 1; round <= rounds; ++round) {
+        fillTemplates(count);
+        QElapsedTimer timer;
+        timer.start();
+        const BillingRunResult result = RunPreBilling(settings, {});
+        const qint64 runMs = timer.elapsed();
+        if (result.written != count) {
+            std::fprintf(stderr, "run wrote %d of %d slips: %s\n", result.written, count, qPrintable(result.message));
+            return 1;
+        }
 
-    // The same rows through the driver alone.
-    QStringList inserts;
-    {
-        QSqlQuery q = RunSql(QStringLiteral("Select * From COB_CB Order By ID_COB_CB"));
-        while (q.next())
-            inserts << BillingDocumentInsertStatement(BillingDocumentFromQuery(q));
+        // The same rows through the driver alone.
+        QStringList inserts;
+        {
+            QSqlQuery q = RunSql(QStringLiteral("Select * From COB_CB Order By ID_COB_CB"));
+            while (q.next())
+                inserts << BillingDocumentInsertStatement(BillingDocumentFromQuery(q));
+        }
+        run(QStringLiteral("Delete From COB_CB"));
+        timer.restart();
+        for (const QString &insert : std::as_const(inserts)) {
+            run(QStringLiteral("Start Transaction"));
+            run(insert);
+            run(QStringLiteral("Commit"));
+        }
+        const qint64 plainMs = timer.elapsed();
+        run(QStringLiteral("Delete From COB_CB"));
+        const double ratio = double(runMs) / qMax<qint64>(1, plainMs);
+        ratios.push_back(ratio);
+        std::printf("round %d: billing run, %d templates, repricing on: %lld ms (%.0f slips/s); plain inserts, one "
+                    "transaction each: %lld ms (%.0f slips/s); ratio %.2f\n",
+                    round, count, runMs, count * 1000.0 / qMax<qint64>(1, runMs), plainMs,
+                    count * 1000.0 / qMax<qint64>(1, plainMs), ratio);
+        std::fflush(stdout);
     }
-    run(QStringLiteral("Delete From COB_CB"));
-    timer.restart();
-    for (const QString &insert : std::as_const(inserts)) {
-        run(QStringLiteral("Start Transaction"));
-        run(insert);
-        run(QStringLiteral("Commit"));
-    }
-    const qint64 plainMs = timer.elapsed();
-    std::printf("billing run, %d templates, repricing on: %lld ms (%.0f slips/s)\n", count, runMs,
-                count * 1000.0 / qMax<qint64>(1, runMs));
-    std::printf("plain inserts, one transaction each:   %lld ms (%.0f slips/s)\n", plainMs,
-                count * 1000.0 / qMax<qint64>(1, plainMs));
-    std::printf("ratio run / plain inserts: %.2f\n", double(runMs) / qMax<qint64>(1, plainMs));
+    std::sort(ratios.begin(), ratios.end());
+    const size_t n = ratios.size();
+    std::printf("median ratio run / plain inserts over %d rounds: %.2f\n", rounds,
+                n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2);
     return 0;
 }

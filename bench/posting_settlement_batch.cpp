@@ -1,7 +1,7 @@
 // Time of the postings' batch settlement ("Baixar Lote" of the credit and
 // debit forms) beside the same writes through the driver alone.
 //
-//   bench_posting_settlement_batch DATABASE [POSTINGS]
+//   bench_posting_settlement_batch DATABASE [POSTINGS] [ROUNDS]
 //
 // DATABASE is an ORBEX database made by "scripts/db.sh load PORT DATABASE" on
 // the server named by MYSQL_TCP_PORT (127.0.0.1, user root). The program
@@ -15,8 +15,11 @@
 // carried forward. Between and after them the settlements are taken back by the
 // engine's undo. Last, the same rows the first run wrote are written again by
 // the bare statements, one transaction per posting: the two log rows, the
-// settlement insert and the posting update. It prints the three times and
-// the ratios to the bare statements.
+// settlement insert and the posting update. The three runs are repeated
+// ROUNDS times (default 3) on freshly written postings, so a slow start or a
+// busy moment of the machine falls on one round; each round prints its three
+// times and ratios to the bare statements of that round, and the last line
+// their medians.
 #include "app/access_control.h"
 #include "app/data_module.h"
 #include "ledger/engine/settlements.h"
@@ -29,7 +32,9 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -106,88 +111,115 @@ void UndoAll()
     RunSql(QStringLiteral("Delete From SEG_HIS"));
 }
 
+struct Round {
+    double unlimited = 0;
+    double limited = 0;
+    double bare = 0;
+};
+
+// One round: the batch out of each holder, then the bare statements writing
+// again what the first batch wrote.
+Round RunRound(const QStringList &postings)
+{
+    const double unlimited = Settle(postings, QStringLiteral("00001"));
+    // The rows the first run wrote, for the bare statements.
+    QStringList statements;
+    {
+        QSqlQuery q = RunSql(QStringLiteral("Select LAN_BX.*, LAN.MUL, LAN.JUR, LAN.DES, LAN.TXC, LAN.SLD, "
+                                            "LAN.VLR_BX as SETTLED From LAN_BX, LAN Where LAN.ID_LAN = "
+                                            "LAN_BX.ID_LAN Order By LAN_BX.ID_LAN_BX"));
+        QSqlQuery logs = RunSql(QStringLiteral("Select * From SEG_HIS Order By ID_REG, ID_SEG_FAC"));
+        QStringList logRows;
+        while (logs.next()) {
+            QStringList values;
+            for (int c = 0; c < logs.record().count(); ++c)
+                values << SqlQuote(logs.value(c).toString());
+            logRows << QStringLiteral("Insert Into SEG_HIS Values (") + values.join(QStringLiteral(", "))
+                           + QStringLiteral(")");
+        }
+        int row = 0;
+        while (q.next()) {
+            const QString key = q.value(QStringLiteral("ID_LAN_BX")).toString();
+            const Settlement s = ReadPostingSettlement(key).value_or(Settlement());
+            const QString posting = q.value(QStringLiteral("ID_LAN")).toString();
+            statements << logRows.value(2 * row) << logRows.value(2 * row + 1)
+                       << QStringLiteral("Insert Into LAN_BX Values (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, "
+                                         "%11, %12, %13)")
+                              .arg(SqlQuote(key), SqlQuote(posting), SqlQuote(s.holderId),
+                                   SqlQuote(s.cashCompositionId), SqlQuote(s.documentNumber),
+                                   SqlQuote(s.reference), SqlDate(s.date), SqlQuote(s.principal.toSql()),
+                                   SqlQuote(s.fine.toSql()))
+                              .arg(SqlQuote(s.interest.toSql()), SqlQuote(s.discount.toSql()),
+                                   SqlQuote(s.fee.toSql()), SqlQuote(s.net.toSql()))
+                       << QStringLiteral("Update LAN Set MUL=%1, JUR=%2, DES=%3, TXC=%4, SLD=%5, VLR_BX=%6 "
+                                         "Where ID_LAN =%7")
+                              .arg(SqlQuote(q.value(QStringLiteral("MUL")).toString()),
+                                   SqlQuote(q.value(QStringLiteral("JUR")).toString()),
+                                   SqlQuote(q.value(QStringLiteral("DES")).toString()),
+                                   SqlQuote(q.value(QStringLiteral("TXC")).toString()),
+                                   SqlQuote(q.value(QStringLiteral("SLD")).toString()),
+                                   SqlQuote(q.value(QStringLiteral("SETTLED")).toString()), SqlQuote(posting));
+            ++row;
+        }
+    }
+    UndoAll();
+    const double limited = Settle(postings, QStringLiteral("00002"));
+    UndoAll();
+    RunSql(QStringLiteral("Delete From LAN_BX"));
+
+    QSqlDatabase db = MainDb();
+    QSqlQuery q(db);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i + 3 < statements.size(); i += 4) {
+        db.transaction();
+        for (int k = 0; k < 4; ++k)
+            if (!q.exec(statements.at(i + k)))
+                throw DbError(QStringLiteral("statement refused: ") + q.lastError().text());
+        db.commit();
+    }
+    const double bare = t.nsecsElapsed() / 1e9;
+    return {unlimited, limited, bare};
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_posting_settlement_batch DATABASE [POSTINGS]\n");
+        std::fprintf(stderr, "usage: bench_posting_settlement_batch DATABASE [POSTINGS] [ROUNDS]\n");
         return 2;
     }
     const QString database = QString::fromLocal8Bit(argv[1]);
     const int count = argc > 2 ? qBound(1, atoi(argv[2]), 999999) : 2000;
+    const int rounds = argc > 3 ? qBound(1, atoi(argv[3]), 99) : 3;
     try {
         OpenConnection(kMainConnection, {QStringLiteral("127.0.0.1"), database, QStringLiteral("root"), QString()});
         new TFDados;
         AppState().CurrentUserId = kUser;
-        prepare(count);
-        const QStringList postings = Postings();
-
-        const double unlimited = Settle(postings, QStringLiteral("00001"));
-        // The rows the first run wrote, for the bare statements.
-        QStringList statements;
-        {
-            QSqlQuery q = RunSql(QStringLiteral("Select LAN_BX.*, LAN.MUL, LAN.JUR, LAN.DES, LAN.TXC, LAN.SLD, "
-                                                "LAN.VLR_BX as SETTLED From LAN_BX, LAN Where LAN.ID_LAN = "
-                                                "LAN_BX.ID_LAN Order By LAN_BX.ID_LAN_BX"));
-            QSqlQuery logs = RunSql(QStringLiteral("Select * From SEG_HIS Order By ID_REG, ID_SEG_FAC"));
-            QStringList logRows;
-            while (logs.next()) {
-                QStringList values;
-                for (int c = 0; c < logs.record().count(); ++c)
-                    values << SqlQuote(logs.value(c).toString());
-                logRows << QStringLiteral("Insert Into SEG_HIS Values (") + values.join(QStringLiteral(", "))
-                               + QStringLiteral(")");
-            }
-            int row = 0;
-            while (q.next()) {
-                const QString key = q.value(QStringLiteral("ID_LAN_BX")).toString();
-                const Settlement s = ReadPostingSettlement(key).value_or(Settlement());
-                const QString posting = q.value(QStringLiteral("ID_LAN")).toString();
-                statements << logRows.value(2 * row) << logRows.value(2 * row + 1)
-                           << QStringLiteral("Insert Into LAN_BX Values (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, "
-                                             "%11, %12, %13)")
-                                  .arg(SqlQuote(key), SqlQuote(posting), SqlQuote(s.holderId),
-                                       SqlQuote(s.cashCompositionId), SqlQuote(s.documentNumber),
-                                       SqlQuote(s.reference), SqlDate(s.date), SqlQuote(s.principal.toSql()),
-                                       SqlQuote(s.fine.toSql()))
-                                  .arg(SqlQuote(s.interest.toSql()), SqlQuote(s.discount.toSql()),
-                                       SqlQuote(s.fee.toSql()), SqlQuote(s.net.toSql()))
-                           << QStringLiteral("Update LAN Set MUL=%1, JUR=%2, DES=%3, TXC=%4, SLD=%5, VLR_BX=%6 "
-                                             "Where ID_LAN =%7")
-                                  .arg(SqlQuote(q.value(QStringLiteral("MUL")).toString()),
-                                       SqlQuote(q.value(QStringLiteral("JUR")).toString()),
-                                       SqlQuote(q.value(QStringLiteral("DES")).toString()),
-                                       SqlQuote(q.value(QStringLiteral("TXC")).toString()),
-                                       SqlQuote(q.value(QStringLiteral("SLD")).toString()),
-                                       SqlQuote(q.value(QStringLiteral("SETTLED")).toString()), SqlQuote(posting));
-                ++row;
-            }
+        std::vector<double> unlimitedRatios, limitedRatios;
+        for (int round = 1; round <= rounds; ++round) {
+            prepare(count);
+            const QStringList postings = Postings();
+            const Round r = RunRound(postings);
+            unlimitedRatios.push_back(r.unlimited / r.bare);
+            limitedRatios.push_back(r.limited / r.bare);
+            std::printf("round %d, %d postings: batch without limit %.2f s (%.0f/s), ratio %.2f; batch with limit "
+                        "%.2f s, ratio %.2f; bare statements %.2f s\n",
+                        round, int(postings.size()), r.unlimited, postings.size() / r.unlimited,
+                        r.unlimited / r.bare, r.limited, r.limited / r.bare, r.bare);
+            std::fflush(stdout);
         }
-        UndoAll();
-        const double limited = Settle(postings, QStringLiteral("00002"));
-        UndoAll();
-        RunSql(QStringLiteral("Delete From LAN_BX"));
-
-        QSqlDatabase db = MainDb();
-        QSqlQuery q(db);
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i + 3 < statements.size(); i += 4) {
-            db.transaction();
-            for (int k = 0; k < 4; ++k)
-                if (!q.exec(statements.at(i + k))) {
-                    std::fprintf(stderr, "statement refused: %s\n", qPrintable(q.lastError().text()));
-                    return 1;
-                }
-            db.commit();
-        }
-        const double bare = t.nsecsElapsed() / 1e9;
-        std::printf("%d postings: batch without limit %.2f s (%.0f/s), ratio %.2f; batch with limit %.2f s, ratio "
-                    "%.2f; bare statements %.2f s\n",
-                    int(postings.size()), unlimited, postings.size() / unlimited, unlimited / bare, limited,
-                    limited / bare, bare);
+        std::printf("median of %d rounds: without limit ratio %.2f; with limit ratio %.2f\n", rounds,
+                    Median(unlimitedRatios), Median(limitedRatios));
         for (const char *table : {"LAN", "LAN_BX", "SEG_HIS"})
             RunSql(QStringLiteral("Delete From ") + QString::fromLatin1(table));
     } catch (const DbError &e) {

@@ -1,13 +1,16 @@
 // The billing run on a real database: keys and the batch, skipped templates,
 // the slip's texts and codes by layout, repricing by age, the checks that
-// refuse a run before it writes, a failure midway, a cancel and a full
-// register.
+// refuse a run before it writes, a failure midway, a cancel, a full register
+// and a slip key another station is taking.
 #include "billing/engine/billing_run.h"
 #include "common/clock.h"
+#include "common/db.h"
 #include "common/text_utils.h"
 #include "support/slip_code_validator.h"
 #include "support/test_database.h"
 
+#include <QSqlDatabase>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -85,6 +88,7 @@ private slots:
     void cancelStopsBeforeTheNextTemplate();
     void emptyList();
     void fullRegister();
+    void waitsForTheKeyAnotherStationIsTaking();
 };
 
 void TestBillingRun::initTestCase()
@@ -401,6 +405,51 @@ void TestBillingRun::fullRegister()
     QVERIFY(result.registerFull);
     QCOMPARE(result.written, 0);
     QCOMPARE(Slips().size(), 1);
+}
+
+// Another station writing a slip holds the key's lock: the run's template
+// read, which takes the key with it, waits, and its slip takes the next key.
+void TestBillingRun::waitsForTheKeyAnotherStationIsTaking()
+{
+    Template("000001", "00010", "010", "10", {"00100", "100"});
+    const QString name = QStringLiteral("otherStation");
+    QSqlDatabase other = OpenConnection(name, TestDatabase::Settings(TestDatabase::SuiteName()));
+    QVERIFY(other.transaction());
+    RunSql(QStringLiteral("Select Max(ID_COB_CB) From COB_CB for update"), other);
+    RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('000001', 'E')"), other);
+
+    struct Running : QThread {
+        BillingRunResult result;
+        void run() override
+        {
+            const QString connection = QStringLiteral("runningStation");
+            {
+                QSqlDatabase db = OpenConnection(connection, TestDatabase::Settings(TestDatabase::SuiteName()));
+                result = RunPreBilling(Settings({"000001"}), {}, db);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(connection);
+        }
+    } running;
+    running.start();
+    const auto waiting = [] {
+        return TestDatabase::Scalar(QStringLiteral(
+                   "Select Count(*) From information_schema.PROCESSLIST Where DB = Database() and "
+                   "ID <> Connection_Id() and COMMAND = 'Query' and INFO Like '%From COB_CB for update%'"))
+               == QLatin1String("1");
+    };
+    const bool waited = QTest::qWaitFor(waiting, 60000);
+    // The other station ends whatever was seen, so the run finishes.
+    const bool committed = other.commit();
+    other.close();
+    other = {};
+    QSqlDatabase::removeDatabase(name);
+    QVERIFY(running.wait(60000));
+    QVERIFY(waited);
+    QVERIFY(committed);
+    QCOMPARE(int(running.result.outcome), int(BillingRunResult::Outcome::Finished));
+    QCOMPARE(running.result.written, 1);
+    QCOMPARE(Slips("ID_COB_CB, REF"), (QStringList{"000001|", "000002|000001"}));
 }
 
 QTEST_GUILESS_MAIN(TestBillingRun)
