@@ -43,11 +43,13 @@ QStringList BilledTemplates(const QStringList &listed, const QSqlDatabase &db)
     return billed;
 }
 
+// Leaves a template's unit of work (rolled back) when a slip was already
+// written for it and its due date: the run skips it.
+struct Duplicate {
+};
+
 // Templates looked up at a time for slips already written.
 constexpr int kBlock = 500;
-// Templates written in one unit of work: a run of thousands pays one begin
-// and one commit per group instead of per template.
-constexpr int kGroup = 25;
 
 QString BilledSlip(const QString &key, const QDate &due)
 {
@@ -107,12 +109,9 @@ std::optional<TemplateInHand> ReadTemplate(const QString &key, const QDate &due,
                          db);
     if (!q.next())
         return std::nullopt;
-    // The three extra columns close the row: their places are counted from
-    // its end rather than looked up by name, which would rebuild the row's
-    // layout each time.
-    const int columns = q.record().count();
-    return TemplateInHand{PreBillingTemplateFromQuery(q), q.value(columns - 3), q.value(columns - 2).toInt() != 0,
-                          q.value(columns - 1)};
+    return TemplateInHand{PreBillingTemplateFromQuery(q), q.value(QStringLiteral("ASS_DAT_N")),
+                          q.value(QStringLiteral("COB_CB_LANCADO")).toInt() != 0,
+                          q.value(QStringLiteral("COB_CB_MAX"))};
 }
 
 // Text as the server's case- and accent-blind collation compares it, trailing
@@ -391,160 +390,78 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
     // The slips already written for the listed templates, looked up a block
     // of templates at a time as the run reaches it.
     QSet<QString> billed;
-    int blocksRead = 0;
-
-    // What a group of templates did, told to the hooks once its unit of work
-    // has landed, in list order.
-    struct Done {
-        int position = 0; // 1-based place in the list
-        QString key;
-        bool written = false; // false: skipped, a slip was already written for it
-        BillingDocument slip;
-        QStringList repriced;
-    };
-    const auto report = [&](const Done &d) {
-        if (!d.written) {
-            const QString text = QStringLiteral("Registro já lançado em cobrança - ") + d.key;
+    for (int i = 1; i <= count; ++i) {
+        if (hooks.goOn && !hooks.goOn())
+            break;
+        const QString key = templateKeys.at(i - 1);
+        const auto skipDuplicate = [&] {
+            const QString text = QStringLiteral("Registro já lançado em cobrança - ") + key;
             if (hooks.status)
-                hooks.status(text, d.position);
+                hooks.status(text, i);
             if (hooks.memo)
                 hooks.memo(text);
-            return;
-        }
-        if (result.batch.isEmpty()) {
-            result.batch = d.slip.key;
-            if (hooks.memo)
-                hooks.memo(QStringLiteral("Gerando Lote [ ") + result.batch + QStringLiteral(" - ")
-                           + DateTimeText(Clock::Now()) + QStringLiteral(" ]"));
-        }
-        ++result.written;
-        const QString text = QStringLiteral("Gerando Boleto para o Associado \"") + d.slip.payerId
-                             + QStringLiteral("\"  -  Boleto  ") + QString::number(d.position)
-                             + QStringLiteral(" de ") + QString::number(count) + QStringLiteral(" >>> Controle  ")
-                             + d.slip.key;
-        if (hooks.status)
-            hooks.status(text, d.position);
-        if (hooks.memo) {
-            hooks.memo(text);
-            for (const QString &line : std::as_const(d.repriced))
-                hooks.memo(line);
-        }
-    };
-
-    // Templates [from, to) in one unit of work: each one's repricing and slip,
-    // or its skip. Returns how many templates were taken; fewer than asked
-    // when the user cancelled before one. Throws what stops the run; nothing
-    // of the group stays written then.
-    const auto runGroup = [&](int from, int to, QList<Done> &done) {
-        int taken = 0;
-        RunUnitOfWork(
-            [&] {
-                done.clear();
-                taken = 0;
-                QString batch = result.batch;
-                for (int i = from; i < to; ++i) {
-                    if (hooks.goOn && !hooks.goOn())
-                        return;
-                    ++taken;
-                    const QString key = templateKeys.at(i);
-                    if (!listed.contains(key))
-                        throw RunStop{QStringLiteral("Pré-Cobrança ") + key
-                                      + QStringLiteral(" não encontrada! Favor verificar.")};
-                    const QDate due = dueOf(listed.value(key));
-                    if (settings.duplicateCheck && i / kBlock >= blocksRead) {
-                        billed.unite(BilledBefore(templateKeys.mid(i - i % kBlock, kBlock), db));
-                        blocksRead = i / kBlock + 1;
-                    }
-                    Done d;
-                    d.position = i + 1;
-                    d.key = key;
-                    if (settings.duplicateCheck && billed.contains(BilledSlip(key, due))) {
-                        done << d;
-                        continue;
-                    }
+        };
+        try {
+            if (!listed.contains(key))
+                return stop(QStringLiteral("Pré-Cobrança ") + key + QStringLiteral(" não encontrada! Favor verificar."));
+            const QDate due = dueOf(listed.value(key));
+            if (settings.duplicateCheck && (i - 1) % kBlock == 0)
+                billed.unite(BilledBefore(templateKeys.mid(i - 1, kBlock), db));
+            if (settings.duplicateCheck && billed.contains(BilledSlip(key, due))) {
+                skipDuplicate();
+                continue;
+            }
+            BillingDocument written;
+            QStringList repriced;
+            RunUnitOfWork(
+                [&] {
                     auto read = ReadTemplate(key, due, db);
                     if (!read) {
                         // The template went since the run began: a slip already
                         // written for it still counts first, as it always has.
-                        if (settings.duplicateCheck && SlipWrittenFor(key, due, db)) {
-                            done << d;
-                            continue;
-                        }
+                        if (settings.duplicateCheck && SlipWrittenFor(key, due, db))
+                            throw Duplicate{};
                         throw RunStop{QStringLiteral("Pré-Cobrança ") + key
                                       + QStringLiteral(" não encontrada! Favor verificar.")};
                     }
                     // Another station (or this run, for a key listed twice)
                     // billed it since the slips were last looked up.
-                    if (settings.duplicateCheck && read->billed) {
-                        done << d;
-                        continue;
-                    }
+                    if (settings.duplicateCheck && read->billed)
+                        throw Duplicate{};
                     PreBillingTemplate *t = &read->t;
-                    d.repriced = settings.reprice ? Reprice(*t, read->birth, prices, settings.ageReference, db)
-                                                  : QStringList();
+                    repriced = settings.reprice ? Reprice(*t, read->birth, prices, settings.ageReference, db)
+                                                : QStringList();
                     if (hooks.beforeSlip)
                         hooks.beforeSlip(key);
                     const auto c = context(t->billingTypeId);
                     if (!c)
                         throw RunStop{kSlipTypeIncompleteMessage};
                     const QString reference = ReferenceMonthText(t->reference, settings.month, *year);
-                    d.slip = WriteNewBillingDocument(SlipOf(*t, today, due, reference, settings.batchMessage), *c,
-                                                     LotRule::batchNumberOnly(batch), {}, db,
-                                                     BillingDocumentKeyAfter(read->greatestKey));
-                    d.written = true;
-                    if (batch.isEmpty())
-                        batch = d.slip.key;
-                    done << d;
-                }
-            },
-            db);
-        return taken;
-    };
-
-    for (int i = 0; i < count;) {
-        const int to = qMin(count, i + kGroup);
-        QList<Done> done;
-        int taken = 0;
-        try {
-            // Something in the group that stops the run undoes the whole
-            // group: its templates are then done again one unit each, so those
-            // before the one that stops stay written, as they always have. A
-            // server gone away stops at once, with what landed before.
-            const bool alone = to - i == 1;
-            try {
-                taken = runGroup(i, to, done);
-            } catch (const DbError &e) {
-                if (alone || e.isServerAway())
-                    throw;
-                taken = -1;
-            } catch (const RunStop &) {
-                if (alone)
-                    throw;
-                taken = -1;
-            } catch (const SlipCodesRefused &) {
-                if (alone)
-                    throw;
-                taken = -1;
-            } catch (const KeyRangeFull &) {
-                if (alone)
-                    throw;
-                taken = -1;
-            } catch (const ConversionError &) {
-                if (alone)
-                    throw;
-                taken = -1;
+                    written = WriteNewBillingDocument(SlipOf(*t, today, due, reference, settings.batchMessage), *c,
+                                                      LotRule::batchNumberOnly(result.batch), {}, db,
+                                                      BillingDocumentKeyAfter(read->greatestKey));
+                },
+                db);
+            if (result.batch.isEmpty()) {
+                result.batch = written.key;
+                if (hooks.memo)
+                    hooks.memo(QStringLiteral("Gerando Lote [ ") + result.batch + QStringLiteral(" - ")
+                               + DateTimeText(Clock::Now()) + QStringLiteral(" ]"));
             }
-            if (taken < 0) {
-                for (int k = i; k < to; ++k) {
-                    QList<Done> one;
-                    if (runGroup(k, k + 1, one) == 0)
-                        return result;
-                    for (const Done &d : std::as_const(one))
-                        report(d);
-                }
-                i = to;
-                continue;
+            ++result.written;
+            const QString text = QStringLiteral("Gerando Boleto para o Associado \"") + written.payerId
+                                 + QStringLiteral("\"  -  Boleto  ") + QString::number(i) + QStringLiteral(" de ")
+                                 + QString::number(count) + QStringLiteral(" >>> Controle  ") + written.key;
+            if (hooks.status)
+                hooks.status(text, i);
+            if (hooks.memo) {
+                hooks.memo(text);
+                for (const QString &line : std::as_const(repriced))
+                    hooks.memo(line);
             }
+        } catch (const Duplicate &) {
+            skipDuplicate();
+            continue;
         } catch (const RunStop &s) {
             return stop(s.message);
         } catch (const SlipCodesRefused &e) {
@@ -557,11 +474,6 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
         } catch (const ConversionError &e) {
             return stop(e.message());
         }
-        for (const Done &d : std::as_const(done))
-            report(d);
-        if (taken < to - i)
-            break; // cancelled
-        i = to;
     }
     return result;
 }

@@ -27,16 +27,13 @@ struct BillingRunSettings {
 struct BillingRunHooks {
     // The checks passed: the run is about to take the first template.
     std::function<void()> started;
-    // Templates are written a group at a time, each group in one unit of
-    // work; status and memo tell of a group's templates once it has landed.
-    // A template done: the status text and the progress position (1-based).
+    // A template in hand: the status text and the progress position (1-based).
     std::function<void(const QString &status, int position)> status;
     // A line for the run's memo.
     std::function<void(const QString &line)> memo;
-    // Asked before each template, inside its group's unit of work: false
-    // stops before it (the user cancelled); the templates before it stay.
+    // Asked before each template: false stops before it (the user cancelled).
     std::function<bool()> goOn;
-    // Inside the group's unit of work, before the template's slip is written.
+    // Inside a template's unit of work, before its slip is written.
     std::function<void(const QString &templateKey)> beforeSlip;
 };
 
@@ -44,9 +41,7 @@ struct BillingRunResult {
     enum class Outcome {
         Finished, // every listed template done, or cancelled between two
         Refused,  // stopped by the checks before anything was written
-        Stopped,  // stopped at a template: the slips before it stay (when the
-                  // server went away, those of its group went with it; `written`
-                  // counts what landed)
+        Stopped,  // stopped at a template: the slips before it stay
     };
     Outcome outcome = Outcome::Finished;
     QString message;       // why it was refused or stopped

@@ -85,7 +85,6 @@ private slots:
     void refusedBeforeAnySlip_data();
     void refusedBeforeAnySlip();
     void failureAtTheThirdTemplate();
-    void failureDeepInALongList();
     void cancelStopsBeforeTheNextTemplate();
     void emptyList();
     void fullRegister();
@@ -372,43 +371,6 @@ void TestBillingRun::failureAtTheThirdTemplate()
         const QStringList c = row.split(QLatin1Char('|'));
         QCOMPARE(ValidateSlipCodes(c.at(0), c.at(1), DateFromText(c.at(2)), Amount::fromText(c.at(3))), QString());
     }
-}
-
-// Templates are written a group at a time; a failure inside a later group
-// still keeps every slip before the failing template, and nothing after it.
-void TestBillingRun::failureDeepInALongList()
-{
-    QStringList keys;
-    for (int k = 1; k <= 60; ++k) {
-        const QByteArray key = QStringLiteral("%1").arg(k, 6, 10, QLatin1Char('0')).toLatin1();
-        Template(key.constData(), "00010", "020", "10", {"00200", "100", "Familiar", "Apartamento"});
-        keys << QString::fromLatin1(key);
-    }
-    BillingRunSettings s = Settings(keys);
-    s.reprice = true;
-    Recorder r;
-    BillingRunHooks hooks = r.hooks();
-    hooks.beforeSlip = [](const QString &key) {
-        if (key == QLatin1String("000033"))
-            RunSql(QStringLiteral("Insert Into NO_SUCH_TABLE Values (1)"));
-    };
-    const BillingRunResult result = RunPreBilling(s, hooks);
-    QCOMPARE(int(result.outcome), int(BillingRunResult::Outcome::Stopped));
-    QCOMPARE(result.written, 32);
-    QCOMPARE(result.batch, QStringLiteral("000001"));
-    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat(Count(*), '|', Min(REF), '|', Max(REF), '|', "
-                                                 "Count(Distinct ID_COB_CB), '|', Min(LOT), '|', Max(LOT)) From COB_CB")),
-             QStringLiteral("32|000001|000032|32|000001|000001"));
-    // Repriced up to the last slip written, not beyond.
-    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Group_Concat(Distinct SLD Order By SLD) From COB_PRE Where "
-                                                 "ID_COB_PRE <= '000032'")),
-             QStringLiteral("250.00"));
-    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Group_Concat(Distinct SLD Order By SLD) From COB_PRE Where "
-                                                 "ID_COB_PRE > '000032'")),
-             QStringLiteral("100.00"));
-    // The hooks heard of each slip once, in order.
-    QCOMPARE(r.statuses.size(), 32);
-    QVERIFY(r.statuses.last().endsWith(QStringLiteral("Boleto  32 de 60 >>> Controle  000032")));
 }
 
 void TestBillingRun::cancelStopsBeforeTheNextTemplate()
