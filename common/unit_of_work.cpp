@@ -183,19 +183,11 @@ QString NextKey(const QString &table, const QString &column, int width, const QS
     // Outside a transaction the lock ends with the statement and changes nothing.
     statement += QStringLiteral(" for update");
     QSqlQuery q = RunSql(statement, db);
-    return KeyAfter(q.next() ? q.value(0) : QVariant(), width);
-}
-
-QString GreatestKeySubquery(const QString &table, const QString &column)
-{
-    return QStringLiteral("(Select Max(") + column + QStringLiteral(") From ") + table + QStringLiteral(" for update)");
-}
-
-QString KeyAfter(const QVariant &greatest, int width)
-{
-    const qlonglong last = greatest.isNull() ? 0 : greatest.toString().trimmed().toLongLong();
+    qlonglong greatest = 0;
+    if (q.next() && !q.value(0).isNull())
+        greatest = q.value(0).toString().trimmed().toLongLong();
     const QString allNines(width, QLatin1Char('9'));
-    if (last >= allNines.toLongLong())
+    if (greatest >= allNines.toLongLong())
         throw KeyRangeFull();
-    return QString::number(last + 1).rightJustified(width, QLatin1Char('0'));
+    return QString::number(greatest + 1).rightJustified(width, QLatin1Char('0'));
 }

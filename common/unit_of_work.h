@@ -49,12 +49,6 @@ bool UnitOfWorkHasWitness();
 // all nines and DbError on a refused statement.
 QString NextKey(const QString &table, const QString &column, int width,
                 const QString &where = {}, const QSqlDatabase &db = MainDb());
-// NextKey's locking read as a scalar subquery ("(Select Max(column) From
-// table for update)"), for a statement that reads the greatest key together
-// with what it reads anyway: the lock is the same, one round trip fewer.
-// KeyAfter turns the value read into the key, as NextKey does.
-QString GreatestKeySubquery(const QString &table, const QString &column);
-QString KeyAfter(const QVariant &greatest, int width);
 
 // The refusal of an alteration whose row another station changed (settled,
 // altered, deleted) since the screen loaded it: the alteration writes nothing.

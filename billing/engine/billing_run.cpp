@@ -87,31 +87,30 @@ bool SlipWrittenFor(const QString &key, const QDate &due, const QSqlDatabase &db
     return RunSql(QStringLiteral("Select * From COB_CB Where ") + SlipOfTemplateCondition(key, due), db).next();
 }
 
-// A template, its member's birth date (Null when the member row is missing),
-// whether a slip was written for it and `due`, and the greatest slip key
-// under the key's lock, read together: one round trip per template instead
-// of four.
+// A template, its member's birth date (Null when the member row is missing)
+// and whether a slip was written for it and `due`, read together: one round
+// trip per template instead of three.
 struct TemplateInHand {
     PreBillingTemplate t;
     QVariant birth;
     bool billed = false;
-    QVariant greatestKey;
 };
 
 std::optional<TemplateInHand> ReadTemplate(const QString &key, const QDate &due, const QSqlDatabase &db)
 {
     QSqlQuery q = RunSql(QStringLiteral("Select COB_PRE.*, ASS.DAT_N As ASS_DAT_N, Exists(Select 1 From COB_CB Where ")
                              + SlipOfTemplateCondition(key, due)
-                             + QStringLiteral(") As COB_CB_LANCADO, ") + GreatestBillingDocumentKeySql()
-                             + QStringLiteral(" As COB_CB_MAX From COB_PRE Left Join ASS On (ASS.ID_ASS = "
+                             + QStringLiteral(") As COB_CB_LANCADO From COB_PRE Left Join ASS On (ASS.ID_ASS = "
                                               "COB_PRE.ID_EMPASS) Where COB_PRE.ID_COB_PRE = ")
                              + SqlQuote(key),
                          db);
     if (!q.next())
         return std::nullopt;
-    return TemplateInHand{PreBillingTemplateFromQuery(q), q.value(QStringLiteral("ASS_DAT_N")),
-                          q.value(QStringLiteral("COB_CB_LANCADO")).toInt() != 0,
-                          q.value(QStringLiteral("COB_CB_MAX"))};
+    // The two extra columns close the row: their places are counted from its
+    // end rather than looked up by name, which would rebuild the row's layout
+    // each time.
+    const int columns = q.record().count();
+    return TemplateInHand{PreBillingTemplateFromQuery(q), q.value(columns - 2), q.value(columns - 1).toInt() != 0};
 }
 
 // Text as the server's case- and accent-blind collation compares it, trailing
@@ -438,8 +437,7 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                         throw RunStop{kSlipTypeIncompleteMessage};
                     const QString reference = ReferenceMonthText(t->reference, settings.month, *year);
                     written = WriteNewBillingDocument(SlipOf(*t, today, due, reference, settings.batchMessage), *c,
-                                                      LotRule::batchNumberOnly(result.batch), {}, db,
-                                                      BillingDocumentKeyAfter(read->greatestKey));
+                                                      LotRule::batchNumberOnly(result.batch), {}, db);
                 },
                 db);
             if (result.batch.isEmpty()) {

@@ -20,16 +20,6 @@ QString NextBillingDocumentKey(const QSqlDatabase &db)
     return NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6, {}, db);
 }
 
-QString GreatestBillingDocumentKeySql()
-{
-    return GreatestKeySubquery(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"));
-}
-
-QString BillingDocumentKeyAfter(const QVariant &greatest)
-{
-    return KeyAfter(greatest, 6);
-}
-
 QString SingleLotText(const QString &key)
 {
     return key + QStringLiteral(" - 1 / 1");
@@ -154,10 +144,10 @@ void ApplySlipCodes(BillingDocument &doc, const SlipCodes &codes)
 
 BillingDocument WriteNewBillingDocument(const BillingDocument &doc, const SlipTypeContext &context,
                                         const LotRule &lot, const BillingDocumentHooks &hooks,
-                                        const QSqlDatabase &db, const QString &key)
+                                        const QSqlDatabase &db)
 {
     BillingDocument d = doc;
-    d.key = key.isEmpty() ? NextBillingDocumentKey(db) : key;
+    d.key = NextBillingDocumentKey(db);
     d.lot = LotText(lot, d.key);
     // Built from the key actually taken: a retry after another station took
     // the key builds them again.

@@ -21,10 +21,6 @@
 // RunUnitOfWork, so a key another station takes first is taken again. After
 // "999999" throws KeyRangeFull (the caller shows the full-register message).
 QString NextBillingDocumentKey(const QSqlDatabase &db = MainDb());
-// The same locking read as a column of a statement the caller sends anyway
-// (GreatestKeySubquery), and the key that follows the value it read.
-QString GreatestBillingDocumentKeySql();
-QString BillingDocumentKeyAfter(const QVariant &greatest);
 
 // Conditions the member slip list appends for its filters "Em Aberto" and
 // "Liquidados" (a partly settled slip is in both).
@@ -101,12 +97,10 @@ struct BillingDocumentHooks {
 // Inside the caller's RunUnitOfWork: takes the next key, makes LOT, builds the
 // codes from that key and inserts. Returns the document as written. Throws
 // KeyRangeFull, DbError, or SlipCodesRefused (after which nothing may stay
-// written: the unit of work rolls back). `key`, when given, is the key the
-// caller already took in this unit of work (BillingDocumentKeyAfter of the
-// locking read it sent with its own statement).
+// written: the unit of work rolls back).
 BillingDocument WriteNewBillingDocument(const BillingDocument &doc, const SlipTypeContext &context,
                                         const LotRule &lot, const BillingDocumentHooks &hooks = {},
-                                        const QSqlDatabase &db = MainDb(), const QString &key = {});
+                                        const QSqlDatabase &db = MainDb());
 // The balance an alteration writes: member slips by MemberSlipBalance,
 // company slips and guides value + fine + interest - discount - fee -
 // settled (their extra lines are no charge of theirs).

@@ -85,6 +85,7 @@ private slots:
     void refusedBeforeAnySlip_data();
     void refusedBeforeAnySlip();
     void failureAtTheThirdTemplate();
+    void failureDeepInALongList();
     void cancelStopsBeforeTheNextTemplate();
     void emptyList();
     void fullRegister();
@@ -373,6 +374,44 @@ void TestBillingRun::failureAtTheThirdTemplate()
     }
 }
 
+// A failure deep in a long list keeps every slip before the failing template
+// and nothing after it, repricing included.
+void TestBillingRun::failureDeepInALongList()
+{
+    QStringList keys;
+    for (int k = 1; k <= 60; ++k) {
+        const QByteArray key = QStringLiteral("%1").arg(k, 6, 10, QLatin1Char('0')).toLatin1();
+        Template(key.constData(), "00010", "020", "10", {"00200", "100", "Familiar", "Apartamento"});
+        keys << QString::fromLatin1(key);
+    }
+    BillingRunSettings s = Settings(keys);
+    s.reprice = true;
+    Recorder r;
+    BillingRunHooks hooks = r.hooks();
+    hooks.beforeSlip = [](const QString &key) {
+        if (key == QLatin1String("000033"))
+            RunSql(QStringLiteral("Insert Into NO_SUCH_TABLE Values (1)"));
+    };
+    const BillingRunResult result = RunPreBilling(s, hooks);
+    QCOMPARE(int(result.outcome), int(BillingRunResult::Outcome::Stopped));
+    QCOMPARE(result.written, 32);
+    QVERIFY2(result.message.contains(QStringLiteral("NO_SUCH_TABLE"), Qt::CaseInsensitive), qPrintable(result.message));
+    QCOMPARE(result.batch, QStringLiteral("000001"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat(Count(*), '|', Min(REF), '|', Max(REF), '|', "
+                                                 "Count(Distinct ID_COB_CB), '|', Min(LOT), '|', Max(LOT)) From COB_CB")),
+             QStringLiteral("32|000001|000032|32|000001|000001"));
+    // Repriced up to the last slip written, not beyond.
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Group_Concat(Distinct SLD Order By SLD) From COB_PRE Where "
+                                                 "ID_COB_PRE <= '000032'")),
+             QStringLiteral("250.00"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Group_Concat(Distinct SLD Order By SLD) From COB_PRE Where "
+                                                 "ID_COB_PRE > '000032'")),
+             QStringLiteral("100.00"));
+    // The hooks heard of each slip once, in order.
+    QCOMPARE(r.statuses.size(), 32);
+    QVERIFY(r.statuses.last().endsWith(QStringLiteral("Boleto  32 de 60 >>> Controle  000032")));
+}
+
 void TestBillingRun::cancelStopsBeforeTheNextTemplate()
 {
     Template("000001", "00010", "010", "10", {"00100", "100"});
@@ -407,8 +446,8 @@ void TestBillingRun::fullRegister()
     QCOMPARE(Slips().size(), 1);
 }
 
-// Another station writing a slip holds the key's lock: the run's template
-// read, which takes the key with it, waits, and its slip takes the next key.
+// Another station writing a slip holds the key's lock: the run waits for it,
+// and its slip takes the next key.
 void TestBillingRun::waitsForTheKeyAnotherStationIsTaking()
 {
     Template("000001", "00010", "010", "10", {"00100", "100"});
