@@ -16,6 +16,7 @@
 #include "ledger/engine/billing_document_writes.h"
 #include "billing/engine/billing_run.h"
 #include "common/db.h"
+#include "median.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,9 +24,7 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -148,7 +147,7 @@ int main(int argc, char **argv)
     settings.ageReference = QDate(2025, 3, 15);
     for (int k = 1; k <= count; ++k)
         settings.templateKeys << QStringLiteral("%1").arg(k, 6, 10, QLatin1Char('0'));
-    std::vector<double> ratios;
+    QList<double> ratios;
     for (int round = 1; round <= rounds; ++round) {
         fillTemplates(count);
         QElapsedTimer timer;
@@ -184,9 +183,6 @@ int main(int argc, char **argv)
                     count * 1000.0 / qMax<qint64>(1, plainMs), ratio);
         std::fflush(stdout);
     }
-    std::sort(ratios.begin(), ratios.end());
-    const size_t n = ratios.size();
-    std::printf("median ratio run / plain inserts over %d rounds: %.2f\n", rounds,
-                n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2);
+    std::printf("median ratio run / plain inserts over %d rounds: %.2f\n", rounds, MedianOf(ratios));
     return 0;
 }

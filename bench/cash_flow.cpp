@@ -14,6 +14,7 @@
 #include "finance_reports/engine/cash_flow.h"
 
 #include "common/db.h"
+#include "median.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -91,12 +92,6 @@ void fill(int postings, int settlements)
     MainDb().commit();
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
 // The four statements alone: run and every value of every row read.
 void statementsAlone(const CashFlowOptions &o)
 {
@@ -140,7 +135,7 @@ void compare(const char *name, const CashFlowOptions &o, int runs)
             whole << w;
         }
     }
-    const double ma = median(alone), mw = median(whole);
+    const double ma = MedianOf(alone), mw = MedianOf(whole);
     std::printf("%s: %lld scratch rows, median of %d runs\n", name, qlonglong(rows), runs);
     std::printf("  four statements alone:        %9.1f ms\n", ma);
     std::printf("  cash flow to rows read back:  %9.1f ms\n", mw);

@@ -26,15 +26,14 @@
 #include "common/app_state.h"
 #include "common/db.h"
 #include "common/sql.h"
+#include "median.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlQuery>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -182,13 +181,6 @@ Round RunRound(const QStringList &postings)
     return {unlimited, limited, bare};
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -205,7 +197,7 @@ int main(int argc, char *argv[])
         OpenConnection(kMainConnection, {QStringLiteral("127.0.0.1"), database, QStringLiteral("root"), QString()});
         new TFDados;
         AppState().CurrentUserId = kUser;
-        std::vector<double> unlimitedRatios, limitedRatios;
+        QList<double> unlimitedRatios, limitedRatios;
         for (int round = 1; round <= rounds; ++round) {
             prepare(count);
             const QStringList postings = Postings();
@@ -219,7 +211,7 @@ int main(int argc, char *argv[])
             std::fflush(stdout);
         }
         std::printf("median of %d rounds: without limit ratio %.2f; with limit ratio %.2f\n", rounds,
-                    Median(unlimitedRatios), Median(limitedRatios));
+                    MedianOf(unlimitedRatios), MedianOf(limitedRatios));
         for (const char *table : {"LAN", "LAN_BX", "SEG_HIS"})
             RunSql(QStringLiteral("Delete From ") + QString::fromLatin1(table));
     } catch (const DbError &e) {

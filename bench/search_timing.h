@@ -3,6 +3,7 @@
 // driver beside a form's search from the click to the filled grid, both
 // over the same rows, in the same run.
 #include "common/db.h"
+#include "median.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,12 +21,6 @@ struct SearchTimes {
     double clicked = 0; // median ms from the click to the painted grid
     int found = 0;      // rows the grid shows
 };
-
-inline double MedianOf(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
 
 // The statement alone, every value of every row read: its whole time and the
 // time until its first row; returns the rows read.

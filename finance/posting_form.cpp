@@ -743,7 +743,7 @@ void TFLAN::PrintList()
     report.RODAPE = described.RODAPE;
     report.EditLOGO = described.EditLOGO;
     report.EditLOGOStretch = described.EditLOGOStretch;
-    static_cast<PostingTotalsPanel *>(P_SALDOS)->CopyTo(report);
+    PostingTotalsPanel::CopyTo(m_totals, report);
     PreviewListRows(QString::fromLatin1(TFLAN_I::Name),
                     [&](RowSource &rows) { report.PreviewMOD_01(rows, this); });
 }

@@ -872,7 +872,7 @@ void TFLAN_P::B_IMPRIMIRClick()
         report.RODAPE = list.Report.RODAPE;
         report.EditLOGO = list.Report.EditLOGO;
         report.EditLOGOStretch = list.Report.EditLOGOStretch;
-        P_SALDOS->CopyTo(report);
+        PostingTotalsPanel::CopyTo(m_totals, report);
         AppState().Tela = QString::fromLatin1(TFLAN_I::Name);
         QueryRowSource rows = AuxRowsFromStart();
         report.PreviewMOD_01(rows, this);

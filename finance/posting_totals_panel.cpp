@@ -51,7 +51,6 @@ PostingTotalsPanel::PostingTotalsPanel(QWidget *parent)
 
 void PostingTotalsPanel::Show(const PostingTotals &totals)
 {
-    m_shown = totals;
     auto show = [](QLabel *label, const Amount &a) { label->setText(FormatMoney(0, a.toText())); };
     show(LabelPAG, totals.toPay);
     show(LabelREC, totals.toReceive);
@@ -61,12 +60,12 @@ void PostingTotalsPanel::Show(const PostingTotals &totals)
     show(LabelSLD_L, totals.settled());
 }
 
-void PostingTotalsPanel::CopyTo(TFLAN_I &report) const
+void PostingTotalsPanel::CopyTo(const PostingTotals &totals, TFLAN_I &report)
 {
-    report.QR_PAG = m_shown.toPay.toGroupedText();
-    report.QR_REC = m_shown.toReceive.toGroupedText();
-    report.QR_SLD = m_shown.open().toGroupedText();
-    report.QRPAG_L = m_shown.payments.toGroupedText();
-    report.QRREC_L = m_shown.receipts.toGroupedText();
-    report.QRSLD_L = m_shown.settled().toGroupedText();
+    report.QR_PAG = totals.toPay.toGroupedText();
+    report.QR_REC = totals.toReceive.toGroupedText();
+    report.QR_SLD = totals.open().toGroupedText();
+    report.QRPAG_L = totals.payments.toGroupedText();
+    report.QRREC_L = totals.receipts.toGroupedText();
+    report.QRSLD_L = totals.settled().toGroupedText();
 }

@@ -29,10 +29,7 @@ public:
     // On screen the sums read like the list beside them: two decimals, no
     // dots between thousands.
     void Show(const PostingTotals &totals);
-    // The totals shown, into the printed list's summary, grouped in thousands
-    // like the printed rows above them.
-    void CopyTo(TFLAN_I &report) const;
-
-private:
-    PostingTotals m_shown;
+    // The list's totals, into the printed list's summary, grouped in
+    // thousands like the printed rows above them.
+    static void CopyTo(const PostingTotals &totals, TFLAN_I &report);
 };
