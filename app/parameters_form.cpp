@@ -98,7 +98,7 @@ QVBoxLayout *labelled(const QString &caption, QWidget *control)
     return box;
 }
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
+QPushButton *parameterButton(QWidget *parent, const QString &name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
@@ -164,8 +164,8 @@ void TFPAR::buildWindow()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    B_SALVAR = button(this, QStringLiteral("B_SALVAR"), QStringLiteral("&Salvar"));
-    B_CANCELAR = button(this, QStringLiteral("B_CANCELAR"), QStringLiteral("Cancela&r"));
+    B_SALVAR = parameterButton(this, QStringLiteral("B_SALVAR"), QStringLiteral("&Salvar"));
+    B_CANCELAR = parameterButton(this, QStringLiteral("B_CANCELAR"), QStringLiteral("Cancela&r"));
     buttons->addWidget(B_SALVAR);
     buttons->addWidget(B_CANCELAR);
     outer->addLayout(buttons);
@@ -209,8 +209,10 @@ QWidget *TFPAR::imageBox(int slot, const QString &caption, const QString &search
     layout->addWidget(stretch);
     m_images[slot] = image;
     m_stretch[slot] = stretch;
-    m_search[slot] = button(box, QStringLiteral("BUSCAR_IMAGEM") + QString::fromLatin1(suffix[slot]), searchCaption);
-    m_clear[slot] = button(box, QStringLiteral("LIMPAR_IMAGEM") + QString::fromLatin1(suffix[slot]), clearCaption);
+    m_search[slot]
+        = parameterButton(box, QStringLiteral("BUSCAR_IMAGEM") + QString::fromLatin1(suffix[slot]), searchCaption);
+    m_clear[slot]
+        = parameterButton(box, QStringLiteral("LIMPAR_IMAGEM") + QString::fromLatin1(suffix[slot]), clearCaption);
     layout->addWidget(m_search[slot]);
     layout->addWidget(m_clear[slot]);
     layout->addStretch(1);

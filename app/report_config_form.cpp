@@ -61,7 +61,7 @@ QString codeMask(int width)
     return QString(width, QLatin1Char('9')) + QStringLiteral(";0;_");
 }
 
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption)
+QPushButton *configButton(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -200,8 +200,8 @@ void ReportConfigForm::buildWindow()
     CB_Excel->setObjectName(QStringLiteral("CB_Excel"));
     bottom->addWidget(CB_Excel);
     bottom->addStretch(1);
-    B_IMPRIMIR = makeButton(this, "B_IMPRIMIR", QStringLiteral("&Imprimir"));
-    B_CANCELAR = makeButton(this, "B_CANCELAR", QStringLiteral("Cancela&r"));
+    B_IMPRIMIR = configButton(this, "B_IMPRIMIR", QStringLiteral("&Imprimir"));
+    B_CANCELAR = configButton(this, "B_CANCELAR", QStringLiteral("Cancela&r"));
     bottom->addWidget(B_IMPRIMIR);
     bottom->addWidget(B_CANCELAR);
     root->addLayout(bottom);

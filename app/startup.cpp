@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "common/text_utils.h"
+
 #include "common/app_state.h"
 #include "data_module.h"
 #include "common/db.h"
@@ -17,8 +19,8 @@
 #include <QTimer>
 #include <QTranslator>
 
-namespace {
-const QString kPhoneMask = QStringLiteral("!(99)99999-9999;0;_");
+namespace
+{
 
 // Opens the postal-code connection only when the server has that database.
 void OpenCepConnection(const ConnectionSettings &main)
@@ -34,7 +36,7 @@ void OpenCepConnection(const ConnectionSettings &main)
     cep.database = QStringLiteral("PRAVIA-CEP");
     OpenConnection(kCepConnection, cep);
 }
-}
+} // namespace
 
 bool InstallPortuguese(QApplication &app)
 {
@@ -83,8 +85,8 @@ StartupOutcome StartProgram(const StartupOptions &options)
         new TFDados;
     try {
         OpenConnection(kMainConnection, main);
-        AppState().PhoneEditMask = kPhoneMask;
-        AppState().PhoneFieldMask = kPhoneMask;
+        AppState().PhoneEditMask = ::PhoneEditMask;
+        AppState().PhoneFieldMask = ::PhoneFieldMask;
         OpenCepConnection(main);
     } catch (const DbError &e) {
         delete wait;

@@ -18,13 +18,13 @@
 
 namespace {
 
-const QString kFormName = QStringLiteral("FBOL_ASS_L");
+const QString kMemberSlipBatchFormName = QStringLiteral("FBOL_ASS_L");
 const QStringList kChoices = {QStringLiteral("Não"), QStringLiteral("Sim"), QStringLiteral("Todos")};
 
 DocumentBatchTraits MemberBatchTraits()
 {
     DocumentBatchTraits s;
-    s.formName = kFormName;
+    s.formName = kMemberSlipBatchFormName;
     s.kind = QStringLiteral("A");
     s.parametersPrefix = QStringLiteral("A");
     s.caller = SlipCaller::MemberBatch;
@@ -90,8 +90,8 @@ int TFBOL_ASS_L::AddAmountFields(QGridLayout *grid, int row)
     Place(grid, EditVLR_1, QStringLiteral("Valor 1"), row, 1);
     Place(grid, EditVLR_2, QStringLiteral("Valor 2"), row, 2);
     Place(grid, EditSALDO, QStringLiteral("Saldo"), row, 3);
-    PLC_1 = RegisterPairs::Account().Make(kFormName, this, QStringLiteral("_1"));
-    PLC_2 = RegisterPairs::Account().Make(kFormName, this, QStringLiteral("_2"));
+    PLC_1 = RegisterPairs::Account().Make(kMemberSlipBatchFormName, this, QStringLiteral("_1"));
+    PLC_2 = RegisterPairs::Account().Make(kMemberSlipBatchFormName, this, QStringLiteral("_2"));
     Place(grid, PLC_1, QStringLiteral("Dados do Plano de Contas 1 (Código / Descrição)"), row + 1, 0, 2);
     Place(grid, PLC_2, QStringLiteral("Dados do Plano de Contas 2 (Código / Descrição)"), row + 1, 2, 2);
     return row + 2;
@@ -134,7 +134,7 @@ void TFBOL_ASS_L::memberExit(QLineEdit *edit, const QString &whenNone)
     AppState().PickerResult.clear();
     const QString chosen = OpenPicker(QStringLiteral("TFASS_P"), QString(), 0, 2);
     SetMaskedText(edit, chosen.trimmed().isEmpty() ? whenNone : chosen.trimmed());
-    AppState().Tela = kFormName;
+    AppState().Tela = kMemberSlipBatchFormName;
 }
 
 void TFBOL_ASS_L::EditID_ASS_IExit()
@@ -160,7 +160,7 @@ void TFBOL_ASS_L::SB_ASS_IClick()
     const QString chosen = OpenMemberSearch(QString(), SavedSearchColumn(QStringLiteral("FASS")));
     if (!chosen.isEmpty())
         SetMaskedText(EditID_ASS_I, chosen);
-    AppState().Tela = kFormName;
+    AppState().Tela = kMemberSlipBatchFormName;
 }
 
 void TFBOL_ASS_L::SB_ASS_FClick()
@@ -168,7 +168,7 @@ void TFBOL_ASS_L::SB_ASS_FClick()
     const QString chosen = OpenMemberSearch(QString(), SavedSearchColumn(QStringLiteral("FASS")));
     if (!chosen.isEmpty())
         SetMaskedText(EditID_ASS_F, chosen);
-    AppState().Tela = kFormName;
+    AppState().Tela = kMemberSlipBatchFormName;
 }
 
 // --- the run ------------------------------------------------------------------

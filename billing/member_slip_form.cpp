@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kFormName = QStringLiteral("FBOL_ASS_P");
+const QString kMemberSlipFormName = QStringLiteral("FBOL_ASS_P");
 const QString kReportFormName = QStringLiteral("FBOL_ASS_I");
 const QString kListSelect = QStringLiteral(
     "Select COB_CB.*, PMV.NOM as PMVNOM, ASS.NOM as ASSNOM, ASS.CNPJ as CNPJ, PLC.DES as PLCNOM, TIP_DOC.DES as "
@@ -32,7 +32,7 @@ const QString kListSelect = QStringLiteral(
 RegisterDescription TFBOL_ASS_P::Describe()
 {
     RegisterDescription d;
-    d.formName = kFormName;
+    d.formName = kMemberSlipFormName;
     d.formKey = QStringLiteral("FBOL_ASS");
     d.caption = QStringLiteral("Manutenção de Boletos de Cobrança - Associados");
     d.table = QStringLiteral("COB_CB");
@@ -117,7 +117,7 @@ void TFBOL_ASS_P::B_GLOTEClick()
             return;
         TFBOL_ASS_L batch(this);
         batch.exec();
-        AppState().Tela = kFormName;
+        AppState().Tela = kMemberSlipFormName;
     });
 }
 
@@ -142,5 +142,5 @@ void TFBOL_ASS_P::PrintReportReceipt(const QString &documentKey)
     TableRowSource rows({QStringLiteral("ID_COB_CB")}, {{documentKey}});
     AppState().Tela = kReportFormName;
     TFBOL_ASS_I::Preview(report.MOD_03(rows));
-    AppState().Tela = kFormName;
+    AppState().Tela = kMemberSlipFormName;
 }

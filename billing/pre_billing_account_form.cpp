@@ -36,7 +36,7 @@
 
 namespace {
 
-const QString kFormName = QStringLiteral("FBOL_PRE_C");
+const QString kPreBillingAccountFormName = QStringLiteral("FBOL_PRE_C");
 
 void Pump()
 {
@@ -45,8 +45,7 @@ void Pump()
 
 } // namespace
 
-TFBOL_PRE_C::TFBOL_PRE_C(QWidget *parent)
-    : PreBillingToolDialog(kFormName, parent)
+TFBOL_PRE_C::TFBOL_PRE_C(QWidget *parent) : PreBillingToolDialog(kPreBillingAccountFormName, parent)
 {
     setWindowTitle(QStringLiteral("Ajustar Plano de Contas da Pré-Cobranca"));
     auto *outer = new QVBoxLayout(this);
@@ -54,8 +53,8 @@ TFBOL_PRE_C::TFBOL_PRE_C(QWidget *parent)
     panel->setObjectName(QStringLiteral("P_AJUSTE"));
     auto *grid = new QGridLayout(panel);
 
-    PLC = new LookupPair(RegisterPairs::Account().Settings(kFormName), panel);
-    LookupPairSettings type = RegisterPairs::BillingType().Settings(kFormName);
+    PLC = new LookupPair(RegisterPairs::Account().Settings(kPreBillingAccountFormName), panel);
+    LookupPairSettings type = RegisterPairs::BillingType().Settings(kPreBillingAccountFormName);
     // The picker offers the member kinds, as the form that opened this one set.
     type.beforeLookup = [] { AppState().BillingKind = QStringLiteral("A"); };
     TIP_COB = new LookupPair(type, panel);
@@ -149,7 +148,7 @@ void TFBOL_PRE_C::SB_ARQClick()
         chooser->exec();
         EditARQ_UTL->setText(AppState().SelectedFilePath);
     }
-    AppState().Tela = kFormName;
+    AppState().Tela = kPreBillingAccountFormName;
     CB_TIP_ARQ->setEnabled(!EditARQ_UTL->text().trimmed().isEmpty());
 }
 
@@ -169,7 +168,7 @@ void TFBOL_PRE_C::B_AJUSTARVLRClick()
         return;
     try {
         // Written by itself, before the checks: the attempt is on record whatever follows.
-        WriteAccessLog(AppState().CurrentUserId, kFormName, QStringLiteral("000"), LogOperation::Alter,
+        WriteAccessLog(AppState().CurrentUserId, kPreBillingAccountFormName, QStringLiteral("000"), LogOperation::Alter,
                        QStringLiteral("Incluindo / Excluindo Plano de Contas da pre cobrança"));
     } catch (const DbError &e) {
         ShowError(e.message());

@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kFormName = QStringLiteral("FBOL_PRE_A");
+const QString kPreBillingAdjustmentFormName = QStringLiteral("FBOL_PRE_A");
 const char *const kRowCaptions[3] = {"Dados do Plano de Contas (Código / Descrição)",
                                      "Dados do Plano de Contas 1 (Código / Descrição)",
                                      "Dados do Plano de Contas 2 (Código / Descrição)"};
@@ -48,8 +48,7 @@ TFloatEdit *AmountEdit(const QString &name, qint64 maxCents, QWidget *parent)
 
 } // namespace
 
-TFBOL_PRE_A::TFBOL_PRE_A(QWidget *parent)
-    : PreBillingToolDialog(kFormName, parent)
+TFBOL_PRE_A::TFBOL_PRE_A(QWidget *parent) : PreBillingToolDialog(kPreBillingAdjustmentFormName, parent)
 {
     setWindowTitle(QStringLiteral("Ajuste de Valores da Pré-Cobranca"));
     auto *outer = new QVBoxLayout(this);
@@ -58,7 +57,7 @@ TFBOL_PRE_A::TFBOL_PRE_A(QWidget *parent)
     auto *grid = new QGridLayout(panel);
     for (int r = 0; r < 3; ++r) {
         const QString suffix = Suffix(r);
-        PLC[r] = new LookupPair(RegisterPairs::Account().Settings(kFormName, suffix), panel);
+        PLC[r] = new LookupPair(RegisterPairs::Account().Settings(kPreBillingAdjustmentFormName, suffix), panel);
         // Row 1 allows the amounts of charge line 0; rows 2 and 3 those of lines 1 and 2.
         const qint64 max = r == 0 ? 99999999999999 : 9999999999;
         const QString number = r == 0 ? QString() : QString::number(r);
@@ -126,7 +125,7 @@ void TFBOL_PRE_A::B_AJUSTARVLRClick()
     }
     const QString user = AppState().CurrentUserId;
     run.logRow = [user] {
-        WriteAccessLog(user, kFormName, QStringLiteral("000"), LogOperation::Alter,
+        WriteAccessLog(user, kPreBillingAdjustmentFormName, QStringLiteral("000"), LogOperation::Alter,
                        QStringLiteral("Ajustando valores da pre cobrança"));
     };
     run.progress = [this](int done, int total) {

@@ -42,7 +42,7 @@
 
 namespace {
 
-const QString kFormName = QStringLiteral("FBOL_PRE_P");
+const QString kPreBillingFormName = QStringLiteral("FBOL_PRE_P");
 const QString kSelect = QStringLiteral(
     "Select COB_PRE.*, PMV.NOM as PMVNOM, ASS.NOM as ASSNOM, PLC.DES as PLCNOM, TIP_DOC.DES as TIP_DOCNOM, "
     "TIP_COB.DES as TIP_COBNOM From COB_PRE INNER JOIN PMV ON COB_PRE.ID_PMV = PMV.ID_PMV INNER JOIN ASS ON "
@@ -80,7 +80,7 @@ QString DigitsOnly(const QString &text)
 RegisterDescription TFBOL_PRE_P::Describe()
 {
     RegisterDescription d;
-    d.formName = kFormName;
+    d.formName = kPreBillingFormName;
     d.formKey = QStringLiteral("FBOL_PRE");
     d.caption = QStringLiteral("Manutenção de Pré-Cobranca");
     d.table = QStringLiteral("COB_PRE");
@@ -218,16 +218,18 @@ void TFBOL_PRE_P::buildEditPage()
         s.unknownOnDisplay = UnknownCode::OpenPicker;
         return s;
     };
-    LookupPairSettings type = withForm(RegisterPairs::BillingType().Settings(kFormName));
+    LookupPairSettings type = withForm(RegisterPairs::BillingType().Settings(kPreBillingFormName));
     // The picker checks the kind: the member kinds here, whatever another form set meanwhile.
     type.beforeLookup = [] { AppState().BillingKind = QStringLiteral("A"); };
     type.afterLookup = [this] { VerCobranca(); };
     TIP_COB = new LookupPair(type, P_CAD);
-    TIP_DOC = new LookupPair(withForm(RegisterPairs::DocumentType().Settings(kFormName)), P_CAD);
-    ASS = new LookupPair(withForm(RegisterPairs::Member().Settings(kFormName)), P_CAD);
-    PLC = new LookupPair(withForm(RegisterPairs::Account().Settings(kFormName)), P_CAD);
-    PLC_1 = new LookupPair(withForm(RegisterPairs::Account().Settings(kFormName, QStringLiteral("_1"))), P_CAD);
-    PLC_2 = new LookupPair(withForm(RegisterPairs::Account().Settings(kFormName, QStringLiteral("_2"))), P_CAD);
+    TIP_DOC = new LookupPair(withForm(RegisterPairs::DocumentType().Settings(kPreBillingFormName)), P_CAD);
+    ASS = new LookupPair(withForm(RegisterPairs::Member().Settings(kPreBillingFormName)), P_CAD);
+    PLC = new LookupPair(withForm(RegisterPairs::Account().Settings(kPreBillingFormName)), P_CAD);
+    PLC_1
+        = new LookupPair(withForm(RegisterPairs::Account().Settings(kPreBillingFormName, QStringLiteral("_1"))), P_CAD);
+    PLC_2
+        = new LookupPair(withForm(RegisterPairs::Account().Settings(kPreBillingFormName, QStringLiteral("_2"))), P_CAD);
     // The document type is not searched by its name: leaving the name looks the code up.
     // (The form's application-wide event filter sees its name edit leave.)
     TIP_DOC->NameEdit->removeEventFilter(TIP_DOC);
@@ -801,7 +803,7 @@ void TFBOL_PRE_P::openAdjustment(const QString &formClass)
         form.reset(factory(nullptr));
     if (form)
         form->exec();
-    AppState().Tela = kFormName;
+    AppState().Tela = kPreBillingFormName;
 }
 
 void TFBOL_PRE_P::B_REAJUSTARClick()

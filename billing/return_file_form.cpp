@@ -11,7 +11,7 @@
 #include <QSqlQuery>
 
 namespace {
-const QString kFormName = QStringLiteral("FRET");
+const QString kReturnFileFormName = QStringLiteral("FRET");
 }
 
 TFRET::TFRET(QWidget *parent)
@@ -100,5 +100,5 @@ void TFRET::FormResize()
     }
     Log->Flush();
     m_savedLog = SaveLog();
-    AppState().Tela = kFormName;
+    AppState().Tela = kReturnFileFormName;
 }

@@ -93,3 +93,8 @@ QString AddressLineSql(const QString &table, const QString &stateSeparator)
                            {QStringLiteral(" / "), QStringLiteral("CID.NOM")},
                            {stateSeparator, QStringLiteral("CID.EST")}});
 }
+
+QString SqlAmount(const Amount &amount)
+{
+    return SqlQuote(amount.toSql());
+}

@@ -3,6 +3,8 @@
 // forms are known by ("... Where (NOM = 'X')"), but every value goes through
 // these helpers, so an apostrophe or backslash typed anywhere can neither break
 // nor change a statement.
+#include "common/amount.h"
+
 #include <QDate>
 #include <QString>
 
@@ -18,6 +20,9 @@ QString SqlQuote(const QString &value);
 
 // A date as 'yyyy-mm-dd', or Null when the date is invalid/empty.
 QString SqlDate(const QDate &date);
+
+// An amount as a quoted decimal ('1234.56').
+QString SqlAmount(const Amount &amount);
 
 // A date typed as dd/mm/yyyy as 'yyyy-mm-dd'; Null when the text holds no
 // valid date (an empty optional date).

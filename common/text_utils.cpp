@@ -37,7 +37,7 @@ int DigitsValue(QStringView digits, const QString &whole)
     return digits.toInt();
 }
 
-QString NotAnAmount(const QString &text)
+QString NotAnAmountMessage(const QString &text)
 {
     return QStringLiteral("'%1' não é um valor válido").arg(text);
 }
@@ -53,7 +53,7 @@ void CheckPlainNumber(const QString &text, QChar mark)
     const QStringView whole = at < 0 ? rest : rest.left(at);
     const QStringView decimals = at < 0 ? QStringView() : rest.mid(at + 1);
     if (!AllDigits(whole) || !AllDigits(decimals) || whole.size() + decimals.size() == 0)
-        throw ConversionError(NotAnAmount(text));
+        throw ConversionError(NotAnAmountMessage(text));
 }
 
 QString Pad(int width, const QString &text, QChar pad, bool inFront)
@@ -229,7 +229,7 @@ QString NumberToWordsBRL(const QString &amount)
     else if (centsText.size() == 1)
         centsText += u'0';
     if (!AllDigits(integerPart))
-        throw ConversionError(NotAnAmount(amount));
+        throw ConversionError(NotAnAmountMessage(amount));
     const int cents = DigitsValue(centsText, amount);
 
     const qsizetype length = integerPart.size();
@@ -390,4 +390,14 @@ QString ReplaceText(const QString &find, const QString &replaceWith, const QStri
     QString result = text;
     result.replace(find.at(0), replaceWith);
     return result;
+}
+
+bool AllDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
 }

@@ -24,6 +24,9 @@ inline const QString PhoneFieldMask = QStringLiteral("!(99)99999-9999;0;_");
 
 // Text trimmed, padded to Width with "0" in front / "0" after / blanks in
 // front. A text already Width long or longer is returned trimmed, never cut.
+// Whether the text is one or more of the digits 0 to 9, nothing else.
+bool AllDigits(const QString &text);
+
 QString PadZeros(int width, const QString &text);
 QString PadZerosRight(int width, const QString &text);
 QString PadSpacesLeft(int width, const QString &text);

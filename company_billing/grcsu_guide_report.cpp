@@ -14,8 +14,7 @@ const QString kEntityCnpjMask = QStringLiteral("!99.999.999/9999-99;0;_");
 const QString kGuidePostalCodeMask = QStringLiteral("!99999-999;0;_");
 const QString kActivityMask = QStringLiteral("!99.99-9-99;0");
 const QString kGuideAgreementMask = QStringLiteral("!9999 / 999.999.99999-9;0;_");
-const QString kTypeableLineMask =
-    QStringLiteral("!99999.99999  99999.999999  99999.999999  9  99999999999999;0");
+const QString kGuideTypeableLineMask = QStringLiteral("!99999.99999  99999.999999  99999.999999  9  99999999999999;0");
 
 enum class Shown { AsStored, Mask, PersonDocument, Balance };
 
@@ -228,7 +227,7 @@ Band TFBOL_GRCSU_I::GuideBand(const RowSource &row)
     Plain(b, QRectF(2.1, 112.5, 125, 15), SlipFieldText(row, QStringLiteral("MSG_SAC")), memo);
 
     const QString bank = Masked(row, QStringLiteral("BAN"), kBankCodeMask);
-    const QString line = Masked(row, QStringLiteral("CB"), kTypeableLineMask);
+    const QString line = Masked(row, QStringLiteral("CB"), kGuideTypeableLineMask);
     b.frame(QRectF(0.5, 130.0, kRight - 0.5, 6.3), 0.15);
     b.line(QPointF(16.5, 130.0), QPointF(16.5, 136.3), 0.3);
     Plain(b, QRectF(1.6, 130.7, 14, 5), bank, TextStyle::Make(12, true, Qt::AlignHCenter | Qt::AlignTop));

@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kFormName = QStringLiteral("FCONFIX_P");
+const QString kContractFormName = QStringLiteral("FCONFIX_P");
 
 const QString kListSelect = QStringLiteral(
     "Select CONFIX.*, PMV.NOM as PMVNOM, CADGER.NOM as CADGERNOM, PLC.DES as PLCNOM, TIP_DOC.DES as TIP_DOCNOM, "
@@ -63,7 +63,7 @@ QString ConditionColumn(const QString &column)
 RegisterDescription TFCONFIX_P::Describe()
 {
     RegisterDescription d;
-    d.formName = kFormName;
+    d.formName = kContractFormName;
     d.formKey = QStringLiteral("FCONFIX");
     d.caption = QStringLiteral("Manutenção de Contratos e Custos Fixos");
     d.table = QStringLiteral("CONFIX");
@@ -171,7 +171,7 @@ TFCONFIX_P::TFCONFIX_P(QWidget *parent)
     : MaintenanceForm(Describe(), parent)
 {
     setObjectName(QStringLiteral("TFCONFIX_P"));
-    Pairs = FinancePairs::Make(kFormName, P_CAD);
+    Pairs = FinancePairs::Make(kContractFormName, P_CAD);
     for (const auto &[field, table] : kPairFields) {
         LookupPair *pair = Pairs.OfColumn(QStringLiteral("ID_") + QString::fromLatin1(table));
         pair->setFocusProxy(pair->CodeEdit);

@@ -5,7 +5,7 @@
 namespace {
 
 // Widths of the original layout, drawn at 96 pixels an inch.
-constexpr double Mm(double pixels)
+constexpr double PostingReportMm(double pixels)
 {
     return pixels * 25.4 / 96.0;
 }
@@ -15,14 +15,15 @@ constexpr double Mm(double pixels)
 QList<ListColumn> TFLAN_I::Columns()
 {
     return {
-        {QStringLiteral("ID_LAN"), QStringLiteral("Código"), Mm(45)},
-        {QStringLiteral("TIP"), QStringLiteral("Tipo"), Mm(25), {}, Qt::AlignHCenter},
-        {QStringLiteral("CADGERNOM"), QStringLiteral("Cadastro Geral"), Mm(120)},
-        {QStringLiteral("HIS"), QStringLiteral("Histórico"), Mm(200)},
-        {QStringLiteral("DAT_V"), QStringLiteral("Vencimento"), Mm(70), FieldFormat::date(), Qt::AlignHCenter},
-        {QStringLiteral("VLR"), QStringLiteral("Valor"), Mm(75), FieldFormat::money(), Qt::AlignRight},
-        {QStringLiteral("VLR_BX"), QStringLiteral("Baixa"), Mm(75), FieldFormat::money(), Qt::AlignRight},
-        {QStringLiteral("SLD"), QStringLiteral("Saldo"), Mm(75), FieldFormat::money(), Qt::AlignRight},
+        {QStringLiteral("ID_LAN"), QStringLiteral("Código"), PostingReportMm(45)},
+        {QStringLiteral("TIP"), QStringLiteral("Tipo"), PostingReportMm(25), {}, Qt::AlignHCenter},
+        {QStringLiteral("CADGERNOM"), QStringLiteral("Cadastro Geral"), PostingReportMm(120)},
+        {QStringLiteral("HIS"), QStringLiteral("Histórico"), PostingReportMm(200)},
+        {QStringLiteral("DAT_V"), QStringLiteral("Vencimento"), PostingReportMm(70), FieldFormat::date(),
+         Qt::AlignHCenter},
+        {QStringLiteral("VLR"), QStringLiteral("Valor"), PostingReportMm(75), FieldFormat::money(), Qt::AlignRight},
+        {QStringLiteral("VLR_BX"), QStringLiteral("Baixa"), PostingReportMm(75), FieldFormat::money(), Qt::AlignRight},
+        {QStringLiteral("SLD"), QStringLiteral("Saldo"), PostingReportMm(75), FieldFormat::money(), Qt::AlignRight},
     };
 }
 

@@ -50,7 +50,7 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("FLAN");
+const QString kPostingSearchFormKey = QStringLiteral("FLAN");
 const QString kLogForm = QStringLiteral("FLAN_P");
 const QString kChartTitle = QStringLiteral("Acompanhamento Financeiro - Lançamentos");
 
@@ -60,7 +60,7 @@ const QString kDetailsSelect = QStringLiteral(
     "(LAN.ID_CADGER = CADGER.ID_CADGER) and (LAN.ID_PLC = PLC.ID_PLC) and (LAN.ID_TIP_DOC = TIP_DOC.ID_TIP_DOC) and "
     "(LAN.ID_TIP_COB = TIP_COB.ID_TIP_COB) and (ID_LAN = ");
 
-QPushButton *MakeButton(const char *name, const QString &caption, QWidget *parent)
+QPushButton *SearchButton(const char *name, const QString &caption, QWidget *parent)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -125,13 +125,13 @@ TFLAN_P::TFLAN_P(QWidget *parent)
     root->addWidget(PC_CAD, 1);
 
     auto *navigation = new QHBoxLayout;
-    B_PRIMEIRO = MakeButton("B_PRIMEIRO", QStringLiteral("|<"), this);
+    B_PRIMEIRO = SearchButton("B_PRIMEIRO", QStringLiteral("|<"), this);
     B_PRIMEIRO->setToolTip(QStringLiteral("Primeiro Registro"));
-    B_ANTERIOR = MakeButton("B_ANTERIOR", QStringLiteral("<"), this);
+    B_ANTERIOR = SearchButton("B_ANTERIOR", QStringLiteral("<"), this);
     B_ANTERIOR->setToolTip(QStringLiteral("Registro Anterior"));
-    B_PROXIMO = MakeButton("B_PROXIMO", QStringLiteral(">"), this);
+    B_PROXIMO = SearchButton("B_PROXIMO", QStringLiteral(">"), this);
     B_PROXIMO->setToolTip(QStringLiteral("Próximo Registro"));
-    B_ULTIMO = MakeButton("B_ULTIMO", QStringLiteral(">|"), this);
+    B_ULTIMO = SearchButton("B_ULTIMO", QStringLiteral(">|"), this);
     B_ULTIMO->setToolTip(QStringLiteral("Último Registro"));
     for (QPushButton *b : {B_PRIMEIRO, B_ANTERIOR, B_PROXIMO, B_ULTIMO})
         navigation->addWidget(b);
@@ -450,9 +450,9 @@ void TFLAN_P::buildSearchGroup()
     row->addWidget(from);
     EditORD = MakeCombo("EditORD", PostingSearchOrderItems(), GB_PESQ);
     row->addLayout(Labelled(QStringLiteral("Ordenar Lista"), EditORD), 1);
-    B_PESQ = MakeButton("B_PESQ", QStringLiteral("&Pesquisar"), GB_PESQ);
-    B_IMPRIMIR = MakeButton("B_IMPRIMIR", QStringLiteral("&Imprimir"), GB_PESQ);
-    B_FECHAR = MakeButton("B_FECHAR", QStringLiteral("&Fechar"), GB_PESQ);
+    B_PESQ = SearchButton("B_PESQ", QStringLiteral("&Pesquisar"), GB_PESQ);
+    B_IMPRIMIR = SearchButton("B_IMPRIMIR", QStringLiteral("&Imprimir"), GB_PESQ);
+    B_FECHAR = SearchButton("B_FECHAR", QStringLiteral("&Fechar"), GB_PESQ);
     for (QPushButton *b : {B_PESQ, B_IMPRIMIR, B_FECHAR})
         row->addWidget(b);
     static_cast<QVBoxLayout *>(layout())->addWidget(GB_PESQ);
@@ -483,7 +483,8 @@ void TFLAN_P::FormShow()
     AppState().Tela = QString::fromLatin1(Name);
     guarded([this] {
         // Read only: the credit and debit forms keep this preference.
-        const QString prefs = SearchPreferences(QStringLiteral("E"), QString(), AppState().CurrentUserId, kFormKey);
+        const QString prefs
+            = SearchPreferences(QStringLiteral("E"), QString(), AppState().CurrentUserId, kPostingSearchFormKey);
         CB_PESQ->setChecked(prefs.size() < 2 || prefs.back() != QLatin1Char('0'));
     });
     CB_BX->setChecked(false);
@@ -852,7 +853,8 @@ void TFLAN_P::B_IMPRIMIRClick()
 {
     guarded([this] {
         const QString user = AppState().CurrentUserId;
-        if (user != kBuiltInUser && !HasFormPermission(AppState().CurrentUserIdCopy, kFormKey, QStringLiteral("IMP"))) {
+        if (user != kBuiltInUser
+            && !HasFormPermission(AppState().CurrentUserIdCopy, kPostingSearchFormKey, QStringLiteral("IMP"))) {
             WriteAccessLog(user, kLogForm, EditCOD->text(), LogOperation::Print,
                            QStringLiteral("Acesso negado FLAN - Imprimir Dados"));
             ShowWarning(kUnauthorisedMessage);

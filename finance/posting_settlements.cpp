@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("FLAN");
+const QString kPostingSettlementsFormKey = QStringLiteral("FLAN");
 
 SettlementPageDescription PostingSettlementPage(const PostingFormTexts &t)
 {
@@ -30,7 +30,7 @@ SettlementPageDescription PostingSettlementPage(const PostingFormTexts &t)
     d.book = SettlementBook::Postings;
     d.entryName = QStringLiteral("P_LAN_BX");
     d.telaName = t.formName;
-    d.formKey = kFormKey;
+    d.formKey = kPostingSettlementsFormKey;
     d.logKey = t.logKey;
     d.buttonHints = true;
     d.followsListedRow = true;
@@ -189,7 +189,7 @@ void TFLAN::ReciboemAberto1Click()
         const QString user = AppState().CurrentUserId;
         const QString rightsUser = AppState().CurrentUserIdCopy.isEmpty() ? user : AppState().CurrentUserIdCopy;
         const QString shown = m_texts.receiptLogsPosting ? EditCOD->text() : QString();
-        if (user != kBuiltInUser && !HasFormPermission(rightsUser, kFormKey, QStringLiteral("IMP"))) {
+        if (user != kBuiltInUser && !HasFormPermission(rightsUser, kPostingSettlementsFormKey, QStringLiteral("IMP"))) {
             WriteAccessLog(user, m_texts.logKey, shown, LogOperation::Print, m_texts.receiptRefused);
             ShowWarning(kUnauthorisedMessage);
             return;

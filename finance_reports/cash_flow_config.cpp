@@ -16,7 +16,7 @@
 
 namespace {
 
-ReportConfigDescription description()
+ReportConfigDescription cashFlowDescription()
 {
     ReportConfigDescription d = FinanceReportForm::Describe(
         QStringLiteral("FFIN_C7"), QStringLiteral("FFIN_I7"),
@@ -42,7 +42,7 @@ QString groupTitle(CashFlowGrouping grouping)
 } // namespace
 
 TFFIN_C7::TFFIN_C7(QWidget *parent)
-    : FinanceReportForm(description(), QStringLiteral("Fluxo de Caixa"), {}, parent)
+    : FinanceReportForm(cashFlowDescription(), QStringLiteral("Fluxo de Caixa"), {}, parent)
 {
     RG_TIP->setTitle(QStringLiteral(" Utilizar Lançamentos "));
     RG_TIP->show();

@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Column {
+struct DependantsColumn {
     const char *caption;
     const char *field;
     double width; // mm
@@ -18,22 +18,25 @@ struct Column {
 };
 
 // A4 with 10 mm margins: 190 mm. The dependants stand under the member's name.
-const Column kMemberColumns[] = {
-    {"Matrícula", "MAT", 18}, {"Nome", "NOM", 70},         {"Identidade", "IE", 28},      {"Telefone", "TEL", 26, true},
+const DependantsColumn kMemberColumns[] = {
+    {"Matrícula", "MAT", 18},     {"Nome", "NOM", 70},      {"Identidade", "IE", 28},    {"Telefone", "TEL", 26, true},
     {"Sindicato", "ASS_SIN", 16}, {"Clube", "ASS_CLU", 16}, {"Autônomo", "ASS_AUT", 16},
 };
-const Column kDependantColumns[] = {
-    {"Nome", "NOM", 66},           {"Identidade", "CI", 28}, {"Dt. Nascimento", "DAT_N", 24},
-    {"Grau de Parentesco", "GPAR", 30}, {"Status", "STATUS", 24},
+const DependantsColumn kDependantColumns[] = {
+    {"Nome", "NOM", 66},
+    {"Identidade", "CI", 28},
+    {"Dt. Nascimento", "DAT_N", 24},
+    {"Grau de Parentesco", "GPAR", 30},
+    {"Status", "STATUS", 24},
 };
 constexpr double kIndent = 18;
 
 template <size_t N>
-Band line(const Column (&columns)[N], double left, const RowSource *rows, bool bold, double height = 4.5)
+Band line(const DependantsColumn (&columns)[N], double left, const RowSource *rows, bool bold, double height = 4.5)
 {
     Band band(height);
     double x = left;
-    for (const Column &c : columns) {
+    for (const DependantsColumn &c : columns) {
         QString text = QString::fromUtf8(c.caption);
         if (rows) {
             const QVariant value = rows->value(QString::fromLatin1(c.field));

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum Order { ByNumber, ByName };
+enum DependantsReportOrder { ByNumber, ByName };
 
 SheetLine titles(int firstColumn, std::initializer_list<const char *> texts)
 {
@@ -25,7 +25,7 @@ SheetLine titles(int firstColumn, std::initializer_list<const char *> texts)
     return line;
 }
 
-SheetLine values(int firstColumn, const RowSource &rows, std::initializer_list<const char *> fields)
+SheetLine valueLine(int firstColumn, const RowSource &rows, std::initializer_list<const char *> fields)
 {
     SheetLine line;
     int column = firstColumn;
@@ -35,7 +35,7 @@ SheetLine values(int firstColumn, const RowSource &rows, std::initializer_list<c
     return line;
 }
 
-// One member's rows: his titles and values, then "Dependentes" with their
+// One member's rows: his titles and valueLine, then "Dependentes" with their
 // titles and rows in name order, or one empty row.
 bool memberBlock(RowSource *members, QList<SheetLine> &block)
 {
@@ -43,7 +43,7 @@ bool memberBlock(RowSource *members, QList<SheetLine> &block)
         return false;
     const RowSource &m = *members;
     block << titles(0, {"Matricula", "Nome", "Identidade", "Telefone", "Sindicato", "Clube", "Autonomo"})
-          << values(0, m, {"MAT", "NOM", "IE", "TEL", "ASS_SIN", "ASS_CLU", "ASS_AUT"});
+          << valueLine(0, m, {"MAT", "NOM", "IE", "TEL", "ASS_SIN", "ASS_CLU", "ASS_AUT"});
     DataQuery &q = FDados->QAUX1;
     q.Close();
     q.ClearSql();
@@ -59,7 +59,7 @@ bool memberBlock(RowSource *members, QList<SheetLine> &block)
             block << SheetLine{{{1, QStringLiteral("Dependentes")}}, false}
                   << titles(1, {"Nome", "Identidade", "Data de Nascimento", "Grau de Parentesco", "Status"});
         any = true;
-        block << values(1, dependants, {"NOM", "CI", "DAT_N", "GPAR", "STATUS"});
+        block << valueLine(1, dependants, {"NOM", "CI", "DAT_N", "GPAR", "STATUS"});
     }
     q.Close();
     if (!any)

@@ -31,7 +31,7 @@ QString text(const GroupMember &m, const char *field)
     return FieldFormat::asStored().apply(m.value(QString::fromLatin1(field)));
 }
 
-SheetLineCell label(int column, const char *caption)
+SheetLineCell captionCell(int column, const char *caption)
 {
     return SheetLineCell{column, QString::fromUtf8(caption), {}, true};
 }
@@ -51,27 +51,27 @@ bool groupBlock(RowSource *groups, Variant variant, bool voting,
     const QList<GroupMember> members = membersOf(g);
     const auto push = [&block](QList<SheetLineCell> cells) { block << SheetLine{cells, false}; };
     if (variant == Variant::CompanyRegional) {
-        push({label(0, "Controle:"), value(1, text(g, QStringLiteral("ID_EMP"))), label(2, "Empresa:"),
+        push({captionCell(0, "Controle:"), value(1, text(g, QStringLiteral("ID_EMP"))), captionCell(2, "Empresa:"),
               value(3, text(g, QStringLiteral("NOM")))});
         const int at = voting ? 1 : 2;
-        push({label(at, "Endereço:"), value(at + 1, text(g, QStringLiteral("EMPE")))});
-        push({label(1, "Matrícula"), label(2, "Nome"), label(3, "Assinatura")});
-        push(voting ? QList<SheetLineCell>{} : QList<SheetLineCell>{label(1, "Associados")});
+        push({captionCell(at, "Endereço:"), value(at + 1, text(g, QStringLiteral("EMPE")))});
+        push({captionCell(1, "Matrícula"), captionCell(2, "Nome"), captionCell(3, "Assinatura")});
+        push(voting ? QList<SheetLineCell>{} : QList<SheetLineCell>{captionCell(1, "Associados")});
         for (const GroupMember &m : members)
             push({value(1, text(m, "MAT")), value(2, text(m, "NOM"))});
         push({});
         return true;
     }
     if (variant == Variant::Company)
-        push({label(0, "Codigo:"), value(1, text(g, QStringLiteral("ID_EMP"))), label(2, "Empresa:"),
-              value(3, text(g, QStringLiteral("NOM"))), label(4, "Endereço:"),
+        push({captionCell(0, "Codigo:"), value(1, text(g, QStringLiteral("ID_EMP"))), captionCell(2, "Empresa:"),
+              value(3, text(g, QStringLiteral("NOM"))), captionCell(4, "Endereço:"),
               value(5, text(g, QStringLiteral("ENDERECO")))});
     else
-        push({label(0, "Codigo:"), value(1, text(g, QStringLiteral("ID_REG"))), label(2, "Regional:"),
+        push({captionCell(0, "Codigo:"), value(1, text(g, QStringLiteral("ID_REG"))), captionCell(2, "Regional:"),
               value(3, text(g, QStringLiteral("NOM")))});
-    push({label(1, "Nome"), label(2, "Matrícula"), label(3, "CNPJ/CPF"), label(4, "Data do Cadastro"),
-          label(5, "Ass. Sindicato"), label(6, "Ass. Clube")});
-    push({label(1, "Associados")});
+    push({captionCell(1, "Nome"), captionCell(2, "Matrícula"), captionCell(3, "CNPJ/CPF"),
+          captionCell(4, "Data do Cadastro"), captionCell(5, "Ass. Sindicato"), captionCell(6, "Ass. Clube")});
+    push({captionCell(1, "Associados")});
     for (const GroupMember &m : members)
         push({value(1, text(m, "NOM")), value(2, text(m, "MAT")), value(3, text(m, "CNPJ")), value(4, text(m, "DAT_C")),
               value(5, text(m, "ASS_SIN")), value(6, text(m, "ASS_CLU"))});

@@ -16,26 +16,26 @@ PageSetup groupPage(bool wideLeft)
     return page;
 }
 
-QString text(const QVariant &value)
+QString valueText(const QVariant &value)
 {
     return FieldFormat::asStored().apply(value);
 }
 
-struct Column {
+struct GroupedColumn {
     const char *caption;
     const char *field;
     double width;
 };
 
-const Column kMemberColumns[] = {
-    {"Nome", "NOM", 0},          {"Matricula", "MAT", 16},  {"CPF", "CNPJ", 24},     {"Cadastro", "DAT_C", 18},
+const GroupedColumn kGroupedMemberColumns[] = {
+    {"Nome", "NOM", 0},           {"Matricula", "MAT", 16}, {"CPF", "CNPJ", 24},         {"Cadastro", "DAT_C", 18},
     {"Sindicato", "ASS_SIN", 15}, {"Clube", "ASS_CLU", 13}, {"Autonomo", "ASS_AUT", 15}, {"Aposent.", "ASS_APO", 15},
 };
 
 QList<QPair<double, double>> memberSpans(double width)
 {
     QList<double> widths;
-    for (const Column &c : kMemberColumns)
+    for (const GroupedColumn &c : kGroupedMemberColumns)
         widths << c.width;
     return ColumnSpans(widths, width);
 }
@@ -51,12 +51,12 @@ Band groupHeader(double width, const GroupedMembersLayout &layout, const Grouped
     band.frame(QRectF(0, 0, width, 38), 0.3);
     band.image(QRectF(1.5, 1.5, 21, 11), run.logo, run.stretch);
     band.text(QRectF(25, 1.5, 20, 3.5), QStringLiteral("Código"), caption);
-    band.text(QRectF(25, 5, 20, 4), text(group.value(layout.codeField)), value);
+    band.text(QRectF(25, 5, 20, 4), valueText(group.value(layout.codeField)), value);
     band.text(QRectF(47, 1.5, 80, 3.5), layout.groupCaption, caption);
-    band.text(QRectF(47, 5, 90, 4), text(group.value(QStringLiteral("NOM"))), TextStyle::Make(8, true));
+    band.text(QRectF(47, 5, 90, 4), valueText(group.value(QStringLiteral("NOM"))), TextStyle::Make(8, true));
     if (!layout.addressField.isEmpty() && layout.addressField == QLatin1String("ENDERECO")) {
         band.text(QRectF(25, 10, 16, 4), QStringLiteral("Endereço:"), caption);
-        band.text(QRectF(41, 10, width - 43, 4), text(group.value(layout.addressField)), value);
+        band.text(QRectF(41, 10, width - 43, 4), valueText(group.value(layout.addressField)), value);
     }
     const QPair<const char *, qlonglong> left[] = {{"Associados..............................", c.unionYes},
                                                    {"Clube..............................", c.clubYes},
@@ -83,7 +83,7 @@ Band groupHeader(double width, const GroupedMembersLayout &layout, const Grouped
     const QList<QPair<double, double>> spans = memberSpans(width);
     band.frame(QRectF(0, 39.5, width, 5.5), 0.2);
     int i = 0;
-    for (const Column &col : kMemberColumns) {
+    for (const GroupedColumn &col : kGroupedMemberColumns) {
         band.text(QRectF(spans[i].first + 0.8, 40.2, spans[i].second - 1.6, 4), QString::fromUtf8(col.caption),
                   caption);
         ++i;
@@ -96,9 +96,9 @@ Band memberLine(double width, const GroupMember &m)
     const QList<QPair<double, double>> spans = memberSpans(width);
     Band band(kDocumentRow);
     int i = 0;
-    for (const Column &col : kMemberColumns) {
+    for (const GroupedColumn &col : kGroupedMemberColumns) {
         band.text(QRectF(spans[i].first + 0.8, 0.2, spans[i].second - 1.6, 3.8),
-                  text(m.value(QString::fromLatin1(col.field))), TextStyle::Make(7, true));
+                  valueText(m.value(QString::fromLatin1(col.field))), TextStyle::Make(7, true));
         ++i;
     }
     return band;
@@ -122,8 +122,9 @@ Band votingHeader(double width, const GroupedMembersLayout &layout, const Groupe
     y = std::max(y + 7, 12.0);
     band.text(QRectF(0, y, 22, 3.5), union_ ? QStringLiteral("Controle") : QStringLiteral("Código"), caption);
     band.text(QRectF(24, y, 80, 3.5), union_ ? QStringLiteral("Empresa") : layout.groupCaption, caption);
-    band.text(QRectF(0, y + 3.5, 22, 4), text(group.value(union_ ? QStringLiteral("ID_EMP") : layout.codeField)), value);
-    band.text(QRectF(24, y + 3.5, width - 70, 4), text(group.value(QStringLiteral("NOM"))), value);
+    band.text(QRectF(0, y + 3.5, 22, 4), valueText(group.value(union_ ? QStringLiteral("ID_EMP") : layout.codeField)),
+              value);
+    band.text(QRectF(24, y + 3.5, width - 70, 4), valueText(group.value(QStringLiteral("NOM"))), value);
     band.text(QRectF(width - 44, y, 30, 3.5), QStringLiteral("Associados Listados"), caption);
     band.text(QRectF(width - 14, y, 14, 3.5),
               QString::number(run.votingCount ? run.votingCount(group) : 0),
@@ -131,7 +132,7 @@ Band votingHeader(double width, const GroupedMembersLayout &layout, const Groupe
     y += 8;
     if (!layout.addressField.isEmpty()) {
         band.text(QRectF(0, y, 16, 4), QStringLiteral("Endereço:"), caption);
-        band.text(QRectF(16, y, width - 16, 4), text(group.value(layout.addressField)), TextStyle::Make(7));
+        band.text(QRectF(16, y, width - 16, 4), valueText(group.value(layout.addressField)), TextStyle::Make(7));
         y += 5;
     }
     band.frame(QRectF(0, y, width, 6), 0.3);
@@ -148,9 +149,9 @@ Band votingLine(double width, const GroupMember &m)
     band.frame(QRectF(0, 0, width, 7), 0.2);
     band.line(QPointF(25, 0), QPointF(25, 7), 0.2);
     band.line(QPointF(width - 62, 0), QPointF(width - 62, 7), 0.2);
-    band.text(QRectF(0, 1.5, 25, 5), text(m.value(QStringLiteral("MAT"))),
+    band.text(QRectF(0, 1.5, 25, 5), valueText(m.value(QStringLiteral("MAT"))),
               TextStyle::Make(10, true, Qt::AlignHCenter | Qt::AlignTop));
-    band.text(QRectF(27, 1.5, width - 91, 5), text(m.value(QStringLiteral("NOM"))), TextStyle::Make(10, true));
+    band.text(QRectF(27, 1.5, width - 91, 5), valueText(m.value(QStringLiteral("NOM"))), TextStyle::Make(10, true));
     return band;
 }
 

@@ -8,7 +8,7 @@ namespace {
 constexpr Qt::Alignment kLeft = Qt::AlignLeft;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
 
-QString text(const RowSource &rows, const char *field)
+QString memberCardSheetText(const RowSource &rows, const char *field)
 {
     return FieldFormat::asStored().apply(rows.value(QString::fromLatin1(field)));
 }
@@ -27,7 +27,10 @@ SheetColumn column(const char *title, double width, Qt::Alignment alignment)
 SheetShape MemberCardSheet(RowSource &rows)
 {
     const auto cardRow = [](const QString &number, const RowSource &r) {
-        return SheetLine{{{0, number, kCentre}, {1, text(r, "NOM"), kLeft}, {2, text(r, "EMPNOM"), kLeft}}, false};
+        return SheetLine{{{0, number, kCentre},
+                          {1, memberCardSheetText(r, "NOM"), kLeft},
+                          {2, memberCardSheetText(r, "EMPNOM"), kLeft}},
+                         false};
     };
     SheetTable table;
     table.columns = {column("Controle", 12, kCentre),  column("Titular", 30, kLeft),
@@ -36,16 +39,16 @@ SheetShape MemberCardSheet(RowSource &rows)
     table.lines = SheetLinesByBlock([&rows, cardRow, previous = QString()](QList<SheetLine> &block) mutable {
         if (!rows.next())
             return false;
-        const QString code = text(rows, "ID_ASS");
+        const QString code = memberCardSheetText(rows, "ID_ASS");
         const QString card = PadZeros(8, code);
         if (code != previous)
             block << cardRow(card + QStringLiteral("00"), rows);
         previous = code;
         if (!rows.value(QStringLiteral("ID_DEP")).isNull()) {
-            SheetLine dependant = cardRow(card + text(rows, "ID_DEP"), rows);
-            dependant.cells << SheetLineCell{3, text(rows, "DEPNOM"), kLeft}
-                            << SheetLineCell{4, text(rows, "DAT_N"), kCentre}
-                            << SheetLineCell{5, text(rows, "GPAR"), kCentre};
+            SheetLine dependant = cardRow(card + memberCardSheetText(rows, "ID_DEP"), rows);
+            dependant.cells << SheetLineCell{3, memberCardSheetText(rows, "DEPNOM"), kLeft}
+                            << SheetLineCell{4, memberCardSheetText(rows, "DAT_N"), kCentre}
+                            << SheetLineCell{5, memberCardSheetText(rows, "GPAR"), kCentre};
             block << dependant;
         }
         return true;

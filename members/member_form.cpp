@@ -43,9 +43,9 @@
 namespace {
 
 const QString kFormName = QStringLiteral("FASS_P");
-const QString kSim = QStringLiteral("Sim");
-const QString kNao = QStringLiteral("Não");
-const QStringList kYesNo = {kSim, kNao};
+const QString kMemberSim = QStringLiteral("Sim");
+const QString kMemberNao = QStringLiteral("Não");
+const QStringList kYesNo = {kMemberSim, kMemberNao};
 const QStringList kTickedDates = {QStringLiteral("EditDAT_N"), QStringLiteral("EditDAT_A"), QStringLiteral("EditDAT_D"),
                                   QStringLiteral("EditDAT_PROF"), QStringLiteral("EditDAT_CLU")};
 
@@ -138,7 +138,7 @@ RegisterDescription TFASS_P::Describe()
     FieldSpec apo = MakeField("EditASS_APO", "ASS_APO", QStringLiteral("Aposentado"), FieldKind::Combo, 4, 1)
                         .Items(kYesNo, ComboStore::Text)
                         .Wide(90);
-    apo.defaultValue = kNao;
+    apo.defaultValue = kMemberNao;
     FieldSpec mail =
         MakeField("EditE_MAIL", "E_MAIL", QStringLiteral("e-mail"), FieldKind::Text, 7, 2, 2).Limit(100).Wide(220);
     mail.upperCase = false;
@@ -495,7 +495,7 @@ void TFASS_P::LoadRow(const QString &key)
     for (const QString &name : kTickedDates)
         SetFieldValue(name, r.value(Spec(name)->column));
 
-    const auto yes = [&r](const char *column) { return r.value(QString::fromLatin1(column)).toString() == kSim; };
+    const auto yes = [&r](const char *column) { return r.value(QString::fromLatin1(column)).toString() == kMemberSim; };
     ComboField(QStringLiteral("EditASS_SIN"))->setCurrentIndex(yes("ASS_SIN") ? 0 : 1);
     Field(QStringLiteral("EditDAT_F"))->setEnabled(yes("ASS_SIN"));
     ComboField(QStringLiteral("EditASS_CLU"))->setCurrentIndex(yes("ASS_CLU") ? 0 : 1);
@@ -575,7 +575,7 @@ void TFASS_P::NewRowDefaults()
     SetFieldValue(QStringLiteral("EditDH_U"), Clock::Now().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
     SetFieldValue(QStringLiteral("EditUSR_U"), AppState().CurrentUserId);
     P_FOTO->LIMPAR_IMAGEMClick();
-    P_FOTO->SetStretchText(kSim);
+    P_FOTO->SetStretchText(kMemberSim);
     AppState().ImportedImagePath.clear();
 }
 
@@ -585,10 +585,10 @@ void TFASS_P::EditASS_SINChange()
 {
     auto *dat = qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_F")));
     const QString choice = ComboField(QStringLiteral("EditASS_SIN"))->currentText();
-    if (choice == kNao) {
+    if (choice == kMemberNao) {
         m_heldUnionDate = isoDate(dat->date());
         dat->setEnabled(false);
-    } else if (choice == kSim) {
+    } else if (choice == kMemberSim) {
         dat->setEnabled(true);
     }
 }
@@ -596,11 +596,11 @@ void TFASS_P::EditASS_SINChange()
 void TFASS_P::EditASS_CLUChange()
 {
     const QString choice = ComboField(QStringLiteral("EditASS_CLU"))->currentText();
-    if (choice == kNao) {
+    if (choice == kMemberNao) {
         m_heldClubDate = isoDate(EditDAT_CLU->Date());
         EditDAT_CLU->SetChecked(false);
         EditDAT_CLU->setEnabled(false);
-    } else if (choice == kSim) {
+    } else if (choice == kMemberSim) {
         EditDAT_CLU->SetChecked(true);
         EditDAT_CLU->setEnabled(true);
     }
@@ -609,7 +609,7 @@ void TFASS_P::EditASS_CLUChange()
 void TFASS_P::EditDAT_CLUClick()
 {
     // The club date is ticked exactly while the member is in the club.
-    EditDAT_CLU->SetChecked(ComboField(QStringLiteral("EditASS_CLU"))->currentText() == kSim
+    EditDAT_CLU->SetChecked(ComboField(QStringLiteral("EditASS_CLU"))->currentText() == kMemberSim
                             && ComboField(QStringLiteral("EditASS_CLU"))->currentIndex() >= 0);
 }
 
@@ -808,8 +808,8 @@ void TFASS_P::Saved(const QString &key, bool inserting)
     QComboBox *sin = ComboField(QStringLiteral("EditASS_SIN"));
     QComboBox *clu = ComboField(QStringLiteral("EditASS_CLU"));
     WithdrawalRequest request;
-    request.unionPending = sin->currentText() == kNao && sin->currentIndex() != m_unionIndexAtAlter;
-    request.clubPending = clu->currentText() == kNao && clu->currentIndex() != m_clubIndexAtAlter;
+    request.unionPending = sin->currentText() == kMemberNao && sin->currentIndex() != m_unionIndexAtAlter;
+    request.clubPending = clu->currentText() == kMemberNao && clu->currentIndex() != m_clubIndexAtAlter;
     if (!request.unionPending && !request.clubPending)
         return;
     request.companyKey = EMP->Code();

@@ -35,7 +35,7 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("FASS");
+const QString kMemberPlansFormKey = QStringLiteral("FASS");
 const QString kDuplicatePlan = QStringLiteral("Este associado já possui este plano de contas cadastrado!");
 
 
@@ -346,14 +346,16 @@ void TFASS_P::B_GRAVARPLCClick()
         }
         RunUnitOfWork([&] {
             if (inserting) {
-                WriteAccessLog(user, kFormKey, member, LogOperation::Insert, QStringLiteral("FASS - Incluido Dados - PLC"));
+                WriteAccessLog(user, kMemberPlansFormKey, member, LogOperation::Insert,
+                               QStringLiteral("FASS - Incluido Dados - PLC"));
                 RunSql(QStringLiteral(" Insert Into ASS_PLC Values (")
                        + QStringList{SqlQuote(member), SqlQuote(item), start, SqlQuote(EditOBS_PLC->text()),
                                      SqlQuote(value->toSql())}
                              .join(QStringLiteral(", "))
                        + QStringLiteral(")"));
             } else {
-                WriteAccessLog(user, kFormKey, member, LogOperation::Alter, QStringLiteral("FASS - Alterado Dados - PLC"));
+                WriteAccessLog(user, kMemberPlansFormKey, member, LogOperation::Alter,
+                               QStringLiteral("FASS - Alterado Dados - PLC"));
                 RunSql(QStringLiteral(" Update ASS_PLC Set ID_PLC=") + SqlQuote(item) + QStringLiteral(", DAT_I=")
                        + start + QStringLiteral(", OBS=") + SqlQuote(EditOBS_PLC->text()) + QStringLiteral(", VLR=")
                        + SqlQuote(value->toSql()) + QStringLiteral(" where ID_ASS = ") + SqlQuote(member)
@@ -398,11 +400,11 @@ void TFASS_P::B_EXCLUIRPLCClick()
         return;
     const QString item = MemberTabs::GridCell(G_LISTA_PLC, row, 0);
     Guarded([&] {
-        if (!CheckFormPermission(kFormKey, QStringLiteral("EXC"), kFormKey, member, LogOperation::Delete,
-                                 QStringLiteral("Acesso negado FASS - Excluir Dados - PLC")))
+        if (!CheckFormPermission(kMemberPlansFormKey, QStringLiteral("EXC"), kMemberPlansFormKey, member,
+                                 LogOperation::Delete, QStringLiteral("Acesso negado FASS - Excluir Dados - PLC")))
             return;
         // Recorded before the question: the attempt counts even when declined.
-        WriteAccessLog(AppState().CurrentUserId, kFormKey, member, LogOperation::Delete,
+        WriteAccessLog(AppState().CurrentUserId, kMemberPlansFormKey, member, LogOperation::Delete,
                        QStringLiteral("FASS - Excluindo Dados - PLC"));
         if (!AskYesNo(QStringLiteral("Deseja realmente excluir o plano de contas \"[ ") + item
                       + QStringLiteral(" ]\"?")))

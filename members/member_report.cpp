@@ -79,7 +79,7 @@ struct DependantColumn {
 };
 
 // "Código" is the member's code, as the band of a member's dependants shows it.
-const DependantColumn kDependantColumns[] = {
+const DependantColumn kMemberReportDependantColumns[] = {
     {"Código", "ID_ASS", 14},       {"Nome do Dependente", "NOM", 0}, {"CPF", "CPF", 26},
     {"Cart. Identidade", "CI", 26}, {"Nascimento", "DAT_N", 20},      {"Parentesco", "GPAR", 24},
     {"Status", "STATUS", 16},
@@ -88,7 +88,7 @@ const DependantColumn kDependantColumns[] = {
 QList<QPair<double, double>> dependantSpans(double width)
 {
     QList<double> widths;
-    for (const DependantColumn &c : kDependantColumns)
+    for (const DependantColumn &c : kMemberReportDependantColumns)
         widths << c.width;
     return ColumnSpans(widths, width);
 }
@@ -98,7 +98,7 @@ Band dependantsHeader(double width)
     const QList<QPair<double, double>> spans = dependantSpans(width);
     Band band(5);
     int i = 0;
-    for (const DependantColumn &c : kDependantColumns) {
+    for (const DependantColumn &c : kMemberReportDependantColumns) {
         band.text(QRectF(spans[i].first + 0.8, 0.5, spans[i].second - 1.6, 4), QString::fromUtf8(c.caption),
                   TextStyle::Make(7, true));
         ++i;
@@ -115,7 +115,7 @@ Band dependantLine(double width, const RowSource *rows)
     if (!rows)
         return band;
     int i = 0;
-    for (const DependantColumn &c : kDependantColumns) {
+    for (const DependantColumn &c : kMemberReportDependantColumns) {
         band.text(QRectF(spans[i].first + 0.8, 0.3, spans[i].second - 1.6, 4),
                   FieldFormat::asStored().apply(rows->value(QString::fromLatin1(c.field))), TextStyle::Make(7));
         ++i;

@@ -20,8 +20,8 @@
 
 namespace {
 
-enum Kind { Sintetico, Analitico, Etiquetas };
-enum Order { ByCode, ByName, ByNumber };
+enum MemberReportKind { Sintetico, Analitico, Etiquetas };
+enum MemberReportOrder { ByCode, ByName, ByNumber };
 
 const QString kAddressSelect =
     QStringLiteral("Select ASS.*, ")
@@ -49,7 +49,7 @@ const QString kCardSelect = QStringLiteral(
     "ASS_DEP.GPAR, ASS_DEP.ODOC FROM ASS LEFT JOIN ASS_DEP ON ASS.ID_ASS = ASS_DEP.ID_ASS LEFT JOIN EMP ON "
     "ASS.ID_EMP = EMP.ID_EMP ");
 
-SheetColumn column(const char *title, const char *field, double width = 0, Qt::Alignment alignment = {})
+SheetColumn configColumn(const char *title, const char *field, double width = 0, Qt::Alignment alignment = {})
 {
     SheetColumn c = SheetText(title, field);
     c.width = width;
@@ -57,10 +57,10 @@ SheetColumn column(const char *title, const char *field, double width = 0, Qt::A
     return c;
 }
 
-constexpr Qt::Alignment kLeft = Qt::AlignLeft;
-constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
+constexpr Qt::Alignment kConfigLeft = Qt::AlignLeft;
+constexpr Qt::Alignment kConfigCentre = Qt::AlignHCenter;
 
-QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption)
+QCheckBox *configCheckBox(QWidget *parent, const char *name, const QString &caption)
 {
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -110,12 +110,12 @@ TFASS_C::TFASS_C(QWidget *parent)
     auto *box = new QGroupBox(this);
     box->setObjectName(QStringLiteral("GB_OPCOES"));
     auto *grid = new QGridLayout(box);
-    CB_END = checkBox(box, "CB_END", QStringLiteral("Sintético com endereço"));
-    CB_NASC = checkBox(box, "CB_NASC", QStringLiteral("Sintético com Nascimento"));
-    CB_DNASC = checkBox(box, "CB_DNASC", QStringLiteral("Selecionar Aniversariantes"));
-    CB_DEP = checkBox(box, "CB_DEP", QStringLiteral("Analítico com Dependentes"));
-    CB_EXPCART = checkBox(box, "CB_EXPCART", QStringLiteral("Exportar Carteirinhas EXCEL"));
-    CB_ODOC = checkBox(box, "CB_ODOC", QStringLiteral("Utilizar Outro Documento"));
+    CB_END = configCheckBox(box, "CB_END", QStringLiteral("Sintético com endereço"));
+    CB_NASC = configCheckBox(box, "CB_NASC", QStringLiteral("Sintético com Nascimento"));
+    CB_DNASC = configCheckBox(box, "CB_DNASC", QStringLiteral("Selecionar Aniversariantes"));
+    CB_DEP = configCheckBox(box, "CB_DEP", QStringLiteral("Analítico com Dependentes"));
+    CB_EXPCART = configCheckBox(box, "CB_EXPCART", QStringLiteral("Exportar Carteirinhas EXCEL"));
+    CB_ODOC = configCheckBox(box, "CB_ODOC", QStringLiteral("Utilizar Outro Documento"));
     grid->addWidget(CB_END, 0, 0);
     grid->addWidget(CB_NASC, 0, 1);
     grid->addWidget(CB_DNASC, 1, 0);
@@ -285,27 +285,41 @@ QList<SheetColumn> TFASS_C::SheetColumns() const
     switch (RG_TIP->ItemIndex()) {
     case Analitico:
         return {
-            column("Controle", "ID_ASS", 8, kCentre),      column("Matrícula", "MAT", 8, kCentre),
-            column("Associado", "NOM", 40, kLeft),         column("Cadastro", "DAT_C", 12, kCentre),
-            column("CPF", "CNPJ", 13, kCentre),            column("RG", "IE", 13, kCentre),
-            column("e-mail", "E_MAIL", 25, kLeft),         column("Nascimento", "DAT_N", 12, kCentre),
-            column("Celular", "CEL", 14, kCentre),         column("Telefone", "TEL", 14, kCentre),
-            column("CEP", "CEP", 9, kCentre),              column("ID_CID", "ID_CID", 8, kCentre),
-            column("Cidade", "CIDNOM", 30, kLeft),         column("UF", "CIDEST", 4, kCentre),
-            column("Bairro", "BAI", 20, kLeft),            column("Logradouro", "LOGR", 40, kLeft),
-            column("Número", "NUM", 8, kLeft),             column("Complemento", "CMP", 8, kLeft),
-            column("Sindicato", "ASS_SIN", 10, kCentre),   column("Clube", "ASS_CLU", 10, kCentre),
-            column("Autônomo", "ASS_AUT", 10, kCentre),    column("Aposentado", "ASS_APO", 10, kCentre),
-            column("Sexo", "SEX", 8, kCentre),
+            configColumn("Controle", "ID_ASS", 8, kConfigCentre),
+            configColumn("Matrícula", "MAT", 8, kConfigCentre),
+            configColumn("Associado", "NOM", 40, kConfigLeft),
+            configColumn("Cadastro", "DAT_C", 12, kConfigCentre),
+            configColumn("CPF", "CNPJ", 13, kConfigCentre),
+            configColumn("RG", "IE", 13, kConfigCentre),
+            configColumn("e-mail", "E_MAIL", 25, kConfigLeft),
+            configColumn("Nascimento", "DAT_N", 12, kConfigCentre),
+            configColumn("Celular", "CEL", 14, kConfigCentre),
+            configColumn("Telefone", "TEL", 14, kConfigCentre),
+            configColumn("CEP", "CEP", 9, kConfigCentre),
+            configColumn("ID_CID", "ID_CID", 8, kConfigCentre),
+            configColumn("Cidade", "CIDNOM", 30, kConfigLeft),
+            configColumn("UF", "CIDEST", 4, kConfigCentre),
+            configColumn("Bairro", "BAI", 20, kConfigLeft),
+            configColumn("Logradouro", "LOGR", 40, kConfigLeft),
+            configColumn("Número", "NUM", 8, kConfigLeft),
+            configColumn("Complemento", "CMP", 8, kConfigLeft),
+            configColumn("Sindicato", "ASS_SIN", 10, kConfigCentre),
+            configColumn("Clube", "ASS_CLU", 10, kConfigCentre),
+            configColumn("Autônomo", "ASS_AUT", 10, kConfigCentre),
+            configColumn("Aposentado", "ASS_APO", 10, kConfigCentre),
+            configColumn("Sexo", "SEX", 8, kConfigCentre),
         };
     case Etiquetas:
-        return {column("Código", "ID_ASS"), column("Associado", "NOM"), column("Endereço", "ENDER"),
-                column("Bairro", "BAI"),    column("CEP", "CEP"),       column("Cidade / UF", "CIDEST")};
+        return {configColumn("Código", "ID_ASS"),  configColumn("Associado", "NOM"),
+                configColumn("Endereço", "ENDER"), configColumn("Bairro", "BAI"),
+                configColumn("CEP", "CEP"),        configColumn("Cidade / UF", "CIDEST")};
     default:
-        return {column("Código", "ID_ASS"),   column("Associado", "NOM"),    column("Nascimento", "DAT_N"),
-                column("Contato", "CON"),     column("Celular", "CEL"),      column("Telefone", "TEL"),
-                column("e-mail", "E_MAIL"),   column("Associado", "ASS_SIN"), column("Clube", "ASS_CLU"),
-                column("Autonomo", "ASS_AUT"), column("Aposentados", "ASS_APO"), column("Matricula", "MAT")};
+        return {configColumn("Código", "ID_ASS"),       configColumn("Associado", "NOM"),
+                configColumn("Nascimento", "DAT_N"),    configColumn("Contato", "CON"),
+                configColumn("Celular", "CEL"),         configColumn("Telefone", "TEL"),
+                configColumn("e-mail", "E_MAIL"),       configColumn("Associado", "ASS_SIN"),
+                configColumn("Clube", "ASS_CLU"),       configColumn("Autonomo", "ASS_AUT"),
+                configColumn("Aposentados", "ASS_APO"), configColumn("Matricula", "MAT")};
     }
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kSim = QStringLiteral("Sim");
+const QString kMembershipCardReportSim = QStringLiteral("Sim");
 const QString kCpfMask = QStringLiteral("!999.999.999-99;0");
 const QString kDocumentName = QStringLiteral("Carteirinha Associado");
 
@@ -95,7 +95,7 @@ struct Card {
     CardPicture photo;
 };
 
-QString text(const RowSource &row, const char *field)
+QString cardText(const RowSource &row, const char *field)
 {
     return FieldFormat::asStored().apply(row.value(QString::fromLatin1(field))).trimmed();
 }
@@ -108,28 +108,28 @@ QString dateText(const RowSource &row, const char *field)
 Card readCard(const RowSource &row)
 {
     Card c;
-    c.member = text(row, "ID_ASS");
-    c.name = text(row, "NOM");
-    c.number = text(row, "MAT");
-    c.identity = text(row, "IE");
-    const QString cpf = text(row, "CNPJ");
+    c.member = cardText(row, "ID_ASS");
+    c.name = cardText(row, "NOM");
+    c.number = cardText(row, "MAT");
+    c.identity = cardText(row, "IE");
+    const QString cpf = cardText(row, "CNPJ");
     c.cpf = cpf.isEmpty() ? QString() : FormatWithMask(kCpfMask, cpf);
     c.birth = dateText(row, "DAT_N");
     c.since = dateText(row, "DAT_F");
-    c.company = text(row, "EMPNOM");
-    c.expedition = text(row, "EXPED");
-    c.validity = text(row, "VALIDADE");
-    c.mother = text(row, "MAE");
-    c.father = text(row, "PAI");
-    c.profession = text(row, "PROFI");
-    c.birthCity = text(row, "CIDNATU");
-    c.civilStatus = text(row, "ECI");
-    c.street = text(row, "ENDE");
-    c.city = text(row, "CIDA");
+    c.company = cardText(row, "EMPNOM");
+    c.expedition = cardText(row, "EXPED");
+    c.validity = cardText(row, "VALIDADE");
+    c.mother = cardText(row, "MAE");
+    c.father = cardText(row, "PAI");
+    c.profession = cardText(row, "PROFI");
+    c.birthCity = cardText(row, "CIDNATU");
+    c.civilStatus = cardText(row, "ECI");
+    c.street = cardText(row, "ENDE");
+    c.city = cardText(row, "CIDA");
     // The photo is fetched afresh for every card, so a card without one
     // never shows the previous member's.
     c.photo.image = pictureOf(QStringLiteral("ASS"), c.member);
-    c.photo.stretch = text(row, "STRETCH") == kSim;
+    c.photo.stretch = cardText(row, "STRETCH") == kMembershipCardReportSim;
     return c;
 }
 
@@ -286,7 +286,7 @@ Band rcart3(const Card &c, const CardPreparation &prep)
     return band;
 }
 
-void checkBox(Panel &p, double x, double y, const QString &caption, bool checked)
+void drawCheckBox(Panel &p, double x, double y, const QString &caption, bool checked)
 {
     p.frame(x, y, 2.6, 2.6);
     if (checked)
@@ -309,8 +309,8 @@ Band rcart4(const Card &c, const CardPreparation &prep)
     f.text(36, 26.5, 49, prep.dependantData, 6.5, true);
     f.field(36, 30.5, 20, QStringLiteral("Matricula"), c.number);
     f.field(58, 30.5, 27, QStringLiteral("Data Expedição"), c.since);
-    checkBox(f, 36, 37.5, QStringLiteral("APOSENTADO"), prep.retired);
-    checkBox(f, 61, 37.5, QStringLiteral("PENSIONISTA"), prep.pensioner);
+    drawCheckBox(f, 36, 37.5, QStringLiteral("APOSENTADO"), prep.retired);
+    drawCheckBox(f, 61, 37.5, QStringLiteral("PENSIONISTA"), prep.pensioner);
     f.rule(38, 47, 45);
     f.text(36, 47.5, 49, QStringLiteral("Assinatura do Presidente"), kCaptionSize, false, Qt::AlignHCenter);
     f.text(34, 52.5, 52, QStringLiteral("VÁLIDA COM A APRESENTAÇÃO DA IDENTIDADE."), kCaptionSize, true,
@@ -519,7 +519,7 @@ CardParameters ReadCardParameters()
     const QString cod = q.Text(QStringLiteral("COD"));
     bool stretch[3];
     for (int n = 0; n < 3; ++n)
-        stretch[n] = q.Text(QStringLiteral("STRETCH") + QString::number(n + 1)) == kSim;
+        stretch[n] = q.Text(QStringLiteral("STRETCH") + QString::number(n + 1)) == kMembershipCardReportSim;
     for (int n = 0; n < 3; ++n) {
         p.images[n].image = pictureOf(QStringLiteral("PAR"), TFPAR::ImageRecordId(cod, n + 1));
         p.images[n].stretch = stretch[n];

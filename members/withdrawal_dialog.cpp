@@ -26,14 +26,14 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kFormName = QStringLiteral("FABX");
+const QString kWithdrawalDialogFormName = QStringLiteral("FABX");
 }
 
 TFABX::TFABX(WithdrawalRequest request, QWidget *parent)
     : QDialog(parent)
     , m_request(std::move(request))
 {
-    setObjectName(kFormName);
+    setObjectName(kWithdrawalDialogFormName);
     setWindowTitle(QStringLiteral("Manutenção de Acompanhamento de baixas"));
     setModal(true);
     auto *layout = new QVBoxLayout(this);
@@ -81,7 +81,7 @@ QGroupBox *TFABX::buildGroup(const QString &title, const QString &suffix, Lookup
     s.buttonName = QStringLiteral("SB_MTB_") + suffix;
     s.launcher = &OpenWithdrawalReasonSearch;
     s.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FMTB")); };
-    s.telaName = kFormName;
+    s.telaName = kWithdrawalDialogFormName;
     reason = new LookupPair(s, group);
     grid->addWidget(reason, 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("Data da Baixa"), group), 0, 1);

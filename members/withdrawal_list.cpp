@@ -19,13 +19,13 @@
 
 namespace {
 
-const QString kFormName = QStringLiteral("FABX_L");
+const QString kWithdrawalListFormName = QStringLiteral("FABX_L");
 const int kDateItem = 2;
 
 // The union's and the club's withdrawals of the subject, each half with the
 // search condition.
-QString Part(const QString &kind, const QString &tip, const QString &condition, const QString &subject,
-             const QString &key)
+QString WithdrawalListPart(const QString &kind, const QString &tip, const QString &condition, const QString &subject,
+                           const QString &key)
 {
     QString part = QStringLiteral("Select ABX.ID_ABX, DAT_B, ABX.DAT_A as DATA_A, ABX.DAT_D as DATA_D, "
                                   "ABX.DAT_F as DATA_F, ABX.OBS as ABXOBS, '")
@@ -47,8 +47,8 @@ QString Part(const QString &kind, const QString &tip, const QString &condition, 
 RegisterDescription TFABX_L::Describe()
 {
     RegisterDescription d;
-    d.formName = kFormName;
-    d.formKey = kFormName;
+    d.formName = kWithdrawalListFormName;
+    d.formKey = kWithdrawalListFormName;
     d.caption = QStringLiteral("Manutenção de Acompanhamento de Baixas");
     d.table = QStringLiteral("ABX");
     d.keyColumn = QStringLiteral("ID_ABX");
@@ -133,9 +133,10 @@ QString TFABX_L::ListStatement(const SearchItem &, const QString &typedText, boo
         condition = QStringLiteral("(") + column + QStringLiteral(" LIKE ") + SearchPattern(text, true)
                     + QStringLiteral(")");
     }
-    QString statement = Part(QStringLiteral("Sindicato"), QStringLiteral("S"), condition, m_subject, m_key)
-                        + QStringLiteral(" union ")
-                        + Part(QStringLiteral("Clube"), QStringLiteral("C"), condition, m_subject, m_key);
+    QString statement
+        = WithdrawalListPart(QStringLiteral("Sindicato"), QStringLiteral("S"), condition, m_subject, m_key)
+          + QStringLiteral(" union ")
+          + WithdrawalListPart(QStringLiteral("Clube"), QStringLiteral("C"), condition, m_subject, m_key);
     if (index != 1)
         statement += QStringLiteral("\nOrder By ") + column;
     return statement;
@@ -145,14 +146,14 @@ void TFABX_L::B_IMPRIMIRClick()
 {
     Guarded([this] {
         // The right is the subject register's: members' or companies' print.
-        if (!CheckFormPermission(QStringLiteral("F") + m_subject, QStringLiteral("IMP"), kFormName, m_key,
+        if (!CheckFormPermission(QStringLiteral("F") + m_subject, QStringLiteral("IMP"), kWithdrawalListFormName, m_key,
                                  LogOperation::Print, QStringLiteral("Acesso negado FABX_L - Imprimir Dados")))
             return;
-        WriteAccessLog(AppState().CurrentUserId, kFormName, m_key, LogOperation::Print,
+        WriteAccessLog(AppState().CurrentUserId, kWithdrawalListFormName, m_key, LogOperation::Print,
                        QStringLiteral("Imprimindo Relatorio de Acompanhamento de Baixas"));
         PrintList();
     });
-    AppState().Tela = kFormName;
+    AppState().Tela = kWithdrawalListFormName;
 }
 
 void TFABX_L::PrintList()

@@ -6,7 +6,7 @@
 
 namespace {
 
-enum Kind { Sintetico, Analitico, Etiquetas, Resumo };
+enum CompanyReportKind { Sintetico, Analitico, Etiquetas, Resumo };
 
 // Every kind joins the optional registers with outer joins, activity
 // included, so a company whose activity, city, accounting firm or regional

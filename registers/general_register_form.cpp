@@ -45,7 +45,7 @@ namespace {
 
 const QString kFormName = QStringLiteral("FCADGER_P");
 const QString kExtensionMask = QStringLiteral("9999;0;_");
-const QString kPostalCodeMask = QStringLiteral("!99999-999;0;_");
+const QString kGeneralRegisterPostalCodeMask = QStringLiteral("!99999-999;0;_");
 const QString kCpfMask = QStringLiteral("!999.999.999-99;0;_");
 const QString kCnpjMask = QStringLiteral("!99.999.999/9999-99;0;_");
 const QString kFisica = QStringLiteral("Física");
@@ -328,7 +328,7 @@ void TFCADGER_P::buildAddressBlock(AddressBlock &block, const QString &title)
     block.FAX_R = edit(QStringLiteral("FAX_R"), 0, kExtensionMask, false);
     block.MAIL = edit(QStringLiteral("MAIL"), 100, {}, false);
     SetLowerCase(block.MAIL);
-    block.CEP = edit(QStringLiteral("CEP"), 0, kPostalCodeMask, false);
+    block.CEP = edit(QStringLiteral("CEP"), 0, kGeneralRegisterPostalCodeMask, false);
     block.LGR = edit(QStringLiteral("LGR"), 60, {}, true);
     block.NUM = edit(QStringLiteral("NUM"), 20, {}, true);
     block.CMP = edit(QStringLiteral("CMP"), 20, {}, true);

@@ -35,14 +35,14 @@
 
 namespace {
 
-const QString kFormName = QStringLiteral("FCNV_P");
+const QString kHealthPlanAgreementFormName = QStringLiteral("FCNV_P");
 const QString kFormKey = QStringLiteral("FCNV");
 const QString kIndividual = QStringLiteral("Individual");
 const QString kFamiliar = QStringLiteral("Familiar");
 const QString kAtivo = QStringLiteral("Ativo");
 const QString kInativo = QStringLiteral("Inativo");
-const QString kListSelect =
-    QStringLiteral("Select CNV.*, PLC.DES as PLCNOM From CNV, PLC Where (CNV.ID_PLC = PLC.ID_PLC)");
+const QString kHealthPlanAgreementListSelect
+    = QStringLiteral("Select CNV.*, PLC.DES as PLCNOM From CNV, PLC Where (CNV.ID_PLC = PLC.ID_PLC)");
 
 enum ItemColumn { ItemKey, ItemPlan, ItemFirstAge, ItemLastAge, ItemWard, ItemRoom, ItemUpdated };
 
@@ -60,7 +60,7 @@ QPushButton *itemButton(QWidget *parent, const char *name, const QString &captio
 RegisterDescription TFCNV_P::Describe()
 {
     RegisterDescription d;
-    d.formName = kFormName;
+    d.formName = kHealthPlanAgreementFormName;
     d.formKey = kFormKey;
     d.caption = QStringLiteral("Manutenção de Convênios");
 
@@ -83,8 +83,8 @@ RegisterDescription TFCNV_P::Describe()
         {QStringLiteral("Nome"), QStringLiteral("DES"), {}, 50},
         {QStringLiteral("Data Cadastro"), QStringLiteral("DAT_C"), QStringLiteral("!99/99/9999;1;_"), 0, true},
     };
-    d.plainSelect = kListSelect;
-    d.filteredOpening = kListSelect + QStringLiteral(" and (");
+    d.plainSelect = kHealthPlanAgreementListSelect;
+    d.filteredOpening = kHealthPlanAgreementListSelect + QStringLiteral(" and (");
 
     FieldSpec des;
     des.name = QStringLiteral("EditNOM");
@@ -142,7 +142,7 @@ TFCNV_P::TFCNV_P(QWidget *parent)
     }
     connect(CB_STATUS, &QComboBox::activated, this, [this] { CB_STATUSChange(); });
 
-    PLC = RegisterPairs::Account().Make(kFormName, P_CAD);
+    PLC = RegisterPairs::Account().Make(kHealthPlanAgreementFormName, P_CAD);
     auto *accountRow = new QVBoxLayout;
     accountRow->setSpacing(1);
     auto *accountLabel = new QLabel(QStringLiteral("Dados do Plano de Contas Relacionado (Código / Descrição)"), P_CAD);
@@ -280,16 +280,16 @@ QString TFCNV_P::ListStatement(const SearchItem &item, const QString &typedText,
         status = QStringLiteral(" and (CNV.SIT = ") + SqlQuote(CB_STATUS->currentText()) + QStringLiteral(")");
     const QString column = item.column;
     if (typedText.trimmed().isEmpty())
-        return kListSelect + status + QStringLiteral("\nOrder By ") + column;
+        return kHealthPlanAgreementListSelect + status + QStringLiteral("\nOrder By ") + column;
     if (item.date) {
         const QString day = TypedDateAsStored(typedText);
         if (day.isEmpty())
             return {};
-        return kListSelect + QStringLiteral(" and (DAT_C = ") + SqlQuote(day) + QStringLiteral(")") + status;
+        return kHealthPlanAgreementListSelect + QStringLiteral(" and (DAT_C = ") + SqlQuote(day) + QStringLiteral(")")
+               + status;
     }
-    return kListSelect + QStringLiteral(" and (CNV.") + column + QStringLiteral(" LIKE ")
-           + SearchPattern(typedText, anywhere) + QStringLiteral(")") + status + QStringLiteral("\nOrder By ")
-           + column;
+    return kHealthPlanAgreementListSelect + QStringLiteral(" and (CNV.") + column + QStringLiteral(" LIKE ")
+           + SearchPattern(typedText, anywhere) + QStringLiteral(")") + status + QStringLiteral("\nOrder By ") + column;
 }
 
 bool TFCNV_P::SearchAllowed()

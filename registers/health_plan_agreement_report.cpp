@@ -14,14 +14,14 @@ constexpr double kLineHeight = 4.5;
 constexpr double kPadding = 0.8;
 
 // The item columns: left edge and width in mm, under the agreement's line.
-struct ItemColumn {
+struct HealthPlanAgreementReportItemColumn {
     QString title;
     double left;
     double width;
     Qt::Alignment alignment;
 };
 
-QList<ItemColumn> itemColumns()
+QList<HealthPlanAgreementReportItemColumn> itemColumns()
 {
     return {
         {QStringLiteral("Plano"), 14, 30, Qt::AlignLeft},
@@ -77,7 +77,7 @@ ReportDocument TFCNV_TBL_I::MOD_01(RowSource &agreements, const ReportDecoration
 
     report.setPageFooter(StampedPageFooter(width, d.rodape));
 
-    const QList<ItemColumn> items = itemColumns();
+    const QList<HealthPlanAgreementReportItemColumn> items = itemColumns();
     const FieldFormat money = FieldFormat::moneyPlain();
     const FieldFormat date = FieldFormat::date();
     int itemLines = 0;
@@ -98,7 +98,7 @@ ReportDocument TFCNV_TBL_I::MOD_01(RowSource &agreements, const ReportDecoration
         }
         // The agreement's line and the heading of its prices stay together.
         const double top = agreement.height();
-        for (const ItemColumn &c : items) {
+        for (const HealthPlanAgreementReportItemColumn &c : items) {
             TextStyle s = heading;
             s.alignment = c.alignment | Qt::AlignTop;
             agreement.text(QRectF(c.left, top, c.width, 4), c.title, s);

@@ -31,11 +31,11 @@
 namespace {
 
 const QString kPhoneMask = QStringLiteral("!(99)#999-9999;0;_");
-const QString kCpfMask = QStringLiteral("!999.999.999-99;0;_");
-const QString kCnpjMask = QStringLiteral("!99.999.999/9999-99;0;_");
-const QString kFisica = QStringLiteral("Física");
-const QString kJuridica = QStringLiteral("Jurídica");
-const QString kFormName = QStringLiteral("FPMV_P");
+const QString kMovementFolderCpfMask = QStringLiteral("!999.999.999-99;0;_");
+const QString kMovementFolderCnpjMask = QStringLiteral("!99.999.999/9999-99;0;_");
+const QString kMovementFolderFisica = QStringLiteral("Física");
+const QString kMovementFolderJuridica = QStringLiteral("Jurídica");
+const QString kMovementFolderFormName = QStringLiteral("FPMV_P");
 
 QString phoneCell(const QVariant &value)
 {
@@ -47,7 +47,7 @@ QString phoneCell(const QVariant &value)
 RegisterDescription TFPMV_P::Describe()
 {
     RegisterDescription d;
-    d.formName = kFormName;
+    d.formName = kMovementFolderFormName;
     d.formKey = QStringLiteral("FPMV");
     d.caption = QStringLiteral("Manutenção de Pastas de Movimentação");
 
@@ -80,9 +80,9 @@ RegisterDescription TFPMV_P::Describe()
 
     FieldSpec tip = MakeField("EditTIP", "TIP", QStringLiteral("Tipo"), FieldKind::Text, 0, 1);
     tip.kind = FieldKind::Combo;
-    tip.items = {kFisica, kJuridica};
+    tip.items = {kMovementFolderFisica, kMovementFolderJuridica};
     tip.store = ComboStore::Text;
-    tip.defaultValue = kJuridica;
+    tip.defaultValue = kMovementFolderJuridica;
     FieldSpec nom =
         MakeField("EditNOM", "NOM", QStringLiteral("Razão Social / Nome"), FieldKind::Text, 0, 2, 3).Limit(100);
     nom.requiredMessage = QStringLiteral("Nenhuma Pasta de Movimentação informada! Favor verificar.");
@@ -90,8 +90,8 @@ RegisterDescription TFPMV_P::Describe()
         MakeField("EditFAN", "FAN", QStringLiteral("Nome Fantasia / Apelido"), FieldKind::Text, 1, 1, 2).Limit(40);
     FieldSpec dat = MakeField("EditDAT", "DAT_C", QStringLiteral("Data Cadastro"), FieldKind::Text, 0, 0);
     dat.kind = FieldKind::Date;
-    FieldSpec cnpj =
-        MakeField("EditCNPJ", "CNPJ", QStringLiteral("CNPJ / CPF"), FieldKind::Masked, 1, 3).Mask(kCnpjMask);
+    FieldSpec cnpj = MakeField("EditCNPJ", "CNPJ", QStringLiteral("CNPJ / CPF"), FieldKind::Masked, 1, 3)
+                         .Mask(kMovementFolderCnpjMask);
     FieldSpec ie = MakeField("EditIE", "IE", QStringLiteral("IE / CI"), FieldKind::Text, 2, 0).Limit(20);
     FieldSpec im = MakeField("EditIM", "IM", QStringLiteral("IM / CT"), FieldKind::Text, 2, 1).Limit(20);
     FieldSpec site = MakeField("EditSITE", "SITE", QStringLiteral("Site"), FieldKind::Text, 5, 2, 2).Limit(100).Mixed();
@@ -160,14 +160,14 @@ TFPMV_P::TFPMV_P(QWidget *parent)
     activity.launcher = &OpenActivitySearch;
     activity.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FATI")); };
     activity.clearNameWithCode = false;
-    activity.telaName = kFormName;
+    activity.telaName = kMovementFolderFormName;
     ATI = new LookupPair(activity, P_CAD);
 
     CityBlockSettings city = CityBlockSettings::Named(QString());
     city.launcher = &OpenCitySearch;
     city.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FCID")); };
     city.clearNameWithCode = false;
-    city.telaName = kFormName;
+    city.telaName = kMovementFolderFormName;
     CID = new CityBlock(city, P_CAD);
 
     SB_CEP = new QToolButton(P_CAD);
@@ -177,7 +177,7 @@ TFPMV_P::TFPMV_P(QWidget *parent)
     SB_CEP->setFocusPolicy(Qt::NoFocus);
     CepFill = new PostalCodeFill(LineField(QStringLiteral("EditCEP")), CID, LineField(QStringLiteral("EditBAI")),
                                  LineField(QStringLiteral("EditLGR")), SB_CEP, this);
-    CepFill->TelaName = kFormName;
+    CepFill->TelaName = kMovementFolderFormName;
     CepFill->PostalCodeSearch = [this] { return OpenPostalCodeSearch(this); };
 
     auto *refs = new QGridLayout;
@@ -233,20 +233,20 @@ void TFPMV_P::EditTIPClick()
     const QString kind = ComboField(QStringLiteral("EditTIP"))->currentText();
     QLineEdit *cnpj = LineField(QStringLiteral("EditCNPJ"));
     QString mask;
-    if (kind == kFisica) {
+    if (kind == kMovementFolderFisica) {
         LabelNOM->setText(QStringLiteral("Nome"));
         LabelFAN->setText(QStringLiteral("Apelido"));
         LabelCNPJ->setText(QStringLiteral("C.P.F."));
         LabelIE->setText(QStringLiteral("Cart. Identidade"));
         LabelIM->setText(QStringLiteral("Cart. Trabalho"));
-        mask = kCpfMask;
-    } else if (kind == kJuridica) {
+        mask = kMovementFolderCpfMask;
+    } else if (kind == kMovementFolderJuridica) {
         LabelNOM->setText(QStringLiteral("Razão Social"));
         LabelFAN->setText(QStringLiteral("Nome Fantasia"));
         LabelCNPJ->setText(QStringLiteral("C.N.P.J."));
         LabelIE->setText(QStringLiteral("Insc. Estadual"));
         LabelIM->setText(QStringLiteral("Insc. Municipal"));
-        mask = kCnpjMask;
+        mask = kMovementFolderCnpjMask;
     } else {
         LabelNOM->setText(QStringLiteral("Nome / Razão Social"));
         LabelFAN->setText(QStringLiteral("Apelido / Nome Fantasia"));
@@ -273,9 +273,9 @@ bool TFPMV_P::EditCNPJExit()
     const QString kind = ComboField(QStringLiteral("EditTIP"))->currentText();
     const QString document = MaskedText(LineField(QStringLiteral("EditCNPJ"))).trimmed();
     QString question;
-    if (kind == kFisica && !IsValidCPF(document))
+    if (kind == kMovementFolderFisica && !IsValidCPF(document))
         question = QStringLiteral("CPF inválido! Deseja continuar?");
-    else if (kind == kJuridica && !IsValidCNPJ(document))
+    else if (kind == kMovementFolderJuridica && !IsValidCNPJ(document))
         question = QStringLiteral("CNPJ inválido! Deseja continuar?");
     if (question.isEmpty() || AskYesNo(question))
         return true;
@@ -307,9 +307,9 @@ void TFPMV_P::LoadRow(const QString &key)
     // The kind first: it sets the mask the document is shown through.
     QComboBox *tip = ComboField(QStringLiteral("EditTIP"));
     const QString kind = row.value(QStringLiteral("TIP")).toString();
-    if (kind == kFisica)
+    if (kind == kMovementFolderFisica)
         tip->setCurrentIndex(0);
-    else if (kind == kJuridica)
+    else if (kind == kMovementFolderJuridica)
         tip->setCurrentIndex(1);
     EditTIPClick();
     for (const FieldSpec &spec : Description().fields)

@@ -10,7 +10,7 @@
 
 namespace {
 
-enum Kind { Sintetico, Analitico, Etiquetas };
+enum MovementFolderReportKind { Sintetico, Analitico, Etiquetas };
 
 // A label page holds thirty labels.
 constexpr int kLabelsPerPage = 30;

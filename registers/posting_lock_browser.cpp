@@ -3,8 +3,8 @@
 #include "registers/posting_lock_dialog.h"
 
 namespace {
-const QString kListSelect =
-    QStringLiteral("Select * From POR_PER INNER JOIN POR ON POR_PER.ID_POR = POR.ID_POR");
+const QString kPostingLockBrowserListSelect
+    = QStringLiteral("Select * From POR_PER INNER JOIN POR ON POR_PER.ID_POR = POR.ID_POR");
 }
 
 RegisterDescription TFPOR_PER_P::Describe()
@@ -27,8 +27,8 @@ RegisterDescription TFPOR_PER_P::Describe()
         {QStringLiteral("Código"), QStringLiteral("POR_PER.ID_POR"), QStringLiteral("999;0;_")},
         {QStringLiteral("Descrição"), QStringLiteral("POR.DES"), {}, 50},
     };
-    d.plainSelect = kListSelect;
-    d.filteredOpening = kListSelect + QStringLiteral(" Where (");
+    d.plainSelect = kPostingLockBrowserListSelect;
+    d.filteredOpening = kPostingLockBrowserListSelect + QStringLiteral(" Where (");
 
     d.deleteQuestion = QStringLiteral("Deseja realmente excluir a Bloqueio de Lançamento / Portador Nº ");
     d.deleteQuestionEnd = QStringLiteral("!");

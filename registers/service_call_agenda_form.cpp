@@ -33,7 +33,7 @@
 
 namespace {
 
-const QString kFormName = QStringLiteral("FCADGER_AGD_P");
+const QString kServiceCallAgendaFormName = QStringLiteral("FCADGER_AGD_P");
 const QString kSelect = QStringLiteral(
     "Select CADGER_AGD.*, CADGER.NOM as CADGERNOM From CADGER_AGD INNER JOIN CADGER ON "
     "cadger_agd.id_cadger = cadger.id_cadger ");
@@ -42,13 +42,13 @@ const QStringList kStatus = {QStringLiteral("Aguardando"), QStringLiteral("Em An
                              QStringLiteral("Solucionado"), QStringLiteral("Sem Solução")};
 const QString kTimeText = QStringLiteral("HH:mm:ss");
 
-QString RecordText(const QSqlRecord &r, const QString &column)
+QString AgendaText(const QSqlRecord &r, const QString &column)
 {
     const QVariant v = r.value(column);
     return v.isNull() ? QString() : v.toString();
 }
 
-QDate RecordDate(const QSqlRecord &r, const QString &column)
+QDate AgendaDate(const QSqlRecord &r, const QString &column)
 {
     const QVariant v = r.value(column);
     if (v.isNull())
@@ -79,7 +79,7 @@ void SelectItem(QComboBox *combo, const QString &text)
 RegisterDescription TFCADGER_AGD_P::Describe()
 {
     RegisterDescription d;
-    d.formName = kFormName;
+    d.formName = kServiceCallAgendaFormName;
     d.formKey = QStringLiteral("FCADGER_AGD");
     d.caption = QStringLiteral("Manutenção de Cadastro Geral - Agenda");
 
@@ -165,7 +165,7 @@ TFCADGER_AGD_P::TFCADGER_AGD_P(QWidget *parent)
 
 void TFCADGER_AGD_P::buildEditPage()
 {
-    LookupPairSettings s = RegisterPairs::GeneralRegister().Settings(kFormName);
+    LookupPairSettings s = RegisterPairs::GeneralRegister().Settings(kServiceCallAgendaFormName);
     s.clearNameWithCode = false;
     s.unknownOnDisplay = UnknownCode::OpenPicker;
     CADGER = new LookupPair(s, P_CAD);
@@ -368,15 +368,15 @@ void TFCADGER_AGD_P::LoadRow(const QString &key)
     const QSqlRecord r = q.Query().record();
     q.Close();
 
-    const QString code = RecordText(r, QStringLiteral("ID_CADGER")).trimmed();
-    LineField(QStringLiteral("EditSOL"))->setText(RecordText(r, QStringLiteral("SOL")));
+    const QString code = AgendaText(r, QStringLiteral("ID_CADGER")).trimmed();
+    LineField(QStringLiteral("EditSOL"))->setText(AgendaText(r, QStringLiteral("SOL")));
     ComboField(QStringLiteral("EditURG"))
-        ->setCurrentText(RecordText(r, QStringLiteral("URG")) == QLatin1String("Sim") ? QStringLiteral("Sim")
-                                                                                       : QStringLiteral("Não"));
-    qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_C")))->setDate(RecordDate(r, QStringLiteral("DAT_C")));
+        ->setCurrentText(AgendaText(r, QStringLiteral("URG")) == QLatin1String("Sim") ? QStringLiteral("Sim")
+                                                                                      : QStringLiteral("Não"));
+    qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_C")))->setDate(AgendaDate(r, QStringLiteral("DAT_C")));
     EditHOR_C->setTime(RecordTime(r, QStringLiteral("HOR_C")));
-    LineField(QStringLiteral("EditCON"))->setText(RecordText(r, QStringLiteral("CON")));
-    const QDate agenda = RecordDate(r, QStringLiteral("DAT_A"));
+    LineField(QStringLiteral("EditCON"))->setText(AgendaText(r, QStringLiteral("CON")));
+    const QDate agenda = AgendaDate(r, QStringLiteral("DAT_A"));
     if (!agenda.isValid()) {
         EditDAT_A->SetDate(Clock::Today());
         EditDAT_A->SetChecked(false);
@@ -389,10 +389,10 @@ void TFCADGER_AGD_P::LoadRow(const QString &key)
         EditHOR_A->SetTime(at.isValid() ? at : Clock::Time());
         EditHOR_A->SetChecked(at.isValid());
     }
-    LineField(QStringLiteral("EditRES"))->setText(RecordText(r, QStringLiteral("RES")));
-    SelectItem(ComboField(QStringLiteral("EditSTATUS")), RecordText(r, QStringLiteral("STATUS")));
-    SelectItem(ComboField(QStringLiteral("EditSTATUS_RES")), RecordText(r, QStringLiteral("STATUS_RES")));
-    SetFieldValue(QStringLiteral("EditOBS"), RecordText(r, QStringLiteral("OBS")));
+    LineField(QStringLiteral("EditRES"))->setText(AgendaText(r, QStringLiteral("RES")));
+    SelectItem(ComboField(QStringLiteral("EditSTATUS")), AgendaText(r, QStringLiteral("STATUS")));
+    SelectItem(ComboField(QStringLiteral("EditSTATUS_RES")), AgendaText(r, QStringLiteral("STATUS_RES")));
+    SetFieldValue(QStringLiteral("EditOBS"), AgendaText(r, QStringLiteral("OBS")));
     // The counterparty's name, as on leaving its code.
     CADGER->ShowCode(code);
 }
@@ -517,5 +517,5 @@ void TFCADGER_AGD_P::PrintList()
     TFCADGER_AGD_I report(LastListStatement());
     AppState().Tela = QString::fromLatin1(TFCADGER_AGD_I::Name);
     report.Preview(this);
-    AppState().Tela = kFormName;
+    AppState().Tela = kServiceCallAgendaFormName;
 }

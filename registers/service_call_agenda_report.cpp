@@ -1,7 +1,7 @@
 #include "registers/service_call_agenda_report.h"
 
 namespace {
-constexpr double kLineHeight = 4.5;
+constexpr double kServiceCallAgendaReportLineHeight = 4.5;
 constexpr double kNotesCaptionWidth = 22;
 }
 
@@ -26,9 +26,11 @@ TFCADGER_AGD_I::TFCADGER_AGD_I(const QString &listStatement)
         // The notes run on under the call, as long as they are.
         const TextStyle caption = TextStyle::Make(8, true);
         const TextStyle notes = TextStyle::Make(8);
-        detail.setHeight(2 * kLineHeight);
-        detail.text(QRectF(0.8, kLineHeight, kNotesCaptionWidth, 4), QStringLiteral("Observações:"), caption);
-        detail.growingText(QRectF(kNotesCaptionWidth + 1, kLineHeight, width - kNotesCaptionWidth - 2, 4),
-                           row.value(QStringLiteral("OBS")).toString(), notes);
+        detail.setHeight(2 * kServiceCallAgendaReportLineHeight);
+        detail.text(QRectF(0.8, kServiceCallAgendaReportLineHeight, kNotesCaptionWidth, 4),
+                    QStringLiteral("Observações:"), caption);
+        detail.growingText(
+            QRectF(kNotesCaptionWidth + 1, kServiceCallAgendaReportLineHeight, width - kNotesCaptionWidth - 2, 4),
+            row.value(QStringLiteral("OBS")).toString(), notes);
     };
 }

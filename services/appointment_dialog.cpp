@@ -35,7 +35,7 @@
 
 namespace {
 
-const QString kFormName = QStringLiteral("FAGD");
+const QString kAppointmentDialogFormName = QStringLiteral("FAGD");
 
 const QStringList kVisibility = {QStringLiteral("Pessoal"), QStringLiteral("Grupo"), QStringLiteral("Todos")};
 const QStringList kPermission = {QStringLiteral("Total"), QStringLiteral("Consulta")};
@@ -78,7 +78,7 @@ QString PhoneMask()
 TFAGD::TFAGD(QWidget *parent)
     : EditDialog(parent)
 {
-    setObjectName(kFormName);
+    setObjectName(kAppointmentDialogFormName);
     setWindowTitle(QStringLiteral("Manutenção de Agenda de Compromissos"));
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
@@ -135,7 +135,7 @@ void TFAGD::buildWindow()
     EditHOR->setDisplayFormat(QStringLiteral("HH:mm"));
     place(left, 0, 2, QStringLiteral("Hora"), EditHOR);
 
-    LookupPairSettings emp = RegisterPairs::Company().Named(kFormName, QStringLiteral("EditID_EMP"),
+    LookupPairSettings emp = RegisterPairs::Company().Named(kAppointmentDialogFormName, QStringLiteral("EditID_EMP"),
                                                             QStringLiteral("EditEMP_NOM"), QStringLiteral("SB_CTB"));
     emp.savedColumn = [] {
         ShowWaitForm();
@@ -171,7 +171,7 @@ void TFAGD::buildWindow()
                                        QStringLiteral("Data Aviso"), panel);
     right->addWidget(EditDAT_A, 0, 2, 2, 1, Qt::AlignBottom);
 
-    LookupPairSettings ass = RegisterPairs::Member().Named(kFormName, QStringLiteral("EditID_ASS"),
+    LookupPairSettings ass = RegisterPairs::Member().Named(kAppointmentDialogFormName, QStringLiteral("EditID_ASS"),
                                                            QStringLiteral("EditASS_NOM"), QStringLiteral("SB_ASS"));
     ass.savedColumn = [] {
         ShowWaitForm();
@@ -259,7 +259,7 @@ void TFAGD::FormShow()
         loadAppointment();
     }
     EditDAT->setFocus(Qt::OtherFocusReason);
-    AppState().Tela = kFormName;
+    AppState().Tela = kAppointmentDialogFormName;
 }
 
 void TFAGD::loadAppointment()

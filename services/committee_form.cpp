@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kFormName = QStringLiteral("FCIPA_P");
+const QString kCommitteeFormName = QStringLiteral("FCIPA_P");
 const QString kSelect =
     QStringLiteral("Select CIPA.*, EMP.NOM as EMPNOM From CIPA INNER JOIN EMP ON CIPA.ID_EMP = EMP.ID_EMP Where 1=1 ");
 const QString kElectedOfTerm = QStringLiteral("Delete From CIPA_ELEITOS Where ID_CIPA = ");
@@ -54,7 +54,7 @@ QDate LastOfMonth()
 RegisterDescription TFCIPA_P::Describe()
 {
     RegisterDescription d;
-    d.formName = kFormName;
+    d.formName = kCommitteeFormName;
     d.formKey = QStringLiteral("FCIPA");
     d.caption = QStringLiteral("Manutenção de CIPA");
 
@@ -139,7 +139,7 @@ void TFCIPA_P::buildEditPage()
     periods->addStretch(1);
     EditPageLayout()->insertLayout(0, periods);
 
-    EMP = RegisterPairs::Company().Make(kFormName, P_CAD);
+    EMP = RegisterPairs::Company().Make(kCommitteeFormName, P_CAD);
     auto *company = new QVBoxLayout;
     company->setSpacing(1);
     company->addWidget(new QLabel(QStringLiteral("Dados da Empresa"), P_CAD));
@@ -366,9 +366,9 @@ void TFCIPA_P::ImprimirClick()
             ReportPreview::Exec(doc, this);
         } catch (...) {
             q.Close();
-            AppState().Tela = kFormName;
+            AppState().Tela = kCommitteeFormName;
             throw;
         }
-        AppState().Tela = kFormName;
+        AppState().Tela = kCommitteeFormName;
     });
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kLine = 4.5;
+constexpr double kCommitteeReportLine = 4.5;
 const QString kCnpjMask = QStringLiteral("!99.999.999/9999-99;0");
 const QString kPhoneMask = QStringLiteral("!(99)9999-9999;0");
 
@@ -43,8 +43,8 @@ double captioned(Band &band, double x, double y, const QString &caption, const Q
 {
     const TextStyle label = TextStyle::Make(8, true);
     const double w = Band::TextWidth(caption, label) + 1.5;
-    band.text(QRectF(x, y, w, kLine), caption, label);
-    band.text(QRectF(x + w, y, valueWidth, kLine), value, TextStyle::Make(8));
+    band.text(QRectF(x, y, w, kCommitteeReportLine), caption, label);
+    band.text(QRectF(x + w, y, valueWidth, kCommitteeReportLine), value, TextStyle::Make(8));
     return x + w + valueWidth;
 }
 
@@ -75,7 +75,7 @@ Band termHeader(double width, const RowSource &term, const QImage &logo, const Q
     const TextStyle heading = TextStyle::Make(8, true);
     double left = 0;
     for (const ElectedColumn &c : columns) {
-        head.text(QRectF(left + 0.5, 40, c.width - 1, kLine), c.title, heading);
+        head.text(QRectF(left + 0.5, 40, c.width - 1, kCommitteeReportLine), c.title, heading);
         left += c.width;
     }
     head.line(QPointF(0, 45.5), QPointF(width, 45.5), 0.3);
@@ -123,10 +123,11 @@ ReportDocument TFCIPA_I::RSIPA(RowSource &terms, const QImage &logo)
         report.groupHeader(termHeader(width, terms, logo, columns), GroupOptions{true, true});
         elected.Open(CommitteeElectedEditor::ElectedStatement(terms.value(QStringLiteral("ID_CIPA")).toString()));
         for (; !elected.Eof(); elected.Next()) {
-            Band line(kLine);
+            Band line(kCommitteeReportLine);
             double left = 0;
             for (const ElectedColumn &c : columns) {
-                line.text(QRectF(left + 0.5, 0.3, c.width - 1, kLine - 0.3), elected.Text(c.field), cell);
+                line.text(QRectF(left + 0.5, 0.3, c.width - 1, kCommitteeReportLine - 0.3), elected.Text(c.field),
+                          cell);
                 left += c.width;
             }
             report.detail(line);

@@ -37,19 +37,19 @@
 
 namespace {
 
-const QString kFormName = QStringLiteral("FCONS_P");
-const QString kFormKey = QStringLiteral("FCONS");
+const QString kConsultationFormName = QStringLiteral("FCONS_P");
+const QString kConsultationFormKey = QStringLiteral("FCONS");
 // The guide's rows in the access log carry this operation.
 const QString kGuideOperation = QStringLiteral("4");
 const QString kGuideQuestion = QStringLiteral("Imprimir Guia de Consulta?");
 
-const QString kSelect = QStringLiteral(
+const QString kConsultationSelect = QStringLiteral(
     "SELECT CONS.ID_CONS, CONS.TIP, CONS.TEL_1, CONS.TEL_2, ASS.NOM as ASSNOM, CONS.PAC as PAC, EMP.NOM as EMPNOM, "
     "CLI.NOM as CLINOM, CONS.MED, CONS.ESP, CONS.DAT, CONS.HOR \n"
     "FROM CONS INNER JOIN ASS ON CONS.ID_ASS = ASS.ID_ASS INNER JOIN EMP ON CONS.ID_EMP = EMP.ID_EMP INNER JOIN CLI "
     "ON CONS.ID_CLI = CLI.ID_CLI ");
 
-const QString kPhoneMask = QStringLiteral("!(99)#999-9999;0;_");
+const QString kConsultationPhoneMask = QStringLiteral("!(99)#999-9999;0;_");
 
 // A list phone: "(" + digits 1-2 + ")" + digits 3-6 + "-" + digits 7-10.
 QString ListPhone(const QVariant &value)
@@ -69,8 +69,8 @@ bool LeavesTheForm(const QEvent *event)
 RegisterDescription TFCONS_P::Describe()
 {
     RegisterDescription d;
-    d.formName = kFormName;
-    d.formKey = kFormKey;
+    d.formName = kConsultationFormName;
+    d.formKey = kConsultationFormKey;
     d.caption = QStringLiteral("Manutenção de Consultas");
 
     d.table = QStringLiteral("CONS");
@@ -102,8 +102,8 @@ RegisterDescription TFCONS_P::Describe()
     };
     // The form builds its own list statement (ListStatement); these keep the
     // template's a valid one.
-    d.plainSelect = kSelect + QStringLiteral("WHERE 1=1");
-    d.filteredOpening = kSelect + QStringLiteral("WHERE (");
+    d.plainSelect = kConsultationSelect + QStringLiteral("WHERE 1=1");
+    d.filteredOpening = kConsultationSelect + QStringLiteral("WHERE (");
     d.rowSelect = QStringLiteral("Select * From CONS Where (ID_CONS = '{KEY}')");
 
     FieldSpec tip = MakeField("EditTIP", "TIP", QStringLiteral("Tipo"), FieldKind::Combo, 0, 0);
@@ -112,8 +112,10 @@ RegisterDescription TFCONS_P::Describe()
     tip.defaultValue = QStringLiteral("T");
     FieldSpec pac =
         MakeField("EditNOM", "PAC", QStringLiteral("Nome do Paciente"), FieldKind::Text, 0, 1, 2).Limit(120);
-    FieldSpec tel = MakeField("EditTEL", "TEL_1", QStringLiteral("Telefone"), FieldKind::Masked, 1, 0).Mask(kPhoneMask);
-    FieldSpec cel = MakeField("EditCEL", "TEL_2", QStringLiteral("Celular"), FieldKind::Masked, 1, 1).Mask(kPhoneMask);
+    FieldSpec tel = MakeField("EditTEL", "TEL_1", QStringLiteral("Telefone"), FieldKind::Masked, 1, 0)
+                        .Mask(kConsultationPhoneMask);
+    FieldSpec cel = MakeField("EditCEL", "TEL_2", QStringLiteral("Celular"), FieldKind::Masked, 1, 1)
+                        .Mask(kConsultationPhoneMask);
     FieldSpec ct = MakeField("EditCT", "CTPS", QStringLiteral("Dados da Cart. Trab."), FieldKind::Text, 2, 0).Limit(20);
     FieldSpec ie = MakeField("EditIE", "RG", QStringLiteral("Cart. Identidade"), FieldKind::Text, 2, 1).Limit(20);
     FieldSpec esp = MakeField("EditESP", "ESP", QStringLiteral("Especialidade"), FieldKind::Text, 3, 0).Limit(60);
@@ -197,7 +199,7 @@ void TFCONS_P::buildEditPage()
     cli.buttonName = QStringLiteral("SB_CLI");
     cli.launcher = [](const QString &text, int column) { return OpenClinicSearch(text, column); };
     cli.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FCLI")); };
-    cli.telaName = kFormName;
+    cli.telaName = kConsultationFormName;
     CLI = new LookupPair(cli, P_CAD);
 
     auto row = [this](QWidget *a, QWidget *b, QWidget *c = nullptr) {
@@ -294,8 +296,8 @@ QString TFCONS_P::ListStatement(const SearchItem &item, const QString &typedText
         order = QStringLiteral("CLINOM");
     const QString orderLine = QStringLiteral("\nOrder By ") + order;
     if (typedText.isEmpty())
-        return kSelect + QStringLiteral("\nWHERE 1=1") + PeriodClause() + orderLine;
-    return kSelect + QStringLiteral("\nWHERE 1=1 and (") + item.column + QStringLiteral(" LIKE ")
+        return kConsultationSelect + QStringLiteral("\nWHERE 1=1") + PeriodClause() + orderLine;
+    return kConsultationSelect + QStringLiteral("\nWHERE 1=1 and (") + item.column + QStringLiteral(" LIKE ")
            + SearchPattern(typedText, anywhere) + QStringLiteral(") ") + PeriodClause() + orderLine;
 }
 
@@ -437,7 +439,7 @@ QString TFCONS_P::PickMember(const QString &text, int column)
     // A dependant chosen in an earlier pick belongs to that pick, not to this one.
     m_chosenDependant.clear();
     const QString code = OpenMemberSearch(text, column);
-    AppState().Tela = kFormName;
+    AppState().Tela = kConsultationFormName;
     return code;
 }
 
@@ -657,10 +659,10 @@ void TFCONS_P::Saved(const QString &key, bool inserting)
     // save (the next empty record, or browse state).
     if (!AskYesNo(kGuideQuestion, QStringLiteral("Informação"), false, MessageIcon::Information))
         return;
-    if (!CheckFormPermission(kFormKey, QStringLiteral("IMP"), kFormKey, QString(), kGuideOperation,
-                             QStringLiteral("Acesso negado FCONS - Imprimir Dados")))
+    if (!CheckFormPermission(kConsultationFormKey, QStringLiteral("IMP"), kConsultationFormKey, QString(),
+                             kGuideOperation, QStringLiteral("Acesso negado FCONS - Imprimir Dados")))
         return;
-    WriteAccessLog(AppState().CurrentUserId, kFormKey, inserting ? key : QString(), kGuideOperation,
+    WriteAccessLog(AppState().CurrentUserId, kConsultationFormKey, inserting ? key : QString(), kGuideOperation,
                    inserting ? QStringLiteral("FCONS - Imprimido Dados") : QStringLiteral("FCONS - Imprimir Dados"));
     PrintGuide(key);
 }
@@ -678,7 +680,7 @@ void TFCONS_P::PrintGuide(const QString &key)
     QueryRowSource rows = AuxRowsFromStart();
     ReportPreview::Exec(TFCONS_I::MOD_02(rows, decoration), this);
     q.Close();
-    AppState().Tela = kFormName;
+    AppState().Tela = kConsultationFormName;
 }
 
 void TFCONS_P::PrintList()

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr double kHeaderHeight = 15;
+constexpr double kConsultationReportHeaderHeight = 15;
 constexpr double kGuideHeight = 116;
-constexpr double kLine = 4.5;
+constexpr double kConsultationReportLine = 4.5;
 const QString kGuidePhoneMask = QStringLiteral("!(99)#999-9999;0;_");
 
 PageMargins GuideMargins()
@@ -36,7 +36,7 @@ QString Text(const RowSource &rows, const char *field)
 
 Band GuideHeader(double width, const GuideDecoration &d)
 {
-    Band head(kHeaderHeight);
+    Band head(kConsultationReportHeaderHeight);
     head.image(QRectF(0, 0, 24, 13.5), d.logo, d.stretch);
     head.text(QRectF(36, 2, 120, 8), TFCONS_I::GuideTitle(), TextStyle::Make(16));
     const TextStyle right = TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop);
@@ -49,8 +49,8 @@ Band GuideHeader(double width, const GuideDecoration &d)
 void Pair(Band &band, double top, double x, const QString &label, double valueX, const QString &value,
           double valueWidth)
 {
-    band.text(QRectF(x, top, valueX - x, kLine), label, Label());
-    band.text(QRectF(valueX, top, valueWidth, kLine), value, Value());
+    band.text(QRectF(x, top, valueX - x, kConsultationReportLine), label, Label());
+    band.text(QRectF(valueX, top, valueWidth, kConsultationReportLine), value, Value());
 }
 
 Band Guide(const RowSource &r, double width)
@@ -65,8 +65,8 @@ Band Guide(const RowSource &r, double width)
          width - 153.5);
 
     Pair(g, 13.2, 0, QStringLiteral("ESPECIALIDADE :"), 28, Text(r, "CONSESP"), 105);
-    g.text(QRectF(153.5, 13.2, width - 153.5, kLine), TFCONS_I::GuidePhone(r.value(QStringLiteral("CONSTEL_2"))),
-           Value());
+    g.text(QRectF(153.5, 13.2, width - 153.5, kConsultationReportLine),
+           TFCONS_I::GuidePhone(r.value(QStringLiteral("CONSTEL_2"))), Value());
 
     Pair(g, 19.8, 0, QStringLiteral("DATA :"), 10.5, FieldFormat::date().apply(r.value(QStringLiteral("CONSDAT"))),
          32);
@@ -75,7 +75,7 @@ Band Guide(const RowSource &r, double width)
     Pair(g, 19.8, 88.5, QStringLiteral("CTPS : "), 100.5, Text(r, "CONSCTPS"), 35);
     Pair(g, 19.8, 136.5, QStringLiteral("RG : "), 145.5, Text(r, "CONSRG"), width - 145.5);
 
-    g.text(QRectF(0, 26.5, 12, kLine), QStringLiteral("OBS. :"), Label());
+    g.text(QRectF(0, 26.5, 12, kConsultationReportLine), QStringLiteral("OBS. :"), Label());
     TextStyle notes = Value();
     notes.wordWrap = true;
     g.text(QRectF(12, 26.5, 170, 8.5), Text(r, "CONSOBS"), notes);
@@ -89,12 +89,13 @@ Band Guide(const RowSource &r, double width)
 
     for (double x : {0.0, 104.0})
         g.add(LineItem{QPointF(x, 70.1), QPointF(x + 79.4, 70.1), 0.2, Qt::DotLine, Qt::gray});
-    g.text(QRectF(13, 71.5, 60, kLine), QStringLiteral("ASSINATURA DO PACIENTE"), Label());
-    g.text(QRectF(124.5, 71.5, 60, kLine), QStringLiteral("ASSINATURA DO MÉDICO"), Label());
+    g.text(QRectF(13, 71.5, 60, kConsultationReportLine), QStringLiteral("ASSINATURA DO PACIENTE"), Label());
+    g.text(QRectF(124.5, 71.5, 60, kConsultationReportLine), QStringLiteral("ASSINATURA DO MÉDICO"), Label());
 
-    g.text(QRectF(0, 86.8, 30, kLine), QStringLiteral("AUTORIZADO POR"), Label());
+    g.text(QRectF(0, 86.8, 30, kConsultationReportLine), QStringLiteral("AUTORIZADO POR"), Label());
     g.line(QPointF(30, 89.4), QPointF(30 + 79.4, 89.4), 0.2);
-    g.text(QRectF(30, 90.8, 79.4, kLine), QStringLiteral("Carimbo e assinatura da entidade"), Value());
+    g.text(QRectF(30, 90.8, 79.4, kConsultationReportLine), QStringLiteral("Carimbo e assinatura da entidade"),
+           Value());
 
     const QRectF box(1.6, 101.1, 181, 11);
     g.frame(box, 0.2);

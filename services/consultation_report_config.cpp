@@ -13,7 +13,7 @@
 
 namespace {
 
-enum Kind { Ficha, Listagem };
+enum ConsultationReportKind { Ficha, Listagem };
 enum Order { ByCode, ByPatient, ByCompany, ByClinic, ByDate };
 
 const QString kCONS = QStringLiteral("CONS");

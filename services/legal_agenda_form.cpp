@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kFormName = QStringLiteral("FJUR_P");
+const QString kLegalAgendaFormName = QStringLiteral("FJUR_P");
 const QString kDateText = QStringLiteral("dd/MM/yyyy");
 enum HistoryColumn { HistoryDate, HistoryText };
 
@@ -64,7 +64,7 @@ const QStringList &TFJUR_P::StatusItems()
 RegisterDescription TFJUR_P::Describe()
 {
     RegisterDescription d;
-    d.formName = kFormName;
+    d.formName = kLegalAgendaFormName;
     d.formKey = QStringLiteral("FJUR");
     d.caption = QStringLiteral("Agenda Jurídico");
 

@@ -19,8 +19,8 @@
 
 namespace {
 
-const QString kFormName = QStringLiteral("FTEL_P");
-const QString kFormKey = QStringLiteral("FTEL");
+const QString kPhoneBookBrowserFormName = QStringLiteral("FTEL_P");
+const QString kPhoneBookBrowserFormKey = QStringLiteral("FTEL");
 constexpr int kBirthItem = 4; // "Nascimento"
 
 QString KindName(const QVariant &value)
@@ -59,8 +59,8 @@ bool BlankDate(const QString &text)
 RegisterDescription TFTEL_P::Describe()
 {
     RegisterDescription d;
-    d.formName = kFormName;
-    d.formKey = kFormKey;
+    d.formName = kPhoneBookBrowserFormName;
+    d.formKey = kPhoneBookBrowserFormKey;
     d.caption = QStringLiteral("Manutenção de Agenda de Telefones");
 
     d.table = QStringLiteral("TEL");

@@ -26,8 +26,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kFormKey = QStringLiteral("FTEL");
-const QString kPhoneMask = QStringLiteral("!(99)#999-9999;0;_");
+const QString kPhoneBookDialogFormKey = QStringLiteral("FTEL");
+const QString kPhoneBookDialogPhoneMask = QStringLiteral("!(99)#999-9999;0;_");
 } // namespace
 
 TFTEL::TFTEL(QWidget *parent)
@@ -78,10 +78,10 @@ TFTEL::TFTEL(QWidget *parent)
     grid->addWidget(EditDAT_N, 0, 3, 2, 1, Qt::AlignBottom);
 
     EditCEL = line("EditCEL");
-    ApplyEditMask(EditCEL, kPhoneMask);
+    ApplyEditMask(EditCEL, kPhoneBookDialogPhoneMask);
     place(1, 0, QStringLiteral("Celular"), EditCEL);
     EditTEL = line("EditTEL");
-    ApplyEditMask(EditTEL, kPhoneMask);
+    ApplyEditMask(EditTEL, kPhoneBookDialogPhoneMask);
     place(1, 1, QStringLiteral("Telefone"), EditTEL);
     EditTIP = new QComboBox(panel);
     EditTIP->setObjectName(QStringLiteral("EditTIP"));
@@ -213,7 +213,8 @@ void TFTEL::save()
         QString key;
         RunUnitOfWork([&] {
             key = NextKey(QStringLiteral("TEL"), QStringLiteral("ID_TEL"), 6);
-            WriteAccessLog(user, kFormKey, key, LogOperation::Insert, QStringLiteral("FTEL - Inserindo Dados"));
+            WriteAccessLog(user, kPhoneBookDialogFormKey, key, LogOperation::Insert,
+                           QStringLiteral("FTEL - Inserindo Dados"));
             const QStringList values = {
                 SqlQuote(key),
                 SqlQuote(name),
@@ -236,7 +237,8 @@ void TFTEL::save()
     }
     const QString key = EditCOD->text();
     RunUnitOfWork([&] {
-        WriteAccessLog(user, kFormKey, key, LogOperation::Alter, QStringLiteral("FTEL - Alterando Dados"));
+        WriteAccessLog(user, kPhoneBookDialogFormKey, key, LogOperation::Alter,
+                       QStringLiteral("FTEL - Alterando Dados"));
         q.ExecSQL(QStringLiteral("Update TEL Set DAT=") + SqlDate(EditDAT->date()) + QStringLiteral(", NOM=")
                   + SqlQuote(name) + QStringLiteral(", DAT_N=") + birthDateSql() + QStringLiteral(", CEL=")
                   + SqlQuote(MaskedText(EditCEL)) + QStringLiteral(", TEL=") + SqlQuote(MaskedText(EditTEL))

@@ -27,9 +27,9 @@
 
 namespace {
 
-const QString kFormName = QStringLiteral("FCAT_P");
+const QString kWorkAccidentFormName = QStringLiteral("FCAT_P");
 const QString kNonMember = QStringLiteral("00000");
-const QString kSelect = QStringLiteral(
+const QString kWorkAccidentSelect = QStringLiteral(
     "Select CAT.*, CAT.DAT_E as CATDAT_E, EMP.NOM as EMPNOM, IF(CAT.ID_ASS = '00000', CAT.NAOASS, ASS.NOM) as "
     "ASSNOM From CAT INNER JOIN EMP ON CAT.ID_EMP = EMP.ID_EMP INNER JOIN ASS ON CAT.ID_ASS = ASS.ID_ASS Where ");
 const QString kPlainSelect = QStringLiteral(
@@ -41,7 +41,7 @@ const QString kPlainSelect = QStringLiteral(
 RegisterDescription TFCAT_P::Describe()
 {
     RegisterDescription d;
-    d.formName = kFormName;
+    d.formName = kWorkAccidentFormName;
     d.formKey = QStringLiteral("FCAT");
     d.caption = QStringLiteral("Manutenção de CAT (Saude do Trabalhador)");
 
@@ -65,7 +65,7 @@ RegisterDescription TFCAT_P::Describe()
     // The form builds its own list statement (ListStatement); these keep the
     // template's a valid one.
     d.plainSelect = kPlainSelect;
-    d.filteredOpening = kSelect + QStringLiteral("(");
+    d.filteredOpening = kWorkAccidentSelect + QStringLiteral("(");
     d.rowSelect = QStringLiteral("Select * From CAT where (ID_CAT = '{KEY}')");
 
     FieldSpec num = MakeField("EditNUM", "NUM_CAT", QStringLiteral("Nº da CAT"), FieldKind::Text, 0, 0).Limit(20);
@@ -121,9 +121,9 @@ TFCAT_P::TFCAT_P(QWidget *parent)
 
 void TFCAT_P::buildEditPage()
 {
-    EMP = RegisterPairs::Company().Make(kFormName, P_CAD);
+    EMP = RegisterPairs::Company().Make(kWorkAccidentFormName, P_CAD);
 
-    LookupPairSettings ass = RegisterPairs::Member().Named(kFormName, QStringLiteral("EditID_ASS"),
+    LookupPairSettings ass = RegisterPairs::Member().Named(kWorkAccidentFormName, QStringLiteral("EditID_ASS"),
                                                            QStringLiteral("EditASS_NOM"), QStringLiteral("SB_ASS"));
     ass.typedNameCode = kNonMember;
     ASS = new LookupPair(ass, P_CAD);
@@ -186,12 +186,12 @@ QString TFCAT_P::ListStatement(const SearchItem &item, const QString &typedText,
     if (item.column == QLatin1String("ASSNOM")) {
         // A worker is found by the typed name of a non-member or by a member's name.
         const QString unionAll = anywhere ? QStringLiteral("Union All") : QStringLiteral(" Union All");
-        return kSelect + QStringLiteral("(CAT.NAOASS LIKE ") + pattern + QStringLiteral(")") + period + unionAll
-               + QLatin1Char('\n') + kSelect + QStringLiteral("(ASS.NOM LIKE ") + pattern + QStringLiteral(")")
-               + period + QStringLiteral("\nOrder By ASSNOM");
+        return kWorkAccidentSelect + QStringLiteral("(CAT.NAOASS LIKE ") + pattern + QStringLiteral(")") + period
+               + unionAll + QLatin1Char('\n') + kWorkAccidentSelect + QStringLiteral("(ASS.NOM LIKE ") + pattern
+               + QStringLiteral(")") + period + QStringLiteral("\nOrder By ASSNOM");
     }
-    return kSelect + QStringLiteral("(") + item.column + QStringLiteral(" LIKE ") + pattern + QStringLiteral(")")
-           + period + QStringLiteral("\nOrder By ") + item.column;
+    return kWorkAccidentSelect + QStringLiteral("(") + item.column + QStringLiteral(" LIKE ") + pattern
+           + QStringLiteral(")") + period + QStringLiteral("\nOrder By ") + item.column;
 }
 
 bool TFCAT_P::SearchAllowed()

@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr double kHeaderHeight = 31;
-constexpr double kLine = 4;
+constexpr double kWorkAccidentReportHeaderHeight = 31;
+constexpr double kWorkAccidentReportLine = 4;
 const QString kTitle = QStringLiteral("Relatório de CAT (Saude do Tabalho)");
-const QString kCnpjMask = QStringLiteral("!99.999.999/9999-99;0");
+const QString kWorkAccidentReportCnpjMask = QStringLiteral("!99.999.999/9999-99;0");
 
 PageSetup CatPage()
 {
@@ -32,7 +32,7 @@ struct Column {
 Band Header(double width, const CatRangeCaptions &captions, const QImage &logo, const QList<Column> &columns,
             const QString &subheading)
 {
-    Band head(kHeaderHeight);
+    Band head(kWorkAccidentReportHeaderHeight);
     head.frame(QRectF(0, 0, width, 24));
     head.image(QRectF(2, 2, 34, 20), logo, true);
     head.text(QRectF(40, 4, width - 95, 8), kTitle, TextStyle::Make(14, true));
@@ -51,7 +51,7 @@ Band Header(double width, const CatRangeCaptions &captions, const QImage &logo, 
     const TextStyle heading = TextStyle::Make(7, true);
     double at = 0;
     for (const Column &c : columns) {
-        head.text(QRectF(at + 0.5, 25.5, c.width - 1, kLine), c.title, heading);
+        head.text(QRectF(at + 0.5, 25.5, c.width - 1, kWorkAccidentReportLine), c.title, heading);
         at += c.width;
     }
     head.line(QPointF(0, 30), QPointF(width, 30), 0.3);
@@ -74,11 +74,12 @@ ReportDocument Layout(RowSource &rows, const CatRangeCaptions &captions, const Q
     report.setPageFooter(StampedPageFooter(width, QString()));
     while (rows.next()) {
         const QStringList values = cells(rows);
-        Band detail(kLine);
+        Band detail(kWorkAccidentReportLine);
         double at = 0;
         for (int i = 0; i < columns.size(); ++i) {
             // Long names wrap inside their column; the line grows with them.
-            detail.growingText(QRectF(at + 0.5, 0.3, columns.at(i).width - 1, kLine - 0.3), values.value(i), style);
+            detail.growingText(QRectF(at + 0.5, 0.3, columns.at(i).width - 1, kWorkAccidentReportLine - 0.3),
+                               values.value(i), style);
             at += columns.at(i).width;
         }
         report.detail(detail);
@@ -109,10 +110,10 @@ ReportDocument TFCAT_I::RCAT2(RowSource &rows, const CatRangeCaptions &captions,
                                    {QStringLiteral("Quantidade"), 30}};
     return Layout(rows, captions, logo, columns, QStringLiteral(">> Dados das Empresas"), TextStyle::Make(7),
                   [](const RowSource &r) {
-                      return QStringList{r.value(QStringLiteral("CATID_EMP")).toString(),
-                                         r.value(QStringLiteral("EMPNOM")).toString(),
-                                         FormatWithMask(kCnpjMask, r.value(QStringLiteral("EMPCNPJ")).toString()),
-                                         r.value(QStringLiteral("QNTDE")).toString()};
+                      return QStringList{
+                          r.value(QStringLiteral("CATID_EMP")).toString(), r.value(QStringLiteral("EMPNOM")).toString(),
+                          FormatWithMask(kWorkAccidentReportCnpjMask, r.value(QStringLiteral("EMPCNPJ")).toString()),
+                          r.value(QStringLiteral("QNTDE")).toString()};
                   });
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-enum Kind { Listagem, QtdeEmpresas };
+enum WorkAccidentReportKind { Listagem, QtdeEmpresas };
 
 QString Shown(const QDate &date)
 {

@@ -10,8 +10,6 @@
 
 namespace {
 
-QString Sq(const QString &text) { return SqlEscape(text); }
-
 // Thrown from inside the pair's unit of work: nothing of it stays written.
 struct PairRefused {
     ReturnTitle::Status status;
@@ -69,11 +67,11 @@ ReturnTitle PostReturnTitle(const ReturnPairValues &v, int line, const ReturnHol
     QString documentKey;
     {
         QSqlQuery q = holder.layout == QLatin1String("1")
-                          ? RunSql(QStringLiteral("Select ID_COB_CB, NN From COB_CB Where (NN = '") + Sq(v.ourNumber)
-                                       + QStringLiteral("')"),
+                          ? RunSql(QStringLiteral("Select ID_COB_CB, NN From COB_CB Where (NN = '")
+                                       + SqlEscape(v.ourNumber) + QStringLiteral("')"),
                                    db)
-                          : RunSql(QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_COB_CB = '") + Sq(v.slipKey)
-                                       + QStringLiteral("')"),
+                          : RunSql(QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_COB_CB = '")
+                                       + SqlEscape(v.slipKey) + QStringLiteral("')"),
                                    db);
         if (q.next())
             documentKey = q.value(0).toString();
@@ -97,8 +95,8 @@ ReturnTitle PostReturnTitle(const ReturnPairValues &v, int line, const ReturnHol
     auto check = [&](const Settlement &, const BillingDocument &doc) {
         // The document row is locked by now: a second station's posting of
         // the same slip waits here and then sees ours.
-        QSqlQuery q = RunSql(QStringLiteral("Select ID_COB_CB From COB_CB_BX Where (ID_COB_CB = '") + Sq(documentKey)
-                                 + QStringLiteral("')"),
+        QSqlQuery q = RunSql(QStringLiteral("Select ID_COB_CB From COB_CB_BX Where (ID_COB_CB = '")
+                                 + SqlEscape(documentKey) + QStringLiteral("')"),
                              db);
         if (q.next())
             throw PairRefused{ReturnTitle::Status::AlreadySettled};

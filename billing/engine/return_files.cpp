@@ -1,6 +1,7 @@
 #include "return_files.h"
 
 #include "common/sql.h"
+#include "common/text_utils.h"
 #include "common/win1252.h"
 
 #include <QCryptographicHash>
@@ -9,21 +10,9 @@
 
 namespace {
 
-QString Sq(const QString &text) { return SqlEscape(text); }
-
-bool AllDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 // Blanks (or a field past the end of the line) read as 0; anything but 15
 // digits is no amount.
-std::optional<Amount> Money(const QString &line, int start, bool &blank)
+std::optional<Amount> AmountAt(const QString &line, int start, bool &blank)
 {
     const QString f = ReturnField(line, start, 15);
     blank = f.trimmed().isEmpty();
@@ -168,15 +157,17 @@ QStringList ReturnHeaderQueries(const ReturnHeader &h)
     QStringList queries;
     if (h.bank == QLatin1String("756")) {
         if (!blank(h.agency))
-            queries << QStringLiteral("Select * From TIP_COB Where (AGE = '") + Sq(h.agency) + QStringLiteral("')");
+            queries << QStringLiteral("Select * From TIP_COB Where (AGE = '") + SqlEscape(h.agency)
+                           + QStringLiteral("')");
         return queries;
     }
     if (!blank(h.agreement))
-        queries << QStringLiteral("Select * From TIP_COB Where (CODCED = '") + Sq(h.agreement)
-                       + QStringLiteral("') or (CODCED LIKE '%") + Sq(SqlLikeLiteral(h.agreementPart))
+        queries << QStringLiteral("Select * From TIP_COB Where (CODCED = '") + SqlEscape(h.agreement)
+                       + QStringLiteral("') or (CODCED LIKE '%") + SqlEscape(SqlLikeLiteral(h.agreementPart))
                        + QStringLiteral("%')");
     if (!blank(h.agreement6))
-        queries << QStringLiteral("Select * From TIP_COB Where (CODCED = '") + Sq(h.agreement6) + QStringLiteral("')");
+        queries << QStringLiteral("Select * From TIP_COB Where (CODCED = '") + SqlEscape(h.agreement6)
+                       + QStringLiteral("')");
     return queries;
 }
 
@@ -196,7 +187,7 @@ ReturnPairValues ReadReturnPair(const QString &t, const QString &u, const QStrin
     v.creditDate = Date8(u, 146);
     auto money = [&](const QString &line, int start) {
         bool blank = false;
-        const std::optional<Amount> a = Money(line, start, blank);
+        const std::optional<Amount> a = AmountAt(line, start, blank);
         if (!a) {
             if (v.invalidField.isEmpty())
                 v.invalidField = QStringLiteral("[%1,15]").arg(start);

@@ -14,16 +14,6 @@ QString Field(const QString &line, int start, int length)
     return line.mid(start - 1, length).trimmed();
 }
 
-bool AllDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 } // namespace
 
 QStringList UsageFileLayouts()

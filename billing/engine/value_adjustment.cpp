@@ -14,7 +14,7 @@ struct OverLimit {
     QString key;
 };
 
-int RowCountOf(QSqlQuery &q)
+int CountedRows(QSqlQuery &q)
 {
     int n = q.size();
     if (n < 0) {
@@ -79,7 +79,7 @@ ValueAdjustmentOutcome AdjustPreBillingValues(const ValueAdjustmentRun &run, con
                 };
                 if (!anyCode) {
                     QSqlQuery q = RunSql(statusCondition + QStringLiteral(" Order By ID_COB_PRE"), db);
-                    const int total = RowCountOf(q);
+                    const int total = CountedRows(q);
                     int done = 0;
                     while (q.next()) {
                         const QString key = FieldText(q, QStringLiteral("ID_COB_PRE"));
@@ -111,7 +111,7 @@ ValueAdjustmentOutcome AdjustPreBillingValues(const ValueAdjustmentRun &run, con
                             select += QStringLiteral(" and (") + amountColumn + QStringLiteral(" = ")
                                       + SqlQuote(row.current.toSql()) + QStringLiteral(")");
                         QSqlQuery q = RunSql(select + QStringLiteral(" Order By ID_COB_PRE"), db);
-                        const int total = RowCountOf(q);
+                        const int total = CountedRows(q);
                         int done = 0;
                         while (q.next()) {
                             const QString key = FieldText(q, QStringLiteral("ID_COB_PRE"));

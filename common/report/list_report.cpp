@@ -8,11 +8,8 @@
 
 namespace {
 
-constexpr double kHeaderHeight = 24;
 constexpr double kColumnHeaderHeight = 6;
 constexpr double kDetailHeight = 4.5;
-constexpr double kSummaryHeight = 9;
-constexpr double kFooterHeight = 8;
 constexpr double kCellPadding = 0.8;
 
 }
@@ -59,14 +56,14 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
     const TextStyle cell = TextStyle::Make(8);
     const TextStyle footer = TextStyle::Make(7);
 
-    Band header(kHeaderHeight);
+    Band header(kPageHeaderHeight);
     header.image(QRectF(0, 0, 40, 20), EditLOGO, EditLOGOStretch);
     header.text(QRectF(42, 1, width - 84, 7), TITULO, title);
     if (!SUBTITULO.isEmpty())
         header.text(QRectF(42, 10, width - 84, 5), SUBTITULO, subtitle);
     header.text(QRectF(width - 40, 1, 28, 4), QStringLiteral("Página"), small);
     header.pageNumber(QRectF(width - 12, 1, 12, 4), QStringLiteral("%1"), small);
-    header.line(QPointF(0, kHeaderHeight - 1), QPointF(width, kHeaderHeight - 1), 0.3);
+    header.line(QPointF(0, kPageHeaderHeight - 1), QPointF(width, kPageHeaderHeight - 1), 0.3);
     report.setPageHeader(header);
 
     Band columns(kColumnHeaderHeight);
@@ -80,7 +77,7 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
     report.setColumnHeader(columns);
 
     const QDateTime now = Clock::Now();
-    Band foot(kFooterHeight);
+    Band foot(kPageFooterHeight);
     foot.line(QPointF(0, 0.5), QPointF(width, 0.5), 0.2);
     foot.text(QRectF(0, 1.5, width - 45, 4), RODAPE, footer);
     TextStyle stamp = footer;
@@ -117,7 +114,7 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
         report.detail(line);
     }
 
-    Band summary(kSummaryHeight);
+    Band summary(kPageSummaryHeight);
     summary.line(QPointF(0, 1), QPointF(width, 1), 0.2);
     const QString caption = QString::fromUtf8(CountCaption);
     const double captionWidth = Band::TextWidth(caption, heading) + 2;

@@ -24,6 +24,11 @@ constexpr double PixelsToMm(double pixels)
     return pixels * 25.4 / 96.0;
 }
 
+// Heights of the bands every list page shares, in mm.
+constexpr double kPageHeaderHeight = 24;
+constexpr double kPageSummaryHeight = 9;
+constexpr double kPageFooterHeight = 8;
+
 struct ListColumn {
     QString field;   // column of the query
     QString title;   // column header text

@@ -5,10 +5,6 @@
 
 namespace {
 
-constexpr double kHeaderHeight = 24;
-constexpr double kFooterHeight = 8;
-constexpr double kSummaryHeight = 9;
-
 const TextStyle &captionStyle()
 {
     static const TextStyle s = TextStyle::Make(7, true);
@@ -95,7 +91,7 @@ Band recordBlock(const QList<BlockLine> &lines, const RowSource &rows, double wi
 
 Band DecoratedPageHeader(double width, const ReportDecoration &d, bool stretchLogo)
 {
-    Band header(kHeaderHeight);
+    Band header(kPageHeaderHeight);
     header.image(QRectF(0, 0, 40, 20), d.logo, stretchLogo);
     header.text(QRectF(42, 1, width - 84, 7), d.title, TextStyle::Make(12, true, Qt::AlignHCenter | Qt::AlignTop));
     if (!d.subtitle.isEmpty())
@@ -104,7 +100,7 @@ Band DecoratedPageHeader(double width, const ReportDecoration &d, bool stretchLo
     const TextStyle small = TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop);
     header.text(QRectF(width - 40, 1, 28, 4), QStringLiteral("Página"), small);
     header.pageNumber(QRectF(width - 12, 1, 12, 4), QStringLiteral("%1"), small);
-    header.line(QPointF(0, kHeaderHeight - 1), QPointF(width, kHeaderHeight - 1), 0.3);
+    header.line(QPointF(0, kPageHeaderHeight - 1), QPointF(width, kPageHeaderHeight - 1), 0.3);
     return header;
 }
 
@@ -113,7 +109,7 @@ Band StampedPageFooter(double width, const QString &rodape)
     const TextStyle footer = TextStyle::Make(7);
     TextStyle right = footer;
     right.alignment = Qt::AlignRight | Qt::AlignTop;
-    Band foot(kFooterHeight);
+    Band foot(kPageFooterHeight);
     foot.line(QPointF(0, 0.5), QPointF(width, 0.5), 0.2);
     if (!rodape.isEmpty())
         foot.text(QRectF(0, 1.5, width - 45, 4), rodape, footer);
@@ -124,7 +120,7 @@ Band StampedPageFooter(double width, const QString &rodape)
 Band CountSummary(double width, int count, const QString &caption)
 {
     const TextStyle heading = TextStyle::Make(8, true);
-    Band summary(kSummaryHeight);
+    Band summary(kPageSummaryHeight);
     summary.line(QPointF(0, 1), QPointF(width, 1), 0.2);
     const double captionWidth = Band::TextWidth(caption, heading) + 2;
     summary.text(QRectF(0, 3, captionWidth, 4.5), caption, heading);

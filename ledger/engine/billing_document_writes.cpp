@@ -8,11 +8,6 @@ namespace {
 
 const QString kStandInKey = QStringLiteral("000001");
 
-QString Money(const Amount &a)
-{
-    return SqlQuote(a.toSql());
-}
-
 } // namespace
 
 QString NextBillingDocumentKey(const QSqlDatabase &db)
@@ -45,16 +40,16 @@ QString LotText(const LotRule &rule, const QString &key)
 QString BillingDocumentInsertStatement(const BillingDocument &d)
 {
     const QString values[] = {
-        SqlQuote(d.key),           SqlQuote(d.kind),           SqlQuote(d.folderId),
-        SqlQuote(d.payerId),       SqlQuote(d.accountId),      SqlQuote(d.documentTypeId),
-        SqlQuote(d.documentNumber), SqlDate(d.issueDate),      SqlDate(d.dueDate),
-        Money(d.value),            Money(d.fine),              Money(d.interest),
-        Money(d.discount),         Money(d.fee),               Money(d.balance),
-        Money(d.settled),          SqlQuote(d.reference),      SqlQuote(d.lot),
-        SqlQuote(d.billingTypeId), SqlQuote(d.ourNumber),      SqlQuote(d.typeableLine),
-        SqlQuote(d.barCode),       SqlQuote(d.bankInstructions), SqlQuote(d.payerMessage),
-        SqlQuote(d.fineInstruction), SqlQuote(d.interestInstruction), SqlQuote(d.category),
-        Money(d.extra1),           SqlQuote(d.extra1Account),  Money(d.extra2),
+        SqlQuote(d.key),                 SqlQuote(d.kind),                SqlQuote(d.folderId),
+        SqlQuote(d.payerId),             SqlQuote(d.accountId),           SqlQuote(d.documentTypeId),
+        SqlQuote(d.documentNumber),      SqlDate(d.issueDate),            SqlDate(d.dueDate),
+        SqlAmount(d.value),              SqlAmount(d.fine),               SqlAmount(d.interest),
+        SqlAmount(d.discount),           SqlAmount(d.fee),                SqlAmount(d.balance),
+        SqlAmount(d.settled),            SqlQuote(d.reference),           SqlQuote(d.lot),
+        SqlQuote(d.billingTypeId),       SqlQuote(d.ourNumber),           SqlQuote(d.typeableLine),
+        SqlQuote(d.barCode),             SqlQuote(d.bankInstructions),    SqlQuote(d.payerMessage),
+        SqlQuote(d.fineInstruction),     SqlQuote(d.interestInstruction), SqlQuote(d.category),
+        SqlAmount(d.extra1),             SqlQuote(d.extra1Account),       SqlAmount(d.extra2),
         SqlQuote(d.extra2Account),
     };
     static_assert(std::size(values) == 31);
@@ -72,9 +67,9 @@ QString BillingDocumentUpdateStatement(const BillingDocument &d, AlteredColumns 
     QString tail;
     switch (columns) {
     case AlteredColumns::MemberSlip:
-        tail = QStringLiteral(", VLR_1=") + Money(d.extra1) + QStringLiteral(", ID_PLC_1=") + SqlQuote(d.extra1Account)
-               + QStringLiteral(", VLR_2=") + Money(d.extra2) + QStringLiteral(", ID_PLC_2=")
-               + SqlQuote(d.extra2Account);
+        tail = QStringLiteral(", VLR_1=") + SqlAmount(d.extra1) + QStringLiteral(", ID_PLC_1=")
+               + SqlQuote(d.extra1Account) + QStringLiteral(", VLR_2=") + SqlAmount(d.extra2)
+               + QStringLiteral(", ID_PLC_2=") + SqlQuote(d.extra2Account);
         break;
     case AlteredColumns::CompanySlip:
         break;
@@ -83,17 +78,16 @@ QString BillingDocumentUpdateStatement(const BillingDocument &d, AlteredColumns 
         break;
     }
     return QStringLiteral("Update COB_CB Set TIP=") + SqlQuote(d.kind) + QStringLiteral(", ID_PMV=")
-           + SqlQuote(d.folderId) + QStringLiteral(", ID_EMPASS=") + SqlQuote(d.payerId)
-           + QStringLiteral(", ID_PLC=") + SqlQuote(d.accountId) + QStringLiteral(", ID_TIP_DOC=")
-           + SqlQuote(d.documentTypeId) + QStringLiteral(", DOC=") + SqlQuote(d.documentNumber)
-           + QStringLiteral(", DAT_E=") + SqlDate(d.issueDate) + QStringLiteral(", DAT_V=") + SqlDate(d.dueDate)
-           + QStringLiteral(", VLR=") + Money(d.value) + QStringLiteral(", MUL=") + Money(d.fine)
-           + QStringLiteral(", JUR=") + Money(d.interest) + QStringLiteral(", DES=") + Money(d.discount)
-           + QStringLiteral(", TXC=") + Money(d.fee) + QStringLiteral(", SLD=") + Money(d.balance)
-           + QStringLiteral(", VLR_BX=") + Money(d.settled) + QStringLiteral(", REF=") + SqlQuote(d.reference)
-           + QStringLiteral(", ID_TIP_COB=") + SqlQuote(d.billingTypeId) + QStringLiteral(", NN=")
-           + SqlQuote(d.ourNumber) + QStringLiteral(", CB=") + SqlQuote(d.typeableLine)
-           + QStringLiteral(", BAR=") + SqlQuote(d.barCode) + QStringLiteral(", MSG_COB=")
+           + SqlQuote(d.folderId) + QStringLiteral(", ID_EMPASS=") + SqlQuote(d.payerId) + QStringLiteral(", ID_PLC=")
+           + SqlQuote(d.accountId) + QStringLiteral(", ID_TIP_DOC=") + SqlQuote(d.documentTypeId)
+           + QStringLiteral(", DOC=") + SqlQuote(d.documentNumber) + QStringLiteral(", DAT_E=") + SqlDate(d.issueDate)
+           + QStringLiteral(", DAT_V=") + SqlDate(d.dueDate) + QStringLiteral(", VLR=") + SqlAmount(d.value)
+           + QStringLiteral(", MUL=") + SqlAmount(d.fine) + QStringLiteral(", JUR=") + SqlAmount(d.interest)
+           + QStringLiteral(", DES=") + SqlAmount(d.discount) + QStringLiteral(", TXC=") + SqlAmount(d.fee)
+           + QStringLiteral(", SLD=") + SqlAmount(d.balance) + QStringLiteral(", VLR_BX=") + SqlAmount(d.settled)
+           + QStringLiteral(", REF=") + SqlQuote(d.reference) + QStringLiteral(", ID_TIP_COB=")
+           + SqlQuote(d.billingTypeId) + QStringLiteral(", NN=") + SqlQuote(d.ourNumber) + QStringLiteral(", CB=")
+           + SqlQuote(d.typeableLine) + QStringLiteral(", BAR=") + SqlQuote(d.barCode) + QStringLiteral(", MSG_COB=")
            + SqlQuote(d.bankInstructions) + QStringLiteral(", MSG_SAC=") + SqlQuote(d.payerMessage)
            + QStringLiteral(", MSG_MULTA=") + SqlQuote(d.fineInstruction) + QStringLiteral(", MSG_JUROS=")
            + SqlQuote(d.interestInstruction) + tail + QStringLiteral(" Where ID_COB_CB=") + SqlQuote(d.key);
@@ -290,7 +284,7 @@ void WriteDocumentMembers(const QString &key, const DocumentMembers &members, bo
         RunSql(DocumentDeletion(QStringLiteral("COB_CB_ASS"), key), db);
     for (const auto &[member, value] : members)
         RunSql(QStringLiteral("Insert Into COB_CB_ASS Values (") + SqlQuote(key) + QStringLiteral(", ")
-                   + SqlQuote(member) + QStringLiteral(", ") + Money(value) + QStringLiteral(")"),
+                   + SqlQuote(member) + QStringLiteral(", ") + SqlAmount(value) + QStringLiteral(")"),
                db);
 }
 

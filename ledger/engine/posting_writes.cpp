@@ -10,11 +10,6 @@
 
 namespace {
 
-QString Money(const Amount &a)
-{
-    return SqlQuote(a.toSql());
-}
-
 // The values after the key, in column order.
 QList<QPair<const char *, QString>> Columns(const PostingRecord &p)
 {
@@ -29,13 +24,13 @@ QList<QPair<const char *, QString>> Columns(const PostingRecord &p)
         {"DAT_V", SqlDate(p.dueDate)},
         {"HIS", SqlQuote(p.history)},
         {"CTB", SqlQuote(p.accounting)},
-        {"VLR", Money(p.amount)},
-        {"MUL", Money(p.fine)},
-        {"JUR", Money(p.interest)},
-        {"DES", Money(p.discount)},
-        {"TXC", Money(p.fee)},
-        {"SLD", Money(p.balance)},
-        {"VLR_BX", Money(p.settled)},
+        {"VLR", SqlAmount(p.amount)},
+        {"MUL", SqlAmount(p.fine)},
+        {"JUR", SqlAmount(p.interest)},
+        {"DES", SqlAmount(p.discount)},
+        {"TXC", SqlAmount(p.fee)},
+        {"SLD", SqlAmount(p.balance)},
+        {"VLR_BX", SqlAmount(p.settled)},
         {"REF", SqlQuote(p.reference)},
         {"LOT", SqlQuote(p.lot)},
         {"ID_TIP_COB", SqlQuote(p.billingTypeId)},

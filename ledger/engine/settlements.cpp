@@ -12,11 +12,6 @@
 
 namespace {
 
-QString Money(const Amount &a)
-{
-    return SqlQuote(a.toSql());
-}
-
 Amount MoneyField(const QSqlQuery &q, const char *column)
 {
     const QString text = StoredText(q, column);
@@ -142,10 +137,10 @@ BillingDocument AfterSettlement(const Book &book, const BillingDocument &doc, co
 QString SettledAmountsStatement(const Book &book, const BillingDocument &doc, bool withValue = false)
 {
     return QStringLiteral("Update ") + book.documents + QStringLiteral(" Set ")
-           + (withValue ? QStringLiteral("VLR=") + Money(doc.value) + QStringLiteral(", ") : QString())
-           + QStringLiteral("MUL=") + Money(doc.fine) + QStringLiteral(", JUR=") + Money(doc.interest)
-           + QStringLiteral(", DES=") + Money(doc.discount) + QStringLiteral(", TXC=") + Money(doc.fee)
-           + QStringLiteral(", SLD=") + Money(doc.balance) + QStringLiteral(", VLR_BX=") + Money(doc.settled)
+           + (withValue ? QStringLiteral("VLR=") + SqlAmount(doc.value) + QStringLiteral(", ") : QString())
+           + QStringLiteral("MUL=") + SqlAmount(doc.fine) + QStringLiteral(", JUR=") + SqlAmount(doc.interest)
+           + QStringLiteral(", DES=") + SqlAmount(doc.discount) + QStringLiteral(", TXC=") + SqlAmount(doc.fee)
+           + QStringLiteral(", SLD=") + SqlAmount(doc.balance) + QStringLiteral(", VLR_BX=") + SqlAmount(doc.settled)
            + QStringLiteral(" Where ") + book.documentKey + QStringLiteral(" =") + SqlQuote(doc.key);
 }
 
@@ -182,10 +177,19 @@ std::optional<Settlement> ReadOne(const Book &book, const QString &key, const QS
 QString InsertStatement(const Book &book, const Settlement &s)
 {
     const QStringList values = {
-        SqlQuote(s.key),           SqlQuote(s.documentKey), SqlQuote(s.holderId), SqlQuote(s.cashCompositionId),
-        SqlQuote(s.documentNumber), SqlQuote(s.reference),  SqlDate(s.date),      Money(s.principal),
-        Money(s.fine),             Money(s.interest),       Money(s.discount),    Money(s.fee),
-        Money(s.net),
+        SqlQuote(s.key),
+        SqlQuote(s.documentKey),
+        SqlQuote(s.holderId),
+        SqlQuote(s.cashCompositionId),
+        SqlQuote(s.documentNumber),
+        SqlQuote(s.reference),
+        SqlDate(s.date),
+        SqlAmount(s.principal),
+        SqlAmount(s.fine),
+        SqlAmount(s.interest),
+        SqlAmount(s.discount),
+        SqlAmount(s.fee),
+        SqlAmount(s.net),
     };
     return QStringLiteral("Insert Into ") + book.settlements + QStringLiteral(" Values (")
            + values.join(QStringLiteral(", ")) + QStringLiteral(")");
@@ -197,10 +201,10 @@ QString UpdateStatement(const Book &book, const Settlement &s)
            + QStringLiteral("=") + SqlQuote(s.documentKey) + QStringLiteral(", ID_POR=") + SqlQuote(s.holderId)
            + QStringLiteral(", ID_CCX=") + SqlQuote(s.cashCompositionId) + QStringLiteral(", DOC_B=")
            + SqlQuote(s.documentNumber) + QStringLiteral(", REF_BX=") + SqlQuote(s.reference)
-           + QStringLiteral(", DAT_B=") + SqlDate(s.date) + QStringLiteral(", VLR_B=") + Money(s.principal)
-           + QStringLiteral(", VLR_BM=") + Money(s.fine) + QStringLiteral(", VLR_BJ=") + Money(s.interest)
-           + QStringLiteral(", VLR_BD=") + Money(s.discount) + QStringLiteral(", VLR_BT=") + Money(s.fee)
-           + QStringLiteral(", VLR_S=") + Money(s.net) + QStringLiteral(" Where ") + book.settlementKey
+           + QStringLiteral(", DAT_B=") + SqlDate(s.date) + QStringLiteral(", VLR_B=") + SqlAmount(s.principal)
+           + QStringLiteral(", VLR_BM=") + SqlAmount(s.fine) + QStringLiteral(", VLR_BJ=") + SqlAmount(s.interest)
+           + QStringLiteral(", VLR_BD=") + SqlAmount(s.discount) + QStringLiteral(", VLR_BT=") + SqlAmount(s.fee)
+           + QStringLiteral(", VLR_S=") + SqlAmount(s.net) + QStringLiteral(" Where ") + book.settlementKey
            + QStringLiteral(" =") + SqlQuote(s.key);
 }
 
