@@ -7,10 +7,12 @@
 #include "common/app_state.h"
 #include "common/clock.h"
 #include "common/sql.h"
+#include "common/stored_text.h"
 #include "common/text_utils.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
+#include "common/widgets/named_widgets.h"
 #include "finance/finance_pairs.h"
 #include "finance/posting_report.h"
 #include "finance/posting_totals_panel.h"
@@ -49,20 +51,6 @@
 namespace {
 
 const QString kFormKey = QStringLiteral("FLAN");
-
-QString RecordText(const QSqlRecord &r, const QString &column)
-{
-    const QVariant v = r.value(column);
-    return v.isNull() ? QString() : v.toString();
-}
-
-QPushButton *MakeButton(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 // The box layout that holds `w` among the layouts under `root`.
 QBoxLayout *LayoutHolding(QLayout *root, QWidget *w)
@@ -379,7 +367,7 @@ void TFLAN::buildSettlementTab()
 
     buildSettlementEntry(panel);
 
-    B_BAIXAR = MakeButton("B_BAIXAR", QStringLiteral("&Baixar"), this);
+    B_BAIXAR = NamedButton("B_BAIXAR", QStringLiteral("&Baixar"), this);
     B_BAIXAR->setToolTip(QStringLiteral("Baixar Registros"));
     B_BAIXAR->setMinimumWidth(100);
     B_BAIXAR->setEnabled(false);
@@ -648,10 +636,10 @@ void TFLAN::LoadRow(const QString &key)
     const QSqlRecord r = q.Query().record();
     q.Close();
 
-    const QString type = RecordText(r, QStringLiteral("TIP"));
+    const QString type = StoredText(r, QStringLiteral("TIP"));
     if (type == QLatin1String("D") || type == QLatin1String("C"))
         ComboField(QStringLiteral("EditTIP"))->setCurrentText(type);
-    const QString ctb = RecordText(r, QStringLiteral("CTB"));
+    const QString ctb = StoredText(r, QStringLiteral("CTB"));
     if (ctb == QLatin1String("Não") || ctb == QLatin1String("Sim"))
         ComboField(QStringLiteral("EditCTB"))->setCurrentText(ctb);
     for (const FieldSpec &spec : Description().fields) {

@@ -13,6 +13,7 @@
 #include "common/widgets/error_message.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/message_service.h"
+#include "common/widgets/named_widgets.h"
 #include "common/widgets/screen_fit.h"
 #include "finance/posting_report.h"
 #include "finance/posting_totals_panel.h"
@@ -59,14 +60,6 @@ const QString kDetailsSelect = QStringLiteral(
     "TIP_COB.DES as TIP_COBNOM From LAN, PMV, CADGER, PLC, TIP_DOC, TIP_COB where (LAN.ID_PMV = PMV.ID_PMV) and "
     "(LAN.ID_CADGER = CADGER.ID_CADGER) and (LAN.ID_PLC = PLC.ID_PLC) and (LAN.ID_TIP_DOC = TIP_DOC.ID_TIP_DOC) and "
     "(LAN.ID_TIP_COB = TIP_COB.ID_TIP_COB) and (ID_LAN = ");
-
-QPushButton *SearchButton(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QDateEdit *MakeDate(const QString &name, QWidget *parent)
 {
@@ -125,13 +118,13 @@ TFLAN_P::TFLAN_P(QWidget *parent)
     root->addWidget(PC_CAD, 1);
 
     auto *navigation = new QHBoxLayout;
-    B_PRIMEIRO = SearchButton("B_PRIMEIRO", QStringLiteral("|<"), this);
+    B_PRIMEIRO = NamedButton("B_PRIMEIRO", QStringLiteral("|<"), this);
     B_PRIMEIRO->setToolTip(QStringLiteral("Primeiro Registro"));
-    B_ANTERIOR = SearchButton("B_ANTERIOR", QStringLiteral("<"), this);
+    B_ANTERIOR = NamedButton("B_ANTERIOR", QStringLiteral("<"), this);
     B_ANTERIOR->setToolTip(QStringLiteral("Registro Anterior"));
-    B_PROXIMO = SearchButton("B_PROXIMO", QStringLiteral(">"), this);
+    B_PROXIMO = NamedButton("B_PROXIMO", QStringLiteral(">"), this);
     B_PROXIMO->setToolTip(QStringLiteral("Próximo Registro"));
-    B_ULTIMO = SearchButton("B_ULTIMO", QStringLiteral(">|"), this);
+    B_ULTIMO = NamedButton("B_ULTIMO", QStringLiteral(">|"), this);
     B_ULTIMO->setToolTip(QStringLiteral("Último Registro"));
     for (QPushButton *b : {B_PRIMEIRO, B_ANTERIOR, B_PROXIMO, B_ULTIMO})
         navigation->addWidget(b);
@@ -450,9 +443,9 @@ void TFLAN_P::buildSearchGroup()
     row->addWidget(from);
     EditORD = MakeCombo("EditORD", PostingSearchOrderItems(), GB_PESQ);
     row->addLayout(Labelled(QStringLiteral("Ordenar Lista"), EditORD), 1);
-    B_PESQ = SearchButton("B_PESQ", QStringLiteral("&Pesquisar"), GB_PESQ);
-    B_IMPRIMIR = SearchButton("B_IMPRIMIR", QStringLiteral("&Imprimir"), GB_PESQ);
-    B_FECHAR = SearchButton("B_FECHAR", QStringLiteral("&Fechar"), GB_PESQ);
+    B_PESQ = NamedButton("B_PESQ", QStringLiteral("&Pesquisar"), GB_PESQ);
+    B_IMPRIMIR = NamedButton("B_IMPRIMIR", QStringLiteral("&Imprimir"), GB_PESQ);
+    B_FECHAR = NamedButton("B_FECHAR", QStringLiteral("&Fechar"), GB_PESQ);
     for (QPushButton *b : {B_PESQ, B_IMPRIMIR, B_FECHAR})
         row->addWidget(b);
     static_cast<QVBoxLayout *>(layout())->addWidget(GB_PESQ);

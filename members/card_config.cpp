@@ -7,6 +7,7 @@
 #include "common/placeholder_rows.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
+#include "common/widgets/named_widgets.h"
 #include "members/member_card_sheet.h"
 #include "members/member_report.h"
 #include "members/member_report_pieces.h"
@@ -30,13 +31,6 @@ enum Model { Mod1, Mod2, Mod3, Mod4, Mod5 };
 enum Order { ByCode, ByName };
 
 const QString kNoDependant = QStringLiteral("00");
-
-QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
 
 QLabel *label(const QString &text, QWidget *parent)
 {
@@ -95,7 +89,7 @@ TFASS_C1::TFASS_C1(QWidget *parent)
     v->addWidget(EditANO);
     grid->addWidget(validity, 0, 1, 2, 2);
 
-    CB_DEP = checkBox(box, "CB_DEP", QStringLiteral("Cart. Dependente"));
+    CB_DEP = NamedCheckBox("CB_DEP", QStringLiteral("Cart. Dependente"), box);
     EditDEP = new QLineEdit(kNoDependant, box);
     EditDEP->setObjectName(QStringLiteral("EditDEP"));
     EditDEP->setMaxLength(2);
@@ -110,14 +104,14 @@ TFASS_C1::TFASS_C1(QWidget *parent)
     grid->addWidget(label(QStringLiteral("Nome:"), box), 3, 1);
     grid->addWidget(EditDEPNOM, 3, 2, 1, 2);
 
-    CB_PRINT = checkBox(box, "CB_PRINT", QStringLiteral("Impressão Colorida"));
-    CB_ASS = checkBox(box, "CB_ASS", QStringLiteral("Carteira Associação"));
+    CB_PRINT = NamedCheckBox("CB_PRINT", QStringLiteral("Impressão Colorida"), box);
+    CB_ASS = NamedCheckBox("CB_ASS", QStringLiteral("Carteira Associação"), box);
     RB_A = new QRadioButton(QStringLiteral("Aposentado"), box);
     RB_A->setObjectName(QStringLiteral("RB_A"));
     RB_A->setChecked(true);
     RB_P = new QRadioButton(QStringLiteral("Pensionista"), box);
     RB_P->setObjectName(QStringLiteral("RB_P"));
-    CB_LOGO2 = checkBox(box, "CB_LOGO2", QStringLiteral("Remover 2ª logo"));
+    CB_LOGO2 = NamedCheckBox("CB_LOGO2", QStringLiteral("Remover 2ª logo"), box);
     grid->addWidget(CB_PRINT, 4, 0);
     grid->addWidget(CB_LOGO2, 4, 1);
     grid->addWidget(CB_ASS, 5, 0);

@@ -112,11 +112,11 @@ void TFASS_P::buildDependantsTab()
     v->addWidget(P_CAD_DEP);
 
     auto *buttons = new QHBoxLayout;
-    B_NOVODEP = MemberTabs::Button("B_NOVODEP", QStringLiteral("&Novo"), P_DEP);
-    B_ALTERARDEP = MemberTabs::Button("B_ALTERARDEP", QStringLiteral("&Alterar"), P_DEP);
-    B_EXCLUIRDEP = MemberTabs::Button("B_EXCLUIRDEP", QStringLiteral("&Excluir"), P_DEP);
-    B_GRAVARDEP = MemberTabs::Button("B_GRAVARDEP", QStringLiteral("&Gravar"), P_DEP);
-    B_CANCELARDEP = MemberTabs::Button("B_CANCELARDEP", QStringLiteral("&Cancelar"), P_DEP);
+    B_NOVODEP = NamedButton("B_NOVODEP", QStringLiteral("&Novo"), P_DEP);
+    B_ALTERARDEP = NamedButton("B_ALTERARDEP", QStringLiteral("&Alterar"), P_DEP);
+    B_EXCLUIRDEP = NamedButton("B_EXCLUIRDEP", QStringLiteral("&Excluir"), P_DEP);
+    B_GRAVARDEP = NamedButton("B_GRAVARDEP", QStringLiteral("&Gravar"), P_DEP);
+    B_CANCELARDEP = NamedButton("B_CANCELARDEP", QStringLiteral("&Cancelar"), P_DEP);
     for (QPushButton *b : {B_NOVODEP, B_ALTERARDEP, B_EXCLUIRDEP, B_GRAVARDEP, B_CANCELARDEP})
         buttons->addWidget(b);
     buttons->addStretch();

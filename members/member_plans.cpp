@@ -112,11 +112,11 @@ void TFASS_P::buildPlansTab()
     v->addLayout(g);
 
     auto *buttons = new QHBoxLayout;
-    B_NOVOPLC = MemberTabs::Button("B_NOVOPLC", QStringLiteral("&Novo"), P_FIN);
-    B_ALTERARPLC = MemberTabs::Button("B_ALTERARPLC", QStringLiteral("&Alterar"), P_FIN);
-    B_EXCLUIRPLC = MemberTabs::Button("B_EXCLUIRPLC", QStringLiteral("&Excluir"), P_FIN);
-    B_GRAVARPLC = MemberTabs::Button("B_GRAVARPLC", QStringLiteral("&Gravar"), P_FIN);
-    B_CANCELARPLC = MemberTabs::Button("B_CANCELARPLC", QStringLiteral("&Cancelar"), P_FIN);
+    B_NOVOPLC = NamedButton("B_NOVOPLC", QStringLiteral("&Novo"), P_FIN);
+    B_ALTERARPLC = NamedButton("B_ALTERARPLC", QStringLiteral("&Alterar"), P_FIN);
+    B_EXCLUIRPLC = NamedButton("B_EXCLUIRPLC", QStringLiteral("&Excluir"), P_FIN);
+    B_GRAVARPLC = NamedButton("B_GRAVARPLC", QStringLiteral("&Gravar"), P_FIN);
+    B_CANCELARPLC = NamedButton("B_CANCELARPLC", QStringLiteral("&Cancelar"), P_FIN);
     for (QPushButton *b : {B_NOVOPLC, B_ALTERARPLC, B_EXCLUIRPLC, B_GRAVARPLC, B_CANCELARPLC})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -143,8 +143,8 @@ void TFASS_P::buildPlansTab()
     mtb.telaName = QStringLiteral("FASS_P");
     MTB = new LookupPair(mtb, PASS_MTB);
     EditASSMTB_DAT_F = dateEdit("EditASSMTB_DAT_F", PASS_MTB);
-    B_GRAVARASSMTB = MemberTabs::Button("B_GRAVARASSMTB", QStringLiteral("&Gravar"), PASS_MTB);
-    B_CANCELARASSMTB = MemberTabs::Button("B_CANCELARASSMTB", QStringLiteral("Cancela&r"), PASS_MTB);
+    B_GRAVARASSMTB = NamedButton("B_GRAVARASSMTB", QStringLiteral("&Gravar"), PASS_MTB);
+    B_CANCELARASSMTB = NamedButton("B_CANCELARASSMTB", QStringLiteral("Cancela&r"), PASS_MTB);
     auto *plan = new QHBoxLayout;
     plan->addWidget(EditASSMTB_ID_PLC);
     plan->addWidget(EditASSMTB_PLC_DES, 1);

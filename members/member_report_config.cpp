@@ -5,6 +5,7 @@
 #include "common/placeholder_rows.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
+#include "common/widgets/named_widgets.h"
 #include "members/member_card_sheet.h"
 #include "members/member_report_pieces.h"
 #include "members/member_report.h"
@@ -60,13 +61,6 @@ SheetColumn configColumn(const char *title, const char *field, double width = 0,
 constexpr Qt::Alignment kConfigLeft = Qt::AlignLeft;
 constexpr Qt::Alignment kConfigCentre = Qt::AlignHCenter;
 
-QCheckBox *configCheckBox(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 } // namespace
 
 ReportConfigDescription TFASS_C::Describe()
@@ -110,12 +104,12 @@ TFASS_C::TFASS_C(QWidget *parent)
     auto *box = new QGroupBox(this);
     box->setObjectName(QStringLiteral("GB_OPCOES"));
     auto *grid = new QGridLayout(box);
-    CB_END = configCheckBox(box, "CB_END", QStringLiteral("Sintético com endereço"));
-    CB_NASC = configCheckBox(box, "CB_NASC", QStringLiteral("Sintético com Nascimento"));
-    CB_DNASC = configCheckBox(box, "CB_DNASC", QStringLiteral("Selecionar Aniversariantes"));
-    CB_DEP = configCheckBox(box, "CB_DEP", QStringLiteral("Analítico com Dependentes"));
-    CB_EXPCART = configCheckBox(box, "CB_EXPCART", QStringLiteral("Exportar Carteirinhas EXCEL"));
-    CB_ODOC = configCheckBox(box, "CB_ODOC", QStringLiteral("Utilizar Outro Documento"));
+    CB_END = NamedCheckBox("CB_END", QStringLiteral("Sintético com endereço"), box);
+    CB_NASC = NamedCheckBox("CB_NASC", QStringLiteral("Sintético com Nascimento"), box);
+    CB_DNASC = NamedCheckBox("CB_DNASC", QStringLiteral("Selecionar Aniversariantes"), box);
+    CB_DEP = NamedCheckBox("CB_DEP", QStringLiteral("Analítico com Dependentes"), box);
+    CB_EXPCART = NamedCheckBox("CB_EXPCART", QStringLiteral("Exportar Carteirinhas EXCEL"), box);
+    CB_ODOC = NamedCheckBox("CB_ODOC", QStringLiteral("Utilizar Outro Documento"), box);
     grid->addWidget(CB_END, 0, 0);
     grid->addWidget(CB_NASC, 0, 1);
     grid->addWidget(CB_DNASC, 1, 0);

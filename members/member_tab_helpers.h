@@ -4,20 +4,13 @@
 #include "app/access_control.h"
 #include "common/app_state.h"
 #include "common/widgets/grid_fit.h"
+#include "common/widgets/named_widgets.h"
 
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 
 namespace MemberTabs {
-
-inline QPushButton *Button(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 inline QTableWidget *Grid(const char *name, const QStringList &titles, QWidget *parent)
 {

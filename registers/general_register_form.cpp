@@ -8,6 +8,7 @@
 #include "common/clock.h"
 #include "common/cpf_cnpj.h"
 #include "common/sql.h"
+#include "common/stored_text.h"
 #include "common/text_utils.h"
 #include "common/widgets/city_block.h"
 #include "common/widgets/edit_mask.h"
@@ -62,22 +63,6 @@ bool LeavesTheWindow(const QEvent *event)
 {
     const auto reason = static_cast<const QFocusEvent *>(event)->reason();
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-}
-
-QString RecordText(const QSqlRecord &r, const QString &column)
-{
-    const QVariant v = r.value(column);
-    return v.isNull() ? QString() : v.toString();
-}
-
-QDate RecordDate(const QSqlRecord &r, const QString &column)
-{
-    const QVariant v = r.value(column);
-    if (v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
 } // namespace
@@ -588,41 +573,41 @@ void TFCADGER_P::LoadRow(const QString &key)
     q.Close();
 
     QComboBox *tip = ComboField(QStringLiteral("EditTIP"));
-    const QString kind = RecordText(r, QStringLiteral("TIP"));
+    const QString kind = StoredText(r, QStringLiteral("TIP"));
     if (kind == kFisica)
         tip->setCurrentIndex(0);
     else if (kind == kJuridica)
         tip->setCurrentIndex(1);
     EditTIPClick();
 
-    qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT")))->setDate(RecordDate(r, QStringLiteral("DAT")));
-    LineField(QStringLiteral("EditNOM"))->setText(RecordText(r, QStringLiteral("NOM")));
-    LineField(QStringLiteral("EditFAN"))->setText(RecordText(r, QStringLiteral("FAN")));
-    SetMaskedText(LineField(QStringLiteral("EditCNPJ")), RecordText(r, QStringLiteral("CNPJ")));
-    LineField(QStringLiteral("EditIE"))->setText(RecordText(r, QStringLiteral("IE")));
-    LineField(QStringLiteral("EditIM"))->setText(RecordText(r, QStringLiteral("IM")));
+    qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT")))->setDate(StoredDate(r, QStringLiteral("DAT")));
+    LineField(QStringLiteral("EditNOM"))->setText(StoredText(r, QStringLiteral("NOM")));
+    LineField(QStringLiteral("EditFAN"))->setText(StoredText(r, QStringLiteral("FAN")));
+    SetMaskedText(LineField(QStringLiteral("EditCNPJ")), StoredText(r, QStringLiteral("CNPJ")));
+    LineField(QStringLiteral("EditIE"))->setText(StoredText(r, QStringLiteral("IE")));
+    LineField(QStringLiteral("EditIM"))->setText(StoredText(r, QStringLiteral("IM")));
 
-    const QString ref = RecordText(r, QStringLiteral("REF"));
+    const QString ref = StoredText(r, QStringLiteral("REF"));
     QCheckBox *boxes[] = {CB_CLI, CB_FRN, CB_PAR, CB_FUN, CB_OUT};
     for (int i = 0; i < 5; ++i)
         boxes[i]->setChecked(ref.contains(QString::number(i + 1)));
 
     SetFieldValue(QStringLiteral("EditISS"), r.value(QStringLiteral("ISS")));
     ComboField(QStringLiteral("EditISS_R"))
-        ->setCurrentText(RecordText(r, QStringLiteral("ISS_R")) == QLatin1String("Sim") ? QStringLiteral("Sim")
+        ->setCurrentText(StoredText(r, QStringLiteral("ISS_R")) == QLatin1String("Sim") ? QStringLiteral("Sim")
                                                                                          : QStringLiteral("Não"));
-    const QDate born = RecordDate(r, QStringLiteral("DAT_N"));
+    const QDate born = StoredDate(r, QStringLiteral("DAT_N"));
     EditDAT_N->SetChecked(born.isValid());
     EditDAT_N->SetDate(born.isValid() ? born : Clock::Today());
-    LineField(QStringLiteral("EditSITE"))->setText(RecordText(r, QStringLiteral("SITE")));
-    SetFieldValue(QStringLiteral("EditOBS"), RecordText(r, QStringLiteral("OBS")));
+    LineField(QStringLiteral("EditSITE"))->setText(StoredText(r, QStringLiteral("SITE")));
+    SetFieldValue(QStringLiteral("EditOBS"), StoredText(r, QStringLiteral("OBS")));
 
     for (AddressBlock *b : {&E, &C}) {
         for (const QString &column : AddressBlock::Columns())
             if (column != QLatin1String("ID_CID"))
-                b->SetValue(column, RecordText(r, b->prefix + column));
+                b->SetValue(column, StoredText(r, b->prefix + column));
         // Name and state follow the code as on leaving it.
-        b->CID->ShowCode(RecordText(r, b->prefix + QStringLiteral("ID_CID")));
+        b->CID->ShowCode(StoredText(r, b->prefix + QStringLiteral("ID_CID")));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "common/app_state.h"
 #include "common/clock.h"
 #include "common/sql.h"
+#include "common/stored_text.h"
 #include "common/text_utils.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
@@ -41,22 +42,6 @@ const QString kTodos = QStringLiteral("Todos");
 const QStringList kStatus = {QStringLiteral("Aguardando"), QStringLiteral("Em Andamento"),
                              QStringLiteral("Solucionado"), QStringLiteral("Sem Solução")};
 const QString kTimeText = QStringLiteral("HH:mm:ss");
-
-QString AgendaText(const QSqlRecord &r, const QString &column)
-{
-    const QVariant v = r.value(column);
-    return v.isNull() ? QString() : v.toString();
-}
-
-QDate AgendaDate(const QSqlRecord &r, const QString &column)
-{
-    const QVariant v = r.value(column);
-    if (v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
 
 QTime RecordTime(const QSqlRecord &r, const QString &column)
 {
@@ -368,15 +353,15 @@ void TFCADGER_AGD_P::LoadRow(const QString &key)
     const QSqlRecord r = q.Query().record();
     q.Close();
 
-    const QString code = AgendaText(r, QStringLiteral("ID_CADGER")).trimmed();
-    LineField(QStringLiteral("EditSOL"))->setText(AgendaText(r, QStringLiteral("SOL")));
+    const QString code = StoredText(r, QStringLiteral("ID_CADGER")).trimmed();
+    LineField(QStringLiteral("EditSOL"))->setText(StoredText(r, QStringLiteral("SOL")));
     ComboField(QStringLiteral("EditURG"))
-        ->setCurrentText(AgendaText(r, QStringLiteral("URG")) == QLatin1String("Sim") ? QStringLiteral("Sim")
+        ->setCurrentText(StoredText(r, QStringLiteral("URG")) == QLatin1String("Sim") ? QStringLiteral("Sim")
                                                                                       : QStringLiteral("Não"));
-    qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_C")))->setDate(AgendaDate(r, QStringLiteral("DAT_C")));
+    qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_C")))->setDate(StoredDate(r, QStringLiteral("DAT_C")));
     EditHOR_C->setTime(RecordTime(r, QStringLiteral("HOR_C")));
-    LineField(QStringLiteral("EditCON"))->setText(AgendaText(r, QStringLiteral("CON")));
-    const QDate agenda = AgendaDate(r, QStringLiteral("DAT_A"));
+    LineField(QStringLiteral("EditCON"))->setText(StoredText(r, QStringLiteral("CON")));
+    const QDate agenda = StoredDate(r, QStringLiteral("DAT_A"));
     if (!agenda.isValid()) {
         EditDAT_A->SetDate(Clock::Today());
         EditDAT_A->SetChecked(false);
@@ -389,10 +374,10 @@ void TFCADGER_AGD_P::LoadRow(const QString &key)
         EditHOR_A->SetTime(at.isValid() ? at : Clock::Time());
         EditHOR_A->SetChecked(at.isValid());
     }
-    LineField(QStringLiteral("EditRES"))->setText(AgendaText(r, QStringLiteral("RES")));
-    SelectItem(ComboField(QStringLiteral("EditSTATUS")), AgendaText(r, QStringLiteral("STATUS")));
-    SelectItem(ComboField(QStringLiteral("EditSTATUS_RES")), AgendaText(r, QStringLiteral("STATUS_RES")));
-    SetFieldValue(QStringLiteral("EditOBS"), AgendaText(r, QStringLiteral("OBS")));
+    LineField(QStringLiteral("EditRES"))->setText(StoredText(r, QStringLiteral("RES")));
+    SelectItem(ComboField(QStringLiteral("EditSTATUS")), StoredText(r, QStringLiteral("STATUS")));
+    SelectItem(ComboField(QStringLiteral("EditSTATUS_RES")), StoredText(r, QStringLiteral("STATUS_RES")));
+    SetFieldValue(QStringLiteral("EditOBS"), StoredText(r, QStringLiteral("OBS")));
     // The counterparty's name, as on leaving its code.
     CADGER->ShowCode(code);
 }
