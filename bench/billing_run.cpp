@@ -2,7 +2,7 @@
 // the same slip inserts through the driver alone, one transaction each, in
 // the same run.
 //
-//   bench_billing_run [TEMPLATES] [ROUNDS]
+//   bench_billing_run [TEMPLATES] [ROUNDS] [EARLIER]
 //
 // Runs against the server named by MYSQL_TCP_PORT (127.0.0.1, user root). It
 // makes the database bench_billing_run from db/ (left in place afterwards),
@@ -12,10 +12,13 @@
 // rows again with one plain insert per transaction. That round is repeated
 // ROUNDS times (default 3) on templates written afresh, so each run reprices
 // every template; each round prints both times and their ratio, the last
-// line the median ratio.
-#include "ledger/engine/billing_document_writes.h"
+// line the median ratio. EARLIER (default 0) member slips of the same
+// templates, due in earlier months, are written first and stay: the register
+// of a union that has billed for years.
 #include "billing/engine/billing_run.h"
 #include "common/db.h"
+#include "common/sql.h"
+#include "ledger/engine/billing_document_writes.h"
 #include "median.h"
 
 #include <QCoreApplication>
@@ -116,6 +119,21 @@ void fillTemplates(int count)
     run(QStringLiteral("Commit"));
 }
 
+// `count` slips of the templates a month each, due in the months before the
+// run's, under the keys 1 to `count`.
+void fillEarlierSlips(int count, int templates)
+{
+    if (count <= 0)
+        return;
+    run(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP, ID_PMV, ID_EMPASS, ID_PLC, DAT_E, DAT_V, VLR, SLD, REF, "
+                       "LOT, ID_TIP_COB) Select LPad(seq, 6, '0'), 'A', '001', LPad(1 + Mod(seq - 1, %2), 5, '0'), "
+                       "'00200', DAT_V - Interval 20 Day, DAT_V, 150.00, 150.00, LPad(1 + Mod(seq - 1, %2), 6, '0'), "
+                       "LPad(seq, 6, '0'), '020' From (Select seq, Date '2025-02-10' - Interval ((seq - 1) div %2) "
+                       "Month As DAT_V From seq_1_to_%1) earlier")
+            .arg(count)
+            .arg(templates));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -123,6 +141,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000;
     const int rounds = argc > 2 ? qBound(1, QString::fromLatin1(argv[2]).toInt(), 99) : 3;
+    const int earlier = argc > 3 ? qBound(0, QString::fromLatin1(argv[3]).toInt(), 900000) : 0;
+    if (earlier + qint64(count) > 999999) {
+        std::fprintf(stderr, "the earlier slips and the run's do not fit below key 999999\n");
+        return 2;
+    }
     if (port().isEmpty()) {
         std::fprintf(stderr, "set MYSQL_TCP_PORT to the server's port\n");
         return 2;
@@ -139,6 +162,9 @@ int main(int argc, char **argv)
     s.port = port().toInt();
     OpenConnection(kMainConnection, s);
     fillFixed();
+    fillEarlierSlips(earlier, count);
+    const QString runSlips = QStringLiteral(" Where ID_COB_CB > ")
+                             + SqlQuote(QString::number(earlier).rightJustified(6, QLatin1Char('0')));
 
     BillingRunSettings settings;
     settings.month = 3;
@@ -162,11 +188,12 @@ int main(int argc, char **argv)
         // The same rows through the driver alone.
         QStringList inserts;
         {
-            QSqlQuery q = RunSql(QStringLiteral("Select * From COB_CB Order By ID_COB_CB"));
+            QSqlQuery q
+                = RunSql(QStringLiteral("Select * From COB_CB") + runSlips + QStringLiteral(" Order By ID_COB_CB"));
             while (q.next())
                 inserts << BillingDocumentInsertStatement(BillingDocumentFromQuery(q));
         }
-        run(QStringLiteral("Delete From COB_CB"));
+        run(QStringLiteral("Delete From COB_CB") + runSlips);
         timer.restart();
         for (const QString &insert : std::as_const(inserts)) {
             run(QStringLiteral("Start Transaction"));
@@ -174,7 +201,7 @@ int main(int argc, char **argv)
             run(QStringLiteral("Commit"));
         }
         const qint64 plainMs = timer.elapsed();
-        run(QStringLiteral("Delete From COB_CB"));
+        run(QStringLiteral("Delete From COB_CB") + runSlips);
         const double ratio = double(runMs) / qMax<qint64>(1, plainMs);
         ratios.push_back(ratio);
         std::printf("round %d: billing run, %d templates, repricing on: %lld ms (%.0f slips/s); plain inserts, one "

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -87,30 +88,33 @@ bool SlipWrittenFor(const QString &key, const QDate &due, const QSqlDatabase &db
     return RunSql(QStringLiteral("Select * From COB_CB Where ") + SlipOfTemplateCondition(key, due), db).next();
 }
 
-// A template, its member's birth date (Null when the member row is missing)
-// and whether a slip was written for it and `due`, read together: one round
-// trip per template instead of three.
+// A template, its member's birth date (Null when the member row is missing),
+// whether a slip was written for it and `due`, and the greatest slip key, read
+// together: one round trip per template instead of four.
 struct TemplateInHand {
     PreBillingTemplate t;
     QVariant birth;
     bool billed = false;
+    QVariant greatestKey;
 };
 
 std::optional<TemplateInHand> ReadTemplate(const QString &key, const QDate &due, const QSqlDatabase &db)
 {
     QSqlQuery q = RunSql(QStringLiteral("Select COB_PRE.*, ASS.DAT_N As ASS_DAT_N, Exists(Select 1 From COB_CB Where ")
                              + SlipOfTemplateCondition(key, due)
-                             + QStringLiteral(") As COB_CB_LANCADO From COB_PRE Left Join ASS On (ASS.ID_ASS = "
+                             + QStringLiteral(") As COB_CB_LANCADO, (Select Max(ID_COB_CB) From COB_CB) As "
+                                              "COB_CB_MAIOR From COB_PRE Left Join ASS On (ASS.ID_ASS = "
                                               "COB_PRE.ID_EMPASS) Where COB_PRE.ID_COB_PRE = ")
                              + SqlQuote(key),
                          db);
     if (!q.next())
         return std::nullopt;
-    // The two extra columns close the row: their places are counted from its
+    // The three extra columns close the row: their places are counted from its
     // end rather than looked up by name, which would rebuild the row's layout
     // each time.
     const int columns = q.record().count();
-    return TemplateInHand{PreBillingTemplateFromQuery(q), q.value(columns - 2), q.value(columns - 1).toInt() != 0};
+    return TemplateInHand{PreBillingTemplateFromQuery(q), q.value(columns - 3), q.value(columns - 2).toInt() != 0,
+                          q.value(columns - 1)};
 }
 
 // Text as the server's case- and accent-blind collation compares it, trailing
@@ -217,10 +221,29 @@ QString Money(const Amount &a)
     return a.toText();
 }
 
+// The template's row still holds what its repricing reads: the member, the
+// lines' amounts, plans and wards, the account and the total.
+QString PricedAsRead(const PreBillingTemplate &t)
+{
+    QString where = QStringLiteral("(ID_COB_PRE = ") + SqlQuote(t.key) + QStringLiteral(") and (Binary ID_EMPASS = ")
+                    + SqlQuote(t.memberId) + QStringLiteral(") and (SLD = ") + SqlAmount(t.total)
+                    + QStringLiteral(") and (Binary ID_PLC = ") + SqlQuote(t.lines[0].account) + QLatin1Char(')');
+    for (int k = 0; k < 3; ++k)
+        where += QStringLiteral(" and (") + ChargeAmountColumn(k) + QStringLiteral(" = ") + SqlAmount(t.lines[k].amount)
+                 + QStringLiteral(") and (Binary ") + ChargePlanColumn(k) + QStringLiteral(" = ")
+                 + SqlQuote(t.lines[k].plan) + QStringLiteral(") and (Binary ") + ChargeWardColumn(k)
+                 + QStringLiteral(" = ") + SqlQuote(t.lines[k].ward) + QLatin1Char(')');
+    return where;
+}
+
 // Reprices the template's plan lines by the member's age from the active
 // agreement of its first line's account; writes the template when its total
-// changed. Returns the memo lines; `t` is the template as it is afterwards.
-QStringList Reprice(PreBillingTemplate &t, const QVariant &born, const QList<PriceRow> &prices,
+// changed. Unless `locked`, `t` was read without a lock: the write lands only
+// on a row that still holds what the pricing read, so a clerk's change saved
+// in between is never overwritten; the template is then read again under lock
+// and priced as it is now. Returns the memo lines; `t` is the template as it
+// is afterwards.
+QStringList Reprice(PreBillingTemplate &t, bool locked, const QVariant &born, const QList<PriceRow> &prices,
                     const QDate &ageReference, const QSqlDatabase &db)
 {
     QStringList lines;
@@ -255,11 +278,27 @@ QStringList Reprice(PreBillingTemplate &t, const QVariant &born, const QList<Pri
     if (total > Amount::fromCents(kMaxTemplateAmountCents))
         throw RunStop{QStringLiteral("Valor acima do limite na Pré-Cobrança ") + t.key
                       + QStringLiteral("! Favor verificar.")};
-    RunSql(QStringLiteral("Update COB_PRE Set VLR=") + SqlQuote(working[0].toSql()) + QStringLiteral(", SLD=")
-               + SqlQuote(total.toSql()) + QStringLiteral(", VLR_1=") + SqlQuote(working[1].toSql())
-               + QStringLiteral(", VLR_2=") + SqlQuote(working[2].toSql()) + QStringLiteral(" Where ID_COB_PRE=")
-               + SqlQuote(t.key),
-           db);
+    const QString where = locked ? QStringLiteral("ID_COB_PRE=") + SqlQuote(t.key) : PricedAsRead(t);
+    const QSqlQuery written
+        = RunSql(QStringLiteral("Update COB_PRE Set VLR=") + SqlQuote(working[0].toSql()) + QStringLiteral(", SLD=")
+                     + SqlQuote(total.toSql()) + QStringLiteral(", VLR_1=") + SqlQuote(working[1].toSql())
+                     + QStringLiteral(", VLR_2=") + SqlQuote(working[2].toSql()) + QStringLiteral(" Where ") + where,
+                 db);
+    if (!locked && written.numRowsAffected() < 1) {
+        // Changed (or deleted) by another station since it was read: the
+        // template is locked alone; its member's birth date is read as the
+        // unit's first reading saw it.
+        QSqlQuery q = RunSql(QStringLiteral("Select * From COB_PRE Where ID_COB_PRE = ") + SqlQuote(t.key)
+                                 + QStringLiteral(" for update"),
+                             db);
+        if (!q.next())
+            throw RunStop{QStringLiteral("Pré-Cobrança ") + t.key
+                          + QStringLiteral(" não encontrada! Favor verificar.")};
+        t = PreBillingTemplateFromQuery(q);
+        QSqlQuery member = RunSql(QStringLiteral("Select DAT_N From ASS Where ID_ASS = ") + SqlQuote(t.memberId), db);
+        // Locked now: written as it stands.
+        return Reprice(t, true, member.next() ? member.value(0) : QVariant(), prices, ageReference, db);
+    }
     lines << QStringLiteral("     Mudança no valor baseada em Tabela de Preços de Convênios = TOTAL de ")
                  + Money(t.total) + QStringLiteral(" por ") + Money(total);
     // The slip carries what the template now holds.
@@ -389,6 +428,7 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
     // The slips already written for the listed templates, looked up a block
     // of templates at a time as the run reaches it.
     QSet<QString> billed;
+    RunningDocumentKeys keys;
     for (int i = 1; i <= count; ++i) {
         if (hooks.goOn && !hooks.goOn())
             break;
@@ -427,8 +467,9 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                     // billed it since the slips were last looked up.
                     if (settings.duplicateCheck && read->billed)
                         throw Duplicate{};
+                    keys.saw(read->greatestKey);
                     PreBillingTemplate *t = &read->t;
-                    repriced = settings.reprice ? Reprice(*t, read->birth, prices, settings.ageReference, db)
+                    repriced = settings.reprice ? Reprice(*t, false, read->birth, prices, settings.ageReference, db)
                                                 : QStringList();
                     if (hooks.beforeSlip)
                         hooks.beforeSlip(key);
@@ -437,9 +478,11 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                         throw RunStop{kSlipTypeIncompleteMessage};
                     const QString reference = ReferenceMonthText(t->reference, settings.month, *year);
                     written = WriteNewBillingDocument(SlipOf(*t, today, due, reference, settings.batchMessage), *c,
-                                                      LotRule::batchNumberOnly(result.batch), {}, db);
+                                                      LotRule::batchNumberOnly(result.batch), {}, db, &keys);
+                    NoteNewBillingDocumentWitness(written);
                 },
                 db);
+            keys.landed();
             if (result.batch.isEmpty()) {
                 result.batch = written.key;
                 if (hooks.memo)

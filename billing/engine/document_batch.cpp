@@ -107,11 +107,7 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
                 RunUnitOfWork(
                     [&] {
                         written = WriteNewBillingDocument(step.document, context, lot, {}, db);
-                        // Tells whether it landed when the answer to the commit is lost.
-                        NoteUnitOfWorkWitness(QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_COB_CB = ")
-                                              + SqlQuote(written.key) + QStringLiteral(") and (ID_EMPASS = ")
-                                              + SqlQuote(written.payerId) + QStringLiteral(") and (LOT = ")
-                                              + SqlQuote(written.lot) + QStringLiteral(")"));
+                        NoteNewBillingDocumentWitness(written);
                     },
                     db);
                 if (result.batchNumber.isEmpty())

@@ -34,6 +34,16 @@ QString ChargeAccountColumn(int line)
     return line == 0 ? QStringLiteral("ID_PLC") : QStringLiteral("ID_PLC_") + QString::number(line);
 }
 
+QString ChargePlanColumn(int line)
+{
+    return QString::fromLatin1(kPlanColumns[line]);
+}
+
+QString ChargeWardColumn(int line)
+{
+    return QString::fromLatin1(kWardColumns[line]);
+}
+
 Amount ChargeLineMaximum(int line)
 {
     return Amount::fromCents(line == 0 ? kMaxTemplateAmountCents : kMaxTemplateLineCents);
@@ -80,8 +90,8 @@ PreBillingTemplate PreBillingTemplateFromQuery(const QSqlQuery &q)
     for (int i = 0; i < 3; ++i) {
         t.lines[i].account = text(ChargeAccountColumn(i));
         t.lines[i].amount = amount(ChargeAmountColumn(i));
-        t.lines[i].plan = text(QString::fromLatin1(kPlanColumns[i]));
-        t.lines[i].ward = text(QString::fromLatin1(kWardColumns[i]));
+        t.lines[i].plan = text(ChargePlanColumn(i));
+        t.lines[i].ward = text(ChargeWardColumn(i));
     }
     return t;
 }

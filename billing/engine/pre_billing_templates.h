@@ -62,8 +62,11 @@ QString PreBillingInsertStatement(const PreBillingTemplate &t);
 QString PreBillingUpdateStatement(const PreBillingTemplate &t);
 
 // The amount columns of charge line `line` (0..2): "VLR", "VLR_1", "VLR_2";
-// "ID_PLC", "ID_PLC_1", "ID_PLC_2".
+// "ID_PLC", "ID_PLC_1", "ID_PLC_2"; its plan and ward: "PLANO", "PLANO1",
+// "PLANO2"; "INTERN", "INTERN1", "INTERN2".
 QString ChargeAmountColumn(int line);
 QString ChargeAccountColumn(int line);
+QString ChargePlanColumn(int line);
+QString ChargeWardColumn(int line);
 // The greatest amount charge line `line` may hold.
 Amount ChargeLineMaximum(int line);

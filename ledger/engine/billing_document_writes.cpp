@@ -7,12 +7,49 @@
 namespace {
 
 const QString kStandInKey = QStringLiteral("000001");
+constexpr int kBillingDocumentKeyWidth = 6;
+constexpr qlonglong kLastBillingDocumentKey = 999999;
+// Units of a run that take their key by the locking read after one collided.
+constexpr int kLockingUnitsAfterACollision = 100;
 
 } // namespace
 
 QString NextBillingDocumentKey(const QSqlDatabase &db)
 {
-    return NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6, {}, db);
+    return NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), kBillingDocumentKeyWidth, {}, db);
+}
+
+void RunningDocumentKeys::saw(const QVariant &greatest)
+{
+    m_seen = greatest.isNull() ? 0 : greatest.toString().trimmed().toLongLong();
+}
+
+QString RunningDocumentKeys::forAttempt()
+{
+    // An attempt that did not land (a duplicate key, a lock conflict) is
+    // tried again by the locking read, and so are the units after it.
+    const bool retry = m_open;
+    m_open = true;
+    if (retry)
+        m_lockingUnits = kLockingUnitsAfterACollision;
+    const std::optional<qlonglong> seen = std::exchange(m_seen, std::nullopt);
+    if (m_lockingUnits > 0 || !seen || *seen >= kLastBillingDocumentKey)
+        return {};
+    return QString::number(*seen + 1).rightJustified(kBillingDocumentKeyWidth, QLatin1Char('0'));
+}
+
+void RunningDocumentKeys::landed()
+{
+    m_open = false;
+    if (m_lockingUnits > 0)
+        --m_lockingUnits;
+}
+
+void NoteNewBillingDocumentWitness(const BillingDocument &written)
+{
+    NoteUnitOfWorkWitness(QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_COB_CB = ") + SqlQuote(written.key)
+                          + QStringLiteral(") and (ID_EMPASS = ") + SqlQuote(written.payerId)
+                          + QStringLiteral(") and (LOT = ") + SqlQuote(written.lot) + QStringLiteral(")"));
 }
 
 QString SingleLotText(const QString &key)
@@ -136,12 +173,14 @@ void ApplySlipCodes(BillingDocument &doc, const SlipCodes &codes)
     doc.barCode = codes.barCode;
 }
 
-BillingDocument WriteNewBillingDocument(const BillingDocument &doc, const SlipTypeContext &context,
-                                        const LotRule &lot, const BillingDocumentHooks &hooks,
-                                        const QSqlDatabase &db)
+BillingDocument WriteNewBillingDocument(const BillingDocument &doc, const SlipTypeContext &context, const LotRule &lot,
+                                        const BillingDocumentHooks &hooks, const QSqlDatabase &db,
+                                        RunningDocumentKeys *keys)
 {
     BillingDocument d = doc;
-    d.key = NextBillingDocumentKey(db);
+    d.key = keys ? keys->forAttempt() : QString();
+    if (d.key.isEmpty())
+        d.key = NextBillingDocumentKey(db);
     d.lot = LotText(lot, d.key);
     // Built from the key actually taken: a retry after another station took
     // the key builds them again.

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -94,13 +95,41 @@ struct BillingDocumentHooks {
     std::function<void(const BillingDocument &)> afterWrite;
 };
 
-// Inside the caller's RunUnitOfWork: takes the next key, makes LOT, builds the
-// codes from that key and inserts. Returns the document as written. Throws
-// KeyRangeFull, DbError, or SlipCodesRefused (after which nothing may stay
-// written: the unit of work rolls back).
-BillingDocument WriteNewBillingDocument(const BillingDocument &doc, const SlipTypeContext &context,
-                                        const LotRule &lot, const BillingDocumentHooks &hooks = {},
-                                        const QSqlDatabase &db = MainDb());
+// The keys of a run that writes one document per unit of work. Each unit
+// reads the greatest key without a lock, with the rest of its reading, and
+// inserts at the key after it: when another station took that key meanwhile
+// the insert fails as a duplicate, the unit of work is tried again, and the
+// retry takes its key by the locking read, as do the run's next units for a
+// while, so two runs at once do not collide slip after slip. Another
+// station's locking read waits for the run's uncommitted row, so it never
+// hands out the same key; a key below the greatest one (a deleted slip's) is
+// never taken again.
+class RunningDocumentKeys {
+public:
+    // The greatest key the unit's plain reading saw (Null: none yet).
+    void saw(const QVariant &greatest);
+    // The key this attempt inserts at; empty: the locking read takes it.
+    QString forAttempt();
+    // The unit of work was committed.
+    void landed();
+
+private:
+    std::optional<qlonglong> m_seen;
+    bool m_open = false;    // an attempt began and has not landed
+    int m_lockingUnits = 0; // units left that take their key by the locking read
+};
+
+// Notes, inside the unit of work that wrote `written`, the reading that finds
+// it when the answer to the commit is lost.
+void NoteNewBillingDocumentWitness(const BillingDocument &written);
+
+// Inside the caller's RunUnitOfWork: takes the next key (from `keys` when
+// given), makes LOT, builds the codes from that key and inserts. Returns the
+// document as written. Throws KeyRangeFull, DbError, or SlipCodesRefused
+// (after which nothing may stay written: the unit of work rolls back).
+BillingDocument WriteNewBillingDocument(const BillingDocument &doc, const SlipTypeContext &context, const LotRule &lot,
+                                        const BillingDocumentHooks &hooks = {}, const QSqlDatabase &db = MainDb(),
+                                        RunningDocumentKeys *keys = nullptr);
 // The balance an alteration writes: member slips by MemberSlipBalance,
 // company slips and guides value + fine + interest - discount - fee -
 // settled (their extra lines are no charge of theirs).

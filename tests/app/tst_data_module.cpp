@@ -11,6 +11,7 @@
 #include "common/db.h"
 #include "common/sql.h"
 #include "common/unit_of_work.h"
+#include "support/commit_relay.h"
 #include "support/gui_helpers.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
@@ -24,172 +25,13 @@
 #include <QtTest>
 
 #include <arpa/inet.h>
-#include <atomic>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 const QString kKiller = QStringLiteral("KILLER");
-
-// A relay between the program and the test server that can lose a COMMIT on
-// its way: before the server sees it (the server undoes the transaction), or
-// its answer after the server committed.
-class CommitRelay {
-public:
-    // LoseCommitAnswerRefuseOnce also turns the next connection away, as a
-    // server that is not back yet when the program looks.
-    enum class Mode { Pass, LoseCommit, LoseCommitAnswer, LoseCommitAnswerRefuseOnce };
-
-    explicit CommitRelay(int serverPort) : m_serverPort(serverPort)
-    {
-        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
-        ::bind(m_listen, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        ::listen(m_listen, 8);
-        socklen_t length = sizeof a;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &length);
-        m_port = ntohs(a.sin_port);
-        m_thread = std::thread([this] { loop(); });
-    }
-    ~CommitRelay()
-    {
-        m_stop = true;
-        m_thread.join();
-        ::close(m_listen);
-    }
-    int port() const { return m_port; }
-    void setMode(Mode mode) { m_mode = mode; }
-
-private:
-    struct Link {
-        int client = -1;
-        int server = -1;
-        QByteArray fromClient;
-        bool losingAnswer = false;
-        bool closed = false;
-    };
-
-    static void writeAll(int fd, const char *data, qsizetype size)
-    {
-        while (size > 0) {
-            const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
-            if (n <= 0)
-                return;
-            data += n;
-            size -= n;
-        }
-    }
-    static void shut(Link &link)
-    {
-        ::close(link.client);
-        ::close(link.server);
-        link.closed = true;
-    }
-    int connectServer() const
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(quint16(m_serverPort));
-        ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        return fd;
-    }
-    // Passes the client's whole packets on, watching for a COMMIT.
-    void fromClient(Link &link)
-    {
-        while (link.fromClient.size() >= 4) {
-            const auto *b = reinterpret_cast<const uchar *>(link.fromClient.constData());
-            const qsizetype length = b[0] | (b[1] << 8) | (b[2] << 16);
-            if (link.fromClient.size() < 4 + length)
-                return;
-            const QByteArray packet = link.fromClient.left(4 + length);
-            link.fromClient.remove(0, 4 + length);
-            const bool commit = length > 1 && uchar(packet.at(4)) == 0x03
-                                && packet.mid(5).trimmed().toUpper() == QByteArrayLiteral("COMMIT");
-            if (commit && m_mode == Mode::LoseCommit) {
-                m_mode = Mode::Pass;
-                shut(link);
-                return;
-            }
-            if (commit && (m_mode == Mode::LoseCommitAnswer || m_mode == Mode::LoseCommitAnswerRefuseOnce)) {
-                if (m_mode == Mode::LoseCommitAnswerRefuseOnce)
-                    m_refuse = 1;
-                m_mode = Mode::Pass;
-                link.losingAnswer = true;
-            }
-            writeAll(link.server, packet.constData(), packet.size());
-        }
-    }
-    void loop()
-    {
-        std::vector<Link> links;
-        char buffer[65536];
-        while (!m_stop) {
-            std::vector<pollfd> fds{{m_listen, POLLIN, 0}};
-            for (const Link &l : links) {
-                fds.push_back({l.client, POLLIN, 0});
-                fds.push_back({l.server, POLLIN, 0});
-            }
-            if (::poll(fds.data(), fds.size(), 50) <= 0)
-                continue;
-            if (fds[0].revents & POLLIN) {
-                Link link;
-                link.client = ::accept(m_listen, nullptr, nullptr);
-                if (m_refuse > 0) {
-                    --m_refuse;
-                    ::close(link.client);
-                } else {
-                    link.server = connectServer();
-                    links.push_back(link);
-                }
-            }
-            for (size_t i = 0; i + 1 < fds.size(); i += 2) {
-                Link &link = links[i / 2];
-                if (link.closed)
-                    continue;
-                if (fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) {
-                    const ssize_t n = ::recv(link.client, buffer, sizeof buffer, 0);
-                    if (n <= 0) {
-                        shut(link);
-                        continue;
-                    }
-                    link.fromClient.append(buffer, n);
-                    fromClient(link);
-                    if (link.closed)
-                        continue;
-                }
-                if (fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)) {
-                    const ssize_t n = ::recv(link.server, buffer, sizeof buffer, 0);
-                    if (n <= 0 || link.losingAnswer) {
-                        shut(link);
-                        continue;
-                    }
-                    writeAll(link.client, buffer, n);
-                }
-            }
-            std::erase_if(links, [](const Link &l) { return l.closed; });
-        }
-        for (Link &l : links)
-            shut(l);
-    }
-
-    int m_serverPort;
-    int m_listen = -1;
-    int m_port = 0;
-    std::atomic<Mode> m_mode{Mode::Pass};
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_refuse{0};
-    std::thread m_thread;
-};
 
 // A register of one name column on table REC, logged under "FREC".
 class TFREC_P : public MaintenanceForm {

@@ -1,12 +1,34 @@
 #pragma once
 // A second station inside one test: its own connection on the suite's
 // database, whose statements commit at once, as another clerk's would while
-// the form under test holds what it loaded.
+// the form under test holds what it loaded. A station that works in a thread
+// of its own runs beside the test's, so one of the two can wait for a lock
+// the other holds.
 #include "common/db.h"
+#include "common/sql.h"
 #include "support/test_database.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QTest>
+#include <QThread>
+
+#include <functional>
+
+// True once another session on the suite's database waits in a statement
+// `Like` the pattern; false after a minute without.
+inline bool AnotherSessionWaitsIn(const QString &pattern)
+{
+    return QTest::qWaitFor(
+        [&] {
+            return TestDatabase::Scalar(
+                       QStringLiteral("Select Count(*) From information_schema.PROCESSLIST Where DB = Database() and "
+                                      "ID <> Connection_Id() and COMMAND = 'Query' and INFO Like ")
+                       + SqlQuote(pattern))
+                   == QLatin1String("1");
+        },
+        60000);
+}
 
 class OtherStation {
 public:
@@ -15,12 +37,61 @@ public:
     {
         OpenConnection(m_name, TestDatabase::Settings(TestDatabase::SuiteName()));
     }
-    ~OtherStation() { CloseConnection(m_name); }
+    ~OtherStation() { close(); }
     OtherStation(const OtherStation &) = delete;
     OtherStation &operator=(const OtherStation &) = delete;
 
     QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
 
+    // Ends the session: what it holds uncommitted is undone, its locks freed.
+    void close()
+    {
+        if (!m_closed)
+            CloseConnection(m_name);
+        m_closed = true;
+    }
+
+    // Once another session waits in a statement `Like` the pattern, commits
+    // what this station holds and closes it. True when the wait was seen and
+    // the commit went through; the commit is made either way, so nothing is
+    // left waiting on this station.
+    bool CommitOnceAnotherWaitsIn(const QString &pattern)
+    {
+        const bool waited = AnotherSessionWaitsIn(pattern);
+        if (!waited)
+            qWarning("no session was seen waiting in %s", qPrintable(pattern));
+        const bool committed = db().commit();
+        close();
+        return waited && committed;
+    }
+
 private:
+    QString m_name;
+    bool m_closed = false;
+};
+
+// Work on a connection of its own, in a thread: a station running beside the
+// test's. Declared before the OtherStation it waits on, it is ended after it.
+class StationThread : public QThread {
+public:
+    explicit StationThread(std::function<void(const QSqlDatabase &)> work,
+                           QString name = QStringLiteral("running_station"))
+        : m_work(std::move(work)), m_name(std::move(name))
+    {
+    }
+    ~StationThread() override { wait(); }
+
+protected:
+    void run() override
+    {
+        m_work(OpenConnection(m_name, TestDatabase::Settings(TestDatabase::SuiteName())));
+        CloseConnection(m_name);
+        // A connection belongs to the thread that made it: the next station's
+        // thread makes its own under the same name.
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+private:
+    std::function<void(const QSqlDatabase &)> m_work;
     QString m_name;
 };

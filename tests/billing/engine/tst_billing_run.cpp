@@ -1,16 +1,20 @@
 // The billing run on a real database: keys and the batch, skipped templates,
 // the slip's texts and codes by layout, repricing by age, the checks that
 // refuse a run before it writes, a failure midway, a cancel, a full register
-// and a slip key another station is taking.
+// slip keys another station is taking, a template a clerk changes while the
+// run prices it and a commit lost on its way or its answer lost.
 #include "billing/engine/billing_run.h"
 #include "common/clock.h"
 #include "common/db.h"
+#include "common/sql.h"
 #include "common/text_utils.h"
+#include "support/commit_relay.h"
+#include "support/other_station.h"
 #include "support/slip_code_validator.h"
 #include "support/test_database.h"
 
+#include <QSemaphore>
 #include <QSqlDatabase>
-#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -66,6 +70,17 @@ QStringList Slips(const char *columns = "ID_COB_CB, REF, LOT")
     return TestDatabase::Rows(QStringLiteral("Select %1 From COB_CB Order By ID_COB_CB").arg(QString::fromLatin1(columns)));
 }
 
+// A billing run on a station of its own, beside the test's.
+struct RunningStation : StationThread {
+    explicit RunningStation(const BillingRunSettings &s)
+        : StationThread([this](const QSqlDatabase &db) { result = RunPreBilling(settings, hooks, db); }), settings(s)
+    {
+    }
+    BillingRunSettings settings;
+    BillingRunHooks hooks;
+    BillingRunResult result;
+};
+
 } // namespace
 
 class TestBillingRun : public QObject {
@@ -90,6 +105,11 @@ private slots:
     void emptyList();
     void fullRegister();
     void waitsForTheKeyAnotherStationIsTaking();
+    void anotherStationTakesTheKeyAfterTheRunsLast();
+    void keysRunOnPastADeletedSlip();
+    void clerksChangeToATemplateBeingRepricedStands();
+    void lostCommit_data();
+    void lostCommit();
 };
 
 void TestBillingRun::initTestCase()
@@ -261,8 +281,17 @@ void TestBillingRun::repricingByAge()
     BillingRunSettings s = Settings({"000001", "000002"});
     s.reprice = true;
     Recorder r;
+    const auto updates = [] {
+        return TestDatabase::Scalar(QStringLiteral("Select VARIABLE_VALUE From information_schema.SESSION_STATUS "
+                                                   "Where VARIABLE_NAME = 'COM_UPDATE'"))
+            .toInt();
+    };
+    const int updatesBefore = updates();
     const BillingRunResult result = RunPreBilling(s, r.hooks());
     QCOMPARE(result.written, 2);
+    // Nobody changed the template since the run read it: its repricing is
+    // written at the first try.
+    QCOMPARE(updates() - updatesBefore, 1);
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select VLR, VLR_1, VLR_2, SLD From COB_PRE Order By ID_COB_PRE")),
              (QStringList{"250,00|180,00|5,00|435,00", "100,00|0,00|0,00|100,00"}));
     QCOMPARE(Slips("REF, VLR, VLR_1, VLR_2, SLD"),
@@ -451,44 +480,162 @@ void TestBillingRun::fullRegister()
 void TestBillingRun::waitsForTheKeyAnotherStationIsTaking()
 {
     Template("000001", "00010", "010", "10", {"00100", "100"});
-    const QString name = QStringLiteral("otherStation");
-    QSqlDatabase other = OpenConnection(name, TestDatabase::Settings(TestDatabase::SuiteName()));
-    QVERIFY(other.transaction());
-    RunSql(QStringLiteral("Select Max(ID_COB_CB) From COB_CB for update"), other);
-    RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('000001', 'E')"), other);
-
-    struct Running : QThread {
-        BillingRunResult result;
-        void run() override
-        {
-            const QString connection = QStringLiteral("runningStation");
-            {
-                QSqlDatabase db = OpenConnection(connection, TestDatabase::Settings(TestDatabase::SuiteName()));
-                result = RunPreBilling(Settings({"000001"}), {}, db);
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(connection);
-        }
-    } running;
+    RunningStation running(Settings({"000001"}));
+    OtherStation other;
+    QVERIFY(other.db().transaction());
+    RunSql(QStringLiteral("Select Max(ID_COB_CB) From COB_CB for update"), other.db());
+    RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('000001', 'E')"), other.db());
     running.start();
-    const auto waiting = [] {
-        return TestDatabase::Scalar(QStringLiteral(
-                   "Select Count(*) From information_schema.PROCESSLIST Where DB = Database() and "
-                   "ID <> Connection_Id() and COMMAND = 'Query' and INFO Like '%From COB_CB for update%'"))
-               == QLatin1String("1");
-    };
-    const bool waited = QTest::qWaitFor(waiting, 60000);
     // The other station ends whatever was seen, so the run finishes.
-    const bool committed = other.commit();
-    other.close();
-    other = {};
-    QSqlDatabase::removeDatabase(name);
+    QVERIFY(other.CommitOnceAnotherWaitsIn(QStringLiteral("Insert Into COB_CB Values%")));
     QVERIFY(running.wait(60000));
-    QVERIFY(waited);
-    QVERIFY(committed);
     QCOMPARE(int(running.result.outcome), int(BillingRunResult::Outcome::Finished));
     QCOMPARE(running.result.written, 1);
     QCOMPARE(Slips("ID_COB_CB, REF"), (QStringList{"000001|", "000002|000001"}));
+}
+
+// The run takes no locking read for a key: each slip goes at the key after
+// the greatest one its template's reading saw. Another station that took
+// that key first (here still uncommitted when the run inserts) makes the run
+// wait, then take the next key by the locking read, its codes built from that
+// key.
+void TestBillingRun::anotherStationTakesTheKeyAfterTheRunsLast()
+{
+    for (const char *key : {"000001", "000002", "000003"})
+        Template(key, "00010", "020", "10", {"00200", "100", "Familiar", "Apartamento"});
+    BillingRunSettings s = Settings({"000001", "000002", "000003"});
+    s.reprice = true;
+    RunningStation running(s);
+    QSemaphore atSecond, goOn;
+    // The unit that meets the other station's key is tried again: only its
+    // first attempt pauses.
+    bool paused = false;
+    running.hooks.beforeSlip = [&](const QString &key) {
+        if (key == QLatin1String("000002") && !std::exchange(paused, true)) {
+            atSecond.release();
+            goOn.tryAcquire(1, 60000);
+        }
+    };
+    OtherStation other;
+    running.start();
+    QVERIFY(atSecond.tryAcquire(1, 60000));
+    // The run wrote 000001, read its second template and is about to insert.
+    QVERIFY(other.db().transaction());
+    QCOMPARE(RunSql(QStringLiteral("Select Max(ID_COB_CB) From COB_CB for update"), other.db()).next(), true);
+    RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('000002', 'E')"), other.db());
+    goOn.release();
+    QVERIFY(other.CommitOnceAnotherWaitsIn(QStringLiteral("Insert Into COB_CB Values%")));
+    QVERIFY(running.wait(60000));
+    QCOMPARE(int(running.result.outcome), int(BillingRunResult::Outcome::Finished));
+    QCOMPARE(running.result.written, 3);
+    QCOMPARE(Slips("ID_COB_CB, REF, LOT, TIP"),
+             (QStringList{"000001|000001|000001|A", "000002|||E", "000003|000002|000001|A", "000004|000003|000001|A"}));
+    // The second template was repriced once, with the slip that landed.
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select SLD From COB_PRE Order By ID_COB_PRE")),
+             (QStringList{"250,00", "250,00", "250,00"}));
+    for (const QString &row :
+         TestDatabase::Rows(QStringLiteral("Select BAR, CB, DAT_V, SLD, NN From COB_CB Where TIP = 'A'"))) {
+        const QStringList c = row.split(QLatin1Char('|'));
+        QCOMPARE(ValidateSlipCodes(c.at(0), c.at(1), DateFromText(c.at(2)), Amount::fromText(c.at(3))), QString());
+    }
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(Distinct NN) From COB_CB Where TIP = 'A'")),
+             QStringLiteral("3"));
+}
+
+// Between two of the run's slips another station writes two slips and
+// deletes the first: the run's next slip goes after the greatest key, never
+// at the deleted slip's.
+void TestBillingRun::keysRunOnPastADeletedSlip()
+{
+    Template("000001", "00010", "010", "10", {"00100", "100"});
+    Template("000002", "00010", "010", "10", {"00100", "100"});
+    int asked = 0;
+    BillingRunHooks hooks;
+    hooks.goOn = [&] {
+        if (++asked == 2) {
+            TestDatabase::Exec(
+                QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('000002', 'E'), ('000003', 'E')"));
+            TestDatabase::Exec(QStringLiteral("Delete From COB_CB Where ID_COB_CB = '000002'"));
+        }
+        return true;
+    };
+    QCOMPARE(RunPreBilling(Settings({"000001", "000002"}), hooks).written, 2);
+    QCOMPARE(Slips("ID_COB_CB, REF, LOT"), (QStringList{"000001|000001|000001", "000003||", "000004|000002|000001"}));
+}
+
+// A clerk saves a change to a template after the run read it and before the
+// run's repricing is written: the repricing is not written over the clerk's
+// change; the template is read again and priced, and its slip written, as it
+// stands after the change.
+void TestBillingRun::clerksChangeToATemplateBeingRepricedStands()
+{
+    Template("000001", "00010", "020", "10", {"00200", "100", "Familiar", "Apartamento"});
+    BillingRunSettings s = Settings({"000001"});
+    s.reprice = true;
+    RunningStation running(s);
+    QStringList memo;
+    running.hooks.memo = [&memo](const QString &line) { memo << line; };
+    OtherStation clerk;
+    // The clerk's save holds the row when the run reads it; the run reads the
+    // row as it was and its write waits for the save.
+    QVERIFY(clerk.db().transaction());
+    RunSql(QStringLiteral("Update COB_PRE Set INTERN = 'Enfermaria', MSG_SAC = 'Mensalidade de março' Where "
+                          "ID_COB_PRE = '000001'"),
+           clerk.db());
+    running.start();
+    QVERIFY(clerk.CommitOnceAnotherWaitsIn(QStringLiteral("Update COB_PRE Set%")));
+    QVERIFY(running.wait(60000));
+    QCOMPARE(int(running.result.outcome), int(BillingRunResult::Outcome::Finished));
+    QCOMPARE(running.result.written, 1);
+    // Priced by the ward the clerk saved (180,00), not the one the run first read (250,00).
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select INTERN, MSG_SAC, VLR, SLD From COB_PRE")),
+             (QStringList{"Enfermaria|Mensalidade de março|180,00|180,00"}));
+    QCOMPARE(Slips("ID_COB_CB, VLR, SLD, Left(MSG_SAC, 20)"),
+             (QStringList{"000001|180,00|180,00|Mensalidade de março"}));
+    QVERIFY(memo.contains(
+        QStringLiteral("     Mudança no valor baseada em Tabela de Preços de Convênios = TOTAL de 100,00 por 180,00")));
+}
+
+void TestBillingRun::lostCommit_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<QStringList>("totals");
+    // The slip landed: the run looks it up and goes on to the next template.
+    QTest::newRow("answer lost after the commit")
+        << int(CommitRelay::Mode::LoseCommitAnswer) << 2 << QStringList{"250,00", "250,00"};
+    // Nothing of the first template's unit landed: the run stops there.
+    QTest::newRow("commit lost on its way")
+        << int(CommitRelay::Mode::LoseCommit) << 0 << QStringList{"100,00", "100,00"};
+}
+
+void TestBillingRun::lostCommit()
+{
+    QFETCH(int, mode);
+    QFETCH(int, written);
+    QFETCH(QStringList, totals);
+    for (const char *key : {"000001", "000002"})
+        Template(key, "00010", "020", "10", {"00200", "100", "Familiar", "Apartamento"});
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    const QString name = QStringLiteral("relayedStation");
+    BillingRunResult result;
+    {
+        ConnectionSettings settings = TestDatabase::Settings(TestDatabase::SuiteName());
+        settings.port = relay.port();
+        QSqlDatabase db = OpenConnection(name, settings);
+        BillingRunSettings s = Settings({"000001", "000002"});
+        s.reprice = true;
+        relay.setMode(CommitRelay::Mode(mode));
+        result = RunPreBilling(s, {}, db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QCOMPARE(result.written, written);
+    QCOMPARE(int(result.outcome),
+             int(written == 2 ? BillingRunResult::Outcome::Finished : BillingRunResult::Outcome::Stopped));
+    QCOMPARE(result.message.isEmpty(), written == 2);
+    QCOMPARE(Slips().size(), written);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select SLD From COB_PRE Order By ID_COB_PRE")), totals);
 }
 
 QTEST_GUILESS_MAIN(TestBillingRun)

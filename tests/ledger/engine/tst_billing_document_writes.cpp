@@ -7,6 +7,7 @@
 #include "common/unit_of_work.h"
 #include "common/text_utils.h"
 #include "support/slip_code_validator.h"
+#include "support/other_station.h"
 #include "support/test_database.h"
 
 #include <QSqlQuery>
@@ -445,23 +446,6 @@ void TestBillingDocuments::twoStationsSavingAtOnce()
 
 namespace {
 
-// A second station's connection for the duration of a test.
-class OtherStation {
-public:
-    OtherStation() : m_db(OpenConnection(kName, TestDatabase::Settings(TestDatabase::SuiteName()))) {}
-    ~OtherStation()
-    {
-        m_db.close();
-        m_db = {};
-        QSqlDatabase::removeDatabase(kName);
-    }
-    void run(const QString &statement) { RunSql(statement, m_db); }
-
-private:
-    static inline const QString kName = QStringLiteral("otherStation");
-    QSqlDatabase m_db;
-};
-
 int Rows(const QString &table, const QString &key)
 {
     return TestDatabase::Scalar(QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where ID_COB_CB = '")
@@ -484,7 +468,7 @@ void TestBillingDocuments::alterationMeetsWhatAnotherStationSettled()
     QVERIFY(loaded);
     {
         OtherStation other;
-        other.run(QStringLiteral("Update COB_CB Set VLR_BX = 40.00, SLD = 60.00 Where ID_COB_CB = '000001'"));
+        RunSql(QStringLiteral("Update COB_CB Set VLR_BX = 40.00, SLD = 60.00 Where ID_COB_CB = '000001'"), other.db());
     }
     BillingDocument screen = *loaded;
     screen.documentNumber = QStringLiteral("DOC ALTERADO");
@@ -536,7 +520,7 @@ void TestBillingDocuments::ordinaryDeletionAsksTheReferencesAgain()
     QVERIFY(InsertBillingDocument(MemberSlip(), Context("003"), LotRule::single()).written());
     if (!reference.isEmpty()) {
         OtherStation other;
-        other.run(reference);
+        RunSql(reference, other.db());
     }
     int logged = 0;
     QCOMPARE(DeleteBillingDocument(QStringLiteral("000001"), [&] { ++logged; }), deleted);
@@ -553,53 +537,31 @@ void TestBillingDocuments::deletionWaitsForASettlementUnderWay()
 {
     TestDatabase::Exec(QStringLiteral("Delete From COB_CB_BX"));
     QVERIFY(InsertBillingDocument(MemberSlip(), Context("003"), LotRule::single()).written());
+    std::optional<bool> deleted;
+    QString error;
+    StationThread deleting([&](const QSqlDatabase &db) {
+        try {
+            deleted = DeleteBillingDocument(QStringLiteral("000001"), {}, db);
+        } catch (const DbError &e) {
+            error = e.message();
+        }
+    });
     // Another station is settling the document: it holds the row's lock and
     // has written its settlement, not yet committed.
-    const QString name = QStringLiteral("settlingStation");
-    QSqlDatabase settling = OpenConnection(name, TestDatabase::Settings(TestDatabase::SuiteName()));
-    QVERIFY(settling.transaction());
-    RunSql(QStringLiteral("Select ID_COB_CB From COB_CB Where ID_COB_CB = '000001' for update"), settling);
-    RunSql(QStringLiteral("Insert Into COB_CB_BX (ID_COB_CB_BX, ID_COB_CB) Values ('000001', '000001')"), settling);
-
-    struct Deleting : QThread {
-        std::optional<bool> deleted;
-        QString error;
-        void run() override
-        {
-            const QString connection = QStringLiteral("deletingStation");
-            {
-                QSqlDatabase db = OpenConnection(connection, TestDatabase::Settings(TestDatabase::SuiteName()));
-                try {
-                    deleted = DeleteBillingDocument(QStringLiteral("000001"), {}, db);
-                } catch (const DbError &e) {
-                    error = e.message();
-                }
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(connection);
-        }
-    } deleting;
+    OtherStation settling;
+    QVERIFY(settling.db().transaction());
+    RunSql(QStringLiteral("Select ID_COB_CB From COB_CB Where ID_COB_CB = '000001' for update"), settling.db());
+    RunSql(QStringLiteral("Insert Into COB_CB_BX (ID_COB_CB_BX, ID_COB_CB) Values ('000001', '000001')"),
+           settling.db());
     deleting.start();
     // The deletion waits on the row's lock until the settlement ends. The
     // waiting statement is seen in the process list (a locking read that
     // waits in the optimizer's constant lookup has no row in INNODB_TRX yet).
-    const auto waiting = [] {
-        return TestDatabase::Scalar(QStringLiteral(
-                   "Select Count(*) From information_schema.PROCESSLIST Where DB = Database() and "
-                   "ID <> Connection_Id() and COMMAND = 'Query' and INFO Like '%From COB_CB %for update%'"))
-               == QLatin1String("1");
-    };
-    const bool waited = QTest::qWaitFor(waiting, 60000);
     // The settlement ends whatever was seen, so the deleting station finishes.
-    const bool committed = settling.commit();
-    settling.close();
-    settling = {};
-    QSqlDatabase::removeDatabase(name);
+    QVERIFY(settling.CommitOnceAnotherWaitsIn(QStringLiteral("%From COB_CB %for update%")));
     QVERIFY(deleting.wait(60000));
-    QVERIFY(waited);
-    QVERIFY(committed);
-    QCOMPARE(deleting.error, QString());
-    QCOMPARE(deleting.deleted, std::optional<bool>(false));
+    QCOMPARE(error, QString());
+    QCOMPARE(deleted, std::optional<bool>(false));
     QCOMPARE(Rows(QStringLiteral("COB_CB"), QStringLiteral("000001")), 1);
     QCOMPARE(Rows(QStringLiteral("COB_CB_BX"), QStringLiteral("000001")), 1);
 }

@@ -1,0 +1,39 @@
+#pragma once
+// A relay between the program and the test server that can lose a COMMIT on
+// its way: before the server sees it (the server undoes the transaction), or
+// its answer after the server committed. A connection opened on port() goes
+// through it; the mode set applies to the next COMMIT only.
+#include <QByteArray>
+
+#include <atomic>
+#include <thread>
+
+class CommitRelay {
+public:
+    // LoseCommitAnswerRefuseOnce also turns the next connection away, as a
+    // server that is not back yet when the program looks.
+    enum class Mode { Pass, LoseCommit, LoseCommitAnswer, LoseCommitAnswerRefuseOnce };
+
+    explicit CommitRelay(int serverPort);
+    ~CommitRelay();
+    CommitRelay(const CommitRelay &) = delete;
+    CommitRelay &operator=(const CommitRelay &) = delete;
+
+    int port() const { return m_port; }
+    void setMode(Mode mode) { m_mode = mode; }
+
+private:
+    struct Link;
+    static void shut(Link &link);
+    int connectServer() const;
+    void fromClient(Link &link);
+    void loop();
+
+    int m_serverPort;
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<Mode> m_mode{Mode::Pass};
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_refuse{0};
+    std::thread m_thread;
+};
