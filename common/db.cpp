@@ -243,6 +243,8 @@ QSqlDatabase OpenConnection(const QString &name, const ConnectionSettings &s)
     if (!q.exec(QStringLiteral("SET SESSION sql_mode = '") + SessionSqlMode() + QLatin1Char('\'')))
         throw DbError::From(q.lastError());
     q.exec(QStringLiteral("SET NAMES utf8mb4"));
+    if (s.implicitTransactions && !q.exec(QStringLiteral("SET SESSION autocommit = 0")))
+        throw DbError::From(q.lastError());
     if (q.exec(QStringLiteral("SELECT CONNECTION_ID()")) && q.next()) {
         QMutexLocker lock(&recordsMutex());
         records()[name].sessionId = q.value(0).toLongLong();
@@ -292,6 +294,39 @@ QStringList ConnectionParameters(const QString &name)
     return record ? record->lines : QStringList();
 }
 
+bool ImplicitTransactions(const QString &name)
+{
+    const std::optional<ConnectionRecord> record = recordOf(name);
+    return record && record->settings.implicitTransactions;
+}
+
+BatchConnection::BatchConnection(const QSqlDatabase &of) : m_name(of.connectionName() + QStringLiteral("/lote"))
+{
+    const std::optional<ConnectionRecord> record = recordOf(of.connectionName());
+    if (!record)
+        throw DbError(DbFailure::CannotConnect, QStringLiteral("Conexão com o banco de dados não está aberta."));
+    ConnectionSettings settings = record->settings;
+    settings.implicitTransactions = true;
+    try {
+        OpenConnection(m_name, settings);
+    } catch (...) {
+        CloseConnection(m_name);
+        QSqlDatabase::removeDatabase(m_name);
+        throw;
+    }
+}
+
+BatchConnection::~BatchConnection()
+{
+    CloseConnection(m_name);
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase BatchConnection::db() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
 QSqlQuery ExecOnConnection(const QString &name, const std::function<bool(QSqlQuery &)> &exec,
                            const QString &statement)
 {
@@ -329,6 +364,35 @@ QSqlQuery ExecOnConnection(const QString &name, const std::function<bool(QSqlQue
 QSqlQuery RunSql(const QString &statement, const QSqlDatabase &db)
 {
     return ExecOnConnection(db.connectionName(), [&](QSqlQuery &q) { return q.exec(statement); }, statement);
+}
+
+QList<int> RunSqlInOneTrip(const QStringList &statements, const QSqlDatabase &db)
+{
+    QList<int> changed;
+    changed.reserve(statements.size());
+    if (!InUnitOfWork(db.connectionName()) || statements.size() < 2) {
+        // Outside a unit a lost answer has a statement run again on a new
+        // session: one at a time, that is never one already done.
+        for (const QString &statement : statements)
+            changed << RunSql(statement, db).numRowsAffected();
+        return changed;
+    }
+    // The driver opens its sessions taking several statements at once.
+    const QString together = statements.join(QStringLiteral(";\n"));
+    QSqlQuery q = [&] {
+        try {
+            return ExecOnConnection(db.connectionName(), [&](QSqlQuery &q) { return q.exec(together); }, together);
+        } catch (const DbError &e) {
+            throw DbError(e.failure(), e.serverText(), e.nativeCode(), statements.first());
+        }
+    }();
+    changed << q.numRowsAffected();
+    for (qsizetype k = 1; k < statements.size(); ++k) {
+        if (!q.nextResult())
+            throw DbError::From(q.lastError(), statements.at(k));
+        changed << q.numRowsAffected();
+    }
+    return changed;
 }
 
 QString DisplayText(const QVariant &value, bool isDecimal)

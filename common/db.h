@@ -100,6 +100,12 @@ struct ConnectionSettings {
     QString user;
     QString password;
     int port = 0;
+    // The session runs with autocommit off: the server begins a transaction
+    // with the first statement after a commit or rollback, so a unit of work
+    // sends no begin of its own. For a connection one batch keeps to itself
+    // (BatchConnection): a statement run on it outside a unit stays
+    // uncommitted until the next unit commits.
+    bool implicitTransactions = false;
 };
 
 // The eight parameter lines of a connection, in their fixed order.
@@ -137,12 +143,41 @@ QSqlQuery ExecOnConnection(const QString &name, const std::function<bool(QSqlQue
 // The parameter lines the connection was last opened with (empty when never).
 QStringList ConnectionParameters(const QString &name);
 
+// True when connection `name` was opened with implicit transactions.
+bool ImplicitTransactions(const QString &name);
+
+// A connection of a batch's own (a billing run), on the server and database
+// of `of`, with implicit transactions: the batch's units of work then pay no
+// trip for their begin. Closed and forgotten when it goes; it belongs to the
+// thread that made it. Throws DbError when `of` was not opened by
+// OpenConnection or the server does not take a new session.
+class BatchConnection {
+public:
+    explicit BatchConnection(const QSqlDatabase &of);
+    ~BatchConnection();
+    BatchConnection(const BatchConnection &) = delete;
+    BatchConnection &operator=(const BatchConnection &) = delete;
+    QSqlDatabase db() const;
+    QString name() const { return m_name; }
+
+private:
+    QString m_name;
+};
+
 // The session settings every connection runs with.
 QString SessionSqlMode();
 
 // Runs `statement` on `db`, through ExecOnConnection; throws DbError on
 // failure. Returns the positioned-before-first query.
 QSqlQuery RunSql(const QString &statement, const QSqlDatabase &db = MainDb());
+
+// Inside a unit of work: sends `statements`, none of which returns rows, to
+// the server in one trip and returns how many rows each one changed. The
+// server runs them in order and stops at the first it refuses: that one's
+// DbError is thrown (naming it), and the unit undoes the ones before it.
+// Worth it where a unit's round trips are its cost. Outside a unit they go
+// one at a time, as RunSql runs them.
+QList<int> RunSqlInOneTrip(const QStringList &statements, const QSqlDatabase &db = MainDb());
 
 // A value as forms show it: dates dd/MM/yyyy, times hh:mm:ss, date-times
 // "dd/MM/yyyy hh:mm:ss", Null as "". `isDecimal` marks an exact amount read

@@ -46,6 +46,28 @@ void rollbackQuietly(const QString &name)
         db.rollback();
 }
 
+// On the reopened connection `name`: waits (a few seconds at most) until the
+// server has let session `oldSession` go, so what it held is undone or done.
+// Throws DbError when the server cannot be asked.
+bool oldSessionGone(const QString &name, qint64 oldSession)
+{
+    if (oldSession <= 0)
+        return true;
+    const QSqlDatabase db = QSqlDatabase::database(name, false);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QSqlQuery q = RunSql(QStringLiteral("Select Count(*) From information_schema.PROCESSLIST Where ID = ")
+                                 + QString::number(oldSession),
+                             db);
+        if (q.next() && q.value(0).toInt() == 0)
+            return true;
+        if (waited.elapsed() > 5000)
+            return false;
+        QThread::msleep(50);
+    }
+}
+
 // After a lost answer to a commit: did the unit land? The old session is
 // waited for first, so a commit still under way on the server is not taken
 // for one that failed.
@@ -59,22 +81,9 @@ Landed landedAfterLostCommit(const QString &name, qint64 oldSession, const QStri
     if (witness.isEmpty())
         return Landed::Unknown;
     try {
-        const QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (oldSession > 0) {
-            QElapsedTimer waited;
-            waited.start();
-            for (;;) {
-                QSqlQuery q = RunSql(QStringLiteral("Select Count(*) From information_schema.PROCESSLIST Where ID = ")
-                                         + QString::number(oldSession),
-                                     db);
-                if (q.next() && q.value(0).toInt() == 0)
-                    break;
-                if (waited.elapsed() > 5000)
-                    return Landed::Unknown;
-                QThread::msleep(50);
-            }
-        }
-        QSqlQuery q = RunSql(witness, db);
+        if (!oldSessionGone(name, oldSession))
+            return Landed::Unknown;
+        QSqlQuery q = RunSql(witness, QSqlDatabase::database(name, false));
         return q.next() ? Landed::Yes : Landed::No;
     } catch (const DbError &) {
         return Landed::Unknown;
@@ -124,8 +133,11 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
         return;
     }
     const QString name = db.connectionName();
+    // Begun by the server with the unit's first statement.
+    const bool implicit = ImplicitTransactions(name);
     for (int attempt = 1;; ++attempt) {
-        begin(name);
+        if (!implicit)
+            begin(name);
         const qint64 session = ServerSessionId(name);
         g_connection = name;
         g_witness.clear();
@@ -134,6 +146,25 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
             work();
         } catch (const DbError &e) {
             --g_depth;
+            // A unit that sent no begin cannot tell a session lost while the
+            // connection sat idle from one lost under its work: either way
+            // the server undoes the session's transaction, the unit with it,
+            // so once the old session is gone the unit begins anew on a new
+            // one. A rollback that goes through shows the loss was another
+            // connection's.
+            if (e.isConnectionLost() && implicit && attempt < attempts
+                && !QSqlDatabase::database(name, false).rollback()) {
+                bool gone = false;
+                try {
+                    ReopenConnection(name);
+                    gone = oldSessionGone(name, session);
+                    rollbackQuietly(name);
+                } catch (const DbError &) {
+                }
+                if (!gone)
+                    lostWhileWorking(name, e);
+                continue;
+            }
             if (e.isConnectionLost())
                 lostWhileWorking(name, e);
             rollbackQuietly(name);
@@ -159,7 +190,11 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
             rollbackQuietly(name);
             throw failure;
         }
-        switch (landedAfterLostCommit(name, session, witness)) {
+        const Landed landed = landedAfterLostCommit(name, session, witness);
+        // Its readings began a transaction there: the next unit begins afresh.
+        if (implicit)
+            rollbackQuietly(name);
+        switch (landed) {
         case Landed::Yes:
             return;
         case Landed::No:

@@ -27,6 +27,12 @@ public:
 //    the unit's witness (see NoteUnitOfWorkWitness) tells whether it landed:
 //    found, the unit returns as an ordinary success; not found, NotSaved;
 //    without a witness, or when the server cannot be asked, SaveUnconfirmed.
+//  - On a connection with implicit transactions (a batch's own, see
+//    BatchConnection) no begin is sent: the server begins the transaction
+//    with the unit's first statement. Such a unit cannot tell a session lost
+//    while the connection sat idle from one lost under its work; either way
+//    the server undid the session's transaction, the unit with it, so the
+//    unit runs again from the start on a new session.
 //  - Any other error rolls back and propagates.
 void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db = MainDb(), int attempts = 10);
 

@@ -24,6 +24,8 @@ client() { # client PORT [args...]
   mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P "$port" -u root --default-character-set=utf8mb4 "$@"
 }
 
+tmpdir_of() { echo "${1%/}-tmp"; }
+
 start() {
   local datadir=$1 port=$2 socket=$3
   mkdir -p "$datadir"
@@ -36,10 +38,15 @@ start() {
       || { cat "$datadir/install.log" >&2; exit 1; }
   fi
   if client "$port" -e "select 1" >/dev/null 2>&1; then return 0; fi
+  # A temporary folder of the server's own, beside its data (a folder inside
+  # would be listed as a database): a server starting up removes the internal
+  # temporary files it finds in its temporary folder, and with a shared /tmp
+  # those would be another running server's.
+  mkdir -p "$(tmpdir_of "$datadir")"
   local extra=()
   [ -n "${ORBEX_DB_FAST:-}" ] && extra=(--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --sync-binlog=0 --innodb-file-per-table=0)
   "$(server_bin)" --no-defaults "${userflag[@]}" --datadir="$datadir" --port="$port" --bind-address=127.0.0.1 \
-    --socket="$socket" --pid-file="$datadir/mariadbd.pid" --log-error="$datadir/error.log" \
+    --socket="$socket" --pid-file="$datadir/mariadbd.pid" --log-error="$datadir/error.log" --tmpdir="$(tmpdir_of "$datadir")" \
     --lower-case-table-names=1 --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
     --default-storage-engine=InnoDB --skip-log-bin --innodb-buffer-pool-size=256M \
     --sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
@@ -57,9 +64,13 @@ stop() {
   local datadir=$1 pidfile="$1/mariadbd.pid"
   [ -f "$pidfile" ] || return 0
   local pid; pid=$(cat "$pidfile")
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-  kill -9 "$pid" 2>/dev/null || true
+  if kill "$pid" 2>/dev/null; then
+    local gone=
+    for _ in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || { gone=1; break; }; sleep 0.1; done
+    [ -n "$gone" ] || kill -9 "$pid" 2>/dev/null || true
+  fi
+  # Empty once the server is down; kept if anything was left in it.
+  rmdir "$(tmpdir_of "$datadir")" 2>/dev/null || true
 }
 
 shopt -s nullglob

@@ -117,6 +117,20 @@ std::optional<TemplateInHand> ReadTemplate(const QString &key, const QDate &due,
                           q.value(columns - 1)};
 }
 
+// The template of `read` read again, under lock, with its member's birth date.
+void LockTemplate(TemplateInHand &read, const QSqlDatabase &db)
+{
+    const QString key = read.t.key;
+    QSqlQuery q = RunSql(QStringLiteral("Select * From COB_PRE Where ID_COB_PRE = ") + SqlQuote(key)
+                             + QStringLiteral(" for update"),
+                         db);
+    if (!q.next())
+        throw RunStop{QStringLiteral("Pré-Cobrança ") + key + QStringLiteral(" não encontrada! Favor verificar.")};
+    read.t = PreBillingTemplateFromQuery(q);
+    QSqlQuery member = RunSql(QStringLiteral("Select DAT_N From ASS Where ID_ASS = ") + SqlQuote(read.t.memberId), db);
+    read.birth = member.next() ? member.value(0) : QVariant();
+}
+
 // Text as the server's case- and accent-blind collation compares it, trailing
 // blanks ignored: the price rows kept in memory match as the statement did.
 QString CollationKey(const QString &text)
@@ -236,23 +250,35 @@ QString PricedAsRead(const PreBillingTemplate &t)
     return where;
 }
 
-// Reprices the template's plan lines by the member's age from the active
-// agreement of its first line's account; writes the template when its total
-// changed. Unless `locked`, `t` was read without a lock: the write lands only
-// on a row that still holds what the pricing read, so a clerk's change saved
-// in between is never overwritten; the template is then read again under lock
-// and priced as it is now. Returns the memo lines; `t` is the template as it
-// is afterwards.
-QStringList Reprice(PreBillingTemplate &t, bool locked, const QVariant &born, const QList<PriceRow> &prices,
-                    const QDate &ageReference, const QSqlDatabase &db)
-{
+// A template's repricing: the memo lines, and the statement that writes the
+// repriced amounts (empty when its total stays).
+struct Repricing {
     QStringList lines;
+    QString update;
+};
+
+// A template read without a lock was changed (or deleted) by another station
+// before the run's repricing reached it: the unit is undone and the template
+// taken again under lock.
+struct ChangedSinceRead {
+};
+
+// Reprices the template's plan lines by the member's age from the active
+// agreement of its first line's account. Unless `locked`, `t` was read
+// without a lock: the write then changes the row only while it still holds
+// what the pricing read, so a clerk's change saved in between is never
+// written over (the caller sees no row changed). `t` becomes the template as
+// the write leaves it.
+Repricing Reprice(PreBillingTemplate &t, bool locked, const QVariant &born, const QList<PriceRow> &prices,
+                  const QDate &ageReference)
+{
+    Repricing r;
     if (born.isNull())
-        return lines;
+        return r;
     const QDate birth = born.metaType().id() == QMetaType::QDate ? born.toDate()
                                                                  : QDate::fromString(born.toString().left(10), Qt::ISODate);
     if (!birth.isValid())
-        return lines;
+        return r;
     const int age = AgeInYears(birth, ageReference);
     Amount working[3] = {t.lines[0].amount, t.lines[1].amount, t.lines[2].amount};
     for (int k = 0; k < 3; ++k) {
@@ -264,13 +290,13 @@ QStringList Reprice(PreBillingTemplate &t, bool locked, const QVariant &born, co
             continue;
         if (const auto p = PriceForWard(line.ward, price->ward, price->room))
             working[k] = *p;
-        lines << QStringLiteral("     Mudança no valor baseada em Tabela de Preços de Convênios [")
-                     + (k == 1 ? QStringLiteral("PLC_1 ") : QStringLiteral("PLC ")) + line.account
-                     + QStringLiteral("] de ") + Money(line.amount) + QStringLiteral(" por ") + Money(working[k]);
+        r.lines << QStringLiteral("     Mudança no valor baseada em Tabela de Preços de Convênios [")
+                       + (k == 1 ? QStringLiteral("PLC_1 ") : QStringLiteral("PLC ")) + line.account
+                       + QStringLiteral("] de ") + Money(line.amount) + QStringLiteral(" por ") + Money(working[k]);
     }
     const Amount total = working[0] + working[1] + working[2];
     if (total == t.total)
-        return lines;
+        return r;
     for (int k = 0; k < 3; ++k)
         if (working[k] > ChargeLineMaximum(k))
             throw RunStop{QStringLiteral("Valor acima do limite na Pré-Cobrança ") + t.key
@@ -278,34 +304,17 @@ QStringList Reprice(PreBillingTemplate &t, bool locked, const QVariant &born, co
     if (total > Amount::fromCents(kMaxTemplateAmountCents))
         throw RunStop{QStringLiteral("Valor acima do limite na Pré-Cobrança ") + t.key
                       + QStringLiteral("! Favor verificar.")};
-    const QString where = locked ? QStringLiteral("ID_COB_PRE=") + SqlQuote(t.key) : PricedAsRead(t);
-    const QSqlQuery written
-        = RunSql(QStringLiteral("Update COB_PRE Set VLR=") + SqlQuote(working[0].toSql()) + QStringLiteral(", SLD=")
-                     + SqlQuote(total.toSql()) + QStringLiteral(", VLR_1=") + SqlQuote(working[1].toSql())
-                     + QStringLiteral(", VLR_2=") + SqlQuote(working[2].toSql()) + QStringLiteral(" Where ") + where,
-                 db);
-    if (!locked && written.numRowsAffected() < 1) {
-        // Changed (or deleted) by another station since it was read: the
-        // template is locked alone; its member's birth date is read as the
-        // unit's first reading saw it.
-        QSqlQuery q = RunSql(QStringLiteral("Select * From COB_PRE Where ID_COB_PRE = ") + SqlQuote(t.key)
-                                 + QStringLiteral(" for update"),
-                             db);
-        if (!q.next())
-            throw RunStop{QStringLiteral("Pré-Cobrança ") + t.key
-                          + QStringLiteral(" não encontrada! Favor verificar.")};
-        t = PreBillingTemplateFromQuery(q);
-        QSqlQuery member = RunSql(QStringLiteral("Select DAT_N From ASS Where ID_ASS = ") + SqlQuote(t.memberId), db);
-        // Locked now: written as it stands.
-        return Reprice(t, true, member.next() ? member.value(0) : QVariant(), prices, ageReference, db);
-    }
-    lines << QStringLiteral("     Mudança no valor baseada em Tabela de Preços de Convênios = TOTAL de ")
-                 + Money(t.total) + QStringLiteral(" por ") + Money(total);
-    // The slip carries what the template now holds.
+    r.update = QStringLiteral("Update COB_PRE Set VLR=") + SqlQuote(working[0].toSql()) + QStringLiteral(", SLD=")
+               + SqlQuote(total.toSql()) + QStringLiteral(", VLR_1=") + SqlQuote(working[1].toSql())
+               + QStringLiteral(", VLR_2=") + SqlQuote(working[2].toSql()) + QStringLiteral(" Where ")
+               + (locked ? QStringLiteral("ID_COB_PRE=") + SqlQuote(t.key) : PricedAsRead(t));
+    r.lines << QStringLiteral("     Mudança no valor baseada em Tabela de Preços de Convênios = TOTAL de ")
+                   + Money(t.total) + QStringLiteral(" por ") + Money(total);
+    // The slip carries what the template holds once written.
     for (int k = 0; k < 3; ++k)
         t.lines[k].amount = working[k];
     t.total = total;
-    return lines;
+    return r;
 }
 
 } // namespace
@@ -418,6 +427,14 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
         }
     }
 
+    // The units run on a connection of the run's own, opened when the first
+    // template gets to its unit, where the server begins each unit's
+    // transaction with its first statement. A server that takes no further
+    // session leaves them on `db`, each with a begin of its own.
+    std::optional<BatchConnection> ownConnection;
+    QSqlDatabase runDb = db;
+    bool ownConnectionTried = false;
+
     if (hooks.started)
         hooks.started();
     const auto stop = [&](const QString &message) {
@@ -452,36 +469,68 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
             }
             BillingDocument written;
             QStringList repriced;
-            RunUnitOfWork(
-                [&] {
-                    auto read = ReadTemplate(key, due, db);
-                    if (!read) {
-                        // The template went since the run began: a slip already
-                        // written for it still counts first, as it always has.
-                        if (settings.duplicateCheck && SlipWrittenFor(key, due, db))
-                            throw Duplicate{};
-                        throw RunStop{QStringLiteral("Pré-Cobrança ") + key
-                                      + QStringLiteral(" não encontrada! Favor verificar.")};
-                    }
-                    // Another station (or this run, for a key listed twice)
-                    // billed it since the slips were last looked up.
-                    if (settings.duplicateCheck && read->billed)
-                        throw Duplicate{};
-                    keys.saw(read->greatestKey);
-                    PreBillingTemplate *t = &read->t;
-                    repriced = settings.reprice ? Reprice(*t, false, read->birth, prices, settings.ageReference, db)
-                                                : QStringList();
-                    if (hooks.beforeSlip)
-                        hooks.beforeSlip(key);
-                    const auto c = context(t->billingTypeId);
-                    if (!c)
-                        throw RunStop{kSlipTypeIncompleteMessage};
-                    const QString reference = ReferenceMonthText(t->reference, settings.month, *year);
-                    written = WriteNewBillingDocument(SlipOf(*t, today, due, reference, settings.batchMessage), *c,
-                                                      LotRule::batchNumberOnly(result.batch), {}, db, &keys);
-                    NoteNewBillingDocumentWitness(written);
-                },
-                db);
+            if (!std::exchange(ownConnectionTried, true)) {
+                try {
+                    ownConnection.emplace(db);
+                    runDb = ownConnection->db();
+                } catch (const DbError &) {
+                }
+            }
+            // Set once another station changed the template under the run's
+            // reading: the unit is run again with the template locked.
+            bool lockTemplate = false;
+            for (;;) {
+                try {
+                    RunUnitOfWork(
+                        [&] {
+                            auto read = ReadTemplate(key, due, runDb);
+                            if (!read) {
+                                // The template went since the run began: a slip already
+                                // written for it still counts first, as it always has.
+                                if (settings.duplicateCheck && SlipWrittenFor(key, due, runDb))
+                                    throw Duplicate{};
+                                throw RunStop{QStringLiteral("Pré-Cobrança ") + key
+                                              + QStringLiteral(" não encontrada! Favor verificar.")};
+                            }
+                            // Another station (or this run, for a key listed twice)
+                            // billed it since the slips were last looked up.
+                            if (settings.duplicateCheck && read->billed)
+                                throw Duplicate{};
+                            keys.saw(read->greatestKey);
+                            if (lockTemplate)
+                                LockTemplate(*read, runDb);
+                            PreBillingTemplate &t = read->t;
+                            const QVariant &birth = read->birth;
+                            const Repricing repricing
+                                = settings.reprice ? Reprice(t, lockTemplate, birth, prices, settings.ageReference)
+                                                   : Repricing();
+                            repriced = repricing.lines;
+                            if (hooks.beforeSlip)
+                                hooks.beforeSlip(key);
+                            const auto c = context(t.billingTypeId);
+                            if (!c)
+                                throw RunStop{kSlipTypeIncompleteMessage};
+                            const QString reference = ReferenceMonthText(t.reference, settings.month, *year);
+                            written
+                                = PrepareNewBillingDocument(SlipOf(t, today, due, reference, settings.batchMessage), *c,
+                                                            LotRule::batchNumberOnly(result.batch), runDb, &keys);
+                            // The repricing and the slip go to the server together.
+                            QStringList trip;
+                            if (!repricing.update.isEmpty())
+                                trip << repricing.update;
+                            trip << BillingDocumentInsertStatement(written);
+                            const QList<int> changed = RunSqlInOneTrip(trip, runDb);
+                            if (!repricing.update.isEmpty() && changed.first() < 1 && !lockTemplate)
+                                throw ChangedSinceRead{};
+                            NoteNewBillingDocumentWitness(written);
+                        },
+                        runDb);
+                    break;
+                } catch (const ChangedSinceRead &) {
+                    lockTemplate = true;
+                    keys.withdrawn();
+                }
+            }
             keys.landed();
             if (result.batch.isEmpty()) {
                 result.batch = written.key;

@@ -52,7 +52,10 @@ struct BillingRunResult {
 
 // The run; checks first that the year is valid and that the billing type of
 // every listed template is active and complete, and writes nothing otherwise.
-// A database failure stops it with the server's message.
+// A database failure stops it with the server's message. The checks and
+// lookups read on `db`; the templates' units of work run on a connection the
+// run opens for itself on the same database (BatchConnection), or on `db`
+// when the server takes no further session.
 BillingRunResult RunPreBilling(const BillingRunSettings &settings, const BillingRunHooks &hooks,
                                const QSqlDatabase &db = MainDb());
 

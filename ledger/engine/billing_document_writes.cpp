@@ -45,6 +45,11 @@ void RunningDocumentKeys::landed()
         --m_lockingUnits;
 }
 
+void RunningDocumentKeys::withdrawn()
+{
+    m_open = false;
+}
+
 void NoteNewBillingDocumentWitness(const BillingDocument &written)
 {
     NoteUnitOfWorkWitness(QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_COB_CB = ") + SqlQuote(written.key)
@@ -173,9 +178,8 @@ void ApplySlipCodes(BillingDocument &doc, const SlipCodes &codes)
     doc.barCode = codes.barCode;
 }
 
-BillingDocument WriteNewBillingDocument(const BillingDocument &doc, const SlipTypeContext &context, const LotRule &lot,
-                                        const BillingDocumentHooks &hooks, const QSqlDatabase &db,
-                                        RunningDocumentKeys *keys)
+BillingDocument PrepareNewBillingDocument(const BillingDocument &doc, const SlipTypeContext &context,
+                                          const LotRule &lot, const QSqlDatabase &db, RunningDocumentKeys *keys)
 {
     BillingDocument d = doc;
     d.key = keys ? keys->forAttempt() : QString();
@@ -185,6 +189,14 @@ BillingDocument WriteNewBillingDocument(const BillingDocument &doc, const SlipTy
     // Built from the key actually taken: a retry after another station took
     // the key builds them again.
     ApplySlipCodes(d, RequireSlipCodes(SlipCodeRequestFor(d, context)));
+    return d;
+}
+
+BillingDocument WriteNewBillingDocument(const BillingDocument &doc, const SlipTypeContext &context, const LotRule &lot,
+                                        const BillingDocumentHooks &hooks, const QSqlDatabase &db,
+                                        RunningDocumentKeys *keys)
+{
+    const BillingDocument d = PrepareNewBillingDocument(doc, context, lot, db, keys);
     if (hooks.beforeWrite)
         hooks.beforeWrite(d);
     RunSql(BillingDocumentInsertStatement(d), db);

@@ -112,6 +112,9 @@ public:
     QString forAttempt();
     // The unit of work was committed.
     void landed();
+    // The attempt was undone for a reason of the caller's, not for its key:
+    // the next attempt proposes its key as before.
+    void withdrawn();
 
 private:
     std::optional<qlonglong> m_seen;
@@ -123,10 +126,17 @@ private:
 // it when the answer to the commit is lost.
 void NoteNewBillingDocumentWitness(const BillingDocument &written);
 
-// Inside the caller's RunUnitOfWork: takes the next key (from `keys` when
-// given), makes LOT, builds the codes from that key and inserts. Returns the
-// document as written. Throws KeyRangeFull, DbError, or SlipCodesRefused
-// (after which nothing may stay written: the unit of work rolls back).
+// Inside the caller's RunUnitOfWork: the document as it is to be inserted,
+// its next key taken (from `keys` when given), LOT made and the codes built
+// from that key. The caller inserts it (BillingDocumentInsertStatement) in
+// the same unit. Throws KeyRangeFull, DbError, or SlipCodesRefused.
+BillingDocument PrepareNewBillingDocument(const BillingDocument &doc, const SlipTypeContext &context,
+                                          const LotRule &lot, const QSqlDatabase &db = MainDb(),
+                                          RunningDocumentKeys *keys = nullptr);
+// Inside the caller's RunUnitOfWork: PrepareNewBillingDocument, then the
+// insert between `hooks`. Returns the document as written. Throws
+// KeyRangeFull, DbError, or SlipCodesRefused (after which nothing may stay
+// written: the unit of work rolls back).
 BillingDocument WriteNewBillingDocument(const BillingDocument &doc, const SlipTypeContext &context, const LotRule &lot,
                                         const BillingDocumentHooks &hooks = {}, const QSqlDatabase &db = MainDb(),
                                         RunningDocumentKeys *keys = nullptr);

@@ -2,8 +2,9 @@
 // work runs again on a reopened session with the session settings applied
 // anew; a unit of work that lost its connection is undone as a whole; a
 // commit whose answer was lost is looked up instead of reported as failed;
-// a restart of the server between two saves of an open form; and the
-// Portuguese texts of database errors.
+// a restart of the server between two saves of an open form; the Portuguese
+// texts of database errors; a batch's own connection, whose units begin their
+// transactions implicitly; and several statements sent in one trip.
 #include "app/access_control.h"
 #include "app/data_module.h"
 #include "app/maintenance_form.h"
@@ -146,6 +147,8 @@ private slots:
     void errorTexts();
     void refusedStatementText();
     void duplicateKeyOutlastingTheRetries();
+    void batchConnectionBeginsNoUnit();
+    void statementsInOneTrip();
 
 private:
     void kill(const QString &connection)
@@ -490,6 +493,115 @@ void TestDataModule::duplicateKeyOutlastingTheRetries()
             "Outra estação gravou ao mesmo tempo. Pressione \"Gravar\" novamente.\n\n")));
     }
     QCOMPARE(runs, 3);
+}
+
+// A batch's own connection: the server begins each unit's transaction with
+// its first statement, so no unit sends a begin; what a unit undoes stays
+// undone; a session lost between two units or under one leaves nothing of
+// that unit, which runs again on a new session.
+void TestDataModule::batchConnectionBeginsNoUnit()
+{
+    const auto recs = [] {
+        return TestDatabase::Rows(QStringLiteral("Select ID_REC From REC Order By ID_REC")).join(QLatin1Char(' '));
+    };
+    {
+        BatchConnection batch(MainDb());
+        const QString name = batch.name();
+        QVERIFY(ImplicitTransactions(name));
+        QVERIFY(!ImplicitTransactions(kMainConnection));
+        const auto sent = [&](const char *statement) {
+            QSqlQuery q = RunSql(QStringLiteral("Select VARIABLE_VALUE From information_schema.SESSION_STATUS Where "
+                                                "VARIABLE_NAME = '%1'")
+                                     .arg(QLatin1String(statement)),
+                                 batch.db());
+            return q.next() ? q.value(0).toInt() : -1;
+        };
+        const auto insert = [&](const char *key) {
+            RunSql(QStringLiteral("Insert Into REC Values ('%1', 'X')").arg(QLatin1String(key)), batch.db());
+        };
+        const int begins = sent("COM_BEGIN");
+        const int commits = sent("COM_COMMIT");
+        for (const char *key : {"00001", "00002", "00003"})
+            RunUnitOfWork([&] { insert(key); }, batch.db());
+        QCOMPARE(sent("COM_BEGIN") - begins, 0);
+        QCOMPARE(sent("COM_COMMIT") - commits, 3);
+        // Each one landed: another session sees it.
+        QCOMPARE(recs(), QStringLiteral("00001 00002 00003"));
+
+        // A unit undone leaves nothing; the next one lands.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, RunUnitOfWork(
+                                                         [&] {
+                                                             insert("00004");
+                                                             throw std::runtime_error("undone");
+                                                         },
+                                                         batch.db()));
+        RunUnitOfWork([&] { insert("00005"); }, batch.db());
+        QCOMPARE(recs(), QStringLiteral("00001 00002 00003 00005"));
+
+        // Lost between two units, then under one: each unit lands once.
+        kill(name);
+        int runs = 0;
+        RunUnitOfWork(
+            [&] {
+                ++runs;
+                insert("00006");
+            },
+            batch.db());
+        QCOMPARE(runs, 2);
+        runs = 0;
+        RunUnitOfWork(
+            [&] {
+                if (++runs == 1) {
+                    insert("00007");
+                    kill(name);
+                }
+                insert("00008");
+            },
+            batch.db());
+        QCOMPARE(runs, 2);
+        QCOMPARE(recs(), QStringLiteral("00001 00002 00003 00005 00006 00008"));
+        // The reopened session runs without autocommit too.
+        QSqlQuery autocommit = RunSql(QStringLiteral("Select @@SESSION.autocommit"), batch.db());
+        QVERIFY(autocommit.next());
+        QCOMPARE(autocommit.value(0).toInt(), 0);
+    }
+    // Closed and forgotten with its owner.
+    QVERIFY(!QSqlDatabase::contains(kMainConnection + QStringLiteral("/lote")));
+}
+
+void TestDataModule::statementsInOneTrip()
+{
+    TestDatabase::Exec(QStringLiteral("Insert Into REC Values ('00001', 'A'), ('00002', 'B')"));
+    QList<int> changed;
+    RunUnitOfWork([&] {
+        changed = RunSqlInOneTrip({QStringLiteral("Update REC Set NOM = 'X' Where ID_REC = '00001'"),
+                                   QStringLiteral("Update REC Set NOM = 'Y' Where ID_REC = '00009'"),
+                                   QStringLiteral("Insert Into REC Values ('00003', 'C')")});
+    });
+    QCOMPARE(changed, (QList<int>{1, 0, 1}));
+    // Outside a unit, one at a time: the same answer.
+    QCOMPARE(RunSqlInOneTrip({QStringLiteral("Update REC Set NOM = 'W' Where ID_REC = '00001'"),
+                              QStringLiteral("Update REC Set NOM = 'Y' Where ID_REC = '00009'")}),
+             (QList<int>{1, 0}));
+    QCOMPARE(RunSqlInOneTrip({}), QList<int>());
+    // Refused first or in the middle: that statement's error; the unit undoes
+    // what went before it, and what comes after it never runs.
+    const QString refused = QStringLiteral("Insert Into NO_SUCH_TABLE Values (1)");
+    const QString update = QStringLiteral("Update REC Set NOM = 'Z' Where ID_REC = '00002'");
+    const QString insert = QStringLiteral("Insert Into REC Values ('00004', 'D')");
+    for (const QStringList &trip : {QStringList{update, refused, insert}, QStringList{refused, update, insert}}) {
+        try {
+            RunUnitOfWork([&] { RunSqlInOneTrip(trip); });
+            QFAIL("a refused statement went unnoticed");
+        } catch (const DbError &e) {
+            QCOMPARE(e.nativeCode(), QStringLiteral("1146"));
+            QCOMPARE(e.statement(), refused);
+        }
+    }
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_REC, NOM From REC Order By ID_REC")),
+             (QStringList{"00001|W", "00002|B", "00003|C"}));
+    // The connection takes the next statement as usual.
+    QCOMPARE(RunSql(QStringLiteral("Select Count(*) From REC")).next(), true);
 }
 
 QTEST_MAIN(TestDataModule)

@@ -15,15 +15,18 @@
 
 #include <functional>
 
-// True once another session on the suite's database waits in a statement
-// `Like` the pattern; false after a minute without.
-inline bool AnotherSessionWaitsIn(const QString &pattern)
+// True once another session on the suite's database (not `besides`, a
+// station's own, which is still shown running its statement for a moment
+// after its answer) waits in a statement `Like` the pattern; false after a
+// minute without.
+inline bool AnotherSessionWaitsIn(const QString &pattern, qint64 besides = 0)
 {
     return QTest::qWaitFor(
         [&] {
             return TestDatabase::Scalar(
                        QStringLiteral("Select Count(*) From information_schema.PROCESSLIST Where DB = Database() and "
-                                      "ID <> Connection_Id() and COMMAND = 'Query' and INFO Like ")
+                                      "ID <> Connection_Id() and ID <> ")
+                       + QString::number(besides) + QStringLiteral(" and COMMAND = 'Query' and INFO Like ")
                        + SqlQuote(pattern))
                    == QLatin1String("1");
         },
@@ -57,7 +60,7 @@ public:
     // left waiting on this station.
     bool CommitOnceAnotherWaitsIn(const QString &pattern)
     {
-        const bool waited = AnotherSessionWaitsIn(pattern);
+        const bool waited = AnotherSessionWaitsIn(pattern, ServerSessionId(m_name));
         if (!waited)
             qWarning("no session was seen waiting in %s", qPrintable(pattern));
         const bool committed = db().commit();

@@ -110,6 +110,8 @@ private slots:
     void clerksChangeToATemplateBeingRepricedStands();
     void lostCommit_data();
     void lostCommit();
+    void runsOwnSessionLost_data();
+    void runsOwnSessionLost();
 };
 
 void TestBillingRun::initTestCase()
@@ -281,17 +283,14 @@ void TestBillingRun::repricingByAge()
     BillingRunSettings s = Settings({"000001", "000002"});
     s.reprice = true;
     Recorder r;
-    const auto updates = [] {
-        return TestDatabase::Scalar(QStringLiteral("Select VARIABLE_VALUE From information_schema.SESSION_STATUS "
-                                                   "Where VARIABLE_NAME = 'COM_UPDATE'"))
-            .toInt();
-    };
-    const int updatesBefore = updates();
-    const BillingRunResult result = RunPreBilling(s, r.hooks());
+    BillingRunHooks hooks = r.hooks();
+    QStringList units;
+    hooks.beforeSlip = [&units](const QString &key) { units << key; };
+    const BillingRunResult result = RunPreBilling(s, hooks);
     QCOMPARE(result.written, 2);
     // Nobody changed the template since the run read it: its repricing is
-    // written at the first try.
-    QCOMPARE(updates() - updatesBefore, 1);
+    // written at the first try, each template's unit run once.
+    QCOMPARE(units, (QStringList{"000001", "000002"}));
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select VLR, VLR_1, VLR_2, SLD From COB_PRE Order By ID_COB_PRE")),
              (QStringList{"250,00|180,00|5,00|435,00", "100,00|0,00|0,00|100,00"}));
     QCOMPARE(Slips("REF, VLR, VLR_1, VLR_2, SLD"),
@@ -575,6 +574,8 @@ void TestBillingRun::clerksChangeToATemplateBeingRepricedStands()
     RunningStation running(s);
     QStringList memo;
     running.hooks.memo = [&memo](const QString &line) { memo << line; };
+    int units = 0;
+    running.hooks.beforeSlip = [&units](const QString &) { ++units; };
     OtherStation clerk;
     // The clerk's save holds the row when the run reads it; the run reads the
     // row as it was and its write waits for the save.
@@ -587,6 +588,8 @@ void TestBillingRun::clerksChangeToATemplateBeingRepricedStands()
     QVERIFY(running.wait(60000));
     QCOMPARE(int(running.result.outcome), int(BillingRunResult::Outcome::Finished));
     QCOMPARE(running.result.written, 1);
+    // The unit whose repricing found the row changed was undone and run again.
+    QCOMPARE(units, 2);
     // Priced by the ward the clerk saved (180,00), not the one the run first read (250,00).
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select INTERN, MSG_SAC, VLR, SLD From COB_PRE")),
              (QStringList{"Enfermaria|Mensalidade de março|180,00|180,00"}));
@@ -636,6 +639,73 @@ void TestBillingRun::lostCommit()
     QCOMPARE(result.message.isEmpty(), written == 2);
     QCOMPARE(Slips().size(), written);
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select SLD From COB_PRE Order By ID_COB_PRE")), totals);
+}
+
+void TestBillingRun::runsOwnSessionLost_data()
+{
+    QTest::addColumn<bool>("insideTheUnit");
+    QTest::newRow("between two templates") << false;
+    QTest::newRow("inside a template's unit") << true;
+}
+
+// The run's units go on a connection of its own, each commit beginning the
+// next unit's transaction. Its session killed after the first slip, between
+// two templates or under the second template's unit, leaves nothing of that
+// unit: the unit begins again on a new session, and every template is billed
+// and repriced once.
+void TestBillingRun::runsOwnSessionLost()
+{
+    QFETCH(bool, insideTheUnit);
+    for (const char *key : {"000001", "000002", "000003"})
+        Template(key, "00010", "020", "10", {"00200", "100", "Familiar", "Apartamento"});
+    BillingRunSettings s = Settings({"000001", "000002", "000003"});
+    s.reprice = true;
+    const QString runs = MainDb().connectionName() + QStringLiteral("/lote");
+    qint64 killed = 0;
+    qint64 last = 0;
+    const auto killRunsSession = [&] {
+        killed = ServerSessionId(runs);
+        QVERIFY(killed > 0);
+        TestDatabase::Exec(QStringLiteral("KILL CONNECTION ") + QString::number(killed));
+    };
+    int asked = 0;
+    QStringList units;
+    Recorder r;
+    BillingRunHooks hooks = r.hooks();
+    hooks.goOn = [&] {
+        ++asked;
+        if (asked == 2 && !insideTheUnit)
+            killRunsSession();
+        if (asked == 3)
+            last = ServerSessionId(runs);
+        return true;
+    };
+    hooks.beforeSlip = [&](const QString &key) {
+        if (key == QLatin1String("000002") && insideTheUnit && !units.contains(key))
+            killRunsSession();
+        units << key;
+    };
+    const BillingRunResult result = RunPreBilling(s, hooks);
+    QCOMPARE(int(result.outcome), int(BillingRunResult::Outcome::Finished));
+    QCOMPARE(result.written, 3);
+    // The units after the loss ran on a new session.
+    QVERIFY(killed > 0 && last > 0 && last != killed);
+    QCOMPARE(units, insideTheUnit ? (QStringList{"000001", "000002", "000002", "000003"})
+                                  : (QStringList{"000001", "000002", "000003"}));
+    QCOMPARE(
+        Slips("ID_COB_CB, REF, LOT, SLD"),
+        (QStringList{"000001|000001|000001|250,00", "000002|000002|000001|250,00", "000003|000003|000001|250,00"}));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select SLD From COB_PRE Order By ID_COB_PRE")),
+             (QStringList{"250,00", "250,00", "250,00"}));
+    QCOMPARE(r.memo.filter(QStringLiteral("TOTAL de 100,00 por 250,00")).size(), 3);
+    // The run's connection went with it.
+    QVERIFY(QTest::qWaitFor(
+        [] {
+            return TestDatabase::Scalar(QStringLiteral("Select Count(*) From information_schema.PROCESSLIST Where DB "
+                                                       "= Database() and ID <> Connection_Id()"))
+                   == QLatin1String("0");
+        },
+        10000));
 }
 
 QTEST_GUILESS_MAIN(TestBillingRun)

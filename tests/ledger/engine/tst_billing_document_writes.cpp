@@ -77,6 +77,7 @@ private slots:
     void initTestCase();
     void init();
     void nextKey();
+    void runningKeys();
     void balanceAndStatus_data();
     void balanceAndStatus();
     void filtersListWhatTheyPrint();
@@ -148,6 +149,37 @@ void TestBillingDocuments::nextKey()
     const BillingDocumentWrite w = InsertBillingDocument(MemberSlip(), Context("003"), LotRule::single(), hooks);
     QCOMPARE(w.outcome, BillingDocumentWrite::Outcome::RegisterFull);
     QCOMPARE(Count(), before);
+}
+
+// A run's keys: the one after the greatest its reading saw; an attempt tried
+// again (another station took the key) takes its key by the locking read
+// (empty), and so do the units after it, a hundred in all; an attempt
+// withdrawn for a reason of the caller's proposes as before; nothing is
+// proposed past "999999".
+void TestBillingDocuments::runningKeys()
+{
+    RunningDocumentKeys keys;
+    keys.saw(QVariant());
+    QCOMPARE(keys.forAttempt(), QStringLiteral("000001"));
+    keys.landed();
+    keys.saw(QStringLiteral("000041"));
+    QCOMPARE(keys.forAttempt(), QStringLiteral("000042"));
+    keys.withdrawn();
+    keys.saw(QStringLiteral("000041"));
+    QCOMPARE(keys.forAttempt(), QStringLiteral("000042"));
+    keys.saw(QStringLiteral("000042"));
+    QCOMPARE(keys.forAttempt(), QString());
+    keys.landed();
+    for (int unit = 1; unit <= 99; ++unit) {
+        keys.saw(QStringLiteral("000100"));
+        QCOMPARE(keys.forAttempt(), QString());
+        keys.landed();
+    }
+    keys.saw(QStringLiteral("000100"));
+    QCOMPARE(keys.forAttempt(), QStringLiteral("000101"));
+    keys.landed();
+    keys.saw(QStringLiteral("999999"));
+    QCOMPARE(keys.forAttempt(), QString());
 }
 
 void TestBillingDocuments::balanceAndStatus_data()
