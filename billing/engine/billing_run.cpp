@@ -98,7 +98,15 @@ struct TemplateInHand {
     QVariant greatestKey;
 };
 
-std::optional<TemplateInHand> ReadTemplate(const QString &key, const QDate &due, const QSqlDatabase &db)
+// Where the reading's row holds what it reads: the same for every template
+// of a run, so found at its first reading.
+struct TemplateReadLayout {
+    PreBillingColumns columns;
+    int birth, billed, greatestKey;
+};
+
+std::optional<TemplateInHand> ReadTemplate(const QString &key, const QDate &due, const QSqlDatabase &db,
+                                           std::optional<TemplateReadLayout> &layout)
 {
     QSqlQuery q = RunSql(QStringLiteral("Select COB_PRE.*, ASS.DAT_N As ASS_DAT_N, Exists(Select 1 From COB_CB Where ")
                              + SlipOfTemplateCondition(key, due)
@@ -109,12 +117,14 @@ std::optional<TemplateInHand> ReadTemplate(const QString &key, const QDate &due,
                          db);
     if (!q.next())
         return std::nullopt;
-    // The three extra columns close the row: their places are counted from its
-    // end rather than looked up by name, which would rebuild the row's layout
-    // each time.
-    const int columns = q.record().count();
-    return TemplateInHand{PreBillingTemplateFromQuery(q), q.value(columns - 3), q.value(columns - 2).toInt() != 0,
-                          q.value(columns - 1)};
+    if (!layout) {
+        // The three extra columns close the row.
+        const QSqlRecord row = q.record();
+        const int columns = row.count();
+        layout = TemplateReadLayout{PreBillingColumns(row), columns - 3, columns - 2, columns - 1};
+    }
+    return TemplateInHand{PreBillingTemplateFromQuery(q, layout->columns), q.value(layout->birth),
+                          q.value(layout->billed).toInt() != 0, q.value(layout->greatestKey)};
 }
 
 // The template of `read` read again, under lock, with its member's birth date.
@@ -446,6 +456,7 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
     // of templates at a time as the run reaches it.
     QSet<QString> billed;
     RunningDocumentKeys keys;
+    std::optional<TemplateReadLayout> readLayout;
     for (int i = 1; i <= count; ++i) {
         if (hooks.goOn && !hooks.goOn())
             break;
@@ -483,7 +494,7 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                 try {
                     RunUnitOfWork(
                         [&] {
-                            auto read = ReadTemplate(key, due, runDb);
+                            auto read = ReadTemplate(key, due, runDb, readLayout);
                             if (!read) {
                                 // The template went since the run began: a slip already
                                 // written for it still counts first, as it always has.

@@ -49,19 +49,41 @@ Amount ChargeLineMaximum(int line)
     return Amount::fromCents(line == 0 ? kMaxTemplateAmountCents : kMaxTemplateLineCents);
 }
 
+PreBillingColumns::PreBillingColumns(const QSqlRecord &row)
+    : key(row.indexOf(QStringLiteral("ID_COB_PRE"))), kind(row.indexOf(QStringLiteral("TIP"))),
+      folder(row.indexOf(QStringLiteral("ID_PMV"))), member(row.indexOf(QStringLiteral("ID_EMPASS"))),
+      documentType(row.indexOf(QStringLiteral("ID_TIP_DOC"))), documentNumber(row.indexOf(QStringLiteral("DOC"))),
+      start(row.indexOf(QStringLiteral("DAT_I"))), due(row.indexOf(QStringLiteral("DAT_V"))),
+      total(row.indexOf(QStringLiteral("SLD"))), billingType(row.indexOf(QStringLiteral("ID_TIP_COB"))),
+      dueDay(row.indexOf(QStringLiteral("DIA_V"))), reference(row.indexOf(QStringLiteral("REF"))),
+      status(row.indexOf(QStringLiteral("STATUS"))), bankInstructions(row.indexOf(QStringLiteral("MSG_COB"))),
+      payerMessage(row.indexOf(QStringLiteral("MSG_SAC"))), fine(row.indexOf(QStringLiteral("MSG_MULTA"))),
+      interest(row.indexOf(QStringLiteral("MSG_JUROS"))), category(row.indexOf(QStringLiteral("CATEGORIA")))
+{
+    for (int i = 0; i < 3; ++i) {
+        account[i] = row.indexOf(ChargeAccountColumn(i));
+        amount[i] = row.indexOf(ChargeAmountColumn(i));
+        plan[i] = row.indexOf(ChargePlanColumn(i));
+        ward[i] = row.indexOf(ChargeWardColumn(i));
+    }
+}
+
 PreBillingTemplate PreBillingTemplateFromQuery(const QSqlQuery &q)
 {
     // The row's layout is read once: looking each column up by name would
     // rebuild it for every column, which a run over thousands of templates feels.
-    const QSqlRecord rec = q.record();
-    const auto value = [&](const QString &column) { return q.value(rec.indexOf(column)); };
-    const auto text = [&](const QString &column) { return value(column).toString(); };
-    const auto amount = [&](const QString &column) {
+    return PreBillingTemplateFromQuery(q, PreBillingColumns(q.record()));
+}
+
+PreBillingTemplate PreBillingTemplateFromQuery(const QSqlQuery &q, const PreBillingColumns &columns)
+{
+    const auto text = [&](int column) { return q.value(column).toString(); };
+    const auto amount = [&](int column) {
         const QString t = text(column).trimmed();
         return t.isEmpty() ? Amount() : Amount::fromSql(t);
     };
-    const auto date = [&](const QString &column) {
-        const QVariant v = value(column);
+    const auto date = [&](int column) {
+        const QVariant v = q.value(column);
         if (v.isNull())
             return QDate();
         if (v.metaType().id() == QMetaType::QDate)
@@ -69,29 +91,29 @@ PreBillingTemplate PreBillingTemplateFromQuery(const QSqlQuery &q)
         return QDate::fromString(v.toString().left(10), Qt::ISODate);
     };
     PreBillingTemplate t;
-    t.key = text(QStringLiteral("ID_COB_PRE"));
-    t.kind = text(QStringLiteral("TIP"));
-    t.folderId = text(QStringLiteral("ID_PMV"));
-    t.memberId = text(QStringLiteral("ID_EMPASS"));
-    t.documentTypeId = text(QStringLiteral("ID_TIP_DOC"));
-    t.documentNumber = text(QStringLiteral("DOC"));
-    t.startDate = date(QStringLiteral("DAT_I"));
-    t.dueDate = date(QStringLiteral("DAT_V"));
-    t.total = amount(QStringLiteral("SLD"));
-    t.billingTypeId = text(QStringLiteral("ID_TIP_COB"));
-    t.dueDay = text(QStringLiteral("DIA_V"));
-    t.reference = text(QStringLiteral("REF"));
-    t.status = text(QStringLiteral("STATUS"));
-    t.bankInstructions = text(QStringLiteral("MSG_COB"));
-    t.payerMessage = text(QStringLiteral("MSG_SAC"));
-    t.fineInstruction = text(QStringLiteral("MSG_MULTA"));
-    t.interestInstruction = text(QStringLiteral("MSG_JUROS"));
-    t.category = text(QStringLiteral("CATEGORIA"));
+    t.key = text(columns.key);
+    t.kind = text(columns.kind);
+    t.folderId = text(columns.folder);
+    t.memberId = text(columns.member);
+    t.documentTypeId = text(columns.documentType);
+    t.documentNumber = text(columns.documentNumber);
+    t.startDate = date(columns.start);
+    t.dueDate = date(columns.due);
+    t.total = amount(columns.total);
+    t.billingTypeId = text(columns.billingType);
+    t.dueDay = text(columns.dueDay);
+    t.reference = text(columns.reference);
+    t.status = text(columns.status);
+    t.bankInstructions = text(columns.bankInstructions);
+    t.payerMessage = text(columns.payerMessage);
+    t.fineInstruction = text(columns.fine);
+    t.interestInstruction = text(columns.interest);
+    t.category = text(columns.category);
     for (int i = 0; i < 3; ++i) {
-        t.lines[i].account = text(ChargeAccountColumn(i));
-        t.lines[i].amount = amount(ChargeAmountColumn(i));
-        t.lines[i].plan = text(ChargePlanColumn(i));
-        t.lines[i].ward = text(ChargeWardColumn(i));
+        t.lines[i].account = text(columns.account[i]);
+        t.lines[i].amount = amount(columns.amount[i]);
+        t.lines[i].plan = text(columns.plan[i]);
+        t.lines[i].ward = text(columns.ward[i]);
     }
     return t;
 }

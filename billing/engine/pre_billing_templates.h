@@ -53,9 +53,20 @@ struct PreBillingTemplate {
 // Throws ConversionError on a value the server would not return.
 Amount AmountColumn(const QSqlQuery &q, const QString &column);
 
+// Where a statement's row holds each column a template is read from: found
+// once for a statement run for many templates, as the billing run's reading.
+struct PreBillingColumns {
+    explicit PreBillingColumns(const QSqlRecord &row);
+    int key, kind, folder, member, documentType, documentNumber, start, due, total, billingType, dueDay, reference,
+        status, bankInstructions, payerMessage, fine, interest, category;
+    int account[3], amount[3], plan[3], ward[3];
+};
+
 // The template in the current row of `q` (a "COB_PRE.*" select); amounts
 // read exactly. Throws ConversionError on an amount the server would not return.
 PreBillingTemplate PreBillingTemplateFromQuery(const QSqlQuery &q);
+// The same, its columns where `columns` found them in the statement's row.
+PreBillingTemplate PreBillingTemplateFromQuery(const QSqlQuery &q, const PreBillingColumns &columns);
 // "Insert Into COB_PRE Values ('k', 'A', ...)": the 30 values in column order.
 QString PreBillingInsertStatement(const PreBillingTemplate &t);
 // "Update COB_PRE Set TIP='A', ID_PMV='...', ... Where ID_COB_PRE='k'".
