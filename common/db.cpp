@@ -302,6 +302,10 @@ bool ImplicitTransactions(const QString &name)
 
 BatchConnection::BatchConnection(const QSqlDatabase &of) : m_name(of.connectionName() + QStringLiteral("/lote"))
 {
+    // A second batch on the same connection at once (another window's) gets
+    // a name of its own rather than reopening the first one's.
+    for (int k = 2; QSqlDatabase::contains(m_name); ++k)
+        m_name = of.connectionName() + QStringLiteral("/lote") + QString::number(k);
     const std::optional<ConnectionRecord> record = recordOf(of.connectionName());
     if (!record)
         throw DbError(DbFailure::CannotConnect, QStringLiteral("Conexão com o banco de dados não está aberta."));
@@ -371,8 +375,8 @@ QList<int> RunSqlInOneTrip(const QStringList &statements, const QSqlDatabase &db
     QList<int> changed;
     changed.reserve(statements.size());
     if (!InUnitOfWork(db.connectionName()) || statements.size() < 2) {
-        // Outside a unit a lost answer has a statement run again on a new
-        // session: one at a time, that is never one already done.
+        // Outside a unit a statement whose answer was lost runs again on a
+        // new session: sent together, those before it would run twice.
         for (const QString &statement : statements)
             changed << RunSql(statement, db).numRowsAffected();
         return changed;

@@ -564,9 +564,14 @@ void TestDataModule::batchConnectionBeginsNoUnit()
         QSqlQuery autocommit = RunSql(QStringLiteral("Select @@SESSION.autocommit"), batch.db());
         QVERIFY(autocommit.next());
         QCOMPARE(autocommit.value(0).toInt(), 0);
+        // A second batch at once on the same connection gets one of its own.
+        BatchConnection second(MainDb());
+        QVERIFY(second.name() != name);
+        QVERIFY(ServerSessionId(second.name()) > 0 && ServerSessionId(second.name()) != ServerSessionId(name));
     }
     // Closed and forgotten with its owner.
     QVERIFY(!QSqlDatabase::contains(kMainConnection + QStringLiteral("/lote")));
+    QVERIFY(!QSqlDatabase::contains(kMainConnection + QStringLiteral("/lote2")));
 }
 
 void TestDataModule::statementsInOneTrip()
