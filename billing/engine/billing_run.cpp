@@ -21,6 +21,12 @@ struct RunStop {
     QString message;
 };
 
+// A listed template that is no longer there stops the run.
+RunStop TemplateNotFound(const QString &key)
+{
+    return RunStop{QStringLiteral("Pré-Cobrança ") + key + QStringLiteral(" não encontrada! Favor verificar.")};
+}
+
 // The listed templates the run bills, in list order: the placeholder member's
 // templates stay in the list but are never billed.
 QStringList BilledTemplates(const QStringList &listed, const QSqlDatabase &db)
@@ -135,7 +141,7 @@ void LockTemplate(TemplateInHand &read, const QSqlDatabase &db)
                              + QStringLiteral(" for update"),
                          db);
     if (!q.next())
-        throw RunStop{QStringLiteral("Pré-Cobrança ") + key + QStringLiteral(" não encontrada! Favor verificar.")};
+        throw TemplateNotFound(key);
     read.t = PreBillingTemplateFromQuery(q);
     QSqlQuery member = RunSql(QStringLiteral("Select DAT_N From ASS Where ID_ASS = ") + SqlQuote(read.t.memberId), db);
     read.birth = member.next() ? member.value(0) : QVariant();
@@ -470,7 +476,7 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
         };
         try {
             if (!listed.contains(key))
-                return stop(QStringLiteral("Pré-Cobrança ") + key + QStringLiteral(" não encontrada! Favor verificar."));
+                return stop(TemplateNotFound(key).message);
             const QDate due = dueOf(listed.value(key));
             if (settings.duplicateCheck && (i - 1) % kBlock == 0)
                 billed.unite(BilledBefore(templateKeys.mid(i - 1, kBlock), db));
@@ -500,8 +506,7 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                                 // written for it still counts first, as it always has.
                                 if (settings.duplicateCheck && SlipWrittenFor(key, due, runDb))
                                     throw Duplicate{};
-                                throw RunStop{QStringLiteral("Pré-Cobrança ") + key
-                                              + QStringLiteral(" não encontrada! Favor verificar.")};
+                                throw TemplateNotFound(key);
                             }
                             // Another station (or this run, for a key listed twice)
                             // billed it since the slips were last looked up.

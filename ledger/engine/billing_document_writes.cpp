@@ -193,10 +193,9 @@ BillingDocument PrepareNewBillingDocument(const BillingDocument &doc, const Slip
 }
 
 BillingDocument WriteNewBillingDocument(const BillingDocument &doc, const SlipTypeContext &context, const LotRule &lot,
-                                        const BillingDocumentHooks &hooks, const QSqlDatabase &db,
-                                        RunningDocumentKeys *keys)
+                                        const BillingDocumentHooks &hooks, const QSqlDatabase &db)
 {
-    const BillingDocument d = PrepareNewBillingDocument(doc, context, lot, db, keys);
+    const BillingDocument d = PrepareNewBillingDocument(doc, context, lot, db);
     if (hooks.beforeWrite)
         hooks.beforeWrite(d);
     RunSql(BillingDocumentInsertStatement(d), db);

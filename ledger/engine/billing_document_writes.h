@@ -138,8 +138,7 @@ BillingDocument PrepareNewBillingDocument(const BillingDocument &doc, const Slip
 // KeyRangeFull, DbError, or SlipCodesRefused (after which nothing may stay
 // written: the unit of work rolls back).
 BillingDocument WriteNewBillingDocument(const BillingDocument &doc, const SlipTypeContext &context, const LotRule &lot,
-                                        const BillingDocumentHooks &hooks = {}, const QSqlDatabase &db = MainDb(),
-                                        RunningDocumentKeys *keys = nullptr);
+                                        const BillingDocumentHooks &hooks = {}, const QSqlDatabase &db = MainDb());
 // The balance an alteration writes: member slips by MemberSlipBalance,
 // company slips and guides value + fine + interest - discount - fee -
 // settled (their extra lines are no charge of theirs).
