@@ -51,7 +51,6 @@
 
 namespace {
 
-const QString kPostingSearchFormKey = QStringLiteral("FLAN");
 const QString kLogForm = QStringLiteral("FLAN_P");
 const QString kChartTitle = QStringLiteral("Acompanhamento Financeiro - Lançamentos");
 
