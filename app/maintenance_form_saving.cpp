@@ -15,8 +15,11 @@
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
 
+#include <QComboBox>
+#include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QTabWidget>
 
 namespace {
 

@@ -21,3 +21,11 @@ QString CnpjCheckDigits(const QString &base);
 // characters before them; nothing else is checked.
 bool IsValidCPF(const QString &digits);
 bool IsValidCNPJ(const QString &digits);
+
+// A person's kind as the registers of people and firms store it, and the edit
+// mask of the number each kind is known by: a CPF for a "Física", a CNPJ for a
+// "Jurídica".
+inline const QString PersonKindFisica = QStringLiteral("Física");
+inline const QString PersonKindJuridica = QStringLiteral("Jurídica");
+inline const QString CpfEditMask = QStringLiteral("!999.999.999-99;0;_");
+inline const QString CnpjEditMask = QStringLiteral("!99.999.999/9999-99;0;_");

@@ -50,7 +50,6 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("FLAN");
 
 // The box layout that holds `w` among the layouts under `root`.
 QBoxLayout *LayoutHolding(QLayout *root, QWidget *w)
@@ -136,7 +135,7 @@ RegisterDescription TFLAN::Describe(const PostingFormTexts &texts)
 {
     RegisterDescription d;
     d.formName = texts.formName;
-    d.formKey = kFormKey;
+    d.formKey = FormKey;
     d.logKey = texts.logKey;
     d.caption = texts.caption;
 

@@ -126,6 +126,8 @@ public:
     QAction *AutorizarAlterao1 = nullptr;
     QAction *AutorizarExcluso1 = nullptr;
 
+    // Whose rights the form and its settlements check.
+    static inline const QString FormKey = QStringLiteral("FLAN");
     static inline const QString kSaldoEmAberto = QStringLiteral("Saldo em Aberto:  R$ ");
     static inline const QString kRegistroBloqueado = QStringLiteral("Registro Bloqueado!Não é possível altera-lo!");
 

@@ -15,6 +15,7 @@
 #include "common/widgets/message_service.h"
 #include "common/widgets/named_widgets.h"
 #include "common/widgets/screen_fit.h"
+#include "finance/posting_form.h"
 #include "finance/posting_report.h"
 #include "finance/posting_totals_panel.h"
 #include "app/report_config_form.h"
@@ -51,7 +52,6 @@
 
 namespace {
 
-const QString kPostingSearchFormKey = QStringLiteral("FLAN");
 const QString kLogForm = QStringLiteral("FLAN_P");
 const QString kChartTitle = QStringLiteral("Acompanhamento Financeiro - Lançamentos");
 
@@ -477,7 +477,7 @@ void TFLAN_P::FormShow()
     guarded([this] {
         // Read only: the credit and debit forms keep this preference.
         const QString prefs
-            = SearchPreferences(QStringLiteral("E"), QString(), AppState().CurrentUserId, kPostingSearchFormKey);
+            = SearchPreferences(QStringLiteral("E"), QString(), AppState().CurrentUserId, TFLAN::FormKey);
         CB_PESQ->setChecked(prefs.size() < 2 || prefs.back() != QLatin1Char('0'));
     });
     CB_BX->setChecked(false);
@@ -847,7 +847,7 @@ void TFLAN_P::B_IMPRIMIRClick()
     guarded([this] {
         const QString user = AppState().CurrentUserId;
         if (user != kBuiltInUser
-            && !HasFormPermission(AppState().CurrentUserIdCopy, kPostingSearchFormKey, QStringLiteral("IMP"))) {
+            && !HasFormPermission(AppState().CurrentUserIdCopy, TFLAN::FormKey, QStringLiteral("IMP"))) {
             WriteAccessLog(user, kLogForm, EditCOD->text(), LogOperation::Print,
                            QStringLiteral("Acesso negado FLAN - Imprimir Dados"));
             ShowWarning(kUnauthorisedMessage);

@@ -22,15 +22,13 @@
 
 namespace {
 
-const QString kPostingSettlementsFormKey = QStringLiteral("FLAN");
-
 SettlementPageDescription PostingSettlementPage(const PostingFormTexts &t)
 {
     SettlementPageDescription d;
     d.book = SettlementBook::Postings;
     d.entryName = QStringLiteral("P_LAN_BX");
     d.telaName = t.formName;
-    d.formKey = kPostingSettlementsFormKey;
+    d.formKey = TFLAN::FormKey;
     d.logKey = t.logKey;
     d.buttonHints = true;
     d.followsListedRow = true;
@@ -189,7 +187,7 @@ void TFLAN::ReciboemAberto1Click()
         const QString user = AppState().CurrentUserId;
         const QString rightsUser = AppState().CurrentUserIdCopy.isEmpty() ? user : AppState().CurrentUserIdCopy;
         const QString shown = m_texts.receiptLogsPosting ? EditCOD->text() : QString();
-        if (user != kBuiltInUser && !HasFormPermission(rightsUser, kPostingSettlementsFormKey, QStringLiteral("IMP"))) {
+        if (user != kBuiltInUser && !HasFormPermission(rightsUser, FormKey, QStringLiteral("IMP"))) {
             WriteAccessLog(user, m_texts.logKey, shown, LogOperation::Print, m_texts.receiptRefused);
             ShowWarning(kUnauthorisedMessage);
             return;

@@ -47,10 +47,6 @@ namespace {
 const QString kFormName = QStringLiteral("FCADGER_P");
 const QString kExtensionMask = QStringLiteral("9999;0;_");
 const QString kGeneralRegisterPostalCodeMask = QStringLiteral("!99999-999;0;_");
-const QString kCpfMask = QStringLiteral("!999.999.999-99;0;_");
-const QString kCnpjMask = QStringLiteral("!99.999.999/9999-99;0;_");
-const QString kFisica = QStringLiteral("Física");
-const QString kJuridica = QStringLiteral("Jurídica");
 
 QString PhoneCell(const QVariant &value)
 {
@@ -148,9 +144,9 @@ RegisterDescription TFCADGER_P::Describe()
 
     FieldSpec dat = MakeField("EditDAT", "DAT", QStringLiteral("Data Cadastro"), FieldKind::Date, 0, 0);
     FieldSpec tip = MakeField("EditTIP", "TIP", QStringLiteral("Tipo"), FieldKind::Combo, 0, 1);
-    tip.items = {kFisica, kJuridica};
+    tip.items = {PersonKindFisica, PersonKindJuridica};
     tip.store = ComboStore::Text;
-    tip.defaultValue = kJuridica;
+    tip.defaultValue = PersonKindJuridica;
     FieldSpec nom = MakeField("EditNOM", "NOM", QStringLiteral("Nome / Razão Social"), FieldKind::Text, 1, 0, 4);
     nom.maxLength = 60;
     FieldSpec fan = MakeField("EditFAN", "FAN", QStringLiteral("Apelido / Nome Fantasia"), FieldKind::Text, 2, 0, 2);
@@ -481,20 +477,20 @@ void TFCADGER_P::EditTIPClick()
     const QString kind = tip->currentIndex() < 0 ? QString() : tip->currentText();
     QLineEdit *cnpj = LineField(QStringLiteral("EditCNPJ"));
     const QString document = MaskedText(cnpj);
-    if (kind == kFisica) {
+    if (kind == PersonKindFisica) {
         LabelNOM->setText(QStringLiteral("Nome"));
         LabelFAN->setText(QStringLiteral("Apelido"));
         LabelCNPJ->setText(QStringLiteral("C.P.F."));
         LabelIE->setText(QStringLiteral("Cart. Identidade"));
         LabelIM->setText(QStringLiteral("Cart. Trabalho"));
-        ApplyEditMask(cnpj, kCpfMask);
-    } else if (kind == kJuridica) {
+        ApplyEditMask(cnpj, CpfEditMask);
+    } else if (kind == PersonKindJuridica) {
         LabelNOM->setText(QStringLiteral("Razão Social"));
         LabelFAN->setText(QStringLiteral("Nome Fantasia"));
         LabelCNPJ->setText(QStringLiteral("C.N.P.J."));
         LabelIE->setText(QStringLiteral("Insc. Estadual"));
         LabelIM->setText(QStringLiteral("Insc. Municipal"));
-        ApplyEditMask(cnpj, kCnpjMask);
+        ApplyEditMask(cnpj, CnpjEditMask);
     } else {
         LabelNOM->setText(QStringLiteral("Nome / Razão Social"));
         LabelFAN->setText(QStringLiteral("Apelido / Nome Fantasia"));
@@ -519,9 +515,9 @@ void TFCADGER_P::EditCNPJExit()
     QLineEdit *cnpj = LineField(QStringLiteral("EditCNPJ"));
     const QString number = MaskedText(cnpj).trimmed();
     QString question;
-    if (tip->currentText() == kFisica && tip->currentIndex() >= 0 && !IsValidCPF(number))
+    if (tip->currentText() == PersonKindFisica && tip->currentIndex() >= 0 && !IsValidCPF(number))
         question = QStringLiteral("CPF inválido! Deseja continuar?");
-    else if (tip->currentText() == kJuridica && tip->currentIndex() >= 0 && !IsValidCNPJ(number))
+    else if (tip->currentText() == PersonKindJuridica && tip->currentIndex() >= 0 && !IsValidCNPJ(number))
         question = QStringLiteral("CNPJ inválido! Deseja continuar?");
     if (question.isEmpty() || AskYesNo(question))
         return;
@@ -533,7 +529,7 @@ void TFCADGER_P::ShowNewRowValues()
 {
     EditCOD->clear();
     qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT")))->setDate(Clock::Today());
-    ComboField(QStringLiteral("EditTIP"))->setCurrentText(kJuridica);
+    ComboField(QStringLiteral("EditTIP"))->setCurrentText(PersonKindJuridica);
     for (const char *name : {"EditNOM", "EditFAN", "EditCNPJ", "EditIE", "EditIM", "EditSITE"})
         LineField(QString::fromLatin1(name))->clear();
     // A new counterparty is a customer, whether or not the parameters row
@@ -574,9 +570,9 @@ void TFCADGER_P::LoadRow(const QString &key)
 
     QComboBox *tip = ComboField(QStringLiteral("EditTIP"));
     const QString kind = StoredText(r, QStringLiteral("TIP"));
-    if (kind == kFisica)
+    if (kind == PersonKindFisica)
         tip->setCurrentIndex(0);
-    else if (kind == kJuridica)
+    else if (kind == PersonKindJuridica)
         tip->setCurrentIndex(1);
     EditTIPClick();
 

@@ -31,10 +31,6 @@
 namespace {
 
 const QString kPhoneMask = QStringLiteral("!(99)#999-9999;0;_");
-const QString kMovementFolderCpfMask = QStringLiteral("!999.999.999-99;0;_");
-const QString kMovementFolderCnpjMask = QStringLiteral("!99.999.999/9999-99;0;_");
-const QString kMovementFolderFisica = QStringLiteral("Física");
-const QString kMovementFolderJuridica = QStringLiteral("Jurídica");
 const QString kMovementFolderFormName = QStringLiteral("FPMV_P");
 
 QString phoneCell(const QVariant &value)
@@ -80,9 +76,9 @@ RegisterDescription TFPMV_P::Describe()
 
     FieldSpec tip = MakeField("EditTIP", "TIP", QStringLiteral("Tipo"), FieldKind::Text, 0, 1);
     tip.kind = FieldKind::Combo;
-    tip.items = {kMovementFolderFisica, kMovementFolderJuridica};
+    tip.items = {PersonKindFisica, PersonKindJuridica};
     tip.store = ComboStore::Text;
-    tip.defaultValue = kMovementFolderJuridica;
+    tip.defaultValue = PersonKindJuridica;
     FieldSpec nom =
         MakeField("EditNOM", "NOM", QStringLiteral("Razão Social / Nome"), FieldKind::Text, 0, 2, 3).Limit(100);
     nom.requiredMessage = QStringLiteral("Nenhuma Pasta de Movimentação informada! Favor verificar.");
@@ -91,7 +87,7 @@ RegisterDescription TFPMV_P::Describe()
     FieldSpec dat = MakeField("EditDAT", "DAT_C", QStringLiteral("Data Cadastro"), FieldKind::Text, 0, 0);
     dat.kind = FieldKind::Date;
     FieldSpec cnpj = MakeField("EditCNPJ", "CNPJ", QStringLiteral("CNPJ / CPF"), FieldKind::Masked, 1, 3)
-                         .Mask(kMovementFolderCnpjMask);
+                         .Mask(CnpjEditMask);
     FieldSpec ie = MakeField("EditIE", "IE", QStringLiteral("IE / CI"), FieldKind::Text, 2, 0).Limit(20);
     FieldSpec im = MakeField("EditIM", "IM", QStringLiteral("IM / CT"), FieldKind::Text, 2, 1).Limit(20);
     FieldSpec site = MakeField("EditSITE", "SITE", QStringLiteral("Site"), FieldKind::Text, 5, 2, 2).Limit(100).Mixed();
@@ -233,20 +229,20 @@ void TFPMV_P::EditTIPClick()
     const QString kind = ComboField(QStringLiteral("EditTIP"))->currentText();
     QLineEdit *cnpj = LineField(QStringLiteral("EditCNPJ"));
     QString mask;
-    if (kind == kMovementFolderFisica) {
+    if (kind == PersonKindFisica) {
         LabelNOM->setText(QStringLiteral("Nome"));
         LabelFAN->setText(QStringLiteral("Apelido"));
         LabelCNPJ->setText(QStringLiteral("C.P.F."));
         LabelIE->setText(QStringLiteral("Cart. Identidade"));
         LabelIM->setText(QStringLiteral("Cart. Trabalho"));
-        mask = kMovementFolderCpfMask;
-    } else if (kind == kMovementFolderJuridica) {
+        mask = CpfEditMask;
+    } else if (kind == PersonKindJuridica) {
         LabelNOM->setText(QStringLiteral("Razão Social"));
         LabelFAN->setText(QStringLiteral("Nome Fantasia"));
         LabelCNPJ->setText(QStringLiteral("C.N.P.J."));
         LabelIE->setText(QStringLiteral("Insc. Estadual"));
         LabelIM->setText(QStringLiteral("Insc. Municipal"));
-        mask = kMovementFolderCnpjMask;
+        mask = CnpjEditMask;
     } else {
         LabelNOM->setText(QStringLiteral("Nome / Razão Social"));
         LabelFAN->setText(QStringLiteral("Apelido / Nome Fantasia"));
@@ -273,9 +269,9 @@ bool TFPMV_P::EditCNPJExit()
     const QString kind = ComboField(QStringLiteral("EditTIP"))->currentText();
     const QString document = MaskedText(LineField(QStringLiteral("EditCNPJ"))).trimmed();
     QString question;
-    if (kind == kMovementFolderFisica && !IsValidCPF(document))
+    if (kind == PersonKindFisica && !IsValidCPF(document))
         question = QStringLiteral("CPF inválido! Deseja continuar?");
-    else if (kind == kMovementFolderJuridica && !IsValidCNPJ(document))
+    else if (kind == PersonKindJuridica && !IsValidCNPJ(document))
         question = QStringLiteral("CNPJ inválido! Deseja continuar?");
     if (question.isEmpty() || AskYesNo(question))
         return true;
@@ -307,9 +303,9 @@ void TFPMV_P::LoadRow(const QString &key)
     // The kind first: it sets the mask the document is shown through.
     QComboBox *tip = ComboField(QStringLiteral("EditTIP"));
     const QString kind = row.value(QStringLiteral("TIP")).toString();
-    if (kind == kMovementFolderFisica)
+    if (kind == PersonKindFisica)
         tip->setCurrentIndex(0);
-    else if (kind == kMovementFolderJuridica)
+    else if (kind == PersonKindJuridica)
         tip->setCurrentIndex(1);
     EditTIPClick();
     for (const FieldSpec &spec : Description().fields)

@@ -22,8 +22,6 @@ ORBEX_DB_FAST=1 bash "$here/scripts/db.sh" start "$tmp/data" "$port" "$tmp/s.soc
 bash "$here/scripts/load-cep.sh" "$port" --fixture >/dev/null
 
 export ORBEX_TEST_PORT=$port MYSQL_TCP_PORT=$port MYSQL_UNIX_PORT=$tmp/s.sock QT_QPA_PLATFORM=offscreen
-# A suite that drives modal pickers can miss its picker on a heavily loaded
-# machine and stop at its time-out; such a suite runs once more before it fails.
 status=0
-ctest --test-dir "$here/build" --output-on-failure --repeat until-pass:2 -j"$(nproc)" "$@" || status=$?
+ctest --test-dir "$here/build" --output-on-failure -j"$(nproc)" "$@" || status=$?
 exit $status

@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -169,6 +170,20 @@ QStringList cutColumnsOf(QWidget *window)
     return cut;
 }
 
+// Waits until the window just shown is exposed, or has closed itself, then
+// runs what its showing posted (its layouts, a self-close put off to the
+// event loop). False when neither came within a minute.
+bool settledAfterShowing(QWidget *window)
+{
+    const bool settled = QTest::qWaitFor(
+        [window] {
+            return !window->isVisible() || (window->windowHandle() && window->windowHandle()->isExposed());
+        },
+        60000);
+    QCoreApplication::processEvents();
+    return settled;
+}
+
 } // namespace
 
 class TestFormFit : public QObject {
@@ -260,7 +275,7 @@ void TestFormFit::everyFormFitsTheScreen()
     });
     chooserCloser.start();
     form->show();
-    QTest::qWait(20);
+    QVERIFY(settledAfterShowing(form));
     if (!form->isVisible())
         QSKIP("the form closed itself on opening (it needs data this database lacks)");
     const QRect area = target->availableGeometry();
@@ -442,7 +457,7 @@ void TestFormFit::logWindowShowsItsWholeGrid()
     form->setScreen(target);
     form->move(target->geometry().topLeft());
     form->show();
-    QTest::qWait(20);
+    QVERIFY(settledAfterShowing(form));
     QTableView *grid = form->G_LISTA;
     // It opens showing every heading whole, where the screen is wide enough.
     QVERIFY(target->availableGeometry().contains(form->frameGeometry()));
@@ -464,8 +479,7 @@ void TestFormFit::logWindowShowsItsWholeGrid()
                             QStringLiteral("BOLETO LIQUIDADO - CONTROLE NÃO ENCONTRADO NO CADASTRO DE BOLETOS")};
     form->Log->Append(rows);
     form->Log->Flush();
-    QTest::qWait(20);
-    QVERIFY2(cutColumns(grid).isEmpty(), qPrintable(cutColumns(grid).join(QLatin1Char('\n'))));
+    QTRY_VERIFY2(cutColumns(grid).isEmpty(), qPrintable(cutColumns(grid).join(QLatin1Char('\n'))));
     // A selected row leaves the headings as they were.
     grid->selectRow(1);
     QVERIFY(!header->highlightSections());
@@ -481,9 +495,8 @@ void TestFormFit::rightsGridShowsWholeFormNames()
     auto *grid = form->findChild<QTableView *>(QStringLiteral("G_SEG"));
     QVERIFY(grid);
     form->PC_CAD->setCurrentWidget(form->TS_CAD);
-    QTest::qWait(20);
-    QVERIFY(grid->model()->rowCount() > 10);
-    QVERIFY2(cutColumns(grid).isEmpty(), qPrintable(cutColumns(grid).join(QLatin1Char('\n'))));
+    QTRY_VERIFY(grid->model()->rowCount() > 10);
+    QTRY_VERIFY2(cutColumns(grid).isEmpty(), qPrintable(cutColumns(grid).join(QLatin1Char('\n'))));
 }
 
 void TestFormFit::agendaShowsItsWholeListBesideTheCalendar()
@@ -501,19 +514,19 @@ void TestFormFit::agendaShowsItsWholeListBesideTheCalendar()
     form->setScreen(target);
     form->move(target->geometry().topLeft());
     form->show();
-    QTest::qWait(20);
+    QVERIFY(settledAfterShowing(form));
     form->MC_DATClick();
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     Clock::Fix({});
     QCOMPARE(form->Cell(0, 1), QStringLiteral("000123"));
     QTableView *grid = form->G_LISTA;
     // The code, the date and the hour a clerk books by are read whole, with no
     // scrolling sideways, on a notebook screen.
     QVERIFY(target->availableGeometry().contains(form->frameGeometry()));
-    QVERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
-             qPrintable(QStringLiteral("%1 px of columns in %2 px").arg(grid->horizontalHeader()->length())
-                            .arg(grid->viewport()->width())));
-    QVERIFY2(cutColumns(grid).isEmpty(), qPrintable(cutColumns(grid).join(QLatin1Char('\n'))));
+    QTRY_VERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 px of columns in %2 px").arg(grid->horizontalHeader()->length())
+                                .arg(grid->viewport()->width())));
+    QTRY_VERIFY2(cutColumns(grid).isEmpty(), qPrintable(cutColumns(grid).join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char *argv[])

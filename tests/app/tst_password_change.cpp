@@ -136,14 +136,17 @@ void TestPasswordChange::builtInUserClosesAtOnce()
     ScriptedMessages msgs;
     AppState().CurrentUserId = QStringLiteral("QJX");
     TFSEN form;
+    // Closed by itself, not by the guard that ends a form left open.
+    bool guardClosedIt = false;
     QTimer guard;
     guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, &form, &QDialog::reject);
-    guard.start(5000);
-    QElapsedTimer elapsed;
-    elapsed.start();
+    connect(&guard, &QTimer::timeout, &form, [&] {
+        guardClosedIt = true;
+        form.reject();
+    });
+    guard.start(60000);
     form.exec();
-    QVERIFY(elapsed.elapsed() < 4000);
+    QVERIFY(!guardClosedIt);
     QVERIFY(msgs.shown().isEmpty());
     QCOMPARE(storedPassword(), EncodePassword(QStringLiteral("VELHA")));
 }

@@ -515,11 +515,11 @@ void TestMemberSlipForm::keyTakenByAnotherStationAtTheSameMoment()
     FillNew(form.get());
     KeyHoldingStation station("A");
     station.start();
-    while (!station.inserted)
-        QThread::msleep(5);
+    QVERIFY(station.inserted.tryAcquire(1, 60000));
     form->B_GRAVARClick();
     station.wait();
     QCOMPARE(station.error, QString());
+    QVERIFY(station.waited);
     QCOMPARE(m_msgs->texts(), QStringList{});
     const std::optional<BillingDocument> d = ReadBillingDocument(QStringLiteral("000002"));
     QVERIFY(d);

@@ -917,11 +917,11 @@ void TestCompanyBillingEntry::stationsSavingAtOnce()
     FillNew(form.get());
     KeyHoldingStation station("E");
     station.start();
-    while (!station.inserted)
-        QThread::msleep(5);
+    QVERIFY(station.inserted.tryAcquire(1, 60000));
     form->B_GRAVARClick();
     station.wait();
     QCOMPARE(station.error, QString());
+    QVERIFY(station.waited);
     QCOMPARE(m_msgs->texts(), QStringList{});
     // The form waited for the other station's key and built its codes from its own.
     QCOMPARE(Stored(QStringLiteral("000002"), QStringLiteral("TIP, LOT, NN")),

@@ -17,12 +17,14 @@
 #include "members/consultation_handover.h"
 #include "members/member_form.h"
 #include "members/withdrawal_dialog.h"
+#include "support/other_station.h"
 #include "support/scripted_messages.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QSemaphore>
 #include <QSqlError>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -737,14 +739,15 @@ void TestMemberForm::twoStationsInsertingAtOnce()
 {
     // Another station's insert holds its new row uncommitted while this
     // station saves: the two members get distinct keys and numbers.
-    std::atomic<bool> inserted = false;
+    QSemaphore inserted;
+    std::atomic<bool> waited = false;
     std::atomic<bool> failed = false;
     std::thread other([&] {
         {
             QSqlDatabase db = QSqlDatabase::cloneDatabase(kMainConnection, QStringLiteral("other_station"));
             if (!db.open()) {
                 failed = true;
-                inserted = true;
+                inserted.release();
                 return;
             }
             try {
@@ -755,26 +758,28 @@ void TestMemberForm::twoStationsInsertingAtOnce()
                         RunSql(QStringLiteral("Insert Into ASS (ID_ASS, MAT, NOM) Values ('%1', '%2', 'OUTRA')")
                                    .arg(key, mat),
                                db);
-                        inserted = true;
-                        QThread::msleep(400);
+                        inserted.release();
+                        // Held until the form's save is seen waiting for the
+                        // greatest key (a minute at most).
+                        waited = AnotherSessionWaitsIn(QStringLiteral("%From ASS %for update%"), db);
                     },
                     db);
             } catch (...) {
                 failed = true;
-                inserted = true;
+                inserted.release();
             }
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("other_station"));
     });
-    while (!inserted)
-        QThread::msleep(5);
+    QVERIFY(inserted.tryAcquire(1, 60000));
     ScriptedMessages msgs;
     auto form = Open<TFASS_P>();
     FillNew(form.get(), QStringLiteral("JOSE"), kCpf);
     form->B_GRAVARClick();
     other.join();
     QVERIFY(!failed);
+    QVERIFY(waited);
     QCOMPARE(msgs.texts(), QStringList());
     QCOMPARE(Members(), QStringLiteral("00000|00000|NÃO ASSOCIADO;00001|00001|OUTRA;00002|00002|JOSE"));
 }

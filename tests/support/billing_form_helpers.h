@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QSqlError>
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QThread>
 #include <atomic>
@@ -96,12 +97,16 @@ inline void AnswerPrompt(const QString &password)
 }
 
 // Another station's save of a document of `kind`, holding key 000001
-// uncommitted for a moment: start it, wait for `inserted`, then save.
+// uncommitted until the form's save is seen waiting for the greatest key:
+// start it, wait for `inserted`, then save; `waited` tells whether the save
+// was seen waiting (the station commits after a minute without).
 class KeyHoldingStation : public QThread {
 public:
     explicit KeyHoldingStation(const char *kind) : m_kind(QString::fromLatin1(kind)) {}
+    ~KeyHoldingStation() override { wait(); }
     QString error;
-    std::atomic<bool> inserted = false;
+    QSemaphore inserted;
+    std::atomic<bool> waited = false;
 
 protected:
     void run() override
@@ -116,8 +121,8 @@ protected:
                                           "'000001 - 1 / 1')")
                                .arg(m_kind)))
                 error = q.lastError().text();
-            inserted = true;
-            QThread::msleep(700);
+            inserted.release();
+            waited = AnotherSessionWaitsIn(QStringLiteral("%From COB_CB %for update%"), db);
             q.exec(QStringLiteral("Commit"));
             db.close();
         }

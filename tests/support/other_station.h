@@ -8,7 +8,9 @@
 #include "common/sql.h"
 #include "support/test_database.h"
 
+#include <QDeadlineTimer>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QTest>
 #include <QThread>
@@ -31,6 +33,26 @@ inline bool AnotherSessionWaitsIn(const QString &pattern, qint64 besides = 0)
                    == QLatin1String("1");
         },
         60000);
+}
+
+// The same, asked on `db`: a station's own connection, which its thread may
+// use while the test's thread is held in the waiting statement (so the
+// suite's connection is busy). Events are not processed: the station's thread
+// has none to run.
+inline bool AnotherSessionWaitsIn(const QString &pattern, const QSqlDatabase &db)
+{
+    const QString statement =
+        QStringLiteral("Select Count(*) From information_schema.PROCESSLIST Where DB = Database() and "
+                       "ID <> Connection_Id() and COMMAND = 'Query' and INFO Like ")
+        + SqlQuote(pattern);
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        QSqlQuery q(db);
+        if (q.exec(statement) && q.next() && q.value(0).toInt() == 1)
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
 }
 
 class OtherStation {
