@@ -207,6 +207,7 @@ bool SettlementEntry::ShowRefusal(const SettlementResult &r, const QString &regi
         EditVLR_B->setFocus(Qt::OtherFocusReason);
         break;
     case SettlementResult::Outcome::Locked:
+    case SettlementResult::Outcome::AlreadySettled:
         ShowWarning(r.message);
         break;
     case SettlementResult::Outcome::NotFound:
@@ -242,6 +243,7 @@ bool SettlementEntry::ContinueList(const SettlementResult &r, const QString &set
     case SettlementResult::Outcome::Recorded:
     case SettlementResult::Outcome::BalanceRefused:
     case SettlementResult::Outcome::NotFound:
+    case SettlementResult::Outcome::AlreadySettled:
         return true;
     case SettlementResult::Outcome::LimitRefused:
         ShowWarning(r.message);

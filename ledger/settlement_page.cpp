@@ -140,7 +140,7 @@ void SettlementPage::B_BAIXARClick()
             if (!doc)
                 return;
             if (doc->balance.cents() <= 0 && !doc->value.isZero()) {
-                ShowWarning(QStringLiteral("Boleto já baixado!"));
+                ShowWarning(kDocumentAlreadySettledMessage);
                 return;
             }
             openBalance = doc->balance;
@@ -269,8 +269,9 @@ void SettlementPage::settleWholeList(const Settlement &typed)
     const ListStepDone done = [&](const SettlementResult &r) {
         const Settlement &s = r.settlement;
         last = s.documentKey;
-        // Settled meanwhile, or gone: nothing was paid, nothing is shown.
-        if (r.outcome == SettlementResult::Outcome::NotFound)
+        // Settled meanwhile, or gone: nothing was paid, nothing is counted or
+        // shown (a message for each row of a long list would tell nothing more).
+        if (r.outcome == SettlementResult::Outcome::NotFound || r.outcome == SettlementResult::Outcome::AlreadySettled)
             return true;
         if (postings && m_d.listShowsEachRow) {
             m_host->ShowRecordSettling(s.documentKey);

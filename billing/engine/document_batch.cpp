@@ -22,12 +22,18 @@ bool SameSeries(const DocumentBatchResume &resume, const DocumentBatchRequest &r
            && (request.step != DueDateStep::Interval || resume.intervalDays == request.intervalDays);
 }
 
+// The resume was left for this request's first payer and series.
+bool ResumeApplies(const DocumentBatchRequest &request)
+{
+    return request.resume && !request.payers.isEmpty() && request.resume->payer == request.payers.first()
+           && SameSeries(*request.resume, request);
+}
+
 } // namespace
 
 int ResumedDocuments(const DocumentBatchRequest &request)
 {
-    if (!request.resume || request.payers.isEmpty() || request.resume->payer != request.payers.first()
-        || !SameSeries(*request.resume, request))
+    if (!ResumeApplies(request))
         return 0;
     return qBound(0, request.resume->written, request.quantity);
 }
@@ -66,8 +72,8 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
     try {
         skipped = ResumedDocuments(request);
         // The document whose save could not be confirmed counts as written
-        // when it is there.
-        if (skipped > 0 && skipped < request.quantity && !request.resume->unconfirmed.isEmpty()
+        // when it is there, also when it was the payer's first.
+        if (ResumeApplies(request) && skipped < request.quantity && !request.resume->unconfirmed.isEmpty()
             && RunSql(request.resume->unconfirmed, db).next())
             ++skipped;
         QSqlQuery q = RunSql(QStringLiteral("Select Max(ID_COB_CB) as ID_COB_CB From COB_CB"), db);
@@ -79,7 +85,7 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
     } catch (const DbError &e) {
         if (e.isServerAway() && !request.payers.isEmpty())
             return interrupted(e, request.payers.first(), ResumedDocuments(request),
-                               request.resume ? request.resume->unconfirmed : QString());
+                               ResumeApplies(request) ? request.resume->unconfirmed : QString());
         result.outcome = DocumentBatchResult::Outcome::DatabaseError;
         result.message = e.message();
         return result;

@@ -8,6 +8,7 @@
 #include "posting_lock.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace {
@@ -117,6 +118,32 @@ QHash<QString, BillingDocument> LockDocuments(const Book &book, const QStringLis
         documents.insert(d.key, d);
     }
     return documents;
+}
+
+// Of `documents` (document rows this unit holds locked), those with nothing
+// open and at least one settlement: settled already, by another station or
+// by an earlier run of the same list whose answer was lost. Every write of a
+// settlement locks its document first, so this plain read, made after the
+// locks, sees each of them as it stands. Postings keep no such rule: one
+// without an open balance is passed over whatever its settlements.
+QSet<QString> SettledDocuments(const Book &book, const QList<BillingDocument> &documents, const QSqlDatabase &db)
+{
+    QSet<QString> settled;
+    if (book.posting)
+        return settled;
+    QStringList quoted;
+    for (const BillingDocument &d : documents)
+        if (d.balance.cents() <= 0)
+            quoted << SqlQuote(d.key);
+    if (quoted.isEmpty())
+        return settled;
+    QSqlQuery q = RunSql(QStringLiteral("Select Distinct ") + book.documentKey + QStringLiteral(" From ")
+                             + book.settlements + QStringLiteral(" Where ") + book.documentKey
+                             + QStringLiteral(" In (") + quoted.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                         db);
+    while (q.next())
+        settled.insert(q.value(0).toString().trimmed());
+    return settled;
 }
 
 Amount BalanceByRule(const Book &book, const BillingDocument &doc)
@@ -434,6 +461,8 @@ SettlementResult Record(const Book &book, const Settlement &s, const SettlementT
                 w.net = SettlementNet(w);
             }
             const HolderRow holder = LockHolder(w.holderId, db);
+            if (wholeBalance && SettledDocuments(book, {doc}, db).contains(doc.key))
+                throw Refusal{SettlementResult::Outcome::AlreadySettled, kDocumentAlreadySettledMessage};
             bool raised = false;
             if (book.posting && raiseAmount && w.principal > doc.value && w.principal > doc.balance) {
                 // The raise is judged with the other tests on the raised
@@ -550,6 +579,9 @@ bool SettleListUnit(const Book &book, const Settlement &typed, const QStringList
 {
     QHash<QString, BillingDocument> documents = LockDocuments(book, records, db);
     const HolderRow holder = LockHolder(typed.holderId, db);
+    // Read after both locks: the holder's sum below relies on the unit's
+    // first plain read coming after them.
+    QSet<QString> settled = SettledDocuments(book, documents.values(), db);
     std::optional<Amount> balance; // summed when a row first needs it
     for (const QString &record : records) {
         SettlementResult r;
@@ -561,6 +593,14 @@ bool SettleListUnit(const Book &book, const Settlement &typed, const QStringList
         // Gone, or (a posting) settled meanwhile: nothing left to pay.
         if (found == documents.end() || (book.posting && found->balance.cents() <= 0)) {
             r.outcome = SettlementResult::Outcome::NotFound;
+            steps << r;
+            continue;
+        }
+        // Settled meanwhile: a second settlement of 0,00 would be counted and
+        // logged as if this list had paid it.
+        if (settled.contains(record)) {
+            r.outcome = SettlementResult::Outcome::AlreadySettled;
+            r.message = kDocumentAlreadySettledMessage;
             steps << r;
             continue;
         }
@@ -598,6 +638,9 @@ bool SettleListUnit(const Book &book, const Settlement &typed, const QStringList
         if (balance && holder.keepsBalance && w.date.isValid())
             *balance += HolderShare(book, doc, w.net);
         doc = after;
+        // The same document twice on one list is paid once.
+        if (!book.posting && doc.balance.cents() <= 0)
+            settled.insert(record);
         steps << r;
     }
     return false;

@@ -84,6 +84,9 @@ struct SettlementResult {
         Locked,        // `message`: the holder's posting lock
         LimitRefused,  // `message`: the holder's limit
         BalanceRefused,// `message`: the principal above the open balance
+        // `message`: a billing document settled for its whole balance found
+        // nothing open and a settlement already there; nothing written
+        AlreadySettled,
         RegisterFull,  // no settlement key after "999999"
         DatabaseError, // `message`: the server's text; nothing written
     };
@@ -95,6 +98,7 @@ struct SettlementResult {
 };
 
 inline const QString kHolderLimitMessage = QStringLiteral("Saldo Portador insuficiente para baixar débito! Favor verificar.");
+inline const QString kDocumentAlreadySettledMessage = QStringLiteral("Boleto já baixado!");
 inline const QString kSettlementAboveBalanceMessage =
     QStringLiteral("Valor da Baixa maior que saldo em aberto! Favor verificar.");
 // The lock messages: "Portador Bloqueado! Não é possível baixar cobrança com
@@ -116,7 +120,9 @@ SettlementResult RecordSettlement(const Settlement &s, const SettlementTests &te
                                   const QSqlDatabase &db = MainDb());
 // A new settlement of the document's whole open balance as read under its
 // lock (principal the balance, fine, interest, discount and fee 0; the
-// amounts of `s` are not used): each row of a whole-list settlement.
+// amounts of `s` are not used): each row of a whole-list settlement. A
+// document with nothing open and a settlement already stored is refused as
+// AlreadySettled; one of value 0 without settlements is settled for 0,00.
 SettlementResult RecordBalanceSettlement(const Settlement &s, const SettlementTests &tests = {},
                                          const SettlementHook &beforeWrite = {}, const QSqlDatabase &db = MainDb());
 // A whole list settled: each row for its whole open balance as read under its

@@ -18,6 +18,7 @@
 #include "common/widgets/lookup_pair.h"
 #include "registers/register_fixture.h"
 #include "support/billing_form_helpers.h"
+#include "support/commit_relay.h"
 #include "support/lost_server.h"
 #include "support/scripted_messages.h"
 #include "support/slip_code_validator.h"
@@ -108,6 +109,8 @@ private slots:
     void batchRefusals();
     void batchCancelledMidRun();
     void batchCutShortByTheServerGoesOnFromItsMember();
+    void batchGoesOnAfterALostAnswerWithoutBillingTwice_data();
+    void batchGoesOnAfterALostAnswerWithoutBillingTwice();
 
 private:
     ScriptedMessages *m_msgs = nullptr;
@@ -658,6 +661,71 @@ void TestMemberSlipForm::batchCutShortByTheServerGoesOnFromItsMember()
         QVERIFY(d);
         QCOMPARE(ValidateSlipCodes(d->barCode, d->typeableLine, d->dueDate, d->balance), QString());
     }
+}
+
+void TestMemberSlipForm::batchGoesOnAfterALostAnswerWithoutBillingTwice_data()
+{
+    QTest::addColumn<int>("slip"); // of member 00001's four
+    QTest::addColumn<QString>("written");
+    for (int slip = 1; slip <= 4; ++slip)
+        QTest::addRow("slip %d", slip) << slip
+                                       << (slip == 1   ? QStringLiteral("nenhum boleto foi gravado.")
+                                           : slip == 2 ? QStringLiteral("1 boleto gravado no Lote Nº 000001.")
+                                                       : QStringLiteral("%1 boletos gravados no Lote Nº 000001.")
+                                                             .arg(slip - 1));
+}
+
+// The server stores one of the first member's slips and its answer is lost,
+// the server not back when the run looks: the run stops without knowing.
+// The same button goes on from that member, finds the slip and writes only
+// what is missing.
+void TestMemberSlipForm::batchGoesOnAfterALostAnswerWithoutBillingTwice()
+{
+    QFETCH(int, slip);
+    QFETCH(QString, written);
+    MainConnectionThroughRelay relay;
+    TFBOL_ASS_L batch;
+    batch.show();
+    batch.EditDAT_V->setDate(D("31/01/2011"));
+    batch.EditQTDE->SetValue(Amount::fromCents(400));
+    batch.EditVLR->SetValue(Amount::fromText(u"10,00"));
+    const QString status = QStringLiteral("Boleto  %1 de").arg(slip);
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, &batch, [&] {
+        if (!batch.LabelSTATUS->text().contains(status))
+            return;
+        watcher.stop();
+        relay.setMode(CommitRelay::Mode::LoseCommitAnswerRefuseOnce);
+    });
+    watcher.start(0);
+    batch.B_GRAVARClick();
+    QCOMPARE(m_msgs->shown().size(), 1);
+    const QString text = m_msgs->lastText();
+    QCOMPARE(text.section(QStringLiteral("\n\n"), 0, 0),
+             QStringLiteral("Geração interrompida: ") + written
+                 + QStringLiteral("\nPrimeiro associado a cobrar: 00001 (%1 de 4 boletos já gravados; a gravação do "
+                                  "seguinte não pôde ser confirmada e será conferida ao continuar).\nA seleção agora "
+                                  "começa no associado 00001: gere o lote novamente para continuar sem repetir "
+                                  "boletos.")
+                       .arg(slip - 1));
+    QVERIFY2(text.section(QStringLiteral("\n\n"), 1).startsWith(
+                 QStringLiteral("A conexão com o servidor de banco de dados foi perdida ao concluir a gravação")),
+             qPrintable(text));
+    // The unanswered slip is stored.
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QString::number(slip));
+
+    m_msgs->clear();
+    batch.B_GRAVARClick();
+    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("%1 Boletos Gerados para o Lote Nº %2")
+                                              .arg(8 - slip)
+                                              .arg(slip + 1, 6, 10, QLatin1Char('0'))});
+    // Each member four slips, one per due date.
+    QStringList expected;
+    for (const char *member : {"00001", "00002"})
+        for (const char *due : {"31/01/2011", "28/02/2011", "28/03/2011", "28/04/2011"})
+            expected << QStringLiteral("%1|%2|10,00").arg(QString::fromLatin1(member), QString::fromLatin1(due));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS, DAT_V, VLR From COB_CB Order By ID_EMPASS, DAT_V")),
+             expected);
 }
 
 void TestMemberSlipForm::returnFilesButton_data()

@@ -17,6 +17,7 @@
 #include "common/widgets/lookup_pair.h"
 #include "company_billing/company_slip_batch_form.h"
 #include "registers/register_fixture.h"
+#include "support/commit_relay.h"
 #include "support/gui_helpers.h"
 #include "support/lost_server.h"
 #include "support/scripted_messages.h"
@@ -108,6 +109,8 @@ private slots:
     void runPastLastKeyIsRefused();
     void cutShortByTheServerGoesOnFromItsCompany_data();
     void cutShortByTheServerGoesOnFromItsCompany();
+    void goesOnAfterALostAnswerWithoutBillingTwice_data();
+    void goesOnAfterALostAnswerWithoutBillingTwice();
     void registered();
 
 private:
@@ -653,6 +656,76 @@ void TestCompanySlipBatchForm::cutShortByTheServerGoesOnFromItsCompany()
     // Each active company billed once.
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS, LOT From COB_CB Order By ID_EMPASS")),
              (QStringList{"00001|000001 - 1 / 1", "00002|000002 - 1 / 1", "00004|000002 - 1 / 1"}));
+    VerifyCodes(QStringLiteral("1=1"));
+}
+
+void TestCompanySlipBatchForm::goesOnAfterALostAnswerWithoutBillingTwice_data()
+{
+    QTest::addColumn<bool>("guide");
+    QTest::addColumn<int>("slip"); // of ACME's four
+    QTest::addColumn<QString>("written");
+    for (bool guide : {false, true})
+        for (int slip = 1; slip <= 4; ++slip)
+            QTest::addRow("%s, slip %d", guide ? "guides" : "slips", slip)
+                << guide << slip
+                << (slip == 1   ? QStringLiteral("nenhum boleto foi gravado.")
+                    : slip == 2 ? QStringLiteral("1 boleto gravado no Lote Nº 000001.")
+                                : QStringLiteral("%1 boletos gravados no Lote Nº 000001.").arg(slip - 1));
+}
+
+// One of the first company's documents is stored and the answer to it is
+// lost, the server not back when the run looks: going on from that company
+// finds it and writes only what is missing.
+void TestCompanySlipBatchForm::goesOnAfterALostAnswerWithoutBillingTwice()
+{
+    QFETCH(bool, guide);
+    QFETCH(int, slip);
+    QFETCH(QString, written);
+    MainConnectionThroughRelay relay;
+    auto form = OpenBatch(guide);
+    SetRange(form.get(), "00001", "00004");
+    form->EditDAT_V->setDate(D("31/01/2011"));
+    form->EditQTDE->SetValue(Amount::fromCents(400));
+    form->EditVLR->SetValue(Amount::fromText(u"10,00"));
+    const QString status = QStringLiteral("Boleto  %1 de").arg(slip);
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, form.get(), [&] {
+        if (!form->LabelSTATUS->text().contains(status))
+            return;
+        watcher.stop();
+        relay.setMode(CommitRelay::Mode::LoseCommitAnswerRefuseOnce);
+    });
+    watcher.start(0);
+    form->B_GRAVARClick();
+    QCOMPARE(m_msgs->shown().size(), 1);
+    const QString text = m_msgs->lastText();
+    QCOMPARE(text.section(QStringLiteral("\n\n"), 0, 0),
+             QStringLiteral("Geração interrompida: ") + written
+                 + QStringLiteral("\nPrimeira empresa a cobrar: 00001 (%1 de 4 boletos já gravados; a gravação do "
+                                  "seguinte não pôde ser confirmada e será conferida ao continuar).\nA seleção agora "
+                                  "começa na empresa 00001: gere o lote novamente para continuar sem repetir boletos.")
+                       .arg(slip - 1));
+    QVERIFY2(text.section(QStringLiteral("\n\n"), 1).startsWith(
+                 QStringLiteral("A conexão com o servidor de banco de dados foi perdida ao concluir a gravação")),
+             qPrintable(text));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QString::number(slip));
+    QCOMPARE(MaskedText(form->EditID_EMP_I), QStringLiteral("00001"));
+
+    m_msgs->clear();
+    form->B_GRAVARClick();
+    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("%1 Boletos Gerados para o Lote Nº %2")
+                                              .arg(12 - slip)
+                                              .arg(slip + 1, 6, 10, QLatin1Char('0'))});
+    // Each active company four documents, one per due date.
+    QStringList expected;
+    for (const char *company : {"00001", "00002", "00004"})
+        for (const char *due : {"31/01/2011", "28/02/2011", "28/03/2011", "28/04/2011"})
+            expected << QStringLiteral("%1|%2|%3|10,00")
+                            .arg(QString::fromLatin1(company), guide ? QStringLiteral("G") : QStringLiteral("E"),
+                                 QString::fromLatin1(due));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS, TIP, DAT_V, VLR From COB_CB Order By ID_EMPASS, "
+                                               "DAT_V")),
+             expected);
     VerifyCodes(QStringLiteral("1=1"));
 }
 

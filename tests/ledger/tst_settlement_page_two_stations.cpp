@@ -1,8 +1,9 @@
 // The "&Baixas" page while another station works on the same record, over
 // member slips, company slips, GRCSU guides and credit and debit postings:
 // a record settled after the list was read, two connections settling one
-// document at once, and an alteration or a deletion saved after another
-// station settled the record meanwhile.
+// document at once, an alteration or a deletion saved after another station
+// settled the record meanwhile, and a whole list settled after another
+// station settled part of it.
 #include "billing/member_slip_form.h"
 #include "common/db.h"
 #include "common/unit_of_work.h"
@@ -88,6 +89,8 @@ private slots:
     void alterationAfterAnotherStationSettled();
     void deletionAfterAnotherStationSettled_data() { AllBooks(); }
     void deletionAfterAnotherStationSettled();
+    void wholeListPassesOverWhatAnotherStationSettled_data();
+    void wholeListPassesOverWhatAnotherStationSettled();
 
 private:
     std::unique_ptr<ScriptedMessages> m_msgs;
@@ -224,6 +227,78 @@ void TestSettlementPageTwoStations::deletionAfterAnotherStationSettled()
     o->B_EXCLUIRClick();
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_%1 From %1").arg(RecordTable(book))), QStringList{"000001"});
     QCOMPARE(SettledBySettlements(book, QStringLiteral("000001")), QStringLiteral("100.00"));
+}
+
+void TestSettlementPageTwoStations::wholeListPassesOverWhatAnotherStationSettled_data()
+{
+    QTest::addColumn<Book>("book");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("amounts"); // of 000001, 000002 (and 000003)
+    QTest::addColumn<QStringList>("logRows");
+    const QStringList documentRows{"000001|00001|001|OUTRA|2010-03-15|100.00|0.00|100.00",
+                                   "000002|00001|001|LOTE1|2010-03-15|80.00|0.00|80.00",
+                                   "000003|00001|001|OUTRA|2010-03-15|0.00|0.00|0.00"};
+    const QStringList documentAmounts{"0.00|0.00|0.00|0.00|0.00|100.00", "0.00|0.00|0.00|0.00|0.00|80.00",
+                                      "0.00|0.00|0.00|0.00|0.00|0.00"};
+    const QStringList postingRows{"000001|00001|001|OUTRA|2024-03-15|100.00|0.00|100.00",
+                                  "000002|00001|001|LOTE1|2024-03-15|80.00|0.00|80.00"};
+    const QStringList postingAmounts{"100.00|0.00|0.00|0.00|100.00", "80.00|0.00|0.00|0.00|80.00"};
+    QTest::newRow("member slip") << Book::MemberSlip << documentRows << documentAmounts
+                                 << QStringList{"FBOL_ASS|000002|0|FBOL_ASS -Inserido Dados-Itens"};
+    QTest::newRow("company slip") << Book::CompanySlip << documentRows << documentAmounts << QStringList{};
+    QTest::newRow("guide") << Book::Guide << documentRows << documentAmounts << QStringList{};
+    QTest::newRow("credit") << Book::Credit << postingRows << postingAmounts
+                            << QStringList{"FLAN_C|000002|0|FLAN_C - Inserir Dados - Baixa",
+                                           "FLAN_C|000002|1|FLAN_C - Alterar Dados - Itens"};
+    QTest::newRow("debit") << Book::Debit << postingRows << postingAmounts
+                           << QStringList{"FLAN_D|000002|0|FLAN - Inserir Dados - Baixa",
+                                          "FLAN_D|000002|1|FLAN - Alterar Dados - Itens"};
+}
+
+// Two stations hold the same open list; while this one types its whole-list
+// settlement, the other settles part of the list (a document of value 0
+// among it) for its whole balance. This one's list then settles only what is
+// still open: no second settlement of 0,00, no log row, nothing counted for
+// the rest.
+void TestSettlementPageTwoStations::wholeListPassesOverWhatAnotherStationSettled()
+{
+    QFETCH(Book, book);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, amounts);
+    QFETCH(QStringList, logRows);
+    const bool posting = IsPosting(book);
+    Opened o = OpenWithRecords(book, posting ? QStringList{"100", "80"} : QStringList{"100", "80", "0"});
+    const QStringList listed = posting ? QStringList{"000001", "000002"} : QStringList{"000001", "000002", "000003"};
+    QCOMPARE(ListedKeys(o.get()), listed);
+    StartWholeList(o, QStringLiteral("000002"));
+    o.entry()->EditDOC_B->setText(QStringLiteral("LOTE1"));
+    {
+        OtherStation other;
+        Settlement typed;
+        typed.holderId = QStringLiteral("00001");
+        typed.cashCompositionId = QStringLiteral("001");
+        typed.documentNumber = QStringLiteral("OUTRA");
+        typed.date = Today(book);
+        const QStringList theirs = posting ? QStringList{"000001"} : QStringList{"000001", "000003"};
+        int settled = 0;
+        const ListStepDone done = [&](const SettlementResult &r) {
+            settled += r.recorded();
+            return true;
+        };
+        if (posting)
+            RecordPostingBalanceSettlements(typed, theirs, {}, done, other.db());
+        else
+            RecordBalanceSettlements(typed, theirs, {}, done, other.db());
+        QCOMPARE(settled, int(theirs.size()));
+    }
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
+    m_msgs->clear();
+    TypeAndSave(o);
+    QCOMPARE(m_msgs->texts(), QStringList{});
+    QCOMPARE(StoredSettlements(book), stored);
+    for (int i = 0; i < amounts.size(); ++i)
+        QCOMPARE(Amounts(book, listed.at(i)), amounts.at(i));
+    QCOMPARE(LogRows(), logRows);
 }
 
 QTEST_MAIN(TestSettlementPageTwoStations)

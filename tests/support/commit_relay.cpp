@@ -1,5 +1,8 @@
 #include "commit_relay.h"
 
+#include "common/db.h"
+#include "test_database.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -148,4 +151,18 @@ void CommitRelay::loop()
     }
     for (Link &l : links)
         shut(l);
+}
+
+MainConnectionThroughRelay::MainConnectionThroughRelay()
+    : m_relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"))
+{
+    ConnectionSettings s = TestDatabase::Settings(TestDatabase::SuiteName());
+    s.port = m_relay.port();
+    OpenConnection(kMainConnection, s);
+}
+
+MainConnectionThroughRelay::~MainConnectionThroughRelay()
+{
+    // Before the relay goes: the main connection must not be left on it.
+    OpenConnection(kMainConnection, TestDatabase::Settings(TestDatabase::SuiteName()));
 }

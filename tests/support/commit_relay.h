@@ -37,3 +37,19 @@ private:
     std::atomic<int> m_refuse{0};
     std::thread m_thread;
 };
+
+// For as long as it lives, the program's main connection runs through a
+// relay of its own (the forms' statements, as a station's would); the
+// destructor opens the main connection directly again.
+class MainConnectionThroughRelay {
+public:
+    MainConnectionThroughRelay();
+    ~MainConnectionThroughRelay();
+    MainConnectionThroughRelay(const MainConnectionThroughRelay &) = delete;
+    MainConnectionThroughRelay &operator=(const MainConnectionThroughRelay &) = delete;
+
+    void setMode(CommitRelay::Mode mode) { m_relay.setMode(mode); }
+
+private:
+    CommitRelay m_relay;
+};

@@ -7,6 +7,7 @@
 #include "ledger/engine/posting_lock.h"
 #include "billing/engine/slip_instructions.h"
 #include "common/text_utils.h"
+#include "support/commit_relay.h"
 #include "support/lost_server.h"
 #include "support/slip_code_validator.h"
 #include "support/test_database.h"
@@ -79,6 +80,8 @@ private slots:
     void stoppedRunKeepsWhatItWrote();
     void lostServerMidRun_data();
     void lostServerMidRun();
+    void lostAnswerGoesOnWithoutBillingTwice_data();
+    void lostAnswerGoesOnWithoutBillingTwice();
     void refusedTypeWritesNothing_data();
     void refusedTypeWritesNothing();
     void memberSelection_data();
@@ -310,6 +313,96 @@ void TestDocumentBatch::lostServerMidRun()
             expected << payer + QLatin1Char('|') + dues.at(k - 1).toString(QStringLiteral("dd/MM/yyyy"))
                             + QStringLiteral("| - %1 / %2").arg(k).arg(quantity);
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS, DAT_V, Substring(LOT, 7) From COB_CB "
+                                               "Order By ID_EMPASS, DAT_V")),
+             expected);
+}
+
+void TestDocumentBatch::lostAnswerGoesOnWithoutBillingTwice_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("payer"); // 0-based, of 00001, 00002, 00003
+    QTest::addColumn<int>("slip");  // of the payer's four
+    QTest::addColumn<QString>("message");
+    const auto second = [](int slip) {
+        const int written = 4 + slip - 1;
+        return QStringLiteral("Geração interrompida: %1 boletos gravados no Lote Nº 000001.\nÚltimo associado "
+                              "cobrado: 00001.\nPrimeiro associado a cobrar: 00002 (%2 de 4 boletos já gravados; a "
+                              "gravação do seguinte não pôde ser confirmada e será conferida ao continuar).\nA "
+                              "seleção agora começa no associado 00002: gere o lote novamente para continuar sem "
+                              "repetir boletos.")
+            .arg(written)
+            .arg(slip - 1);
+    };
+    for (const char *kind : {"A", "E", "G"})
+        for (int slip = 1; slip <= 4; ++slip)
+            QTest::addRow("kind %s, slip %d of the second payer", kind, slip)
+                << QString::fromLatin1(kind) << 1 << slip << second(slip);
+    // Nothing of the run confirmed: the first slip of all went unanswered.
+    QTest::newRow("the run's very first slip")
+        << "A" << 0 << 1
+        << "Geração interrompida: nenhum boleto foi gravado.\nPrimeiro associado a cobrar: 00001 (0 de 4 boletos já "
+           "gravados; a gravação do seguinte não pôde ser confirmada e será conferida ao continuar).\nA seleção "
+           "agora começa no associado 00001: gere o lote novamente para continuar sem repetir boletos.";
+}
+
+// The answer to one slip's commit is lost after the server stored it, and the
+// server is not back when the run looks for it: the run stops without
+// knowing. Going on from that payer finds the slip and writes only the rest,
+// whichever of his slips it was.
+void TestDocumentBatch::lostAnswerGoesOnWithoutBillingTwice()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, payer);
+    QFETCH(int, slip);
+    QFETCH(QString, message);
+    const QStringList payers{"00001", "00002", "00003"};
+    const int quantity = 4;
+    const int lostSlip = payer * quantity + slip; // of the run
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    const QString name = QStringLiteral("relayedBatch");
+    DocumentBatchRequest request = Request(payers, quantity, D("31/01/2011"));
+    request.document.kind = kind;
+    DocumentBatchResult first;
+    DocumentBatchResult second;
+    {
+        ConnectionSettings settings = TestDatabase::Settings(TestDatabase::SuiteName());
+        settings.port = relay.port();
+        QSqlDatabase db = OpenConnection(name, settings);
+        DocumentBatchCallbacks callbacks;
+        callbacks.beforeDocument = [&](const DocumentBatchStep &s) {
+            if (s.slipNumber == lostSlip)
+                relay.setMode(CommitRelay::Mode::LoseCommitAnswerRefuseOnce);
+        };
+        first = RunDocumentBatch(request, Context("003"), callbacks, db);
+        QCOMPARE(int(first.outcome), int(DocumentBatchResult::Outcome::Interrupted));
+        QCOMPARE(first.written, lostSlip - 1);
+        // The unanswered slip is stored.
+        QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QString::number(lostSlip));
+        const QString text = DocumentBatchInterruptedMessage(
+            first, {QStringLiteral("Último associado cobrado"), QStringLiteral("Primeiro associado a cobrar"),
+                    QStringLiteral("no associado")});
+        QCOMPARE(text.section(QStringLiteral("\n\n"), 0, 0), message);
+        QVERIFY2(text.section(QStringLiteral("\n\n"), 1).startsWith(
+                     QStringLiteral("A conexão com o servidor de banco de dados foi perdida ao concluir a gravação")),
+                 qPrintable(text));
+        // Pressed again from the first payer still to bill.
+        QVERIFY(first.resume);
+        request.payers = payers.mid(payer);
+        request.resume = first.resume;
+        second = RunDocumentBatch(request, Context("003"), {}, db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QCOMPARE(int(second.outcome), int(DocumentBatchResult::Outcome::Done));
+    QCOMPARE(second.written, int(payers.size()) * quantity - lostSlip);
+    // Every payer billed once: four slips, one per due date, each in its place.
+    QStringList expected;
+    const QList<QDate> dues = DueDateSeries(D("31/01/2011"), quantity, DueDateStep::FixedDay);
+    for (const QString &p : payers)
+        for (int k = 1; k <= quantity; ++k)
+            expected << p + QLatin1Char('|') + kind + QLatin1Char('|') + DateToText(dues.at(k - 1))
+                            + QStringLiteral("| - %1 / 4|100,00|120,00").arg(k);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS, TIP, DAT_V, Substring(LOT, 7), VLR, SLD From COB_CB "
                                                "Order By ID_EMPASS, DAT_V")),
              expected);
 }

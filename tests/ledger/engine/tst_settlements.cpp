@@ -1,9 +1,11 @@
 // Settlements on a real database: what a new settlement, an alteration and
 // an undo do to their document, the tests that refuse them (lock, holder
 // limit, balance), the service called without tests as the return-file
-// reader calls it, and two stations settling one slip at once.
+// reader calls it, two stations settling one slip at once, and a whole list
+// settled again after another station or a lost answer settled it.
 #include "ledger/engine/settlements.h"
 #include "common/text_utils.h"
+#include "support/commit_relay.h"
 #include "support/test_database.h"
 
 #include <QThread>
@@ -89,6 +91,8 @@ private slots:
     void alteration();
     void withoutTestsAsTheReturnFileReader();
     void twoStationsSettlingOneSlip();
+    void wholeListNeverSettlesTwice_data();
+    void wholeListNeverSettlesTwice();
 };
 
 void TestSettlements::initTestCase()
@@ -312,6 +316,95 @@ void TestSettlements::twoStationsSettlingOneSlip()
     QCOMPARE(refused.message, kSettlementAboveBalanceMessage);
     QCOMPARE(Settlements(), 1);
     QCOMPARE(Amounts("000001"), QStringLiteral("0.00|0.00|0.00|0.00|0.00|150.00"));
+}
+
+void TestSettlements::wholeListNeverSettlesTwice_data()
+{
+    QTest::addColumn<bool>("answerLost");
+    // Two stations hold the same list; the first one settles it.
+    QTest::newRow("another station settled it") << false;
+    // The answer to the list's unit was lost and the server was not back to
+    // say whether it landed: the clerk presses again on the same list.
+    QTest::newRow("same list again after a lost answer") << true;
+}
+
+void TestSettlements::wholeListNeverSettlesTwice()
+{
+    QFETCH(bool, answerLost);
+    Slip("000001", "A", "150", "150");
+    Slip("000002", "E", "80", "80");
+    Slip("000003", "G", "50", "20", "30"); // partly settled by hand
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB_BX Values ('000001', '000003', '00001', '001', '', '', "
+                                      "'2010-03-01', 30, 0, 0, 0, 0, 30)"));
+    Slip("000004", "A", "0", "0"); // value 0, never settled
+    const QStringList list{"000001", "000002", "000003", "000004"};
+    const QStringList stored{"000003|30.00|30.00", "000001|150.00|150.00", "000002|80.00|80.00",
+                             "000003|20.00|20.00", "000004|0.00|0.00"};
+    const QStringList amounts{"0.00|150.00", "0.00|80.00", "0.00|50.00", "0.00|0.00"};
+    const auto storedRows = [] {
+        return TestDatabase::Rows(
+            QStringLiteral("Select Concat_WS('|', ID_COB_CB, VLR_B, VLR_S) From COB_CB_BX Order By ID_COB_CB_BX"));
+    };
+    const auto storedAmounts = [] {
+        return TestDatabase::Rows(
+            QStringLiteral("Select Concat_WS('|', SLD, VLR_BX) From COB_CB Order By ID_COB_CB"));
+    };
+    Settlement typed = Pay("000001", "0");
+    int hooked = 0;
+    const SettlementHook hook = [&](const Settlement &, const BillingDocument &) { ++hooked; };
+    QList<SettlementResult> results;
+    const ListStepDone done = [&](const SettlementResult &r) {
+        results << r;
+        return true;
+    };
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    const QString name = QStringLiteral("first_station");
+    {
+        ConnectionSettings settings = TestDatabase::Settings(TestDatabase::SuiteName());
+        if (answerLost)
+            settings.port = relay.port();
+        QSqlDatabase first = OpenConnection(name, settings);
+        if (answerLost)
+            relay.setMode(CommitRelay::Mode::LoseCommitAnswerRefuseOnce);
+        RecordBalanceSettlements(typed, list, hook, done, first);
+        if (answerLost) {
+            // Told as not known; the unit landed all the same.
+            QCOMPARE(results.size(), 1);
+            QCOMPARE(int(results.first().outcome), int(SettlementResult::Outcome::DatabaseError));
+            QVERIFY2(results.first().message.startsWith(QStringLiteral(
+                         "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação")),
+                     qPrintable(results.first().message));
+        } else {
+            QCOMPARE(results.size(), 4);
+            for (const SettlementResult &r : results)
+                QVERIFY(r.recorded());
+        }
+        QCOMPARE(hooked, 4);
+        QCOMPARE(storedRows(), stored);
+        QCOMPARE(storedAmounts(), amounts);
+
+        // The second press: on the same station after the lost answer, on
+        // the main connection as the other station otherwise.
+        const QSqlDatabase second = answerLost ? first : MainDb();
+        results.clear();
+        hooked = 0;
+        RecordBalanceSettlements(typed, list, hook, done, second);
+        QCOMPARE(results.size(), 4);
+        for (int i = 0; i < results.size(); ++i) {
+            QCOMPARE(int(results.at(i).outcome), int(SettlementResult::Outcome::AlreadySettled));
+            QCOMPARE(results.at(i).message, QStringLiteral("Boleto já baixado!"));
+            QCOMPARE(results.at(i).settlement.documentKey, list.at(i));
+        }
+        // Settled alone, the same.
+        const SettlementResult alone = RecordBalanceSettlement(Pay("000004", "0"), {}, hook, second);
+        QCOMPARE(int(alone.outcome), int(SettlementResult::Outcome::AlreadySettled));
+        QCOMPARE(alone.message, QStringLiteral("Boleto já baixado!"));
+        first.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QCOMPARE(hooked, 0);
+    QCOMPARE(storedRows(), stored);
+    QCOMPARE(storedAmounts(), amounts);
 }
 
 QTEST_GUILESS_MAIN(TestSettlements)
