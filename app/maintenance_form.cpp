@@ -453,16 +453,25 @@ bool MaintenanceForm::InEditMode() const
 bool MaintenanceForm::Guarded(const std::function<void()> &work)
 {
     bool full = false;
+    bool followUpFailed = false;
     const bool ran = RunShowingErrors([&] {
         try {
             work();
         } catch (const KeyRangeFull &) {
             full = true;
+        } catch (const DbError &e) {
+            if (m_followingSave.isEmpty())
+                throw;
+            // After a save that landed: told once, as no failure of the save.
+            if (!m_followUpFailed)
+                ShowError(m_followingSave + QStringLiteral("\n\n") + e.message());
+            m_followUpFailed = true;
+            followUpFailed = true;
         }
     });
     if (full)
         ShowWarning(RegisterFullMessage(DES));
-    return ran && !full;
+    return ran && !full && !followUpFailed;
 }
 
 QString MaintenanceForm::RefusalRecordId(const QString &right) const

@@ -584,8 +584,23 @@ protected:
     virtual void NewRowDefaults();
     // Required fields in order; false after the message (the focus is set).
     virtual bool Validate();
-    // True after a duplicate message (the focus is set).
+    // True after a duplicate message (the focus is set). An override reads
+    // through DuplicateKey, so that the save's unit of work reads the same
+    // rows again under a lock (RecheckDuplicates).
     virtual bool DuplicateFound(bool inserting, const QString &key);
+    // A duplicate question's reading: the `keyColumn` of the first row `sql`
+    // finds, empty when none. Remembered for RecheckDuplicates until the next
+    // save begins.
+    QString DuplicateKey(const QString &sql, const QString &keyColumn);
+    // Inside a save's unit of work: every reading of the duplicate question
+    // that found no row runs again as a locking read. One that finds a row
+    // now (another station saved the same values since the question) throws
+    // DuplicateAppeared, which undoes the unit; the save then asks its
+    // question again and refuses or asks as it would have before.
+    void RecheckDuplicates();
+    // A new save begins: the readings of the last one are forgotten.
+    void ForgetDuplicateReads() { m_duplicateReads.clear(); }
+    struct DuplicateAppeared {};
     virtual QString InsertStatement(const QString &key) const;
     virtual QString UpdateStatement(const QString &key) const;
     // What the unit of work of a save came to.
@@ -596,6 +611,7 @@ protected:
             RegisterFull, // no key left; nothing written
             Failed,       // `message`: the server's error; nothing written
             Unconfirmed,  // `message`: the save's fate is unknown; the list shows `key`
+            DuplicateAppeared, // another station saved the same values meanwhile; nothing written
         };
         Kind kind = Kind::Written;
         QString key; // the row written (or whose landing could not be told)
@@ -722,6 +738,9 @@ private:
     void showListOfKey(const QString &key);
     // Shows what a save came to; true when it was written.
     bool showSaveOutcome(const SaveOutcome &outcome);
+    // Runs `next`, what follows a save that landed; a database failure in it
+    // is shown after `done` and leaves the page in browse state.
+    void FollowSave(const QString &done, const std::function<void()> &next);
     QString sqlOf(const FieldSpec &spec) const;
     void hookRunControls();
 
@@ -741,6 +760,15 @@ private:
     // While the list is being filled, a change of row does not show the
     // row: the fill's caller shows the current row once, at the end.
     bool m_rowLoadHeld = false;
+    // The duplicate question's readings of the save under way.
+    struct DuplicateRead {
+        QString sql;
+        bool found = false;
+    };
+    QList<DuplicateRead> m_duplicateReads;
+    // While what follows a landed save runs: the sentence its failure opens with.
+    QString m_followingSave;
+    bool m_followUpFailed = false;
 };
 
 // ---------------------------------------------------------------------------

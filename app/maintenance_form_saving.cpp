@@ -25,6 +25,15 @@ namespace {
 
 const QString kNaoPodeExcluir = QStringLiteral("Não é possível excluir registro!");
 
+// Before the message of a failure that followed a landed save.
+const QString kInsertionDone = QStringLiteral("O registro foi incluído. O que se seguiu à gravação falhou:");
+const QString kAlterationDone = QStringLiteral("O registro foi alterado. O que se seguiu à gravação falhou:");
+const QString kDeletionDone = QStringLiteral("O registro foi excluído. O que se seguiu à exclusão falhou:");
+
+// Question and save run again at most this often when another station keeps
+// saving the same values in between.
+constexpr int kDuplicateRounds = 3;
+
 } // namespace
 
 bool MaintenanceForm::Validate()
@@ -76,19 +85,39 @@ bool MaintenanceForm::DuplicateFound(bool inserting, const QString &key)
                   + QStringLiteral(" and (") + m_d.keyColumn + QStringLiteral(" <> ") + SqlQuote(key)
                   + QStringLiteral(")");
         }
-        DataQuery &q = FDados->QAUX;
-        q.Open(sql);
-        if (!q.Eof()) {
-            const QString found = q.Text(m_d.keyColumn);
-            q.Close();
+        const QString found = DuplicateKey(sql, m_d.keyColumn);
+        if (!found.isEmpty()) {
             const QString message = !inserting && !check.alterMessage.isEmpty() ? check.alterMessage : check.message;
             ShowWarning(Expand(message, found));
             FocusField(check.focusField);
             return true;
         }
-        q.Close();
     }
     return false;
+}
+
+QString MaintenanceForm::DuplicateKey(const QString &sql, const QString &keyColumn)
+{
+    DataQuery &q = FDados->QAUX;
+    q.Open(sql);
+    const QString found = q.Eof() ? QString() : q.Text(keyColumn);
+    const bool any = !q.Eof();
+    q.Close();
+    m_duplicateReads.append({sql, any});
+    return found;
+}
+
+void MaintenanceForm::RecheckDuplicates()
+{
+    // A reading that found a row was refused or answered by the clerk
+    // before the save began; only a row that is new since then counts.
+    for (const DuplicateRead &read : std::as_const(m_duplicateReads)) {
+        if (read.found)
+            continue;
+        QSqlQuery q = RunSql(read.sql + QStringLiteral(" for update"));
+        if (q.next())
+            throw DuplicateAppeared{};
+    }
 }
 
 QString MaintenanceForm::InsertStatement(const QString &key) const
@@ -168,27 +197,59 @@ void MaintenanceForm::B_GRAVARClick()
             }
         }
         if (m_editKind == 0) {
-            if (DuplicateFound(true, QString()))
-                return;
-            const SaveOutcome saved = WriteInsertion();
+            SaveOutcome saved;
+            // A duplicate another station saved since the question is asked
+            // about as if it had been there: the question runs again.
+            for (int round = 1;; ++round) {
+                m_duplicateReads.clear();
+                if (DuplicateFound(true, QString()))
+                    return;
+                saved = WriteInsertion();
+                if (saved.kind != SaveOutcome::Kind::DuplicateAppeared || round == kDuplicateRounds)
+                    break;
+            }
             if (!showSaveOutcome(saved))
                 return;
-            EditCOD->setText(saved.key);
-            m_rememberedKey = saved.key;
-            Saved(saved.key, true);
-            B_NOVOClick();
+            FollowSave(kInsertionDone, [&] {
+                EditCOD->setText(saved.key);
+                m_rememberedKey = saved.key;
+                Saved(saved.key, true);
+                B_NOVOClick();
+            });
             return;
         }
         const QString key = EditCOD->text();
-        if (DuplicateFound(false, key))
-            return;
+        SaveOutcome saved;
+        for (int round = 1;; ++round) {
+            m_duplicateReads.clear();
+            if (DuplicateFound(false, key))
+                return;
+            saved = WriteAlteration(key);
+            if (saved.kind != SaveOutcome::Kind::DuplicateAppeared || round == kDuplicateRounds)
+                break;
+        }
         // A refusal leaves what was typed on the page; the user opens the row again.
-        if (!showSaveOutcome(WriteAlteration(key)))
+        if (!showSaveOutcome(saved))
             return;
-        Saved(key, false);
-        AtivarButoes();
-        UpdateListRow(key);
+        FollowSave(kAlterationDone, [&] {
+            Saved(key, false);
+            AtivarButoes();
+            UpdateListRow(key);
+        });
     });
+}
+
+void MaintenanceForm::FollowSave(const QString &done, const std::function<void()> &next)
+{
+    // What follows a landed save reads the server again (rights, the list,
+    // a form's own steps). Its failure is no failure of the save: the clerk
+    // is told the save was done, and the page leaves the edit state so that
+    // the same row is not saved twice.
+    QScopedValueRollback following(m_followingSave, done);
+    m_followUpFailed = false;
+    Guarded(next);
+    if (m_followUpFailed)
+        AtivarButoes();
 }
 
 bool MaintenanceForm::showSaveOutcome(const SaveOutcome &outcome)
@@ -210,6 +271,10 @@ bool MaintenanceForm::showSaveOutcome(const SaveOutcome &outcome)
         ShowError(outcome.message);
         showListOfKey(outcome.key);
         break;
+    case SaveOutcome::Kind::DuplicateAppeared:
+        // Saved by another station again and again between question and save.
+        ShowWarning(DbError(DbFailure::SimultaneousSave, QString()).sentence());
+        break;
     }
     return false;
 }
@@ -221,6 +286,7 @@ MaintenanceForm::SaveOutcome MaintenanceForm::WriteInsertion()
     try {
         RunUnitOfWork([&] {
             outcome.key = NewKey();
+            RecheckDuplicates();
             if (!m_d.insertLogText.isEmpty())
                 WriteAccessLog(user, m_d.logKey, outcome.key, LogOperation::Insert, Expand(m_d.insertLogText));
             FDados->QAUX.ExecSQL(InsertStatement(outcome.key));
@@ -228,6 +294,8 @@ MaintenanceForm::SaveOutcome MaintenanceForm::WriteInsertion()
         });
     } catch (const KeyRangeFull &) {
         outcome.kind = SaveOutcome::Kind::RegisterFull;
+    } catch (const DuplicateAppeared &) {
+        outcome.kind = SaveOutcome::Kind::DuplicateAppeared;
     } catch (const SaveUnconfirmed &e) {
         outcome.kind = SaveOutcome::Kind::Unconfirmed;
         outcome.message = e.message();
@@ -241,12 +309,15 @@ MaintenanceForm::SaveOutcome MaintenanceForm::WriteAlteration(const QString &key
     outcome.key = key;
     try {
         RunUnitOfWork([&] {
+            RecheckDuplicates();
             if (!m_d.alterLogText.isEmpty())
                 WriteAccessLog(AppState().CurrentUserId, m_d.logKey, key, LogOperation::Alter,
                                Expand(m_d.alterLogText));
             FDados->QAUX.ExecSQL(UpdateStatement(key));
             SaveChildRows(key, false);
         });
+    } catch (const DuplicateAppeared &) {
+        outcome.kind = SaveOutcome::Kind::DuplicateAppeared;
     } catch (const SaveUnconfirmed &e) {
         outcome.kind = SaveOutcome::Kind::Unconfirmed;
         outcome.message = e.message();
@@ -293,7 +364,8 @@ void MaintenanceForm::B_EXCLUIRClick()
             ShowWarning(kNaoPodeExcluir);
             return;
         }
-        refillAfterDelete(RowAfterDelete(Row(), RowCount()));
+        const int row = RowAfterDelete(Row(), RowCount());
+        FollowSave(kDeletionDone, [&] { refillAfterDelete(row); });
     });
 }
 

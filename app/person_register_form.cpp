@@ -182,14 +182,9 @@ bool PersonRegisterForm::DuplicateOfNameOrDocument(bool inserting, const QString
     sql += QStringLiteral(")");
     if (!inserting)
         sql += QStringLiteral(" and (") + d.keyColumn + QStringLiteral(" <> ") + SqlQuote(key) + QStringLiteral(")");
-    DataQuery &q = FDados->QAUX;
-    q.Open(sql);
-    if (q.Eof()) {
-        q.Close();
+    const QString found = DuplicateKey(sql, d.keyColumn);
+    if (found.isEmpty())
         return false;
-    }
-    const QString found = q.Text(d.keyColumn);
-    q.Close();
     ShowWarning(inserting ? DES_S + QStringLiteral(" já cadastrad") + TIP + QStringLiteral(" com o Código [ '") + found
                                 + QStringLiteral("' ]! Favor verificar.")
                           : DES_S + QStringLiteral(" já cadastrada com o Código [ '") + found

@@ -237,6 +237,10 @@ void TFBOL_PRE_C::importUsageFile()
     if (!written.ok)
         ShowError(written.error);
     STATUS_I->setText(r.message);
+    if (r.noLineRead) {
+        ShowWarning(r.message);
+        return;
+    }
     ShowWarning(QStringLiteral("Inclusão / Exclusão concluídos com sucesso!"));
 }
 

@@ -90,16 +90,22 @@ Landed landedAfterLostCommit(const QString &name, qint64 oldSession, const QStri
     }
 }
 
-// The unit's transaction is no more: a lost session's is undone by the
-// server. The connection is reopened for whatever the user does next; the
-// unit itself is reported as not saved.
-[[noreturn]] void lostWhileWorking(const QString &name, const DbError &lost)
+// The connection went while `work` ran: no commit was sent, so the server
+// undoes the session's transaction when the session goes. "Nothing was
+// saved" is said only once the old session is seen gone on a reopened
+// connection; a server that does not answer, or a session that lingers,
+// leaves it unknown. The connection stays reopened for whatever comes next.
+[[noreturn]] void lostWhileWorking(const QString &name, qint64 oldSession, const DbError &lost)
 {
+    bool gone = false;
     try {
         ReopenConnection(name);
+        gone = oldSessionGone(name, oldSession);
     } catch (const DbError &) {
         // Still away: the next statement tries again.
     }
+    if (!gone)
+        throw SaveUnconfirmed(DbFailure::SaveUnconfirmed, lost.serverText(), lost.nativeCode(), lost.statement());
     throw DbError(DbFailure::NotSaved, lost.serverText(), lost.nativeCode(), lost.statement());
 }
 } // namespace
@@ -162,11 +168,11 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
                 } catch (const DbError &) {
                 }
                 if (!gone)
-                    lostWhileWorking(name, e);
+                    lostWhileWorking(name, session, e);
                 continue;
             }
             if (e.isConnectionLost())
-                lostWhileWorking(name, e);
+                lostWhileWorking(name, session, e);
             rollbackQuietly(name);
             if ((e.isDuplicateKey() || e.isLockConflict()) && attempt < attempts) {
                 waitBeforeRetry(attempt);

@@ -21,8 +21,9 @@ public:
 //  - A connection lost before anything ran (a server restarted while the
 //    program sat idle) is reopened and the unit begins on the new session. A
 //    connection lost while `work` runs is never resumed half-way: the unit is
-//    undone as a whole, the connection reopened for what comes next, and
-//    DbFailure::NotSaved raised.
+//    undone as a whole by the server and the connection reopened for what
+//    comes next. DbFailure::NotSaved is raised once the old session is seen
+//    gone; when the server cannot be asked, SaveUnconfirmed.
 //  - When the answer to the commit is lost, the connection is reopened and
 //    the unit's witness (see NoteUnitOfWorkWitness) tells whether it landed:
 //    found, the unit returns as an ordinary success; not found, NotSaved;

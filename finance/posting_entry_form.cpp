@@ -204,23 +204,26 @@ void TFLAN::B_GRAVARClick()
     });
 }
 
+bool TFLAN::DocumentQuestionStops(const PostingRecord &posting)
+{
+    if (posting.document.isEmpty())
+        return false;
+    // A posting of either type with the same document, folder and counterparty.
+    const QString found = DuplicateKey(QStringLiteral("Select * From LAN Where (DOC = ") + SqlQuote(posting.document)
+                                           + QStringLiteral(") and (ID_PMV = ") + SqlQuote(posting.folderId)
+                                           + QStringLiteral(") and (ID_CADGER = ") + SqlQuote(posting.counterpartyId)
+                                           + QStringLiteral(")"),
+                                       QStringLiteral("ID_LAN"));
+    if (!found.isEmpty() && !AskYesNo(QStringLiteral("Nº Documento já cadastrado com o Código [ ") + found
+                                      + QStringLiteral(" ]! Deseja continuar?"))) {
+        FocusOn(Field(QStringLiteral("EditDOC")));
+        return true;
+    }
+    return false;
+}
+
 void TFLAN::SaveInsertion(const PostingRecord &posting)
 {
-    if (!posting.document.isEmpty()) {
-        // A posting of either type with the same document, folder and counterparty.
-        DataQuery &q = FDados->QAUX;
-        q.Open(QStringLiteral("Select * From LAN Where (DOC = ") + SqlQuote(posting.document)
-               + QStringLiteral(") and (ID_PMV = ") + SqlQuote(posting.folderId) + QStringLiteral(") and (ID_CADGER = ")
-               + SqlQuote(posting.counterpartyId) + QStringLiteral(")"));
-        const QString found = q.Eof() ? QString() : q.Text(QStringLiteral("ID_LAN"));
-        const bool exists = !q.Eof();
-        q.Close();
-        if (exists && !AskYesNo(QStringLiteral("Nº Documento já cadastrado com o Código [ ") + found
-                                + QStringLiteral(" ]! Deseja continuar?"))) {
-            FocusOn(Field(QStringLiteral("EditDOC")));
-            return;
-        }
-    }
     InstallmentPlan plan;
     plan.first = WholeNumber(AmountField(QStringLiteral("EditPAR_I")));
     plan.last = WholeNumber(AmountField(QStringLiteral("EditPAR_F")));
@@ -230,14 +233,31 @@ void TFLAN::SaveInsertion(const PostingRecord &posting)
     const QString logKey = Description().logKey;
     const QString logText = m_texts.insertLog;
     QList<PostingRecord> written;
-    try {
-        written = InsertInstallments(posting, plan, [&](const PostingRecord &p) {
-            WriteAccessLog(user, logKey, p.key, kInsertOperation, logText);
-        });
-    } catch (const KeyRangeFull &) {
-        // Never a key wider than the column: nothing of the series is written.
-        ShowWarning(RegisterFullMessage(DES));
-        return;
+    for (int round = 1;; ++round) {
+        ForgetDuplicateReads();
+        if (DocumentQuestionStops(posting))
+            return;
+        try {
+            written = InsertInstallments(posting, plan, [&](const PostingRecord &p) {
+                // Before the series' first row (of each attempt): the
+                // document question's reading again, under a lock.
+                if (p.lot == InstallmentLot(p.key, plan.first, plan.last))
+                    RecheckDuplicates();
+                WriteAccessLog(user, logKey, p.key, kInsertOperation, logText);
+            });
+            break;
+        } catch (const KeyRangeFull &) {
+            // Never a key wider than the column: nothing of the series is written.
+            ShowWarning(RegisterFullMessage(DES));
+            return;
+        } catch (const DuplicateAppeared &) {
+            // Another station saved the same document since the question:
+            // asked again, as if it had been there.
+            if (round == 3) {
+                ShowWarning(DbError(DbFailure::SimultaneousSave, QString()).sentence());
+                return;
+            }
+        }
     }
     if (!written.isEmpty()) {
         EditCOD->setText(written.last().key);

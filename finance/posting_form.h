@@ -204,6 +204,8 @@ private:
     void StartAlteration(const QString &key);
     void SetEntryControlsEnabled(bool installments, bool amounts);
     void SaveInsertion(const PostingRecord &posting);
+    // The document number's question; true when the clerk stopped the save.
+    bool DocumentQuestionStops(const PostingRecord &posting);
     void SaveAlteration(const PostingRecord &posting);
     void FocusOn(QWidget *w);
     void buildSettlementEntry(QBoxLayout *panel);

@@ -274,14 +274,9 @@ bool TFEMP_P::DuplicateFound(bool inserting, const QString &key)
     else
         sql = QStringLiteral("Select * From EMP where (NOM = ") + SqlQuote(name)
               + QStringLiteral(") and (ID_EMP <> ") + SqlQuote(key) + QStringLiteral(")");
-    DataQuery &q = FDados->QAUX;
-    q.Open(sql);
-    if (q.Eof()) {
-        q.Close();
+    const QString found = DuplicateKey(sql, QStringLiteral("ID_EMP"));
+    if (found.isEmpty())
         return false;
-    }
-    const QString found = q.Text(QStringLiteral("ID_EMP"));
-    q.Close();
     ShowWarning(inserting ? DES_S + QStringLiteral(" já cadastrado ") + TIP + QStringLiteral(" com o Código [ '")
                                 + found + QStringLiteral("' ]! Favor verificar.")
                           : DES_S + QStringLiteral(" já cadastrada com o Código [ '") + found

@@ -398,14 +398,9 @@ bool TFCNV_P::DuplicateFound(bool inserting, const QString &key)
     const QString sql = inserting ? QStringLiteral("Select * From CNV Where ") + condition
                                   : QStringLiteral("Select * From CNV where (") + condition
                                         + QStringLiteral(") and (ID_CNV <> ") + SqlQuote(key) + QStringLiteral(")");
-    DataQuery &q = FDados->QAUX;
-    q.Open(sql);
-    if (q.Eof()) {
-        q.Close();
+    const QString found = DuplicateKey(sql, QStringLiteral("ID_CNV"));
+    if (found.isEmpty())
         return false;
-    }
-    const QString found = q.Text(QStringLiteral("ID_CNV"));
-    q.Close();
     ShowWarning(DES_S + (inserting ? QStringLiteral(" já cadastrado") : QStringLiteral("já cadastrada"))
                 + QStringLiteral(" com o Código [ '") + found + QStringLiteral("' ]! Favor verificar."));
     FocusField(QStringLiteral("EditNOM"));

@@ -424,14 +424,9 @@ bool TFCADGER_AGD_P::DuplicateFound(bool inserting, const QString &key)
                   + SqlQuote(CallTimeText()) + QStringLiteral(")");
     if (!inserting)
         sql += QStringLiteral(" and (ID_CADGER_AGD <> ") + SqlQuote(key) + QStringLiteral(")");
-    DataQuery &q = FDados->QAUX;
-    q.Open(sql);
-    if (q.Eof()) {
-        q.Close();
+    const QString found = DuplicateKey(sql, QStringLiteral("ID_CADGER_AGD"));
+    if (found.isEmpty())
         return false;
-    }
-    const QString found = q.Text(QStringLiteral("ID_CADGER_AGD"));
-    q.Close();
     ShowWarning(QStringLiteral("Agenda de Cadastro Geral já cadastrada com o Código [ '") + found
                 + QStringLiteral("' ]! Favor verificar."));
     FocusOn(inserting ? static_cast<QWidget *>(EditHOR_C) : static_cast<QWidget *>(CADGER->CodeEdit));

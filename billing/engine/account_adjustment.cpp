@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 int RowCountOf(QSqlQuery &q)
@@ -129,6 +131,12 @@ QString UsageImportedMessage(int count, const Amount &total)
            + ShortAmountText(total);
 }
 
+QString NoUsageLineReadMessage(const QString &layout)
+{
+    return QStringLiteral("Nenhuma linha do arquivo pôde ser lida no layout \"") + layout
+           + QStringLiteral("\"! Nenhum registro foi importado.");
+}
+
 UsageImportResult ImportUsageFile(const UsageImport &import, const QSqlDatabase &db)
 {
     UsageImportResult r;
@@ -154,6 +162,19 @@ UsageImportResult ImportUsageFile(const UsageImport &import, const QSqlDatabase 
           << QString();
     r.count = 1;
     const QStringList lines = UsageDataLines(bytes, import.layout);
+    // A file of another layout (or another file) refuses every line: it is
+    // told as such, not as an import of nothing.
+    if (!lines.isEmpty()
+        && std::none_of(lines.begin(), lines.end(), [&](const QString &line) {
+               return ReadUsageLine(line, import.layout).state == UsageLine::State::Valid;
+           })) {
+        for (const QString &line : lines)
+            r.log << line + UsageLineRefusal(ReadUsageLine(line, import.layout).state);
+        r.count += lines.size();
+        r.noLineRead = true;
+        r.message = NoUsageLineReadMessage(layouts.value(import.layout));
+        return r;
+    }
     for (const QString &line : lines) {
         ++r.count;
         const UsageLine u = ReadUsageLine(line, import.layout);

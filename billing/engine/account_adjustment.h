@@ -43,6 +43,9 @@ struct UsageImportResult {
     Amount total;        // amounts charged
     QStringList log;     // the log's lines
     bool stopped = false; // a database failure stopped it after the lines before
+    // No data line fits the chosen layout: nothing was imported, `message`
+    // says so and the log holds each line's refusal.
+    bool noLineRead = false;
 };
 
 // Imports the usage file, each data line in its own unit of work; the log's
@@ -52,3 +55,5 @@ UsageImportResult ImportUsageFile(const UsageImport &import, const QSqlDatabase 
 QString UnreadableUsageFileMessage(const QString &path);
 // "Arquivo importado com sucesso! 4 / 123,45"
 QString UsageImportedMessage(int count, const Amount &total);
+// "Nenhuma linha do arquivo pôde ser lida no layout \"<layout>\"! Nenhum registro foi importado."
+QString NoUsageLineReadMessage(const QString &layout);

@@ -3,6 +3,7 @@
 #include "ledger/engine/settlements.h"
 #include "common/clock.h"
 #include "common/sql.h"
+#include "common/unit_of_work.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -92,7 +93,7 @@ ReturnTitle PostReturnTitle(const ReturnPairValues &v, int line, const ReturnHol
     s.discount = v.deductions;
     s.fee = v.fee;
     s.net = v.net;
-    auto check = [&](const Settlement &, const BillingDocument &doc) {
+    auto check = [&](const Settlement &w, const BillingDocument &doc) {
         // The document row is locked by now: a second station's posting of
         // the same slip waits here and then sees ours.
         QSqlQuery q = RunSql(QStringLiteral("Select ID_COB_CB From COB_CB_BX Where (ID_COB_CB = '")
@@ -102,6 +103,10 @@ ReturnTitle PostReturnTitle(const ReturnPairValues &v, int line, const ReturnHol
             throw PairRefused{ReturnTitle::Status::AlreadySettled};
         if (!holder.typeIds.contains(doc.billingTypeId))
             throw PairRefused{ReturnTitle::Status::OtherHolder};
+        // The settlement's own row tells whether a unit whose commit went
+        // unanswered landed.
+        NoteUnitOfWorkWitness(QStringLiteral("Select ID_COB_CB_BX From COB_CB_BX Where (ID_COB_CB_BX = ") + SqlQuote(w.key)
+                              + QStringLiteral(") and (ID_COB_CB = ") + SqlQuote(documentKey) + QStringLiteral(")"));
     };
     SettlementResult posted;
     try {
@@ -113,6 +118,10 @@ ReturnTitle PostReturnTitle(const ReturnPairValues &v, int line, const ReturnHol
         return title;
     }
     if (!posted.recorded()) {
+        // Settled or not, nobody can tell now: the file stops at this title,
+        // whose row says so.
+        if (posted.outcome == SettlementResult::Outcome::DatabaseError && posted.unconfirmed)
+            throw SaveUnconfirmed(DbFailure::SaveUnconfirmed, QString());
         // The server went away for good: the file stops at this title, which
         // stays open, rather than going on to fail at every title after it.
         if (posted.outcome == SettlementResult::Outcome::DatabaseError && ConnectionLost(db.connectionName()))
@@ -147,8 +156,10 @@ ReturnFileResult PostReturnFile(const QString &path, const QByteArray &bytes, co
         add(ReturnErrorRow(QStringLiteral("BANCO ") + read.unknownBank + QStringLiteral(" NÃO TRATADO")));
         return result;
     }
-    // The line being read when the database failed.
+    // The line being read when the database failed, and the title being
+    // settled then.
     int line = 1;
+    std::optional<ReturnPairValues> inFlight;
     try {
         const QString hash = ReturnFileHash(bytes);
         if (const auto before = FindProcessedReturnFile(hash, db)) {
@@ -189,8 +200,9 @@ ReturnFileResult PostReturnFile(const QString &path, const QByteArray &bytes, co
                     continue;
                 ++result.tSegments;
                 line = lines.tLine;
-                const ReturnTitle title =
-                    PostReturnTitle(ReadReturnPair(lines.t, lines.u, holder.layout), lines.tLine, holder, settings, db);
+                inFlight = ReadReturnPair(lines.t, lines.u, holder.layout);
+                const ReturnTitle title = PostReturnTitle(*inFlight, lines.tLine, holder, settings, db);
+                inFlight.reset();
                 add(ReturnTitleRow(title));
                 if (title.status == ReturnTitle::Status::Settled) {
                     const ReturnPairValues &v = title.values;
@@ -219,7 +231,10 @@ ReturnFileResult PostReturnFile(const QString &path, const QByteArray &bytes, co
     } catch (const DbError &e) {
         result.outcome = ReturnFileResult::Outcome::Interrupted;
         result.message = e.message();
-        add(ReturnInterruptionRow(line, e));
+        if (inFlight && e.failure() == DbFailure::SaveUnconfirmed)
+            add(ReturnUnconfirmedTitleRow(line, *inFlight));
+        else
+            add(ReturnInterruptionRow(line, e));
         return result;
     }
     add(QStringList(kReturnLogHeadings.size()));

@@ -91,6 +91,20 @@ QStringList ReturnInterruptionRow(int line, const DbError &failure)
     return Row({}, QStringLiteral("Leitura interrompida na linha %1: ").arg(line) + reason);
 }
 
+QStringList ReturnUnconfirmedTitleRow(int line, const ReturnPairValues &values)
+{
+    ReturnTitle title;
+    title.line = line;
+    title.values = values;
+    QStringList row = ReturnTitleRow(title);
+    // A file read again is not asked about: a title that landed shows as
+    // "Já Baixado" then, one that did not is settled.
+    row[10] = QStringLiteral("Leitura interrompida na linha %1: conexão com o servidor de banco de dados perdida "
+                             "ao baixar o título, que pode ter sido baixado. Leia o arquivo novamente para saber.")
+                  .arg(line);
+    return row;
+}
+
 QList<QStringList> ReturnFileGap(const QList<QStringList> &log)
 {
     if (log.isEmpty())

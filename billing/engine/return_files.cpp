@@ -122,18 +122,26 @@ ReturnFileRead ReadReturnFile(const QByteArray &bytes)
             if (pendingT) {
                 if (header >= 0) {
                     const QString &t = lines.at(*pendingT);
-                    // A line cut short would read its missing fields as 0 (a
-                    // fee of 0,00): the title stays open and the file goes on.
-                    const int badLine = t.size() != kReturnLineLength      ? *pendingT + 1
-                                        : line.size() != kReturnLineLength ? i + 1
-                                                                           : 0;
+                    // A line that lost its trailing blanks on the way (mail,
+                    // another system) is read as if they were there, as long
+                    // as every field read lies inside it. One cut inside a
+                    // field would read it as 0 (a fee of 0,00): the title
+                    // stays open and the file goes on.
+                    const auto fits = [](const QString &l, int lastColumn) {
+                        return l.size() >= lastColumn && l.size() <= kReturnLineLength;
+                    };
+                    const int badLine = !fits(t, kReturnTLastColumn)    ? *pendingT + 1
+                                        : !fits(line, kReturnULastColumn) ? i + 1
+                                                                          : 0;
                     if (badLine > 0)
                         r.problems.append({header, badLine,
                                            QStringLiteral("Linha %1: tamanho inválido (%2 caracteres)")
                                                .arg(badLine)
                                                .arg(lines.at(badLine - 1).size())});
                     else
-                        r.pairs.append({header, *pendingT + 1, i + 1, t, line});
+                        r.pairs.append({header, *pendingT + 1, i + 1,
+                                        t.leftJustified(kReturnLineLength, QLatin1Char(' ')),
+                                        line.leftJustified(kReturnLineLength, QLatin1Char(' '))});
                 }
                 pendingT.reset();
             } else if (header >= 0) {

@@ -20,9 +20,14 @@
 #include <functional>
 #include <optional>
 
-// Every T and U line is this long; a pair with a line of another length
-// (a line cut short) is refused rather than read with its missing fields as 0.
+// Every T and U line is this long. A shorter one (its trailing blanks lost on
+// the way) is read as if padded with blanks when it reaches the last column
+// of every field read from it: the fee [199,15] of a T segment, the credit
+// date [146,8] of a U segment. A pair with a line cut before that, or longer
+// than this, is refused rather than read with its missing fields as 0.
 inline constexpr int kReturnLineLength = 240;
+inline constexpr int kReturnTLastColumn = 213;
+inline constexpr int kReturnULastColumn = 153;
 
 // [start, length], 1-based; a line too short for it reads as empty.
 QString ReturnField(const QString &line, int start, int length);
@@ -180,6 +185,10 @@ QStringList ReturnTitleRow(const ReturnTitle &title);
 QStringList ReturnTotalsRow(const ReturnFileResult &file);
 // "Leitura interrompida na linha N: <motivo>"
 QStringList ReturnInterruptionRow(int line, const DbError &failure);
+// The title whose settlement went unanswered when the server went away: its
+// row, saying that it may have been settled and that reading the file again
+// shows whether it was.
+QStringList ReturnUnconfirmedTitleRow(int line, const ReturnPairValues &values);
 // Two empty rows before a file's rows, when the log already holds a file.
 QList<QStringList> ReturnFileGap(const QList<QStringList> &log);
 

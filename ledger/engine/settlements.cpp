@@ -343,6 +343,7 @@ SettlementResult Run(const std::function<void(SettlementResult &)> &work, const 
     } catch (const DbError &e) {
         result.outcome = SettlementResult::Outcome::DatabaseError;
         result.message = e.message();
+        result.unconfirmed = e.failure() == DbFailure::SaveUnconfirmed;
     }
     return result;
 }

@@ -92,6 +92,9 @@ struct SettlementResult {
     };
     Outcome outcome = Outcome::Recorded;
     QString message;
+    // DatabaseError: the answer to the commit was lost and whether the
+    // settlement landed could not be told (rather than nothing written).
+    bool unconfirmed = false;
     Settlement settlement;    // as written (key and net filled)
     BillingDocument document; // as updated
     bool recorded() const { return outcome == Outcome::Recorded; }

@@ -59,6 +59,7 @@ private slots:
     void logRowBeforeTheChecks();
     void includeWithoutAFile();
     void usageImportWritesItsLog();
+    void usageFileOfAnotherLayout();
     void ageBandCount();
     void ageBandCountRefusals();
 };
@@ -197,6 +198,40 @@ void TestPreBillingAccountForm::usageImportWritesItsLog()
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat(ID_PLC_1, '=', VLR_1) From COB_PRE Where ID_EMPASS = "
                                                  "'00010'")),
              QStringLiteral("00500=25.00"));
+    SetOutputFolder(QString());
+}
+
+// No line of the file fits the chosen layout: the clerk is told so, not of a
+// successful import, and no template changes.
+void TestPreBillingAccountForm::usageFileOfAnotherLayout()
+{
+    QTemporaryDir dir;
+    SetOutputFolder(dir.filePath(QStringLiteral("out")));
+    const QString path = dir.filePath(QStringLiteral("UTIL0325.TXT"));
+    const QString bad = QStringLiteral("11").leftJustified(56, QLatin1Char(' ')) + QStringLiteral("   25,00 R$");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write((bad + QStringLiteral("\r\n") + bad + QStringLiteral("\r\n")).toLatin1());
+    f.close();
+    const QStringList before = TestDatabase::Rows(QStringLiteral("Select * From COB_PRE Order By ID_COB_PRE"));
+    ScriptedMessages msgs;
+    TFBOL_PRE_C form;
+    form.show();
+    Choose(form, "500", "1");
+    StandInChooser::Path = path;
+    form.SB_ARQClick();
+    form.CB_ACAO->setCurrentIndex(0);
+    msgs.answer(true);
+    form.B_AJUSTARVLRClick();
+    const QString told = QStringLiteral(
+        "Nenhuma linha do arquivo pôde ser lida no layout \"Operadora A\"! Nenhum registro foi importado.");
+    QCOMPARE(msgs.lastText(), told);
+    QCOMPARE(form.STATUS_I->text(), told);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select * From COB_PRE Order By ID_COB_PRE")), before);
+    // The log says why each line was refused.
+    QFile log(form.LastLogPath);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().endsWith(bad.toLatin1() + " - Valor inv\xe1lido\r\n"));
     SetOutputFolder(QString());
 }
 

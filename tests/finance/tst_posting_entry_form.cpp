@@ -11,6 +11,7 @@
 #include "common/sql.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
+#include "support/other_station.h"
 #include "support/scripted_messages.h"
 
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QtTest>
 
 using namespace PostingFixture;
@@ -93,6 +95,8 @@ private slots:
     void firstAboveLastWritesNothing();
     void weekendAskedOnceForTheFirstDueDate();
     void duplicateDocumentAcrossTypes();
+    void documentSavedByAnotherStationAtOnce_data();
+    void documentSavedByAnotherStationAtOnce();
     void requiredFieldsInOrder();
     void notANumberSavesNothing();
     void balanceOnLeavingAnAmount();
@@ -279,6 +283,48 @@ void TestPostingEntryForm::duplicateDocumentAcrossTypes()
     form->B_GRAVARClick();
     QCOMPARE(msgs.texts(), QStringList());
     QCOMPARE(Postings().size(), 4);
+}
+
+void TestPostingEntryForm::documentSavedByAnotherStationAtOnce_data()
+{
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("the clerk stops") << false;
+    QTest::newRow("the clerk goes on") << true;
+}
+
+// Another station's posting of the same document is still being saved when
+// this one's question reads: this save waits for it, finds it under the lock
+// and asks, as it would have had the posting been there.
+void TestPostingEntryForm::documentSavedByAnotherStationAtOnce()
+{
+    QFETCH(bool, goOn);
+    ScriptedMessages msgs;
+    msgs.answer(goOn);
+    auto form = OpenPostings(PostingFormTexts::Credit());
+    StartNew(form.get(), QDate(2024, 1, 31), QStringLiteral("10,00"), QStringLiteral("NF 7"));
+    QSemaphore holding;
+    bool waitSeen = false;
+    StationThread station([&](const QSqlDatabase &connection) {
+        QSqlDatabase db = connection;
+        db.transaction();
+        RunSql(QStringLiteral("Select Max(ID_LAN) From LAN for update"), db);
+        RunSql(QStringLiteral("Insert Into LAN Values ('000001', 'D', '001', '000001', '00001', '001', 'NF 7', "
+                              "'2024-03-01', '2024-01-31', 'OUTRA', 'Sim', '10.00', '0', '0', '0', '0', '10.00', '0', "
+                              "'', '', '001', '', '', '')"),
+               db);
+        holding.release();
+        waitSeen = CommitWhenAnotherWaitsIn(db, QStringLiteral("Select Max(ID_LAN)%for update"));
+    });
+    station.start();
+    QVERIFY(holding.tryAcquire(1, 60000));
+    form->B_GRAVARClick();
+    QVERIFY(station.wait(60000));
+    QVERIFY(waitSeen);
+    QCOMPARE(msgs.texts(),
+             QStringList{QStringLiteral("Nº Documento já cadastrado com o Código [ 000001 ]! Deseja continuar?")});
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_LAN, HIS From LAN Order By ID_LAN")),
+             (goOn ? QStringList{"000001|OUTRA", "000002|ALUGUEL"} : QStringList{"000001|OUTRA"}));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")), goOn ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TestPostingEntryForm::requiredFieldsInOrder()

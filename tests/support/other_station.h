@@ -95,6 +95,25 @@ private:
     bool m_closed = false;
 };
 
+// From a station's own thread, on its own connection `db`: once another
+// session waits in a statement `Like` the pattern, commits what `db` holds.
+// True when the wait was seen within a minute; the commit is made either way.
+inline bool CommitWhenAnotherWaitsIn(QSqlDatabase db, const QString &pattern)
+{
+    const QString waiting = QStringLiteral("Select Count(*) From information_schema.PROCESSLIST Where DB = Database() "
+                                           "and ID <> Connection_Id() and COMMAND = 'Query' and INFO Like ")
+                            + SqlQuote(pattern);
+    bool seen = false;
+    for (int i = 0; i < 1200 && !seen; ++i) {
+        QSqlQuery q = RunSql(waiting, db);
+        seen = q.next() && q.value(0).toInt() == 1;
+        if (!seen)
+            QThread::msleep(50);
+    }
+    db.commit();
+    return seen;
+}
+
 // Work on a connection of its own, in a thread: a station running beside the
 // test's. Declared before the OtherStation it waits on, it is ended after it.
 class StationThread : public QThread {

@@ -56,6 +56,7 @@ private slots:
     void failureMidwayChangesNothing();
     void usageFileImport();
     void usageFileLayout4();
+    void usageFileOfAnotherLayout();
     void unreadableFile();
 };
 
@@ -199,6 +200,50 @@ void TestAccountAdjustment::usageFileLayout4()
     QCOMPARE(Lines().at(1), QStringLiteral("000002|00100|10,00|00500|123,45|00000|0,00|133,45"));
     // The header's member is never charged.
     QCOMPARE(Lines().at(0), QStringLiteral("000001|00100|10,00|00200|20,00|00000|0,00|0,00"));
+}
+
+// A file of which no line fits the chosen layout (another operator's file,
+// or the wrong layout chosen) is told as such and imports nothing.
+void TestAccountAdjustment::usageFileOfAnotherLayout()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("OPC.TXT"));
+    // Lines of layout 4 (code at 125, amount at 65) read as layout 0.
+    QString data(129, QLatin1Char(' '));
+    data.replace(64, 12, QStringLiteral("000000000123"));
+    data.replace(76, 2, QStringLiteral("45"));
+    data.replace(124, 5, QStringLiteral("00010"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write((data + QStringLiteral("\r\n") + data + QStringLiteral("\r\n")).toLatin1());
+    f.close();
+    const QStringList before = Lines();
+    UsageImport import;
+    import.target = Target();
+    import.layout = 0;
+    import.path = path;
+    import.accountName = QStringLiteral("PLANO ODONTO");
+    import.billingTypeName = QStringLiteral("CAIXA");
+    const UsageImportResult r = ImportUsageFile(import);
+    QVERIFY(r.read);
+    QVERIFY(!r.stopped);
+    QVERIFY(r.noLineRead);
+    QCOMPARE(r.message,
+             QStringLiteral("Nenhuma linha do arquivo pôde ser lida no layout \"Operadora A\"! Nenhum registro foi importado."));
+    QCOMPARE(r.total.toText(), QStringLiteral("0,00"));
+    // Each line with its refusal, as the log of any refused line.
+    QCOMPARE(r.log.size(), 6);
+    for (const QString &logged : r.log.mid(4))
+        QVERIFY2(logged.startsWith(data + QStringLiteral(" - ")) && logged.size() > data.size() + 3, qPrintable(logged));
+    QCOMPARE(Lines(), before);
+    // One line that fits is an import as before, the others refused in the log.
+    QVERIFY(f.open(QIODevice::Append));
+    f.write((Layout0(QStringLiteral("11"), QStringLiteral("0.5")) + QStringLiteral("\r\n")).toLatin1());
+    f.close();
+    const UsageImportResult one = ImportUsageFile(import);
+    QVERIFY(!one.noLineRead);
+    QCOMPARE(one.message, UsageImportedMessage(4, Amount::fromCents(50)));
+    QCOMPARE(one.total.toText(), QStringLiteral("0,50"));
 }
 
 void TestAccountAdjustment::unreadableFile()

@@ -5,6 +5,7 @@
 #include "billing/engine/return_files.h"
 #include "common/text_utils.h"
 #include "common/win1252.h"
+#include "support/commit_relay.h"
 #include "support/lost_server.h"
 #include "support/return_file_builder.h"
 #include "support/test_database.h"
@@ -29,6 +30,26 @@ QString Amounts(const QString &slip)
     return TestDatabase::Scalar(
         QStringLiteral("Select Concat_WS('|', MUL, JUR, DES, TXC, SLD, VLR_BX) From COB_CB Where ID_COB_CB = '%1'")
             .arg(slip));
+}
+
+// A slip of 150,00 for each key, and the T and U lines paying each in full.
+QStringList PaidSlips(std::initializer_list<const char *> keys)
+{
+    QStringList body;
+    for (const char *key : keys) {
+        Slip(QString::fromLatin1(key));
+        Pay p;
+        p.key = QString::fromLatin1(key);
+        body << T(p) << U(p);
+    }
+    return body;
+}
+
+QString TrimmedRight(QString line)
+{
+    while (line.endsWith(QLatin1Char(' ')))
+        line.chop(1);
+    return line;
 }
 
 int Settled() { return TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB_BX")).toInt(); }
@@ -72,6 +93,9 @@ private slots:
     void logFile();
     void serverLostMidFile_data();
     void serverLostMidFile();
+    void fileWithoutTrailingBlanks();
+    void titleInFlight_data();
+    void titleInFlight();
     void damagedFiles();
 };
 
@@ -220,8 +244,17 @@ void TestReturnFiles::pairs_data()
     QTest::newRow("T cut to 120, then the title whole")
         << QStringList{T(full).left(120), U(full), T(full), U(full)}
         << QStringList{"Linha 2: tamanho inválido (120 caracteres)", "Baixado"} << ok << 1;
-    QTest::newRow("U cut to 200") << QStringList{T(full), U(full).left(200)}
-                                  << QStringList{"Linha 3: tamanho inválido (200 caracteres)"} << open << 0;
+    QTest::newRow("U cut inside the credit date") << QStringList{T(full), U(full).left(150)}
+                                                  << QStringList{"Linha 3: tamanho inválido (150 caracteres)"} << open
+                                                  << 0;
+    QTest::newRow("T cut inside the fee") << QStringList{T(full).left(212), U(full)}
+                                          << QStringList{"Linha 2: tamanho inválido (212 caracteres)"} << open << 0;
+    // Lines that lost their trailing blanks on the way read as the whole ones.
+    QTest::newRow("T and U without their trailing blanks")
+        << QStringList{TrimmedRight(T(full)), TrimmedRight(U(full))} << QStringList{"Baixado"} << ok << 1;
+    QTest::newRow("U without its trailing blanks, then cut")
+        << QStringList{T(full), TrimmedRight(U(full)).chopped(1), T(full), TrimmedRight(U(full))}
+        << QStringList{"Linha 3: tamanho inválido (152 caracteres)", "Baixado"} << ok << 1;
     QTest::newRow("T of 241") << QStringList{T(full) + QLatin1Char(' '), U(full)}
                               << QStringList{"Linha 2: tamanho inválido (241 caracteres)"} << open << 0;
     QTest::newRow("garbled amount") << QStringList{T(full), garbled}
@@ -392,14 +425,7 @@ void TestReturnFiles::serverLostMidFile_data()
 void TestReturnFiles::serverLostMidFile()
 {
     QFETCH(bool, away);
-    QStringList body;
-    for (const char *key : {"000001", "000002", "000003", "000004"}) {
-        Slip(QString::fromLatin1(key));
-        Pay p;
-        p.key = QString::fromLatin1(key);
-        body << T(p) << U(p);
-    }
-    const QByteArray bytes = File(body);
+    const QByteArray bytes = File(PaidSlips({"000001", "000002", "000003", "000004"}));
     LostServer server;
     // Lost once the second title's row is out.
     QList<QStringList> shown;
@@ -435,6 +461,97 @@ void TestReturnFiles::serverLostMidFile()
     QCOMPARE(Statuses(r).mid(2, 4), (QStringList{"Já Baixado", "Já Baixado", "Baixado", "Baixado"}));
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB, Count(*) From COB_CB_BX Group By ID_COB_CB")),
              (QStringList{"000001|1", "000002|1", "000003|1", "000004|1"}));
+}
+
+// A file that passed through mail or another system, every line of it
+// without its trailing blanks, settles as the file as the bank wrote it.
+void TestReturnFiles::fileWithoutTrailingBlanks()
+{
+    const QByteArray whole = File(PaidSlips({"000001", "000002"}));
+    QStringList trimmed;
+    for (const QString &line : QString::fromLatin1(whole).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        trimmed << TrimmedRight(line);
+    for (const QString &line : trimmed)
+        QVERIFY(line.size() < 240);
+    const ReturnFileResult r = Post(trimmed.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    QCOMPARE(r.outcome, ReturnFileResult::Outcome::Posted);
+    QCOMPARE(Statuses(r).mid(2, 2), (QStringList{"Baixado", "Baixado"}));
+    QCOMPARE(r.posted, 2);
+    QCOMPARE(r.net.toSql(), QStringLiteral("297.00"));
+    QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("0.00|0.00|0.00|1.50|0.00|148.50"));
+    QCOMPARE(Amounts(QStringLiteral("000002")), QStringLiteral("0.00|0.00|0.00|1.50|0.00|148.50"));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB, VLR_B, VLR_BT, VLR_S From COB_CB_BX Order By ID_COB_CB")),
+             (QStringList{"000001|150,00|1,50|148,50", "000002|150,00|1,50|148,50"}));
+}
+
+void TestReturnFiles::titleInFlight_data()
+{
+    QTest::addColumn<int>("mode");        // of the commit of the second title's settlement
+    QTest::addColumn<QStringList>("statuses");
+    QTest::addColumn<int>("settled");
+    const QString unknown = QStringLiteral(
+        "Leitura interrompida na linha 4: conexão com o servidor de banco de dados perdida ao baixar o título, que "
+        "pode ter sido baixado. Leia o arquivo novamente para saber.");
+    QTest::newRow("answer lost after the commit, found")
+        << int(CommitRelay::Mode::LoseCommitAnswer) << QStringList{"Baixado", "Baixado", "Baixado"} << 3;
+    QTest::newRow("answer lost, the server not back") << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce)
+                                                      << QStringList{"Baixado", unknown} << 2;
+    QTest::newRow("commit lost before the server, not landed")
+        << int(CommitRelay::Mode::LoseCommit) << QStringList{"Baixado", "NOT", "Baixado"} << 2;
+}
+
+// The title whose settlement was in flight when the connection went: its row
+// says what became of it, or that it may have been settled and reading the
+// file again shows whether it was.
+void TestReturnFiles::titleInFlight()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, statuses);
+    QFETCH(int, settled);
+    const QByteArray bytes = File(PaidSlips({"000001", "000002", "000003"}));
+    ReturnFileResult r;
+    {
+        CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+        ConnectionSettings through = TestDatabase::Settings(TestDatabase::SuiteName());
+        through.port = relay.port();
+        OpenConnection(kMainConnection, through);
+        ReturnRunSettings s;
+        s.userId = QStringLiteral("00007");
+        s.cashComposition = QStringLiteral("001");
+        // The next commit is the second title's.
+        s.row = [&](const QStringList &row) {
+            if (row.value(0) == QLatin1String("000001"))
+                relay.setMode(CommitRelay::Mode(mode));
+        };
+        r = PostReturnFile(QStringLiteral("/r/A.RET"), bytes, s);
+    }
+    OpenConnection(kMainConnection, TestDatabase::Settings(TestDatabase::SuiteName()));
+    QStringList got = Statuses(r).mid(2, statuses.size());
+    if (statuses.value(1) == QLatin1String("NOT")) {
+        // Checked and not landed: the title stays open, the file goes on.
+        QVERIFY2(got.value(1).startsWith(QStringLiteral("Não Baixado - A conexão com o servidor de banco de dados foi "
+                                                         "perdida durante a gravação, e nada foi gravado.")),
+                 qPrintable(got.value(1)));
+        got[1] = QStringLiteral("NOT");
+    }
+    QCOMPARE(got, statuses);
+    QCOMPARE(Settled(), settled);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB, VLR_B From COB_CB_BX Order By ID_COB_CB")).size(),
+             settled);
+    if (r.outcome != ReturnFileResult::Outcome::Interrupted)
+        return;
+    // The row names the title in flight; the message box, what could not be told.
+    QCOMPARE(r.rows.last().value(0), QStringLiteral("000002"));
+    QCOMPARE(r.rows.last().value(2), QStringLiteral("150,00"));
+    QVERIFY2(r.message.startsWith(QStringLiteral("A conexão com o servidor de banco de dados foi perdida ao concluir a "
+                                                 "gravação, e não foi possível saber se ela foi concluída.")),
+             qPrintable(r.message));
+    // Read again, no question asked: the title in flight shows it was settled, once.
+    r = Post(bytes);
+    QCOMPARE(r.outcome, ReturnFileResult::Outcome::Posted);
+    QCOMPARE(Statuses(r).mid(2, 3), (QStringList{"Já Baixado", "Já Baixado", "Baixado"}));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB, Count(*) From COB_CB_BX Group By ID_COB_CB")),
+             (QStringList{"000001|1", "000002|1", "000003|1"}));
 }
 
 void TestReturnFiles::damagedFiles()

@@ -1,0 +1,330 @@
+// The maintenance-form template when another station or the server gets in
+// the way of a save: a duplicate saved by another station between the
+// duplicate question and the save, the answer to a save's or a deletion's
+// commit lost on its way back or the commit itself lost, and the server gone
+// right after a save landed. What the clerk reads is checked against the rows
+// stored.
+#include "maintenance_form_fixture.h"
+
+#include "support/commit_relay.h"
+#include "support/other_station.h"
+
+#include <QSemaphore>
+
+using namespace maintenance_fixture;
+
+namespace {
+
+const QString kNothingSaved = QStringLiteral("e nada foi gravado");
+const QString kCannotTell = QStringLiteral(
+    "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, e não foi possível saber se ela "
+    "foi concluída. Confira o registro antes de gravar novamente.");
+
+// The test register with a moment between the duplicate question and the
+// save, and one after a save's or a deletion's unit landed and before what
+// follows it, for another station or the server to act in.
+class TFTST_TWO_P : public TFTST_P {
+public:
+    std::function<void()> afterQuestion;
+    std::function<void()> afterUnit;
+    std::function<void()> insideUnit;
+
+protected:
+    void SaveChildRows(const QString &key, bool inserting) override
+    {
+        TFTST_P::SaveChildRows(key, inserting);
+        if (auto inside = std::exchange(insideUnit, {}))
+            inside();
+    }
+    bool DuplicateFound(bool inserting, const QString &key) override
+    {
+        if (TFTST_P::DuplicateFound(inserting, key))
+            return true;
+        if (auto meanwhile = std::exchange(afterQuestion, {}))
+            meanwhile();
+        return false;
+    }
+    void Saved(const QString &key, bool inserting) override
+    {
+        TFTST_P::Saved(key, inserting);
+        if (auto then = std::exchange(afterUnit, {}))
+            then();
+    }
+    bool WriteDeletion(const QString &key) override
+    {
+        const bool deleted = TFTST_P::WriteDeletion(key);
+        if (auto then = std::exchange(afterUnit, {}))
+            then();
+        return deleted;
+    }
+};
+
+enum class Edit { Insert, Alter, Delete };
+
+} // namespace
+
+class TestMaintenanceTwoStations : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void duplicateSavedMeanwhile_data();
+    void duplicateSavedMeanwhile();
+    void duplicateInAnotherStationsOpenUnit();
+    void lostCommit_data();
+    void lostCommit();
+    void serverGoneAfterTheSaveLanded_data();
+    void serverGoneAfterTheSaveLanded();
+
+private:
+    // The main connection through `relay`, or straight to the server.
+    void openMain(CommitRelay *relay)
+    {
+        ConnectionSettings s = TestDatabase::Settings(m_db);
+        if (relay)
+            s.port = relay->port();
+        OpenConnection(kMainConnection, s);
+    }
+    std::unique_ptr<TFTST_TWO_P> openForm() { return shown(QStringLiteral("001"), std::make_unique<TFTST_TWO_P>()); }
+    // Puts the form in the edit state of `edit` on row 3 ("ANTONIO"); a deletion is asked and answered Yes.
+    void start(TFTST_TWO_P &form, Edit edit, ScriptedMessages &messages);
+    QString m_db;
+};
+
+void TestMaintenanceTwoStations::initTestCase()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server");
+    m_db = TestDatabase::SuiteName();
+    QVERIFY(TestDatabase::CreateAndOpen(m_db));
+    CreateTables();
+}
+
+void TestMaintenanceTwoStations::init()
+{
+    openMain(nullptr);
+    ResetRows();
+}
+
+void TestMaintenanceTwoStations::cleanup()
+{
+    openMain(nullptr);
+}
+
+void TestMaintenanceTwoStations::start(TFTST_TWO_P &form, Edit edit, ScriptedMessages &messages)
+{
+    SearchAll(form);
+    form.SetRow(3);
+    QCOMPARE(form.CurrentKey(), QStringLiteral("00003"));
+    if (edit == Edit::Insert) {
+        Click(&form, QStringLiteral("B_NOVO"));
+        form.LineField(QStringLiteral("EditNOM"))->setText(QStringLiteral("BRUNO"));
+    } else if (edit == Edit::Alter) {
+        Click(&form, QStringLiteral("B_ALTERAR"));
+        form.LineField(QStringLiteral("EditNOM"))->setText(QStringLiteral("BRUNO"));
+    } else {
+        messages.answer(true);
+    }
+}
+
+void TestMaintenanceTwoStations::duplicateSavedMeanwhile_data()
+{
+    QTest::addColumn<bool>("alteration");
+    QTest::addColumn<QString>("otherState"); // of the other station's BRUNO
+    QTest::addColumn<QString>("message");    // empty: saved
+    const QString refused = QStringLiteral("Teste já cadastrado com o Código [ '00009' ]! Favor verificar.");
+    QTest::newRow("new row, the same values saved meanwhile") << false << "MG" << refused;
+    QTest::newRow("new row, the name saved meanwhile in another state") << false << "SP" << "";
+    QTest::newRow("alteration, the same values saved meanwhile") << true << "MG" << refused;
+    QTest::newRow("alteration, the name saved meanwhile in another state") << true << "SP" << "";
+}
+
+// Another station saves its row after this one's question found none: the
+// save is refused as if the row had been there when it asked.
+void TestMaintenanceTwoStations::duplicateSavedMeanwhile()
+{
+    QFETCH(bool, alteration);
+    QFETCH(QString, otherState);
+    QFETCH(QString, message);
+    ScriptedMessages messages;
+    auto form = openForm();
+    start(*form, alteration ? Edit::Alter : Edit::Insert, messages);
+    OtherStation other;
+    form->afterQuestion = [&] {
+        RunSql(QStringLiteral("Insert Into TST Values ('00009', 'BRUNO', %1, 0, '1', '')").arg(SqlQuote(otherState)),
+               other.db());
+    };
+    Click(form.get(), QStringLiteral("B_GRAVAR"));
+    const QString mine = alteration ? QStringLiteral("00003") : QStringLiteral("00010");
+    const QString stored = TestDatabase::Scalar(QStringLiteral("Select NOM From TST Where ID_TST = '%1'").arg(mine));
+    if (message.isEmpty()) {
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(stored, QStringLiteral("BRUNO"));
+        QCOMPARE(LogRows().size(), 1);
+        return;
+    }
+    QCOMPARE(messages.texts(), QStringList{message});
+    QCOMPARE(messages.shown().first().caption, QStringLiteral("ATENÇÃO"));
+    QCOMPARE(stored, alteration ? QStringLiteral("ANTONIO") : QString());
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From TST Where NOM = 'BRUNO'")), QStringLiteral("1"));
+    QVERIFY(LogRows().isEmpty());
+    // What was typed stays, ready to be changed.
+    QVERIFY(form->InEditMode());
+    QVERIFY(form->LineField(QStringLiteral("EditNOM"))->hasFocus());
+}
+
+// Both stations inside their units at once: this one's save waits for the
+// other's, reads its row under the lock and is refused.
+void TestMaintenanceTwoStations::duplicateInAnotherStationsOpenUnit()
+{
+    ScriptedMessages messages;
+    auto form = openForm();
+    start(*form, Edit::Insert, messages);
+    QSemaphore holding;
+    bool waitSeen = false;
+    StationThread station([&](const QSqlDatabase &connection) {
+        QSqlDatabase db = connection;
+        db.transaction();
+        RunSql(QStringLiteral("Select Max(ID_TST) From TST for update"), db);
+        RunSql(QStringLiteral("Insert Into TST Values ('00005', 'BRUNO', 'MG', 0, '1', '')"), db);
+        holding.release();
+        waitSeen = CommitWhenAnotherWaitsIn(db, QStringLiteral("Select Max(ID_TST)%for update"));
+    });
+    station.start();
+    QVERIFY(holding.tryAcquire(1, 60000));
+    Click(form.get(), QStringLiteral("B_GRAVAR"));
+    QVERIFY(station.wait(60000));
+    QVERIFY(waitSeen);
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("Teste já cadastrado com o Código [ '00005' ]! Favor verificar.")});
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_TST From TST Where NOM = 'BRUNO'")),
+             QStringList{QStringLiteral("00005")});
+    QVERIFY(LogRows().isEmpty());
+    QVERIFY(form->InEditMode());
+}
+
+void TestMaintenanceTwoStations::lostCommit_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<int>("mode"); // a CommitRelay::Mode; -1: the session killed inside the unit
+    QTest::addColumn<bool>("landed");
+    QTest::addColumn<QString>("message"); // the opening of the one message; empty: none
+    const struct {
+        const char *name;
+        Edit edit;
+    } edits[] = {{"insertion", Edit::Insert}, {"alteration", Edit::Alter}, {"deletion", Edit::Delete}};
+    for (const auto &e : edits) {
+        const QString name = QString::fromLatin1(e.name);
+        if (e.edit != Edit::Delete)
+            QTest::newRow(qPrintable(name + QStringLiteral(", session killed inside the unit")))
+                << int(e.edit) << -1 << false << kNothingSaved;
+        QTest::newRow(qPrintable(name + QStringLiteral(", answer lost after the commit")))
+            << int(e.edit) << int(CommitRelay::Mode::LoseCommitAnswer) << true << QString();
+        QTest::newRow(qPrintable(name + QStringLiteral(", commit lost before the server")))
+            << int(e.edit) << int(CommitRelay::Mode::LoseCommit) << false << kNothingSaved;
+        QTest::newRow(qPrintable(name + QStringLiteral(", answer lost and the server not back")))
+            << int(e.edit) << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce) << true << kCannotTell;
+    }
+}
+
+// Each message after a lost connection says what became of the save: done,
+// checked and not done, or unknown with what to look at.
+void TestMaintenanceTwoStations::lostCommit()
+{
+    QFETCH(int, edit);
+    QFETCH(int, mode);
+    QFETCH(bool, landed);
+    QFETCH(QString, message);
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    openMain(&relay);
+    ScriptedMessages messages;
+    auto form = openForm();
+    start(*form, Edit(edit), messages);
+    OtherStation killer(QStringLiteral("killer"));
+    if (mode >= 0) {
+        relay.setMode(CommitRelay::Mode(mode));
+    } else {
+        // Inside the unit, after its writes: the session ends, and the
+        // server undoes what the unit wrote.
+        form->insideUnit = [&] {
+            RunSql(QStringLiteral("KILL CONNECTION ") + QString::number(ServerSessionId(kMainConnection)), killer.db());
+            RunSql(QStringLiteral("Select 1"));
+        };
+    }
+    if (Edit(edit) == Edit::Delete)
+        Click(form.get(), QStringLiteral("B_EXCLUIR"));
+    else
+        Click(form.get(), QStringLiteral("B_GRAVAR"));
+    openMain(nullptr);
+    if (message.isEmpty()) {
+        QCOMPARE(messages.texts().size(), Edit(edit) == Edit::Delete ? 1 : 0); // the deletion's question
+    } else {
+        const int shown = messages.texts().size();
+        QVERIFY2(shown >= 1, "no message");
+        QVERIFY2(messages.texts().at(Edit(edit) == Edit::Delete ? 1 : 0).contains(message),
+                 qPrintable(messages.texts().join(QLatin1Char('|'))));
+        // Never "nothing was saved" for a save that landed.
+        for (const QString &text : messages.texts())
+            QVERIFY2(!landed || !text.contains(kNothingSaved), qPrintable(text));
+    }
+    const QString row = TestDatabase::Scalar(QStringLiteral("Select NOM From TST Where ID_TST = '%1'")
+                                                 .arg(Edit(edit) == Edit::Insert ? QStringLiteral("00005")
+                                                                                 : QStringLiteral("00003")));
+    switch (Edit(edit)) {
+    case Edit::Insert:
+        QCOMPARE(row, landed ? QStringLiteral("BRUNO") : QString());
+        break;
+    case Edit::Alter:
+        QCOMPARE(row, landed ? QStringLiteral("BRUNO") : QStringLiteral("ANTONIO"));
+        break;
+    case Edit::Delete:
+        QCOMPARE(row, landed ? QString() : QStringLiteral("ANTONIO"));
+        break;
+    }
+    QCOMPARE(LogRows().size(), landed ? 1 : 0);
+}
+
+void TestMaintenanceTwoStations::serverGoneAfterTheSaveLanded_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("opening");
+    QTest::newRow("insertion") << int(Edit::Insert)
+                               << "O registro foi incluído. O que se seguiu à gravação falhou:\n\nA conexão com o "
+                                  "servidor de banco de dados foi perdida.";
+    QTest::newRow("deletion") << int(Edit::Delete)
+                              << "O registro foi excluído. O que se seguiu à exclusão falhou:\n\nA conexão com o "
+                                 "servidor de banco de dados foi perdida.";
+}
+
+// The save landed and the server went away before the form read again what
+// follows it (the rights of a new row, the list): the clerk is told the save
+// was done, and the page holds no row to be saved a second time.
+void TestMaintenanceTwoStations::serverGoneAfterTheSaveLanded()
+{
+    QFETCH(int, edit);
+    QFETCH(QString, opening);
+    auto relay = std::make_unique<CommitRelay>(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    openMain(relay.get());
+    ScriptedMessages messages;
+    auto form = openForm();
+    start(*form, Edit(edit), messages);
+    // Gone for good: no connection reaches the server through it any more.
+    form->afterUnit = [&] { relay.reset(); };
+    Click(form.get(), Edit(edit) == Edit::Delete ? QStringLiteral("B_EXCLUIR") : QStringLiteral("B_GRAVAR"));
+    const QStringList texts = messages.texts();
+    QCOMPARE(texts.size(), Edit(edit) == Edit::Delete ? 2 : 1);
+    QVERIFY2(texts.last().startsWith(opening), qPrintable(texts.last()));
+    QVERIFY(!form->InEditMode());
+    QVERIFY(!form->B_GRAVAR->isEnabled());
+    openMain(nullptr);
+    if (Edit(edit) == Edit::Insert)
+        QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select NOM From TST Where ID_TST = '00005'")), QStringLiteral("BRUNO"));
+    else
+        QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From TST Where ID_TST = '00003'")), QStringLiteral("0"));
+    QCOMPARE(LogRows().size(), 1);
+}
+
+QTEST_MAIN(TestMaintenanceTwoStations)
+#include "tst_maintenance_two_stations.moc"
