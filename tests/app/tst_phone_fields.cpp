@@ -86,23 +86,26 @@ void TestPhoneFields::typedWhole_data()
 {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QStringList>("fields");
-    QTest::newRow("companies") << "companies" << QStringList{"EditCEL", "EditTEL", "EditFAX"};
-    QTest::newRow("accounting firms") << "accounting firms" << QStringList{"EditCEL", "EditTEL", "EditFAX"};
-    QTest::newRow("clinics") << "clinics" << QStringList{"EditCEL", "EditTEL", "EditFAX"};
-    QTest::newRow("movement folders") << "movement folders" << QStringList{"EditCEL", "EditTEL", "EditFAX"};
+    QTest::addColumn<bool>("typed"); // false: filled by the form, read-only to the clerk
+    QTest::newRow("companies") << "companies" << QStringList{"EditCEL", "EditTEL", "EditFAX"} << true;
+    QTest::newRow("accounting firms") << "accounting firms" << QStringList{"EditCEL", "EditTEL", "EditFAX"} << true;
+    QTest::newRow("clinics") << "clinics" << QStringList{"EditCEL", "EditTEL", "EditFAX"} << true;
+    QTest::newRow("movement folders") << "movement folders" << QStringList{"EditCEL", "EditTEL", "EditFAX"} << true;
     QTest::newRow("general register")
         << "general register"
-        << QStringList{"EditE_CEL", "EditE_TEL", "EditE_FAX", "EditC_CEL", "EditC_TEL", "EditC_FAX"};
-    QTest::newRow("members") << "members" << QStringList{"EditCEL", "EditTEL"};
-    QTest::newRow("consultations") << "consultations" << QStringList{"EditTEL", "EditCEL"};
-    QTest::newRow("phone book") << "phone book" << QStringList{"EditCEL", "EditTEL"};
-    QTest::newRow("agenda") << "agenda" << QStringList{"EditTEL", "EditCEL"};
+        << QStringList{"EditE_CEL", "EditE_TEL", "EditE_FAX", "EditC_CEL", "EditC_TEL", "EditC_FAX"} << true;
+    QTest::newRow("members") << "members" << QStringList{"EditCEL", "EditTEL"} << true;
+    // The member's phones, copied when the member is chosen.
+    QTest::newRow("consultations") << "consultations" << QStringList{"EditTEL", "EditCEL"} << false;
+    QTest::newRow("phone book") << "phone book" << QStringList{"EditCEL", "EditTEL"} << true;
+    QTest::newRow("agenda") << "agenda" << QStringList{"EditTEL", "EditCEL"} << true;
 }
 
 void TestPhoneFields::typedWhole()
 {
     QFETCH(QString, form);
     QFETCH(QStringList, fields);
+    QFETCH(bool, typed);
     ScriptedMessages msgs;
     const std::unique_ptr<QWidget> window = forms().value(form)();
     const QList<QPair<QString, QString>> numbers{{QStringLiteral("31988887777"), QStringLiteral("(31)98888-7777")},
@@ -111,17 +114,20 @@ void TestPhoneFields::typedWhole()
         auto *edit = window->findChild<QLineEdit *>(name);
         QVERIFY2(edit, qPrintable(name));
         QCOMPARE(EditMaskOf(edit), PhoneEditMask);
-        QVERIFY2(edit->isEnabled() && !edit->isReadOnly(), qPrintable(name));
-        for (const auto &[typed, shown] : numbers) {
-            edit->setFocus(Qt::OtherFocusReason);
-            edit->selectAll();
-            QTest::keyClick(edit, Qt::Key_Delete);
-            QTest::keyClicks(edit, typed);
-            QVERIFY2(edit->text() == shown, qPrintable(name + QStringLiteral(": ") + edit->text()));
-            QCOMPARE(MaskedText(edit), typed);
+        QCOMPARE(edit->isEnabled() && !edit->isReadOnly(), typed);
+        for (const auto &[digits, shown] : numbers) {
+            if (typed) {
+                edit->setFocus(Qt::OtherFocusReason);
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                QTest::keyClicks(edit, digits);
+                QVERIFY2(edit->text() == shown, qPrintable(name + QStringLiteral(": ") + edit->text()));
+                QCOMPARE(MaskedText(edit), digits);
+            }
             // A stored number put back shows whole too.
-            SetMaskedText(edit, typed);
+            SetMaskedText(edit, digits);
             QCOMPARE(edit->text(), shown);
+            QCOMPARE(MaskedText(edit), digits);
         }
     }
     QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.lastText()));

@@ -452,7 +452,7 @@ void TestMemberSlipForm::settledAndBalanceTakeNoTyping()
     form->EditVLRExit();
     form->B_GRAVARClick();
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select VLR, VLR_BX, SLD From COB_CB")),
-             QStringList{QStringLiteral("50.00|50.00|0.00")});
+             QStringList{QStringLiteral("50,00|50,00|0,00")});
 }
 
 void TestMemberSlipForm::deleteRefusedAndAuthorisedDeleteDone()

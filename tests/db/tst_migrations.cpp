@@ -155,7 +155,7 @@ void TestMigrations::phoneColumnsTakeAMobile()
     // an older database is widened to 11 with its numbers kept, a new one
     // is made so.
     const QString widths = QStringLiteral(
-        "Select Group_Concat(Concat(TABLE_NAME, '.', COLUMN_NAME, ' ', COLUMN_TYPE) Order By TABLE_NAME, COLUMN_NAME "
+        "Select Group_Concat(Concat(Upper(TABLE_NAME), '.', COLUMN_NAME, ' ', COLUMN_TYPE) Order By TABLE_NAME, COLUMN_NAME "
         "Separator ',') From information_schema.COLUMNS Where TABLE_SCHEMA = Database() And TABLE_NAME In "
         "('EMP', 'CTB', 'CADGER', 'PMV', 'CLI', 'TEL', 'ASS', 'AGD', 'CONS') And COLUMN_NAME Regexp "
         "'^([EC]_)?(CEL|TEL|FAX)(_[12])?$'");
