@@ -44,11 +44,17 @@ void DialogBrowser::openEditDialog(int tag)
     // the modal run of whoever opened it.
     if (HideWhileEditing)
         QWidget::setVisible(false);
-    ExecEditDialog(tag, key);
-    // An empty list stays empty: the search run on showing again only arms
-    // the first-search guard.
-    if (emptyList)
+    const QString saved = ExecEditDialog(tag, key);
+    if (!saved.isEmpty()) {
+        // The list searched again shows the row saved, even where it was
+        // empty before.
+        m_rememberedKey = saved;
+        m_firstSearchGuard = 1;
+    } else if (emptyList) {
+        // An empty list stays empty: the search run on showing again only
+        // arms the first-search guard.
         m_firstSearchGuard = 0;
+    }
     if (HideWhileEditing && !isVisible())
         QWidget::setVisible(true); // runs FormShow
     else

@@ -24,8 +24,9 @@ protected:
     bool HideWhileEditing = false;
 
     // Runs the register's dialog modally: `tag` 0 for new rows, 1 to alter
-    // the row of `key`.
-    virtual void ExecEditDialog(int tag, const QString &key) = 0;
+    // the row of `key`. Returns the key of the row it saved, for the list to
+    // show it; empty when it saved none or does not tell.
+    virtual QString ExecEditDialog(int tag, const QString &key) = 0;
     // The deletion question (the description's opening, the quoted key and
     // its end); true goes on.
     virtual bool ConfirmDeletion(const QString &question);

@@ -109,9 +109,6 @@ TFPRI::TFPRI(QWidget *parent)
     ApplicationState &state = AppState();
     state.StatusBarText = QStringLiteral(".: PRAVIA Sistemas");
     state.CurrentUserId.clear();
-    const QDateTime started = Clock::Now();
-    DataHora->setText(started.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ")
-                      + started.time().toString(QStringLiteral("HH:mm:ss")));
     BarraStatus->setText(kHintPrefix);
 
     // Task forms write the form in front and the login writes the user into
@@ -264,6 +261,13 @@ void TFPRI::UpdateCommandStates()
 
 void TFPRI::RefreshPanels()
 {
+    // The panel's clock runs: set once at the start, it showed the login
+    // time an hour later.
+    const QDateTime now = Clock::Now();
+    const QString clock = now.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ")
+                          + now.time().toString(QStringLiteral("HH:mm:ss"));
+    if (DataHora->text() != clock)
+        DataHora->setText(clock);
     const ApplicationState &state = AppState();
     if (USUARIO->text() != state.CurrentUserNick)
         USUARIO->setText(state.CurrentUserNick);

@@ -50,8 +50,8 @@ public:
     // Enables each command whose form is registered and disables the others;
     // run again after a form is registered late (tests).
     void UpdateCommandStates();
-    // Copies the current user's nickname and the form in front into the
-    // status panels.
+    // Copies the clock, the current user's nickname and the form in front
+    // into the status panels (a timer runs it five times a second).
     void RefreshPanels();
 
     // True once a failed login has ended the program.

@@ -22,7 +22,6 @@
 
 namespace {
 
-const QString kPhoneMask = QStringLiteral("!(99)#999-9999;0;_");
 const QString kCpfMask = QStringLiteral("999.999.999-99;0;_");
 const QString kCnpjMask = QStringLiteral("99.999.999/9999-99;0;_");
 
@@ -45,9 +44,9 @@ QList<FieldSpec> allPersonFields()
             .Mixed(),
         MakeField("EditCON", "CON", QStringLiteral("Contato"), FieldKind::Text, 4, 0, 2).Limit(30),
         MakeField("EditMAIL", "MAIL", QStringLiteral("e-mail"), FieldKind::Text, 4, 2, 2).Limit(100).Mixed(),
-        MakeField("EditCEL", "CEL", QStringLiteral("Celular"), FieldKind::Masked, 5, 0).Mask(kPhoneMask),
-        MakeField("EditTEL", "TEL", QStringLiteral("Telefone"), FieldKind::Masked, 5, 1).Mask(kPhoneMask),
-        MakeField("EditFAX", "FAX", QStringLiteral("Fax"), FieldKind::Masked, 5, 2).Mask(kPhoneMask),
+        MakeField("EditCEL", "CEL", QStringLiteral("Celular"), FieldKind::Masked, 5, 0).Mask(PhoneEditMask),
+        MakeField("EditTEL", "TEL", QStringLiteral("Telefone"), FieldKind::Masked, 5, 1).Mask(PhoneEditMask),
+        MakeField("EditFAX", "FAX", QStringLiteral("Fax"), FieldKind::Masked, 5, 2).Mask(PhoneEditMask),
         MakeField("EditCEP", "CEP", QStringLiteral("CEP"), FieldKind::Masked, 5, 3)
             .Mask(QStringLiteral("99999-999;0;_")),
         MakeField("EditBAI", "BAI", QStringLiteral("Bairro"), FieldKind::Text, 6, 0, 2).Limit(40),

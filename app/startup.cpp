@@ -86,7 +86,6 @@ StartupOutcome StartProgram(const StartupOptions &options)
     try {
         OpenConnection(kMainConnection, main);
         AppState().PhoneEditMask = ::PhoneEditMask;
-        AppState().PhoneFieldMask = ::PhoneFieldMask;
         OpenCepConnection(main);
     } catch (const DbError &e) {
         delete wait;

@@ -26,7 +26,6 @@ struct ApplicationState {
     QString SystemName;        // settings key SIS
     QString SystemVersion;     // settings key VER
     QString PhoneEditMask;
-    QString PhoneFieldMask;
     QString StatusBarText;
     QString ReportLogoPath;
     QString DefaultFolderId;

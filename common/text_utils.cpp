@@ -380,6 +380,9 @@ QString FormatPhone(const QString &digits)
 {
     if (digits.isEmpty())
         return {};
+    // A mobile's nine digits after the area code put the hyphen one place later.
+    if (digits.size() == 11)
+        return u'(' + digits.mid(0, 2) + u')' + digits.mid(2, 5) + u'-' + digits.mid(7, 4);
     return u'(' + digits.mid(0, 2) + u')' + digits.mid(2, 4) + u'-' + digits.mid(6, 4);
 }
 

@@ -17,10 +17,9 @@ inline constexpr int MessageBufferChars = 255;
 // The text as it fits a message box.
 QString FitMessageBuffer(const QString &text);
 
-// Masks of the telephone edits and of the telephone report field: digits only
-// are stored, "_" marks an empty position.
+// The mask of every telephone edit and printed telephone: 10 or 11 digits
+// stored, shown as FormatPhone shows them (common/widgets/phone_mask.h).
 inline const QString PhoneEditMask = QStringLiteral("!(99)99999-9999;0;_");
-inline const QString PhoneFieldMask = QStringLiteral("!(99)99999-9999;0;_");
 
 // Text trimmed, padded to Width with "0" in front / "0" after / blanks in
 // front. A text already Width long or longer is returned trimmed, never cut.
@@ -79,7 +78,8 @@ QString DateInWordsBR(const QDate &date);
 QDate DateFromText(const QString &dateText);
 QString DateToText(const QDate &date);
 
-// "(11)3234-5678" from ten digits; empty stays empty.
+// "(11)3234-5678" from ten digits, "(11)98765-4321" from eleven; empty stays
+// empty.
 QString FormatPhone(const QString &digits);
 // Every occurrence of the character Find replaced by ReplaceWith (one
 // character or none).

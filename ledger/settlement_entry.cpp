@@ -50,6 +50,8 @@ SettlementEntry::SettlementEntry(const QString &objectName, const QString &telaN
     EditCOD_BX->setFocusPolicy(Qt::NoFocus);
     POR = RegisterPairs::Holder().Make(telaName, this);
     EditPORSLD = amount("EditPORSLD");
+    // An overdrawn holder shows its balance below zero.
+    EditPORSLD->SetMin(Amount::fromText(u"-999999999999,99"));
     EditPORSLD->setReadOnly(true);
     EditPORSLD->setFocusPolicy(Qt::NoFocus);
     CB_LOTE = new QCheckBox(QStringLiteral("Baixar Lote"), this);
@@ -185,9 +187,8 @@ Settlement SettlementEntry::Typed(const QString &documentKey) const
 void SettlementEntry::ShowHolderBalance()
 {
     try {
-        // The field shows no balance below 0; the limit test uses the balance itself.
-        const Amount balance = HolderBalanceAt(POR->Code(), EditDAT_B->date());
-        EditPORSLD->SetValue(balance.isNegative() ? Amount() : balance);
+        // With its sign: 0,00 for an overdrawn holder hid that it was.
+        EditPORSLD->SetValue(HolderBalanceAt(POR->Code(), EditDAT_B->date()));
     } catch (const DbError &e) {
         ShowError(e.message());
     }

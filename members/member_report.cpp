@@ -127,7 +127,7 @@ Band dependantLine(double width, const RowSource *rows)
 
 QString TFASS_I::PhoneText(const QVariant &value)
 {
-    return FormatWithMask(PhoneFieldMask, value.toString().trimmed());
+    return FormatPhone(value.toString().trimmed());
 }
 
 QString TFASS_I::PostalCodeText(const QVariant &value)

@@ -40,8 +40,6 @@
 
 #include <memory>
 
-const QString TFCADGER_P::PhoneMask = QStringLiteral("!(99)#999-9999;0;_");
-
 namespace {
 
 const QString kFormName = QStringLiteral("FCADGER_P");
@@ -135,7 +133,7 @@ RegisterDescription TFCADGER_P::Describe()
         {QStringLiteral("Apelido"), QStringLiteral("FAN"), {}, 50},
         {QStringLiteral("Cadastro"), QStringLiteral("DAT"), QStringLiteral("!99/99/9999;1;_"), 0, true},
         {QStringLiteral("Contato"), QStringLiteral("E_CON"), {}, 40},
-        {QStringLiteral("Telefone"), QStringLiteral("E_TEL"), PhoneMask},
+        {QStringLiteral("Telefone"), QStringLiteral("E_TEL"), PhoneEditMask},
     };
     // The form spells its own list statement (ListStatement); these keep
     // the template's a valid one.
@@ -302,10 +300,10 @@ void TFCADGER_P::buildAddressBlock(AddressBlock &block, const QString &title)
     };
 
     block.CON = edit(QStringLiteral("CON"), 40, {}, true);
-    block.CEL = edit(QStringLiteral("CEL"), 0, PhoneMask, false);
-    block.TEL = edit(QStringLiteral("TEL"), 0, PhoneMask, false);
+    block.CEL = edit(QStringLiteral("CEL"), 0, PhoneEditMask, false);
+    block.TEL = edit(QStringLiteral("TEL"), 0, PhoneEditMask, false);
     block.TEL_R = edit(QStringLiteral("TEL_R"), 0, kExtensionMask, false);
-    block.FAX = edit(QStringLiteral("FAX"), 0, PhoneMask, false);
+    block.FAX = edit(QStringLiteral("FAX"), 0, PhoneEditMask, false);
     block.FAX_R = edit(QStringLiteral("FAX_R"), 0, kExtensionMask, false);
     block.MAIL = edit(QStringLiteral("MAIL"), 100, {}, false);
     SetLowerCase(block.MAIL);

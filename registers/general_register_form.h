@@ -60,8 +60,6 @@ public:
     explicit TFCADGER_P(QWidget *parent = nullptr);
 
     static RegisterDescription Describe();
-    // The mask of the telephone, mobile and fax edits, and of the printed phones.
-    static const QString PhoneMask;
 
     // Groups of the counterparty (" Cadastro Referente a "), "1".."5" in this order.
     QGroupBox *GB_REF = nullptr;

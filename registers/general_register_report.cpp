@@ -1,12 +1,13 @@
 #include "registers/general_register_report.h"
 
+#include "common/text_utils.h"
 #include "common/widgets/edit_mask.h"
 #include "registers/general_register_form.h"
 
 QList<ListColumn> TFCADGER_I::Columns()
 {
     const FieldFormat phone =
-        FieldFormat::with([](const QVariant &v) { return FormatWithMask(TFCADGER_P::PhoneMask, v.toString()); });
+        FieldFormat::with([](const QVariant &v) { return FormatPhone(v.toString().trimmed()); });
     return {
         {QStringLiteral("ID_CADGER"), QStringLiteral("Código"), 15},
         {QStringLiteral("NOM"), QStringLiteral("Nome"), 0},

@@ -30,7 +30,6 @@
 
 namespace {
 
-const QString kPhoneMask = QStringLiteral("!(99)#999-9999;0;_");
 const QString kMovementFolderFormName = QStringLiteral("FPMV_P");
 
 QString phoneCell(const QVariant &value)
@@ -69,7 +68,7 @@ RegisterDescription TFPMV_P::Describe()
         {QStringLiteral("Nome"), QStringLiteral("NOM"), {}, 50},
         {QStringLiteral("Cadastro"), QStringLiteral("DAT_C"), QStringLiteral("!99/99/9999;1;_"), 0, true},
         {QStringLiteral("Contato"), QStringLiteral("CON"), {}, 30},
-        {QStringLiteral("Telefone"), QStringLiteral("TEL"), kPhoneMask},
+        {QStringLiteral("Telefone"), QStringLiteral("TEL"), PhoneEditMask},
     };
     d.plainSelect = QStringLiteral("Select * From PMV");
     d.filteredOpening = QStringLiteral("Select * FROM PMV Where (");
@@ -97,9 +96,9 @@ RegisterDescription TFPMV_P::Describe()
         MakeField("EditCON", "CON", QStringLiteral("Pessoa de Contato"), FieldKind::Text, 3, 0, 2).Limit(30);
     FieldSpec mail =
         MakeField("EditMAIL", "MAIL", QStringLiteral("e-mail"), FieldKind::Text, 3, 2, 2).Limit(100).Mixed();
-    FieldSpec cel = MakeField("EditCEL", "CEL", QStringLiteral("Celular"), FieldKind::Masked, 4, 0).Mask(kPhoneMask);
-    FieldSpec tel = MakeField("EditTEL", "TEL", QStringLiteral("Telefone"), FieldKind::Masked, 4, 1).Mask(kPhoneMask);
-    FieldSpec fax = MakeField("EditFAX", "FAX", QStringLiteral("Fax"), FieldKind::Masked, 4, 2).Mask(kPhoneMask);
+    FieldSpec cel = MakeField("EditCEL", "CEL", QStringLiteral("Celular"), FieldKind::Masked, 4, 0).Mask(PhoneEditMask);
+    FieldSpec tel = MakeField("EditTEL", "TEL", QStringLiteral("Telefone"), FieldKind::Masked, 4, 1).Mask(PhoneEditMask);
+    FieldSpec fax = MakeField("EditFAX", "FAX", QStringLiteral("Fax"), FieldKind::Masked, 4, 2).Mask(PhoneEditMask);
     FieldSpec cep = MakeField("EditCEP", "CEP", QStringLiteral("CEP"), FieldKind::Masked, 6, 0)
                         .Mask(QStringLiteral("!99999-999;0;_"));
     FieldSpec lgr = MakeField("EditLGR", "LGR", QStringLiteral("Logradouro"), FieldKind::Text, 6, 1, 2).Limit(60);

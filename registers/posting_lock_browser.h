@@ -12,5 +12,5 @@ public:
     static RegisterDescription Describe();
 
 protected:
-    void ExecEditDialog(int tag, const QString &key) override;
+    QString ExecEditDialog(int tag, const QString &key) override;
 };

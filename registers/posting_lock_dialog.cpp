@@ -129,6 +129,7 @@ void TFPOR_PER::B_SALVARClick()
         if (Tag == 1) {
             FDados->QAUX.ExecSQL(QStringLiteral("Update POR_PER Set DAT=") + date + QStringLiteral(" Where ID_POR=")
                                  + SqlQuote(holder));
+            SavedHolder = holder;
             accept();
             return;
         }
@@ -153,8 +154,10 @@ void TFPOR_PER::B_SALVARClick()
             EditID_POR->setFocus(Qt::OtherFocusReason);
             return;
         }
-        Holder->Clear();
-        EditID_POR->setFocus(Qt::OtherFocusReason);
+        // Emptied and left open, the dialog looked as if nothing had been
+        // saved, and a second save met the lock just written.
+        SavedHolder = holder;
+        accept();
     } catch (const DbError &e) {
         ShowError(e.message());
     } catch (const ConversionError &e) {

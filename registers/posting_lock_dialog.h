@@ -1,8 +1,8 @@
 #pragma once
 // Typing a posting lock: the holder (code, name and its picker) and the lock
-// date. As a new lock (Tag 0) the dialog stays open for the next holder after
-// each save; as an alteration (Tag 1) it changes the date of one holder's lock
-// and closes.
+// date. As a new lock (Tag 0) it adds the holder's lock, as an alteration
+// (Tag 1) it changes the date of one holder's lock; either closes once saved,
+// for the list behind it to show the lock.
 #include <QDate>
 #include "common/widgets/edit_dialog.h"
 
@@ -18,6 +18,8 @@ public:
     explicit TFPOR_PER(QWidget *parent = nullptr);
 
     int Tag = 0; // 0 new lock, 1 alteration
+    // The holder whose lock was saved; empty while nothing was.
+    QString SavedHolder;
 
     LookupPair *Holder = nullptr;
     QLineEdit *EditID_POR = nullptr;

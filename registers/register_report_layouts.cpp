@@ -14,7 +14,7 @@ QString textOf(const RowSource &rows, const char *field)
 
 QString ReportPhoneText(const QVariant &value)
 {
-    return FormatWithMask(kReportPhoneMask, value.toString().trimmed());
+    return FormatPhone(value.toString().trimmed());
 }
 
 QString ReportPostalCodeText(const QVariant &value)

@@ -14,7 +14,6 @@
 #include <QString>
 
 // Display masks of the report fields.
-inline const QString kReportPhoneMask = QStringLiteral("!(99)9999-9999;0;_");
 inline const QString kReportPostalCodeMask = QStringLiteral("!99999-999;0;_");
 QString ReportPhoneText(const QVariant &value);
 QString ReportPostalCodeText(const QVariant &value);

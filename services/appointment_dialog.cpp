@@ -62,15 +62,19 @@ void SetPosition(QComboBox *list, const QString &stored)
         list->setCurrentIndex(position);
 }
 
-// The time of the moment to the second: the double-booking check compares seconds.
+// The time of the moment to the second: the record's own time stamp.
 QTime WholeSeconds(const QTime &t)
 {
     return QTime(t.hour(), t.minute(), t.second());
 }
 
-QString PhoneMask()
+// The time as the box shows it, hours and minutes. The double-booking check
+// compares seconds: seconds the clerk never saw (those of the moment the
+// dialog opened) would let an appointment typed at 08:00 pass the one stored
+// at 08:00:00.
+QTime ShownMinute(const QTime &t)
 {
-    return AppState().PhoneEditMask.isEmpty() ? PhoneEditMask : AppState().PhoneEditMask;
+    return QTime(t.hour(), t.minute());
 }
 
 } // namespace
@@ -149,10 +153,10 @@ void TFAGD::buildWindow()
     SetUpperCase(EditCON);
     place(left, 2, 0, QStringLiteral("Pessoa de Contato"), EditCON, 3);
     EditTEL = line("EditTEL");
-    ApplyEditMask(EditTEL, PhoneMask());
+    ApplyEditMask(EditTEL, PhoneEditMask);
     place(left, 3, 0, QStringLiteral("Telefone"), EditTEL);
     EditCEL = line("EditCEL");
-    ApplyEditMask(EditCEL, PhoneMask());
+    ApplyEditMask(EditCEL, PhoneEditMask);
     place(left, 3, 1, QStringLiteral("Celular"), EditCEL, 2);
     EditMAIL = line("EditMAIL");
     EditMAIL->setMaxLength(100);
@@ -253,7 +257,7 @@ void TFAGD::FormShow()
     if (Tag == 0) {
         newAppointmentDefaults();
         EditDAT->setDate(Clock::Today());
-        EditHOR->setTime(WholeSeconds(Clock::Time()));
+        EditHOR->setTime(ShownMinute(Clock::Time()));
         EditTIP->setCurrentIndex(AppointmentAgenda::Group);
     } else {
         loadAppointment();
@@ -356,7 +360,7 @@ AppointmentAgenda::Appointment TFAGD::Typed() const
     a.visibility = EditTIP->currentIndex();
     a.permission = EditPER->currentIndex();
     a.date = EditDAT->date();
-    a.time = WholeSeconds(EditHOR->time());
+    a.time = ShownMinute(EditHOR->time());
     a.companyCode = EMP->CodeEdit->text();
     a.contact = EditCON->text();
     a.phone = MaskedText(EditTEL);

@@ -1,6 +1,7 @@
 #include "services/committee_report.h"
 
 #include "app/data_module.h"
+#include "common/text_utils.h"
 #include "common/app_state.h"
 #include "common/report/band_report.h"
 #include "common/report/field_format.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr double kCommitteeReportLine = 4.5;
 const QString kCnpjMask = QStringLiteral("!99.999.999/9999-99;0");
-const QString kPhoneMask = QStringLiteral("!(99)9999-9999;0");
 
 struct ElectedColumn {
     QString title;
@@ -60,7 +60,7 @@ Band termHeader(double width, const RowSource &term, const QImage &logo, const Q
     const double after = captioned(head, x, 8.5, QStringLiteral("CNPJ:"),
                                    FormatWithMask(kCnpjMask, term.value(QStringLiteral("EMPCNPJ")).toString()), 40);
     captioned(head, after + 4, 8.5, QStringLiteral("Telefone:"),
-              FormatWithMask(kPhoneMask, term.value(QStringLiteral("EMPTEL")).toString()), 30);
+              FormatPhone(term.value(QStringLiteral("EMPTEL")).toString().trimmed()), 30);
     captioned(head, x, 14, QStringLiteral("Endereço:"), term.value(QStringLiteral("ENDERECO")).toString(), right - 16);
     double at = x;
     at = captioned(head, at, 20.5, QStringLiteral("Incrição:"), dateText(term.value(QStringLiteral("DAT_I"))), 18);

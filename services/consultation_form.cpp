@@ -49,7 +49,6 @@ const QString kConsultationSelect = QStringLiteral(
     "FROM CONS INNER JOIN ASS ON CONS.ID_ASS = ASS.ID_ASS INNER JOIN EMP ON CONS.ID_EMP = EMP.ID_EMP INNER JOIN CLI "
     "ON CONS.ID_CLI = CLI.ID_CLI ");
 
-const QString kConsultationPhoneMask = QStringLiteral("!(99)#999-9999;0;_");
 
 // A list phone: "(" + digits 1-2 + ")" + digits 3-6 + "-" + digits 7-10.
 QString ListPhone(const QVariant &value)
@@ -113,9 +112,9 @@ RegisterDescription TFCONS_P::Describe()
     FieldSpec pac =
         MakeField("EditNOM", "PAC", QStringLiteral("Nome do Paciente"), FieldKind::Text, 0, 1, 2).Limit(120);
     FieldSpec tel = MakeField("EditTEL", "TEL_1", QStringLiteral("Telefone"), FieldKind::Masked, 1, 0)
-                        .Mask(kConsultationPhoneMask);
+                        .Mask(PhoneEditMask);
     FieldSpec cel = MakeField("EditCEL", "TEL_2", QStringLiteral("Celular"), FieldKind::Masked, 1, 1)
-                        .Mask(kConsultationPhoneMask);
+                        .Mask(PhoneEditMask);
     FieldSpec ct = MakeField("EditCT", "CTPS", QStringLiteral("Dados da Cart. Trab."), FieldKind::Text, 2, 0).Limit(20);
     FieldSpec ie = MakeField("EditIE", "RG", QStringLiteral("Cart. Identidade"), FieldKind::Text, 2, 1).Limit(20);
     FieldSpec esp = MakeField("EditESP", "ESP", QStringLiteral("Especialidade"), FieldKind::Text, 3, 0).Limit(60);

@@ -1,6 +1,7 @@
 #include "services/consultation_report.h"
 
 #include "app/data_module.h"
+#include "common/text_utils.h"
 #include "common/app_state.h"
 #include "common/report/band_report.h"
 #include "common/report/field_format.h"
@@ -12,7 +13,6 @@ namespace {
 constexpr double kConsultationReportHeaderHeight = 15;
 constexpr double kGuideHeight = 116;
 constexpr double kConsultationReportLine = 4.5;
-const QString kGuidePhoneMask = QStringLiteral("!(99)#999-9999;0;_");
 
 PageMargins GuideMargins()
 {
@@ -140,7 +140,7 @@ QString TFCONS_I::AddressLine(const QString &street, const QString &number, cons
 
 QString TFCONS_I::GuidePhone(const QVariant &digits)
 {
-    return FormatWithMask(kGuidePhoneMask, digits.toString().trimmed());
+    return FormatPhone(digits.toString().trimmed());
 }
 
 ReportDocument TFCONS_I::MOD_02(RowSource &rows, const GuideDecoration &decoration)

@@ -41,7 +41,7 @@ public:
     // separators print also when the complement is empty.
     static QString AddressLine(const QString &street, const QString &number, const QString &complement,
                                const QString &postalCode);
-    // The phone of a guide: "!(99)#999-9999;0;_".
+    // The phone of a guide, as every phone is shown.
     static QString GuidePhone(const QVariant &digits);
 
     // The guide, one band of 116 mm per row, then `rodape2`.

@@ -170,13 +170,14 @@ bool TFTEL_P::SearchAllowed()
 
 // --- commands -------------------------------------------------------------
 
-void TFTEL_P::ExecEditDialog(int tag, const QString &key)
+QString TFTEL_P::ExecEditDialog(int tag, const QString &key)
 {
     TFTEL dialog(this);
     dialog.Tag = tag;
     dialog.ContactCode = key;
     dialog.FullMessage = RegisterFullMessage(DES);
     dialog.exec();
+    return {};
 }
 
 bool TFTEL_P::ConfirmDeletion(const QString &question)

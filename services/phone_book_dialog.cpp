@@ -2,6 +2,7 @@
 
 #include "app/access_control.h"
 #include "app/data_module.h"
+#include "common/text_utils.h"
 #include "common/app_state.h"
 #include "common/clock.h"
 #include "common/errors.h"
@@ -27,7 +28,6 @@
 
 namespace {
 const QString kPhoneBookDialogFormKey = QStringLiteral("FTEL");
-const QString kPhoneBookDialogPhoneMask = QStringLiteral("!(99)#999-9999;0;_");
 } // namespace
 
 TFTEL::TFTEL(QWidget *parent)
@@ -78,10 +78,10 @@ TFTEL::TFTEL(QWidget *parent)
     grid->addWidget(EditDAT_N, 0, 3, 2, 1, Qt::AlignBottom);
 
     EditCEL = line("EditCEL");
-    ApplyEditMask(EditCEL, kPhoneBookDialogPhoneMask);
+    ApplyEditMask(EditCEL, PhoneEditMask);
     place(1, 0, QStringLiteral("Celular"), EditCEL);
     EditTEL = line("EditTEL");
-    ApplyEditMask(EditTEL, kPhoneBookDialogPhoneMask);
+    ApplyEditMask(EditTEL, PhoneEditMask);
     place(1, 1, QStringLiteral("Telefone"), EditTEL);
     EditTIP = new QComboBox(panel);
     EditTIP->setObjectName(QStringLiteral("EditTIP"));

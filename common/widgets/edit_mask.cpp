@@ -1,5 +1,7 @@
 #include "edit_mask.h"
 
+#include "phone_mask.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -162,6 +164,8 @@ QString QtInputMask(const QString &originalMask)
 
 QString StoredValue(const QString &originalMask, const QString &displayText)
 {
+    if (IsPhoneMask(originalMask))
+        return PhoneDigits(displayText);
     const EditMask m = ParseEditMask(originalMask);
     if (m.positions.isEmpty())
         return displayText;
@@ -196,6 +200,8 @@ QString StoredValue(const QString &originalMask, const QString &displayText)
 
 QString FormatWithMask(const QString &originalMask, const QString &value)
 {
+    if (IsPhoneMask(originalMask))
+        return PhoneTypingText(value);
     const EditMask m = ParseEditMask(originalMask);
     if (m.positions.isEmpty() || value.isEmpty())
         return value;
@@ -223,6 +229,12 @@ QString FormatWithMask(const QString &originalMask, const QString &value)
 
 void ApplyEditMask(QLineEdit *edit, const QString &originalMask)
 {
+    if (IsPhoneMask(originalMask)) {
+        edit->setProperty(kMaskProperty, originalMask);
+        MakePhoneEdit(edit);
+        return;
+    }
+    ClearPhoneEdit(edit);
     if (originalMask.isEmpty()) {
         edit->setInputMask(QString());
         edit->setProperty(kMaskProperty, QVariant());
@@ -250,6 +262,8 @@ QString EditMaskOf(const QLineEdit *edit)
 QString MaskedText(const QLineEdit *edit)
 {
     const QString mask = EditMaskOf(edit);
+    if (IsPhoneMask(mask))
+        return PhoneDigits(edit->text());
     if (mask.isEmpty() || edit->inputMask().isEmpty())
         return edit->text();
     return StoredValue(mask, edit->displayText());
@@ -259,7 +273,7 @@ void SetMaskedText(QLineEdit *edit, const QString &value)
 {
     // A masked edit puts typed characters into the input positions and steps
     // over its literals, so a value stored without them goes in as it is.
-    edit->setText(value);
+    edit->setText(IsPhoneMask(EditMaskOf(edit)) ? PhoneTypingText(value) : value);
     // A value put in by the program is read from its start, as a clerk reads
     // it, even where the box is narrower than the value.
     edit->setCursorPosition(0);

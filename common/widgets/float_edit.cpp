@@ -443,6 +443,11 @@ void TFloatEdit::inputMethodEvent(QInputMethodEvent *event)
 
 bool TFloatEdit::KeyPress(QKeyEvent *event)
 {
+    // A read-only amount ("Baixas", "Saldo") takes nothing typed: the comma
+    // and the minus sign below write the text themselves, past the line
+    // edit's own read-only test.
+    if (isReadOnly())
+        return true;
     const QString typed = event->text();
     if (typed.size() != 1)
         return true; // not a character: movement, deletion and the like

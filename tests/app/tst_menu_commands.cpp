@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/menu_commands.h"
 #include "common/app_state.h"
+#include "common/clock.h"
 #include "common/sql.h"
 #include "common/widgets/wait_form.h"
 #include "support/gui_helpers.h"
@@ -304,6 +305,7 @@ private slots:
     void backupsDoNothing();
 
     void hintsGoToTheStatusPanel();
+    void dateTimePanelShowsTheCurrentTime();
     void helpOpensTheHelpFileBesideTheExecutable();
     void exitQuestion();
     void userSwitchRereadsParametersAndLogsInAgain();
@@ -661,6 +663,19 @@ void TestMenuCommands::hintsGoToTheStatusPanel()
     QCOMPARE(m_window->USUARIO->width(), 100);
     QCOMPARE(m_window->Tela->width(), 100);
     QCOMPARE(m_window->DataHora->width(), 130);
+}
+
+void TestMenuCommands::dateTimePanelShowsTheCurrentTime()
+{
+    Clock::Fix(QDateTime(QDate(2026, 12, 13), QTime(19, 3, 28)));
+    m_window->RefreshPanels();
+    QCOMPARE(m_window->DataHora->text(), QStringLiteral("13/12/2026 - 19:03:28"));
+    // An hour later, and past midnight, the panel follows the clock by itself.
+    Clock::Fix(QDateTime(QDate(2026, 12, 13), QTime(20, 3, 29)));
+    QTRY_COMPARE(m_window->DataHora->text(), QStringLiteral("13/12/2026 - 20:03:29"));
+    Clock::Fix(QDateTime(QDate(2026, 12, 14), QTime(0, 0, 1)));
+    QTRY_COMPARE(m_window->DataHora->text(), QStringLiteral("14/12/2026 - 00:00:01"));
+    Clock::Fix({});
 }
 
 class UrlCatcher : public QObject {

@@ -96,6 +96,8 @@ private slots:
     void alterationLock_data();
     void alterationLock();
     void authorisedAlterationSkipsTheLock();
+    void settledAndBalanceTakeNoTyping_data();
+    void settledAndBalanceTakeNoTyping();
     void deleteRefusedAndAuthorisedDeleteDone();
     void batchDeleteFromTheForm();
     void searchByDueDate_data();
@@ -414,6 +416,46 @@ void TestMemberSlipForm::authorisedAlterationSkipsTheLock()
     QCOMPARE(form->EditKind(), 1);
     QVERIFY(TestDatabase::Rows(QStringLiteral("Select ID_SEG_FRM, ID_REG, ID_SEG_FAC, HIS From SEG_HIS"))
                 .contains(QStringLiteral("FBOL_ASS|000001|1|FBOL_ASS - Alterando Dados")));
+}
+
+void TestMemberSlipForm::settledAndBalanceTakeNoTyping_data()
+{
+    QTest::addColumn<bool>("authorised");
+    QTest::newRow("Alterar") << false;
+    // The authorised alteration let "0,00" be typed over the settled 50,00.
+    QTest::newRow("Autorizar Alteração") << true;
+}
+
+void TestMemberSlipForm::settledAndBalanceTakeNoTyping()
+{
+    QFETCH(bool, authorised);
+    InsertSlip("000001", "00001", "2010-03-10", "50", "50", "0");
+    auto form = OpenAll();
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
+    if (authorised) {
+        AnswerPrompt(QStringLiteral("QJX"));
+        form->AutorizarAlterao1Click();
+    } else {
+        form->B_ALTERARClick();
+    }
+    QVERIFY(form->InEditMode());
+    QApplication::setActiveWindow(form.get());
+    for (const auto &[name, shown] : {std::pair{"EditVLR_BX", "50,00"}, std::pair{"EditSLD", "0,00"}}) {
+        auto *edit = form->findChild<TFloatEdit *>(QString::fromLatin1(name));
+        QVERIFY(edit);
+        QVERIFY(edit->isReadOnly());
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        // The comma and the minus sign once wrote the text past the read-only test.
+        for (const QString &keys : {QStringLiteral("0,00"), QStringLiteral(","), QStringLiteral("-5"), QStringLiteral("9")})
+            QTest::keyClicks(edit, keys);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QString::fromLatin1(shown));
+    }
+    form->EditVLRExit();
+    form->B_GRAVARClick();
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select VLR, VLR_BX, SLD From COB_CB")),
+             QStringList{QStringLiteral("50,00|50,00|0,00")});
 }
 
 void TestMemberSlipForm::deleteRefusedAndAuthorisedDeleteDone()

@@ -342,6 +342,7 @@ void TestTextUtils::formatPhone_data()
     QTest::addColumn<QString>("digits");
     QTest::addColumn<QString>("expected");
     QTest::newRow("ten digits") << "1132345678" << "(11)3234-5678";
+    QTest::newRow("eleven digits, a mobile") << "31988887777" << "(31)98888-7777";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("extra digits hidden") << "113234567899" << "(11)3234-5678";
 }

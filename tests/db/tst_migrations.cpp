@@ -44,6 +44,7 @@ private slots:
     void freshDatabaseHasEveryMigration();
     void existingDatabaseIsUpgraded();
     void failingMigrationStopsUnrecorded();
+    void phoneColumnsTakeAMobile();
 
 private:
     QString m_port;
@@ -146,6 +147,52 @@ void TestMigrations::failingMigrationStopsUnrecorded()
     run = runDbScript({QStringLiteral("migrate"), m_port, db}, dir.path());
     QVERIFY(run.exitCode != 0);
     QVERIFY(run.output.contains(QStringLiteral("NNNN_what.sql")));
+}
+
+void TestMigrations::phoneColumnsTakeAMobile()
+{
+    // The phone columns of the registers and services held 10 characters:
+    // an older database is widened to 11 with its numbers kept, a new one
+    // is made so.
+    const QString widths = QStringLiteral(
+        "Select Group_Concat(Concat(Upper(TABLE_NAME), '.', COLUMN_NAME, ' ', COLUMN_TYPE) Order By TABLE_NAME, COLUMN_NAME "
+        "Separator ',') From information_schema.COLUMNS Where TABLE_SCHEMA = Database() And TABLE_NAME In "
+        "('EMP', 'CTB', 'CADGER', 'PMV', 'CLI', 'TEL', 'ASS', 'AGD', 'CONS') And COLUMN_NAME Regexp "
+        "'^([EC]_)?(CEL|TEL|FAX)(_[12])?$'");
+    const QString widened = QStringLiteral(
+        "AGD.CEL varchar(11),AGD.TEL varchar(11),ASS.CEL varchar(11),ASS.TEL varchar(11),"
+        "CADGER.C_CEL varchar(11),CADGER.C_FAX varchar(11),CADGER.C_TEL varchar(11),"
+        "CADGER.E_CEL varchar(11),CADGER.E_FAX varchar(11),CADGER.E_TEL varchar(11),"
+        "CLI.CEL varchar(11),CLI.FAX varchar(11),CLI.TEL varchar(11),CONS.TEL_1 varchar(11),CONS.TEL_2 varchar(11),"
+        "CTB.CEL varchar(11),CTB.FAX varchar(11),CTB.TEL varchar(11),EMP.CEL varchar(11),EMP.FAX varchar(11),"
+        "EMP.TEL varchar(11),PMV.CEL varchar(11),PMV.FAX varchar(11),PMV.TEL varchar(11),"
+        "TEL.CEL varchar(11),TEL.TEL varchar(11)");
+    QCOMPARE(TestDatabase::Scalar(widths), widened);
+
+    const QString name = TestDatabase::SuiteName() + QStringLiteral("_phones");
+    QTemporaryDir none;
+    QVERIFY(none.isValid());
+    runDbScript({QStringLiteral("client"), m_port, QStringLiteral("-e"), QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name)});
+    ScriptRun made = runDbScript({QStringLiteral("load"), m_port, name}, none.path());
+    QVERIFY2(made.exitCode == 0, qPrintable(made.output));
+    auto client = [&](const QString &statement) {
+        ScriptRun r = runDbScript({QStringLiteral("client"), m_port, name, QStringLiteral("-N"), QStringLiteral("-e"), statement});
+        return r.exitCode == 0 ? r.output.trimmed() : QStringLiteral("failed: ") + r.output;
+    };
+    QCOMPARE(client(QStringLiteral("Select COLUMN_TYPE From information_schema.COLUMNS Where TABLE_SCHEMA = Database() "
+                                   "And TABLE_NAME = 'TEL' And COLUMN_NAME = 'CEL'")),
+             QStringLiteral("varchar(10)"));
+    QCOMPARE(client(QStringLiteral("Insert Into TEL (ID_TEL, NOM, CEL, TEL) Values ('000001', 'ANA', '3133334444', '')")),
+             QString());
+
+    ScriptRun upgrade = runDbScript({QStringLiteral("migrate"), m_port, name});
+    QVERIFY2(upgrade.exitCode == 0, qPrintable(upgrade.output));
+    QVERIFY(upgrade.output.contains(QStringLiteral("applying migration 0430_phone_eleven_digits.sql")));
+    QCOMPARE(client(widths), widened);
+    QCOMPARE(client(QStringLiteral("Select CEL From TEL")), QStringLiteral("3133334444"));
+    QCOMPARE(client(QStringLiteral("Update TEL Set CEL = '31988887777'; Select CEL From TEL")),
+             QStringLiteral("31988887777"));
+    runDbScript({QStringLiteral("client"), m_port, QStringLiteral("-e"), QStringLiteral("DROP DATABASE `%1`").arg(name)});
 }
 
 QTEST_GUILESS_MAIN(TestMigrations)

@@ -43,7 +43,7 @@ private slots:
     void holderLimitOnTypedComposition_data();
     void holderLimitOnTypedComposition();
     void keyboard();
-    void negativeHolderBalanceShownAsZero();
+    void negativeHolderBalanceShownWithItsSign();
     // Company slips and debits.
     void wholeListStopsWhereTheLimitedHolderRunsOut_data();
     void wholeListStopsWhereTheLimitedHolderRunsOut();
@@ -193,7 +193,7 @@ void TestSettlementPageKinds::keyboard()
     QCOMPARE(Amounts(Book::Guide, QStringLiteral("000001")), QStringLiteral("0.00|0.00|0.00|0.00|0.00|100.00"));
 }
 
-void TestSettlementPageKinds::negativeHolderBalanceShownAsZero()
+void TestSettlementPageKinds::negativeHolderBalanceShownWithItsSign()
 {
     Seed(Book::CompanySlip);
     // Holder 00001 paid a debit of 30 on 01/03/2010: its balance is -30.
@@ -207,7 +207,8 @@ void TestSettlementPageKinds::negativeHolderBalanceShownAsZero()
     o.entry()->POR->SetCode(QStringLiteral("1"));
     o.entry()->POR->CodeExit();
     o.doc->EditID_CCXEnter();
-    QCOMPARE(o.entry()->EditPORSLD->text(), QStringLiteral("0,00"));
+    // Overdrawn, and the page says so.
+    QCOMPARE(o.entry()->EditPORSLD->text(), QStringLiteral("-30,00"));
 }
 
 // --- company slips and debits --------------------------------------------------------

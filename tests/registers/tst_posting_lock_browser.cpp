@@ -22,6 +22,7 @@ private slots:
     void search_data();
     void search();
     void deleteAsksAndWritesNoLog();
+    void newLocksThenTheListIsSearchedAgain_data();
     void newLocksThenTheListIsSearchedAgain();
     void enterInTheSearchBoxAltersTheLock();
     void printedList();
@@ -84,12 +85,23 @@ void TestPostingLockBrowser::deleteAsksAndWritesNoLog()
     QVERIFY(LogRows().isEmpty());
 }
 
+void TestPostingLockBrowser::newLocksThenTheListIsSearchedAgain_data()
+{
+    QTest::addColumn<bool>("searchedBefore");
+    QTest::newRow("list searched") << true;
+    // The list behind the dialog stayed empty after the lock was saved.
+    QTest::newRow("list empty") << false;
+}
+
 void TestPostingLockBrowser::newLocksThenTheListIsSearchedAgain()
 {
+    QFETCH(bool, searchedBefore);
     ScriptedMessages msgs;
     auto form = Open<TFPOR_PER_P>();
-    Search(form.get(), 0, QString());
+    if (searchedBefore)
+        Search(form.get(), 0, QString());
     int tag = -1;
+    bool openAfterSave = true;
     WhenModalShown([&](QWidget *modal) {
         auto *dialog = qobject_cast<TFPOR_PER *>(modal);
         QVERIFY(dialog);
@@ -97,13 +109,18 @@ void TestPostingLockBrowser::newLocksThenTheListIsSearchedAgain()
         dialog->EditID_POR->setText(QStringLiteral("3"));
         dialog->EditDAT->setDate(QDate(2024, 3, 31));
         dialog->B_SALVARClick();
-        dialog->B_CANCELARClick();
+        openAfterSave = dialog->isVisible();
+        if (openAfterSave)
+            dialog->B_CANCELARClick();
     });
     Click(form.get(), QStringLiteral("B_NOVO"));
     QCOMPARE(tag, 0);
-    QVERIFY(msgs.shown().isEmpty());
-    QCOMPARE(GridRows(form.get()).size(), 3);
-    QCOMPARE(form->CurrentKey(), QStringLiteral("00001"));
+    QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.lastText()));
+    // Saved, the dialog closes, and the list shows the new lock on its row.
+    QVERIFY(!openAfterSave);
+    QCOMPARE(GridRows(form.get()),
+             (QStringList{"00001|CAIXA|31/01/2024", "00002|BANCO CENTRAL|29/02/2024", "00003|BANCO DO POVO|31/03/2024"}));
+    QCOMPARE(form->CurrentKey(), QStringLiteral("00003"));
 }
 
 void TestPostingLockBrowser::enterInTheSearchBoxAltersTheLock()

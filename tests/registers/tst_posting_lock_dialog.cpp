@@ -74,12 +74,14 @@ void TestPostingLockDialog::newLock()
     Click(&dialog, QStringLiteral("B_SALVAR"));
     QCOMPARE(msgs.lastText(), message);
     QTEST(TestDatabase::Rows(QStringLiteral("Select ID_POR, DAT From POR_PER Order By ID_POR")), "locks");
-    // A run of new locks: the dialog stays open with the holder emptied and the date kept.
-    QVERIFY(dialog.isVisible());
+    // Saved, the dialog closes and names the holder locked; refused, it
+    // stays open with what was typed.
+    QCOMPARE(dialog.isVisible(), !message.isEmpty());
     if (message.isEmpty()) {
-        QCOMPARE(dialog.EditID_POR->text(), QString());
-        QCOMPARE(dialog.EditPORNOM->text(), QString());
-        QCOMPARE(dialog.EditDAT->date(), QDate(2024, 5, 31));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.SavedHolder, QStringLiteral("00001"));
+    } else {
+        QCOMPARE(dialog.SavedHolder, QString());
     }
 }
 

@@ -142,6 +142,7 @@ private slots:
     void dialogKeys();
     void browserKeys();
     void heldDayKeepsTheDialog();
+    void typedAtAGeneratedSlotIsRefused();
 
 private:
     QTemporaryDir m_sheets;
@@ -207,7 +208,8 @@ void TestAppointmentAgendaForms::newAppointmentOpensAndStaysForTheNext()
     QCOMPARE(d->EditDEM->currentText(), QStringLiteral("Demitido"));
     QCOMPARE(d->EditSTATUS->currentText(), QStringLiteral("Aberto"));
     QCOMPARE(d->EditDAT->date(), kNow.date());
-    QCOMPARE(d->EditHOR->time(), kNow.time());
+    // The minute of the moment, as the box shows it: no hidden seconds.
+    QCOMPARE(d->EditHOR->time(), QTime(14, 23));
     QVERIFY(!d->EditDAT_A->Checked());
     d->EditDAT->setDate(QDate(2026, 3, 12));
     d->EditFUNCAO->setText(QStringLiteral("AUXILIAR"));
@@ -216,7 +218,7 @@ void TestAppointmentAgendaForms::newAppointmentOpensAndStaysForTheNext()
     // Ready for the next one: "Pessoal", the day and time kept, the rest emptied.
     QCOMPARE(d->EditTIP->currentText(), QStringLiteral("Pessoal"));
     QCOMPARE(d->EditDAT->date(), QDate(2026, 3, 12));
-    QCOMPARE(d->EditHOR->time(), kNow.time());
+    QCOMPARE(d->EditHOR->time(), QTime(14, 23));
     QCOMPARE(d->EditFUNCAO->text(), QString());
     QCOMPARE(d->EditCOD->text(), QString());
     QVERIFY(d->isVisible());
@@ -226,7 +228,7 @@ void TestAppointmentAgendaForms::newAppointmentOpensAndStaysForTheNext()
              QStringList{QStringLiteral("Agenda já possui compromisso nesta Data e Hora com o Código [ '000001' ]! "
                                         "Favor verificar.")});
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_AGD, ID_USR, DH, TIP, DAT, HOR, FUNCAO From AGD")),
-             QStringList{QStringLiteral("000001|001|10/03/2026 14:23:47|1|12/03/2026|14:23:47|AUXILIAR")});
+             QStringList{QStringLiteral("000001|001|10/03/2026 14:23:47|1|12/03/2026|14:23:00|AUXILIAR")});
     // The dialog writes no access-log row.
     QVERIFY(LogRows().isEmpty());
 }
@@ -255,7 +257,7 @@ void TestAppointmentAgendaForms::savedValuesAsTyped()
 
 void TestAppointmentAgendaForms::doubleBookingKeepsTheDialog()
 {
-    Stored(QStringLiteral("000007"), QStringLiteral("003"), QStringLiteral("14:23:47"), QStringLiteral("0"));
+    Stored(QStringLiteral("000007"), QStringLiteral("003"), QStringLiteral("14:23:00"), QStringLiteral("0"));
     ScriptedMessages msgs;
     auto d = OpenDialog(0);
     d->EditTIP->setCurrentIndex(2);
@@ -751,6 +753,41 @@ void TestAppointmentAgendaForms::heldDayKeepsTheDialog()
     // Released, the same save goes through.
     d->B_SALVARClick();
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select FUNCAO From AGD")), QStringLiteral("PEDREIRO"));
+}
+
+void TestAppointmentAgendaForms::typedAtAGeneratedSlotIsRefused()
+{
+    // The 08:00 slot generated for the day, then an appointment typed at
+    // 08:00 into the hour box of a dialog opened at 14:23:47.
+    ScriptedMessages msgs;
+    auto form = OpenBrowser();
+    form->MC_DAT->setSelectedDate(QDate(2026, 3, 11));
+    form->B_AGDClick();
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From AGD Where HOR = '08:00:00'")), QStringLiteral("1"));
+    msgs.clear();
+    auto d = OpenDialog(0);
+    d->EditTIP->setCurrentIndex(2);
+    d->EditDAT->setDate(QDate(2026, 3, 11));
+    d->EditHOR->setFocus(Qt::OtherFocusReason);
+    d->EditHOR->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(d->EditHOR, QStringLiteral("0800"));
+    QCOMPARE(d->EditHOR->time(), QTime(8, 0));
+    d->B_SALVARClick();
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Agenda já possui compromisso nesta Data e Hora com o Código [ '")
+                                       + TestDatabase::Scalar(QStringLiteral("Select ID_AGD From AGD Where HOR = '08:00:00'"))
+                                       + QStringLiteral("' ]! Favor verificar.")});
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From AGD Where DAT = '2026-03-11' And "
+                                                 "TIME_FORMAT(HOR, '%H:%i') = '08:00'")),
+             QStringLiteral("1"));
+    // At a free minute it is stored to that minute.
+    msgs.clear();
+    d->EditHOR->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(d->EditHOR, QStringLiteral("0815"));
+    d->B_SALVARClick();
+    QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.lastText()));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select HOR From AGD Where DAT = '2026-03-11' And HOR > '08:00:00' "
+                                                 "And HOR < '09:00:00'")),
+             QStringLiteral("08:15:00"));
 }
 
 QTEST_MAIN(TestAppointmentAgendaForms)

@@ -30,6 +30,8 @@ private slots:
     void quotesAndBackslashesAreStoredAndFound();
     void refusedRightsAreLogged();
     void printedList();
+    void phonesStoredAndShownWhole_data();
+    void phonesStoredAndShownWhole();
 
 private:
     static void useUser(const QString &id);
@@ -266,6 +268,51 @@ void TestPhoneBook::printedList()
     QVERIFY(lines.contains(QStringList{"ANA", "1132345678", "", "", "12/05/1980", "0"}));
     QVERIFY(doc.find(QStringLiteral("OUTRO")).isEmpty());
     QCOMPARE(LogRows(), QStringList{QStringLiteral("FTEL|QJX|3|FTEL - Imprimindo Dados")});
+}
+
+void TestPhoneBook::phonesStoredAndShownWhole_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("mobile") << "31988887777" << "(31)98888-7777";
+    QTest::newRow("landline") << "3133334444" << "(31)3333-4444";
+}
+
+void TestPhoneBook::phonesStoredAndShownWhole()
+{
+    // "31988887777" was shown as (31)9888-8777 and stored as "3198888777".
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    ScriptedMessages msgs;
+    auto form = Open<TFTEL_P>();
+    WhenModalShown([&](QWidget *modal) {
+        auto *dialog = qobject_cast<TFTEL *>(modal);
+        QVERIFY(dialog);
+        dialog->EditNOM->setText(QStringLiteral("ANA"));
+        for (QLineEdit *phone : {dialog->EditCEL, dialog->EditTEL}) {
+            phone->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(phone, typed);
+            QCOMPARE(phone->text(), shown);
+        }
+        dialog->B_SALVARClick();
+        dialog->B_CANCELARClick();
+    });
+    form->B_NOVOClick();
+    QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.lastText()));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select CEL, TEL From TEL")), QStringList{typed + u'|' + typed});
+    Search(form.get(), 0, QString());
+    QCOMPARE(GridRows(form.get()), QStringList{QStringLiteral("000001|ANA|") + shown + u'|' + shown + QStringLiteral("||Pessoal")});
+    // Opened again, the dialog shows the number whole.
+    SelectKey(form.get(), QStringLiteral("000001"));
+    QStringList seen;
+    WhenModalShown([&](QWidget *modal) {
+        auto *dialog = qobject_cast<TFTEL *>(modal);
+        QVERIFY(dialog);
+        seen << dialog->EditCEL->text() << dialog->EditTEL->text();
+        dialog->B_CANCELARClick();
+    });
+    form->B_ALTERARClick();
+    QCOMPARE(seen, (QStringList{shown, shown}));
 }
 
 QTEST_MAIN(TestPhoneBook)

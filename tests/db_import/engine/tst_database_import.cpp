@@ -71,6 +71,7 @@ private slots:
     void statementCutByPacketSize();
     void runLogLines();
     void awkwardValuesArriveUnchanged();
+    void phonesOfTheOldWidthArrive();
     void wholeRunMakesTargetEqualToSource();
     void failedTableRollsBackAndStopsTheRun_data();
     void failedTableRollsBackAndStopsTheRun();
@@ -489,6 +490,28 @@ void TestDatabaseImport::awkwardValuesArriveUnchanged()
              QStringLiteral("99.90|2023-02-01|desde fevereiro"));
     QCOMPARE(scalar(dst(), QStringLiteral("Select COD, ID_LAN_COB From TMP_FIN")), QStringLiteral("12|L000001"));
     QCOMPARE(scalar(dst(), QStringLiteral("Select NOM From MTB")), QStringLiteral("Demissão à pedido"));
+}
+
+void TestDatabaseImport::phonesOfTheOldWidthArrive()
+{
+    // A source from before the phones took 11 digits: its 10-character
+    // columns go into ours whole, and ours takes a mobile.
+    onSource(QStringLiteral("ALTER TABLE TEL MODIFY CEL VARCHAR(10) NOT NULL DEFAULT '', "
+                            "MODIFY TEL VARCHAR(10) NOT NULL DEFAULT ''"));
+    onSource(QStringLiteral("ALTER TABLE EMP MODIFY CEL VARCHAR(10) NOT NULL DEFAULT '', "
+                            "MODIFY TEL VARCHAR(10) NOT NULL DEFAULT '', MODIFY FAX VARCHAR(10) NOT NULL DEFAULT ''"));
+    onSource(QStringLiteral("INSERT INTO TEL (ID_TEL, NOM, CEL, TEL, ID_USR) VALUES "
+                            "('000001', 'Maria', '3198888777', '3133334444', '001')"));
+    onSource(QStringLiteral("INSERT INTO EMP (ID_EMP, NOM, CEL, TEL, FAX) VALUES "
+                            "('00001', 'ACME', '1198765432', '1132345678', '1132345679')"));
+    RecordingSink sink;
+    const ImportResult result = import(sink);
+    QVERIFY2(result.completed(), qPrintable(result.detail));
+    QCOMPARE(rows(dst(), QStringLiteral("Select CEL, TEL From TEL")), QStringList{QStringLiteral("3198888777|3133334444")});
+    QCOMPARE(rows(dst(), QStringLiteral("Select CEL, TEL, FAX From EMP Where ID_EMP = '00001'")),
+             QStringList{QStringLiteral("1198765432|1132345678|1132345679")});
+    onTarget(QStringLiteral("UPDATE TEL SET CEL = '31988887777'"));
+    QCOMPARE(scalar(dst(), QStringLiteral("Select CEL From TEL")), QStringLiteral("31988887777"));
 }
 
 void TestDatabaseImport::wholeRunMakesTargetEqualToSource()
