@@ -1044,7 +1044,7 @@ void BillingDocumentForm::B_RETORNOClick()
 void BillingDocumentForm::B_EXCClick()
 {
     Guarded([this] {
-        if (!HasFormPermission(AppState().CurrentUserId, Description().formKey, QStringLiteral("EXC")))
+        if (!Allowed(QStringLiteral("EXC")))
             return;
         const QString key = CurrentKey();
         const BatchDeletionScope &scope = m_kind.batchScope;

@@ -105,9 +105,8 @@ struct BillingDocumentKind {
     // (the document shown is reloaded) until the user searches again.
     bool firstSettlementKeepsList = false;
     QString undoQuestion = QStringLiteral("Deseja realmente desfazer a baixa do Boleto ");
-    // Receipts: line 7's opening and the reprint's file name in the output folder.
+    // Receipts: line 7's opening of the text receipt.
     QString receiptLabel = QStringLiteral("    Recibo Associado Nº:  ");
-    QString reprintFileName = QStringLiteral("RECIBO.TXT");
     QString receiptPrintText;        // "FBOL_ASS - Imprimindo Dados"
     QString receiptRefusedText;      // "Acesso negado FBOL_ASS - Imprimido Dados"
     // The settlement page these texts and switches describe.
@@ -285,8 +284,16 @@ protected:
     // print) for document `documentKey` and its settlement `settlementKey`:
     // the pop-up item's and the A4 receipt the offer prints.
     virtual void PrintReceipt(const QString &documentKey, const QString &settlementKey);
-    // The report receipt of document `documentKey` (MOD_03); the kind's own.
-    virtual void PrintReportReceipt(const QString &documentKey) { Q_UNUSED(documentKey); }
+    // Whether `settlementKey` is a settlement of document `documentKey`, the
+    // one a receipt states; else the warning saying there is none.
+    bool ReceiptSettlementGiven(const QString &documentKey, const QString &settlementKey);
+    // The report receipt (MOD_03) of settlement `settlementKey` of document
+    // `documentKey`; the kind's own.
+    virtual void PrintReportReceipt(const QString &documentKey, const QString &settlementKey)
+    {
+        Q_UNUSED(documentKey);
+        Q_UNUSED(settlementKey);
+    }
     // The due date stored on document `documentKey`, which dates the report
     // receipt; invalid when the document is gone.
     QDate StoredDueDate(const QString &documentKey) const;
@@ -294,9 +301,11 @@ protected:
     // `documentKey` prints, read as stored, with this kind's label; nothing
     // when the document is gone.
     std::optional<TextReceipt> ReadTextReceipt(const QString &documentKey, const QString &settlementKey) const;
-    // Writes the text receipt to `path` (empty: the reprint's file in the
-    // output folder); false after the message naming it.
-    bool WriteTextReceipt(const QString &path, const QString &documentKey, const QString &settlementKey);
+    // Writes the text receipt of settlement `settlementKey` of document
+    // `documentKey` to the receipt printer of the parameters (`PAR.IMPREC`):
+    // after a failure the message naming the output, after a file written
+    // the message naming the file and its folder. False when it failed.
+    bool WriteTextReceipt(const QString &documentKey, const QString &settlementKey);
     // The amount edits a settled document keeps disabled in an alteration.
     QList<QWidget *> ChargeEdits() const;
     void SetChargeEditsEnabled(bool enabled);

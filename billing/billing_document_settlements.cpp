@@ -8,7 +8,6 @@
 #include "app/picker_launchers.h"
 #include "common/app_state.h"
 #include "common/clock.h"
-#include "common/output_folder.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/widgets/float_edit.h"
@@ -260,27 +259,35 @@ std::optional<TextReceipt> BillingDocumentForm::ReadTextReceipt(const QString &d
     return receipt;
 }
 
-bool BillingDocumentForm::WriteTextReceipt(const QString &path, const QString &documentKey,
-                                           const QString &settlementKey)
+bool BillingDocumentForm::WriteTextReceipt(const QString &documentKey, const QString &settlementKey)
 {
     std::optional<TextReceipt> receipt = ReadTextReceipt(documentKey, settlementKey);
-    if (!receipt)
-        return false;
-    receipt->union_ = ReadReceiptUnion();
-    receipt->printedAt = Clock::Now();
-    const QByteArray bytes = TextReceiptBytes(*receipt);
-    // The reprint goes to its file in the output folder; a receipt to the
-    // printer's port or file.
-    const OutputFileResult reprint = path.isEmpty() ? WriteOutputFile(m_kind.reprintFileName, bytes)
-                                                    : OutputFileResult{true, {}, {}};
-    const ReceiptOutputResult printed = path.isEmpty() ? ReceiptOutputResult{true, {}}
-                                                       : WriteReceiptOutput(path, bytes);
-    const QString error = !reprint.ok ? reprint.error : printed.error;
-    if (!error.isEmpty()) {
-        ShowError(error);
+    if (!receipt) {
+        ShowWarning(kNoReceiptSettlementMessage);
         return false;
     }
+    receipt->union_ = ReadReceiptUnion();
+    receipt->printedAt = Clock::Now();
+    // Read at every print: the parameters may change while the form is open.
+    QSqlQuery par = RunSql(QStringLiteral("Select IMPREC From PAR Where (PAR.COD = '000')"));
+    const QString output = par.next() ? par.value(0).toString().trimmed() : QString();
+    const ReceiptOutputResult written = WriteReceiptOutput(output, TextReceiptBytes(*receipt));
+    if (!written.ok) {
+        ShowError(written.error);
+        return false;
+    }
+    // A receipt printer prints; a file is found only when the clerk is told where.
+    if (!written.file.isEmpty())
+        ShowInformation(ReceiptFileWrittenText(written.file));
     return true;
+}
+
+bool BillingDocumentForm::ReceiptSettlementGiven(const QString &documentKey, const QString &settlementKey)
+{
+    if (ReadReceiptSettlement(documentKey, settlementKey))
+        return true;
+    ShowWarning(kNoReceiptSettlementMessage);
+    return false;
 }
 
 QDate BillingDocumentForm::StoredDueDate(const QString &documentKey) const
@@ -306,7 +313,7 @@ void BillingDocumentForm::OfferReceipt(const QString &documentKey, const QString
         ShowError(QStringLiteral("Endereço da Impressora de Recibo não informado nos Parâmetros do Sistema!"));
         return;
     }
-    WriteTextReceipt(device, documentKey, settlementKey);
+    WriteTextReceipt(documentKey, settlementKey);
 }
 
 void BillingDocumentForm::ReciboemAberto1Click()
@@ -325,15 +332,15 @@ void BillingDocumentForm::PrintReceipt(const QString &slip, const QString &settl
             ShowWarning(kUnauthorisedMessage);
             return;
         }
-        if (slip.isEmpty())
+        if (slip.isEmpty() || !ReceiptSettlementGiven(slip, settlementKey))
             return;
         QSqlQuery par = RunSql(QStringLiteral("Select TIP_REC From PAR Where (PAR.COD = '000')"));
         if (par.next() && par.value(0).toString().trimmed() == u"1") {
             WriteAccessLog(AppState().CurrentUserId, Description().logKey, QString(), LogOperation::Print,
                            m_kind.receiptPrintText);
-            WriteTextReceipt(QString(), slip, settlementKey);
+            WriteTextReceipt(slip, settlementKey);
         } else {
-            PrintReportReceipt(slip);
+            PrintReportReceipt(slip, settlementKey);
         }
         AppState().Tela = Description().formName;
     });

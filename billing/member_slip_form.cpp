@@ -113,7 +113,7 @@ void TFBOL_ASS_P::PrintList()
 void TFBOL_ASS_P::B_GLOTEClick()
 {
     Guarded([this] {
-        if (!HasFormPermission(AppState().CurrentUserId, Description().formKey, QStringLiteral("INS")))
+        if (!Allowed(QStringLiteral("INS")))
             return;
         TFBOL_ASS_L batch(this);
         batch.exec();
@@ -121,11 +121,11 @@ void TFBOL_ASS_P::B_GLOTEClick()
     });
 }
 
-void TFBOL_ASS_P::PrintReportReceipt(const QString &documentKey)
+void TFBOL_ASS_P::PrintReportReceipt(const QString &documentKey, const QString &settlementKey)
 {
     TFBOL_ASS_I report(true);
     QString member;
-    report.Receipt = DocumentReceiptLabels(documentKey, StoredDueDate(documentKey), &member);
+    report.Receipt = DocumentReceiptLabels(documentKey, settlementKey, StoredDueDate(documentKey), &member);
     ReceiptLabels &l = report.Receipt;
     QSqlQuery payer = RunSql(QStringLiteral("Select ASS.NOM, ASS.CNPJ, EMP.NOM as EMPNOM From ASS, EMP Where "
                                             "(ASS.ID_EMP = EMP.ID_EMP) and (ASS.ID_ASS = ")

@@ -18,5 +18,5 @@ public slots:
 protected:
     bool ConfirmSecondDocumentOfMonth() override;
     void PrintList() override;
-    void PrintReportReceipt(const QString &documentKey) override;
+    void PrintReportReceipt(const QString &documentKey, const QString &settlementKey) override;
 };

@@ -797,6 +797,12 @@ void TFBOL_PRE_P::B_MSG_SAC_FECHARClick()
 
 void TFBOL_PRE_P::openAdjustment(const QString &formClass)
 {
+    // An adjustment changes the templates it finds and cannot be undone: the
+    // right to alter them, asked before its window opens.
+    bool allowed = false;
+    Guarded([&] { allowed = Allowed(QStringLiteral("ALT")); });
+    if (!allowed)
+        return;
     ShowWaitForm();
     std::unique_ptr<QDialog> form;
     if (const FormFactory factory = FindForm(formClass))
@@ -866,6 +872,11 @@ void TFBOL_PRE_P::B_CobrancaClick()
 {
     // A second press while a run goes on does nothing: runs never share their state.
     if (m_running)
+        return;
+    // The run writes a slip for every template listed: the right to insert.
+    bool allowed = false;
+    Guarded([&] { allowed = Allowed(QStringLiteral("INS")); });
+    if (!allowed)
         return;
     BillingRunSettings settings;
     settings.month = CB_MES->currentIndex() + 1;

@@ -165,8 +165,8 @@ double PrintSlipBarCode(Band &band, const QPointF &at, const QString &bar)
     return band.barcode(at, bar, 0.29, 3, 13);
 }
 
-ReceiptLabels DocumentReceiptLabels(const QString &documentKey, const QDate &dueDate, QString *payerId,
-                                    const QSqlDatabase &db)
+ReceiptLabels DocumentReceiptLabels(const QString &documentKey, const QString &settlementKey, const QDate &dueDate,
+                                    QString *payerId, const QSqlDatabase &db)
 {
     ReceiptLabels l;
     QSqlQuery slip = RunSql(QStringLiteral("Select COB_CB.*, PLC.DES as PLCDES From COB_CB, PLC Where (COB_CB.ID_PLC = "
@@ -178,8 +178,10 @@ ReceiptLabels DocumentReceiptLabels(const QString &documentKey, const QDate &due
         if (payerId)
             *payerId = FieldText(slip, QStringLiteral("ID_EMPASS")).trimmed();
         folder = FieldText(slip, QStringLiteral("ID_PMV")).trimmed();
-        const QString value = FieldText(slip, QStringLiteral("VLR"));
-        l.amount = FormatMoney(0, value) + QStringLiteral(" ( ") + NumberToWordsBRL(value) + QStringLiteral(")");
+        if (const std::optional<Settlement> paid = ReadReceiptSettlement(documentKey, settlementKey, db)) {
+            const QString value = paid->net.toText();
+            l.amount = FormatMoney(0, value) + QStringLiteral(" ( ") + NumberToWordsBRL(value) + QStringLiteral(")");
+        }
         l.account = FieldText(slip, QStringLiteral("PLCDES"));
         l.reference = FieldText(slip, QStringLiteral("MSG_SAC"));
     }

@@ -95,13 +95,14 @@ struct ReceiptLabels {
 };
 
 // The receipt texts every billing document shares, read afresh: the amount
-// line ("1250,50 ( ... )"), the account name, the memo `MSG_SAC`, the
-// letterhead of the document's folder, place and date (the folder's city and
-// `dueDate` in words) and the title with the key. The payer lines are the
-// caller's; `payerId` gets the document's `ID_EMPASS`. A missing document or
-// folder leaves its texts empty.
-ReceiptLabels DocumentReceiptLabels(const QString &documentKey, const QDate &dueDate, QString *payerId = nullptr,
-                                    const QSqlDatabase &db = MainDb());
+// line ("1250,50 ( ... )") of settlement `settlementKey`, the money received
+// then (empty when that settlement is not the document's), the account name,
+// the memo `MSG_SAC`, the letterhead of the document's folder, place and date
+// (the folder's city and `dueDate` in words) and the title with the key. The
+// payer lines are the caller's; `payerId` gets the document's `ID_EMPASS`. A
+// missing document or folder leaves its texts empty.
+ReceiptLabels DocumentReceiptLabels(const QString &documentKey, const QString &settlementKey, const QDate &dueDate,
+                                    QString *payerId = nullptr, const QSqlDatabase &db = MainDb());
 
 // Lays out one page per row from `rows`, `band` giving the row's band placed
 // at `origin`: one row at the first call, `chunk` rows at each later one. A

@@ -1,9 +1,9 @@
 #pragma once
 // The per-user output folder: files the program writes for the user to keep
-// or hand on (spreadsheets, the reprinted text receipt "RECIBO.TXT", return
-// and usage-file logs, the turnstile file) all go to one folder, "ORBEX" in
-// the user's documents folder, created on first use. The original names of
-// the files are kept; only the folder is this one.
+// or hand on (spreadsheets, return and usage-file logs, the turnstile file)
+// all go to one folder, "ORBEX" in the user's documents folder, created on
+// first use. The original names of the files are kept; only the folder is
+// this one.
 #include <QByteArray>
 #include <QString>
 

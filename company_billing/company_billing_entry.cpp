@@ -136,7 +136,7 @@ QString TFBOL_EMP_P::RefusalRecordId(const QString &right) const
 void TFBOL_EMP_P::B_GLOTEClick()
 {
     Guarded([this] {
-        if (!HasFormPermission(AppState().CurrentUserId, Description().formKey, QStringLiteral("INS")))
+        if (!Allowed(QStringLiteral("INS")))
             return;
         const FormFactory factory = FindForm(m_twin.batchFormClass);
         if (!factory)

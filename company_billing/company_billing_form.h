@@ -91,7 +91,7 @@ protected:
     Amount ScreenBalance(const BillingDocument &doc) const override;
     // "Imprimir Recebimento": the A4 or the text receipt by `PAR.TIP_REC`.
     void PrintReceipt(const QString &documentKey, const QString &settlementKey) override;
-    void PrintReportReceipt(const QString &documentKey) override;
+    void PrintReportReceipt(const QString &documentKey, const QString &settlementKey) override;
 
 private:
     void buildMemberGrid();

@@ -22,32 +22,22 @@ void TFBOL_EMP_P::PrintReceipt(const QString &key, const QString &settlementKey)
                                  Kind().receiptRefusedText))
             return;
         WriteAccessLog(AppState().CurrentUserId, logKey, {}, LogOperation::Print, Kind().receiptPrintText);
-        if (key.isEmpty())
+        if (key.isEmpty() || !ReceiptSettlementGiven(key, settlementKey))
             return;
         // Read at every print: the parameters may change while the form is open.
         QSqlQuery par = RunSql(QStringLiteral("Select TIP_REC From PAR Where (PAR.COD = ")
                                + SqlQuote(QStringLiteral("000")) + QStringLiteral(")"));
-        if (par.next() && FieldText(par, QStringLiteral("TIP_REC")).trimmed() == u"1") {
-            const std::optional<TextReceipt> stored = ReadTextReceipt(key, settlementKey);
-            if (!stored)
-                return;
-            CompanyTextReceiptValues v;
-            v.settlementKey = stored->settlementKey;
-            v.companyCode = stored->payerCode;
-            v.companyName = stored->payerName;
-            v.settlementDate = stored->settlementDate;
-            v.settled = stored->settledTotal;
-            WriteCompanyTextReceipt(m_twin, v);
-        } else {
-            PrintReportReceipt(key);
-        }
+        if (par.next() && FieldText(par, QStringLiteral("TIP_REC")).trimmed() == u"1")
+            WriteTextReceipt(key, settlementKey);
+        else
+            PrintReportReceipt(key, settlementKey);
         AppState().Tela = d.formName;
     });
 }
 
-void TFBOL_EMP_P::PrintReportReceipt(const QString &documentKey)
+void TFBOL_EMP_P::PrintReportReceipt(const QString &documentKey, const QString &settlementKey)
 {
     const ListReport described = DescribedListReport();
-    PrintCompanyReportReceipt(m_twin, documentKey, StoredDueDate(documentKey), described.EditLOGO,
+    PrintCompanyReportReceipt(m_twin, documentKey, settlementKey, StoredDueDate(documentKey), described.EditLOGO,
                               described.EditLOGOStretch);
 }

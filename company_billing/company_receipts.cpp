@@ -1,10 +1,8 @@
 #include "company_billing/company_receipts.h"
 
 #include "common/app_state.h"
-#include "common/clock.h"
 #include "common/report/report_preview.h"
 #include "common/sql.h"
-#include "common/widgets/message_service.h"
 #include "company_billing/company_billing_form.h"
 #include "company_billing/company_slip_report.h"
 #include "company_billing/grcsu_guide_report.h"
@@ -20,10 +18,11 @@ bool IsGuide(const CompanyBillingTwin &twin)
 
 } // namespace
 
-ReceiptLabels CompanyReceiptLabels(const QString &documentKey, const QDate &dueDate, const QSqlDatabase &db)
+ReceiptLabels CompanyReceiptLabels(const QString &documentKey, const QString &settlementKey, const QDate &dueDate,
+                                   const QSqlDatabase &db)
 {
     QString company;
-    ReceiptLabels l = DocumentReceiptLabels(documentKey, dueDate, &company, db);
+    ReceiptLabels l = DocumentReceiptLabels(documentKey, settlementKey, dueDate, &company, db);
     l.companyLine = false;
     QSqlQuery q = RunSql(QStringLiteral("Select * From EMP Where (EMP.ID_EMP = ") + SqlQuote(company)
                              + QStringLiteral(")"),
@@ -50,11 +49,12 @@ ReportDocument CompanyReportReceipt(const CompanyBillingTwin &twin, const QStrin
     return IsGuide(twin) ? layOut(TFBOL_GRCSU_I(true)) : layOut(TFBOL_EMP_I(true));
 }
 
-void PrintCompanyReportReceipt(const CompanyBillingTwin &twin, const QString &documentKey, const QDate &dueDate,
-                               const QImage &logo, bool stretchLogo)
+void PrintCompanyReportReceipt(const CompanyBillingTwin &twin, const QString &documentKey,
+                               const QString &settlementKey, const QDate &dueDate, const QImage &logo,
+                               bool stretchLogo)
 {
-    const ReportDocument doc =
-        CompanyReportReceipt(twin, documentKey, CompanyReceiptLabels(documentKey, dueDate), logo, stretchLogo);
+    const ReportDocument doc = CompanyReportReceipt(
+        twin, documentKey, CompanyReceiptLabels(documentKey, settlementKey, dueDate), logo, stretchLogo);
     const QString previous = AppState().Tela;
     AppState().Tela = twin.reportFormName;
     ReportPreview::Exec(doc);
@@ -77,18 +77,6 @@ QByteArray CompanyTextReceiptBytes(const CompanyBillingTwin &twin, const Company
     receipt.payerCode = values.companyCode;
     receipt.payerName = values.companyName;
     receipt.settlementDate = values.settlementDate;
-    receipt.settledTotal = values.settled;
+    receipt.received = values.settled;
     return TextReceiptBytes(receipt);
-}
-
-bool WriteCompanyTextReceipt(const CompanyBillingTwin &twin, const CompanyTextReceiptValues &values)
-{
-    QSqlQuery par = RunSql(QStringLiteral("Select IMPREC From PAR Where (PAR.COD = ") + SqlQuote(QStringLiteral("000"))
-                           + QStringLiteral(")"));
-    const QString output = par.next() ? FieldText(par, QStringLiteral("IMPREC")) : QString();
-    const ReceiptOutputResult written =
-        WriteReceiptOutput(output, CompanyTextReceiptBytes(twin, values, ReadReceiptUnion(), Clock::Now()));
-    if (!written.ok)
-        ShowError(written.error);
-    return written.ok;
 }

@@ -16,12 +16,13 @@
 
 struct CompanyBillingTwin;
 
-// The A4 receipt's texts of document `documentKey`, read afresh: the
-// document with its account name, the company billed ("Recebemos de:" is its
+// The A4 receipt's texts of settlement `settlementKey` of document
+// `documentKey`, read afresh: the money received then, the document with its
+// account name, the company billed ("Recebemos de:" is its
 // name, then " - CNPJ Nº " and the punctuated CNPJ when it has one) and the
 // document's folder (letterhead, city). `dueDate` is the form's due date, for
 // the place-and-date line. Missing rows leave their texts empty.
-ReceiptLabels CompanyReceiptLabels(const QString &documentKey, const QDate &dueDate,
+ReceiptLabels CompanyReceiptLabels(const QString &documentKey, const QString &settlementKey, const QDate &dueDate,
                                    const QSqlDatabase &db = MainDb());
 
 // The A4 receipt laid out on the twin's report holder, made for a receipt
@@ -29,10 +30,12 @@ ReceiptLabels CompanyReceiptLabels(const QString &documentKey, const QDate &dueD
 ReportDocument CompanyReportReceipt(const CompanyBillingTwin &twin, const QString &documentKey,
                                     const ReceiptLabels &labels, const QImage &logo = {}, bool stretchLogo = false);
 
-// Reads the labels and previews the A4 receipt of `documentKey`. `Tela`
-// names the report holder during the preview.
-void PrintCompanyReportReceipt(const CompanyBillingTwin &twin, const QString &documentKey, const QDate &dueDate,
-                               const QImage &logo = {}, bool stretchLogo = false);
+// Reads the labels and previews the A4 receipt of settlement
+// `settlementKey` of `documentKey`. `Tela` names the report holder during
+// the preview.
+void PrintCompanyReportReceipt(const CompanyBillingTwin &twin, const QString &documentKey,
+                               const QString &settlementKey, const QDate &dueDate, const QImage &logo = {},
+                               bool stretchLogo = false);
 
 // What the text receipt prints: the values the maintenance form shows.
 struct CompanyTextReceiptValues {
@@ -40,7 +43,7 @@ struct CompanyTextReceiptValues {
     QString companyCode;   // EditID_EMP: no name line unless above "00000"
     QString companyName;   // EditEMPNOM
     QDate settlementDate;  // EditDAT_B
-    Amount settled;        // EditVLR_BX
+    Amount settled;        // the settlement's net: the money received
 };
 
 // Line 7's opening: "    Recibo Empresa Nº:  " or "    Recibo GRCSU Nº:  ".
@@ -48,8 +51,3 @@ QString CompanyReceiptLabel(const CompanyBillingTwin &twin);
 // The whole text receipt: two copies with the one stamp `printedAt`.
 QByteArray CompanyTextReceiptBytes(const CompanyBillingTwin &twin, const CompanyTextReceiptValues &values,
                                    const ReceiptUnion &union_, const QDateTime &printedAt);
-
-// Composes the text receipt (union read from the parameters row, stamped
-// now) and writes it to `PAR.IMPREC`; on failure shows the message naming
-// the output and returns false.
-bool WriteCompanyTextReceipt(const CompanyBillingTwin &twin, const CompanyTextReceiptValues &values);

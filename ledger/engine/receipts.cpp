@@ -39,6 +39,17 @@ ReceiptUnion ReadReceiptUnion(const QSqlDatabase &db)
     return u;
 }
 
+std::optional<Settlement> ReadReceiptSettlement(const QString &documentKey, const QString &settlementKey,
+                                                const QSqlDatabase &db)
+{
+    if (documentKey.trimmed().isEmpty() || settlementKey.trimmed().isEmpty())
+        return std::nullopt;
+    std::optional<Settlement> s = ReadSettlement(settlementKey.trimmed(), db);
+    if (!s || s->documentKey.trimmed() != documentKey.trimmed())
+        return std::nullopt;
+    return s;
+}
+
 std::optional<TextReceipt> ReadSettlementReceipt(const QString &documentKey, const QString &settlementKey,
                                                  const QString &payerTable, const QString &payerKeyColumn,
                                                  const QString &payerNameColumn, const QSqlDatabase &db)
@@ -46,21 +57,20 @@ std::optional<TextReceipt> ReadSettlementReceipt(const QString &documentKey, con
     const std::optional<BillingDocument> doc = ReadBillingDocument(documentKey, db);
     if (!doc)
         return std::nullopt;
+    const std::optional<Settlement> s = ReadReceiptSettlement(doc->key, settlementKey, db);
+    if (!s)
+        return std::nullopt;
     TextReceipt r;
     r.payerCode = doc->payerId;
-    r.settledTotal = doc->settled;
+    r.settlementKey = s->key;
+    r.settlementDate = s->date;
+    r.received = s->net;
     QSqlQuery payer = RunSql(QStringLiteral("Select ") + payerNameColumn + QStringLiteral(" From ") + payerTable
                                  + QStringLiteral(" Where (") + payerKeyColumn + QStringLiteral(" = ")
                                  + SqlQuote(doc->payerId) + QStringLiteral(")"),
                              db);
     if (payer.next())
         r.payerName = payer.value(0).toString().trimmed();
-    const std::optional<Settlement> s =
-        settlementKey.isEmpty() ? std::nullopt : ReadSettlement(settlementKey, db);
-    if (s && s->documentKey == doc->key) {
-        r.settlementKey = s->key;
-        r.settlementDate = s->date;
-    }
     return r;
 }
 
@@ -98,7 +108,7 @@ QStringList TextReceiptCopy(const TextReceipt &r)
     if (r.payerCode.trimmed() > QLatin1String("00000"))
         lines << r.payerName.left(40);
     lines << QStringLiteral("Data Baixa....: ") + r.settlementDate.toString(QStringLiteral("dd/MM/yyyy"))
-          << QStringLiteral("Valor Recebido: ") + r.settledTotal.toText() << QString() << QString()
+          << QStringLiteral("Valor Recebido: ") + r.received.toText() << QString() << QString()
           << QString(10, QLatin1Char(' ')) + QString(20, QLatin1Char('_'))
           << QString(14, QLatin1Char(' ')) + r.union_.shortName;
     return lines;
@@ -170,5 +180,14 @@ ReceiptOutputResult WriteReceiptOutput(const QString &output, const QByteArray &
     const OutputFileResult written = WriteFileWhole(name, bytes);
     result.ok = written.ok;
     result.error = written.error;
+    if (written.ok)
+        result.file = QFileInfo(name).absoluteFilePath();
     return result;
+}
+
+QString ReceiptFileWrittenText(const QString &file)
+{
+    const QFileInfo info(file);
+    return QStringLiteral("Recibo gravado no arquivo \"%1\" da pasta:\n%2")
+        .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
 }

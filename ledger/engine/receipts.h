@@ -5,6 +5,7 @@
 // letterhead that the report receipts print.
 #include "common/amount.h"
 #include "common/db.h"
+#include "ledger/engine/settlements.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -31,16 +32,25 @@ struct TextReceipt {
     QString payerCode;        // no name line unless above "00000"
     QString payerName;
     QDate settlementDate;
-    Amount settledTotal;      // the document's VLR_BX
+    Amount received;          // the settlement's net (VLR_S): what was paid then
 };
 
-// The payer, settlement and total settled of settlement `settlementKey` of
+// Settlement `settlementKey` when it is one of document `documentKey`'s;
+// nothing when either is gone or the settlement is another document's. A
+// receipt states one settlement's money, never a document's value or total.
+std::optional<Settlement> ReadReceiptSettlement(const QString &documentKey, const QString &settlementKey,
+                                                const QSqlDatabase &db = MainDb());
+// The refusal of a receipt asked for without a settlement of its document.
+inline const QString kNoReceiptSettlementMessage =
+    QStringLiteral("Nenhuma baixa do documento selecionada para o recibo! Favor verificar.");
+
+// The payer, settlement and amount received of settlement `settlementKey` of
 // document `documentKey`, as stored: the payer named from `payerTable`
-// (`payerKeyColumn`, `payerNameColumn`), the settlement's key and date, the
-// document's total settled (VLR_BX). A receipt names the payment it is asked
-// for, never what a list or page happens to show. Nothing when the document
-// is gone; a settlement that is gone or belongs to another document leaves
-// its key and date empty. The union, stamp and label are the caller's.
+// (`payerKeyColumn`, `payerNameColumn`), the settlement's key, date and net.
+// A receipt names the payment it is asked for, never what a list or page
+// happens to show. Nothing when the document or the settlement is gone, or
+// the settlement belongs to another document. The union, stamp and label are
+// the caller's.
 std::optional<TextReceipt> ReadSettlementReceipt(const QString &documentKey, const QString &settlementKey,
                                                  const QString &payerTable, const QString &payerKeyColumn,
                                                  const QString &payerNameColumn, const QSqlDatabase &db = MainDb());
@@ -74,8 +84,11 @@ FolderLetterhead ReadFolderLetterhead(const QString &folderId, const QSqlDatabas
 struct ReceiptOutputResult {
     bool ok = false;
     QString error; // names the device or file
+    QString file;  // the file written, when the output is a file and not a printer port
 };
 // Writes `bytes` to the receipt printer's device or file `output`
 // (`PAR.IMPREC`): a printer port in place, a file replaced whole. An empty
 // name or an output that cannot be opened or written is an error naming it.
 ReceiptOutputResult WriteReceiptOutput(const QString &output, const QByteArray &bytes);
+// What the clerk reads after a receipt went to a file: its name and folder.
+QString ReceiptFileWrittenText(const QString &file);

@@ -100,6 +100,7 @@ private slots:
     void settledAndBalanceTakeNoTyping();
     void deleteRefusedAndAuthorisedDeleteDone();
     void batchDeleteFromTheForm();
+    void batchButtonsNeedTheirRight();
     void searchByDueDate_data();
     void searchByDueDate();
     void print();
@@ -165,6 +166,7 @@ void TestMemberSlipForm::cleanup()
     delete m_msgs;
     m_msgs = nullptr;
     Clock::Fix({});
+    UseBuiltInUser();
 }
 
 void TestMemberSlipForm::newSlipProposals_data()
@@ -503,6 +505,35 @@ void TestMemberSlipForm::batchDeleteFromTheForm()
              (QStringList{"000732", "000733", "000734"}));
     // The batch delete writes no log row.
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")), QStringLiteral("0"));
+}
+
+// "Gerar Lote" and "Excluir Lote" refused to a clerk with only "Con" as
+// every other refusal is: the message and the "Acesso negado" row.
+void TestMemberSlipForm::batchButtonsNeedTheirRight()
+{
+    InsertSlip("000731", "00001", "2011-01-31", "100", "0", "100", "000731 - 1 / 1");
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_USR"));
+    TestDatabase::Exec(QStringLiteral("Insert Into SEG_USR (ID_USR, ID_SEG_FRM, INS, ALT, EXC, IMP, CON) Values "
+                                      "('001', 'FBOL_ASS', 'N', 'N', 'N', 'N', 'S')"));
+    auto form = OpenAll();
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000731")));
+    AppState().CurrentUserId = AppState().CurrentUserIdCopy = QStringLiteral("001");
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
+    form->B_GLOTEClick();
+    form->B_EXCClick();
+    QCOMPARE(m_msgs->texts(), QStringList(2, QStringLiteral("Usuário não autorizado!")));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_USR, ID_SEG_FRM, ID_REG, ID_SEG_FAC, HIS From SEG_HIS")),
+             (QStringList{"001|FBOL_ASS||0|Acesso negado FBOL_ASS - Inserir Dados",
+                          "001|FBOL_ASS|000731|2|Acesso negado FBOL_ASS - Excluir Dados"}));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QStringLiteral("1"));
+    // With the right the batch delete asks its questions and deletes.
+    TestDatabase::Exec(QStringLiteral("Update SEG_USR Set EXC = 'S'"));
+    m_msgs->clear();
+    m_msgs->answers({true, true});
+    form->B_EXCClick();
+    QCOMPARE(m_msgs->texts(), (QStringList{QStringLiteral("Deseja excluir Lote 000731 - 1 / 1 ?"),
+                                           QStringLiteral("Serão excluidos 1 Lote(s).Deseja Continuar? ")}));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QStringLiteral("0"));
 }
 
 void TestMemberSlipForm::searchByDueDate_data()

@@ -127,6 +127,8 @@ private slots:
     void failureInterruptsTheRun();
     void runsWaitForTheAlteration_data();
     void runsWaitForTheAlteration();
+    void runsNeedTheirRight_data();
+    void runsNeedTheirRight();
     void adjustmentsListAgainAndAlterationKeepsThem();
     void escapeCancelsTheAlteration();
 };
@@ -723,6 +725,60 @@ void TestPreBillingForm::runsWaitForTheAlteration()
     QCOMPARE(form->CurrentKey(), QStringLiteral("000001"));
     QCOMPARE(form->Cell(5, form->Row()).remove(QLatin1Char('.')),
              QString(afterRun.section(QLatin1Char('|'), 2)).replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
+void TestPreBillingForm::runsNeedTheirRight_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("ins");
+    QTest::addColumn<QString>("alt");
+    QTest::addColumn<QString>("refusal"); // the log row of the refusal; empty: the run goes on
+    const QString insert = QStringLiteral("FBOL_PRE||0|Acesso negado FBOL_PRE - Inserir Dados");
+    const QString alter = QStringLiteral("FBOL_PRE|000001|1|Acesso negado FBOL_PRE - Alterar Dados");
+    QTest::newRow("Gerar Cobrança, only Con") << "B_Cobranca" << "N" << "N" << insert;
+    QTest::newRow("Gerar Cobrança, Alt without Ins") << "B_Cobranca" << "N" << "S" << insert;
+    QTest::newRow("Gerar Cobrança, Ins") << "B_Cobranca" << "S" << "N" << QString();
+    QTest::newRow("Ajustar Valores, only Con") << "B_REAJUSTAR" << "N" << "N" << alter;
+    QTest::newRow("Ajustar Valores, Ins without Alt") << "B_REAJUSTAR" << "S" << "N" << alter;
+    QTest::newRow("Ajustar Valores, Alt") << "B_REAJUSTAR" << "N" << "S" << QString();
+    QTest::newRow("Ajustar Contas and the usage import, only Con") << "B_UTILIZ" << "N" << "N" << alter;
+    QTest::newRow("Ajustar Contas and the usage import, Ins without Alt") << "B_UTILIZ" << "S" << "N" << alter;
+    QTest::newRow("Ajustar Contas and the usage import, Alt") << "B_UTILIZ" << "N" << "S" << QString();
+}
+
+// A run that writes a slip for every template, or changes every template it
+// finds, is refused like Novo and Salvar to a clerk without the right.
+void TestPreBillingForm::runsNeedTheirRight()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, ins);
+    QFETCH(QString, alt);
+    QFETCH(QString, refusal);
+    Template("000001", "00010", "60", "0", "0");
+    Template("000002", "00011", "50", "0", "0");
+    TestDatabase::Exec(QStringLiteral("Update COB_PRE Set ID_TIP_COB = '003'"));
+    TestDatabase::Exec(QStringLiteral("Insert Into SEG_USR (ID_USR, ID_SEG_FRM, INS, ALT, EXC, IMP, CON) Values "
+                                      "('001', 'FBOL_PRE', '%1', '%2', 'N', 'N', 'S')")
+                           .arg(ins, alt));
+    AppState().CurrentUserId = AppState().CurrentUserIdCopy = QStringLiteral("001");
+    ScriptedMessages msgs;
+    auto form = OpenActive();
+    Search(form.get(), 0, QString());
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
+    auto *button = form->findChild<QPushButton *>(control);
+    QVERIFY(button && button->isEnabled());
+    button->click();
+    if (refusal.isEmpty()) {
+        QCOMPARE(Runs(control), 1);
+        QVERIFY2(!msgs.texts().contains(QStringLiteral("Usuário não autorizado!")), qPrintable(msgs.texts().join('|')));
+        QCOMPARE(LogRows().filter(QStringLiteral("Acesso negado")), QStringList());
+        return;
+    }
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Usuário não autorizado!")});
+    QCOMPARE(LogRows(), QStringList{refusal});
+    QCOMPARE(Runs(control), 0);
+    QCOMPARE(StoredAmounts("000001"), QStringLiteral("60.00|0.00|60.00"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QStringLiteral("0"));
 }
 
 void TestPreBillingForm::adjustmentsListAgainAndAlterationKeepsThem()

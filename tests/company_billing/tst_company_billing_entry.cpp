@@ -880,12 +880,16 @@ void TestCompanyBillingEntry::refusedRights_data()
                              << QStringList{"FBOL_EMP|QJX|0|Acesso negado FBOL_EMP - Inserir Dados",
                                             "FBOL_EMP|QJX|1|Acesso negado FBOL_EMP - Alterar Dados",
                                             "FBOL_EMP|000001|2|Acesso negado FBOL_EMP - Excluir Dados",
-                                            "FBOL_EMP|000001|4|Acesso negado FBOL_EMP - Arquivos de Retorno"};
+                                            "FBOL_EMP|000001|4|Acesso negado FBOL_EMP - Arquivos de Retorno",
+                                            "FBOL_EMP|000001|2|Acesso negado FBOL_EMP - Excluir Dados",
+                                            "FBOL_EMP|QJX|0|Acesso negado FBOL_EMP - Inserir Dados"};
     QTest::newRow("guide") << true
                            << QStringList{"FBOL_GRCSU||0|Acesso negado FBOL_GRCSU - Inserir Dados",
                                           "FBOL_GRCSU|000001|1|Acesso negado FBOL_GRCSU - Alterar Dados",
                                           "FBOL_GRCSU|000001|2|Acesso negado FBOL_GRCSU - Excluir Dados",
-                                          "FBOL_GRCSU|000001|4|Acesso negado FBOL_GRCSU - Arquivos de Retorno"};
+                                          "FBOL_GRCSU|000001|4|Acesso negado FBOL_GRCSU - Arquivos de Retorno",
+                                          "FBOL_GRCSU|000001|2|Acesso negado FBOL_GRCSU - Excluir Dados",
+                                          "FBOL_GRCSU||0|Acesso negado FBOL_GRCSU - Inserir Dados"};
 }
 
 void TestCompanyBillingEntry::refusedRights()
@@ -902,10 +906,10 @@ void TestCompanyBillingEntry::refusedRights()
     form->B_ALTERARClick();
     form->B_EXCLUIRClick();
     form->B_RETORNOClick();
-    // "Excluir Lote" and "Gerar Lote" say nothing and log nothing.
+    // "Excluir Lote" and "Gerar Lote" are refused the same way.
     form->B_EXCClick();
     form->B_GLOTEClick();
-    QCOMPARE(m_msgs->texts(), QStringList(4, QStringLiteral("Usuário não autorizado!")));
+    QCOMPARE(m_msgs->texts(), QStringList(6, QStringLiteral("Usuário não autorizado!")));
     QCOMPARE(LogRows(), log);
     QCOMPARE(Count(QStringLiteral("COB_CB")), QStringLiteral("1"));
     QVERIFY(!form->InEditMode());

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -38,6 +39,14 @@ void InsertDocument(const QString &key, const QString &kind, const QString &comp
                                       "'%2', '%4', '%3', '00001', '001', '', '2010-03-01', '2010-03-05', %5, 0, %5, "
                                       "'003', '2', 'Contribuição de março')")
                            .arg(key, kind, company, folder, value));
+}
+
+// A settlement `key` of `document` whose net is `net` (SQL number text).
+void InsertSettlement(const QString &key, const QString &document, const QString &net)
+{
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB_BX (ID_COB_CB_BX, ID_COB_CB, ID_POR, ID_CCX, DAT_B, VLR_B, "
+                                      "VLR_S) Values ('%1', '%2', '00001', '001', '2010-03-12', %3, %3)")
+                           .arg(key, document, net));
 }
 
 QStringList Texts(const ReportDocument &doc)
@@ -150,7 +159,9 @@ void TestCompanyReceipts::a4ReceiptTexts()
     QFETCH(QString, folderDocument);
     InsertDocument(QStringLiteral("000042"), guide ? QStringLiteral("G") : QStringLiteral("E"), company, folder,
                    QStringLiteral("1250.50"));
-    const ReceiptLabels labels = CompanyReceiptLabels(QStringLiteral("000042"), QDate(2010, 3, 5));
+    InsertSettlement(QStringLiteral("000005"), QStringLiteral("000042"), QStringLiteral("1250.50"));
+    const ReceiptLabels labels =
+        CompanyReceiptLabels(QStringLiteral("000042"), QStringLiteral("000005"), QDate(2010, 3, 5));
     QCOMPARE(labels.payer, payer);
     QCOMPARE(labels.documentLine, folderDocument);
     QVERIFY2(labels.amount.startsWith(QStringLiteral("1250,50 ( ")) && labels.amount.endsWith(QLatin1Char(')')),
@@ -187,13 +198,19 @@ void TestCompanyReceipts::a4ReceiptOfMissingRows()
     // A company, account or folder that is gone prints its texts empty.
     InsertDocument(QStringLiteral("000043"), QStringLiteral("E"), QStringLiteral("00099"), QStringLiteral("009"),
                    QStringLiteral("10"));
-    ReceiptLabels labels = CompanyReceiptLabels(QStringLiteral("000043"), QDate(2010, 3, 5));
+    InsertSettlement(QStringLiteral("000005"), QStringLiteral("000043"), QStringLiteral("10"));
+    ReceiptLabels labels = CompanyReceiptLabels(QStringLiteral("000043"), QStringLiteral("000005"), QDate(2010, 3, 5));
     QCOMPARE(labels.payer, QString());
     QCOMPARE(labels.creditor, QString());
     QCOMPARE(labels.documentLine, QString());
     QVERIFY(labels.amount.startsWith(QStringLiteral("10,00 ( ")));
+    // A settlement that is gone or another document's states no amount.
+    InsertSettlement(QStringLiteral("000006"), QStringLiteral("000042"), QStringLiteral("7"));
+    for (const char *other : {"000006", "000009", ""})
+        QCOMPARE(CompanyReceiptLabels(QStringLiteral("000043"), QString::fromLatin1(other), QDate(2010, 3, 5)).amount,
+                 QString());
     TestDatabase::Exec(QStringLiteral("Update COB_CB Set ID_PLC = '00077' Where ID_COB_CB = '000043'"));
-    labels = CompanyReceiptLabels(QStringLiteral("000043"), QDate(2010, 3, 5));
+    labels = CompanyReceiptLabels(QStringLiteral("000043"), QStringLiteral("000005"), QDate(2010, 3, 5));
     QCOMPARE(labels.amount, QString());
     QCOMPARE(labels.account, QString());
     QCOMPARE(labels.title, QStringLiteral("R E C E B I M E N T O     Nº     000043"));
@@ -328,7 +345,12 @@ void TestCompanyReceipts::receiptCommand()
     QCOMPARE(lines.at(8), QByteArray("ACME LTDA\r"));
     QCOMPARE(lines.at(9), QByteArray("Data Baixa....: 12/03/2010\r"));
     QCOMPARE(lines.at(10), QByteArray("Valor Recebido: 150,00\r"));
-    QVERIFY(m_msgs->texts().isEmpty());
+    // Written to a file: the clerk is told which and where.
+    QCOMPARE(m_msgs->texts(),
+             QStringList{QStringLiteral("Recibo gravado no arquivo \"%1\" da pasta:\n%2")
+                             .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(m_dir.path()))});
+    QCOMPARE(m_msgs->shown().last().icon, MessageIcon::Information);
+    m_msgs->clear();
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_SEG_FAC, HIS From SEG_HIS")),
              QStringList(2, QStringLiteral("3|") + twin.formKey + QStringLiteral(" - Imprimindo Dados")));
 

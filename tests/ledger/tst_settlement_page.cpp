@@ -909,7 +909,8 @@ void TestSettlementPage::textReceiptOfTheSecondSettlement()
     QCOMPARE(lines.at(6), line7);
     QCOMPARE(lines.at(8), payer);
     QCOMPARE(lines.at(9), QStringLiteral("Data Baixa....: 14/03/2010"));
-    QCOMPARE(lines.at(10), QStringLiteral("Valor Recebido: 150,00"));
+    // The money of this settlement, not the document's total settled.
+    QCOMPARE(lines.at(10), QStringLiteral("Valor Recebido: 50,00"));
     // A path that cannot be written: its message, the settlement kept.
     TestDatabase::Exec(QStringLiteral("Update PAR Set IMPREC = '%1'")
                            .arg(QDir(m_dir.path()).filePath(QStringLiteral("sem/pasta/recibo.txt"))));

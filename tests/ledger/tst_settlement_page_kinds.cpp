@@ -8,6 +8,7 @@
 #include "company_billing/company_billing_form.h"
 #include "finance/posting_form.h"
 #include "ledger/settlement_page.h"
+#include "ledger/engine/receipts.h"
 #include "settlement_page_fixture.h"
 
 #include <QFile>
@@ -81,13 +82,34 @@ void TestSettlementPageKinds::receiptRightRefusedAndReportReceipt()
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_USR, ID_SEG_FAC, HIS From SEG_HIS")),
              QStringList{QStringLiteral("007|3|Acesso negado FBOL_ASS - Imprimido Dados")});
     UseBuiltInUser();
-    // The reprint goes to RECIBO.TXT in the output folder.
-    o.doc->ReciboemAberto1Click();
-    QVERIFY(QFile::exists(QDir(m_dir.path()).filePath(QStringLiteral("RECIBO.TXT"))));
-    // The report receipt with TIP_REC 0.
-    TestDatabase::Exec(QStringLiteral("Update PAR Set TIP_REC = '0'"));
+    const QString printer = QDir(m_dir.path()).filePath(QStringLiteral("impressora.txt"));
+    TestDatabase::Exec(QStringLiteral("Update PAR Set IMPREC = '%1'").arg(printer));
     int previews = 0;
     ReportPreview::SetInterceptor([&](const ReportDocument &) { ++previews; });
+    // Nothing settled yet: no receipt of money never received, in either mode.
+    for (const char *mode : {"1", "0"}) {
+        TestDatabase::Exec(QStringLiteral("Update PAR Set TIP_REC = '%1'").arg(QString::fromLatin1(mode)));
+        m_msgs->clear();
+        o.doc->ReciboemAberto1Click();
+        QCOMPARE(m_msgs->texts(), QStringList{kNoReceiptSettlementMessage});
+    }
+    QCOMPARE(previews, 0);
+    QVERIFY(!QFile::exists(printer));
+    QVERIFY(!QFile::exists(QDir(m_dir.path()).filePath(QStringLiteral("RECIBO.TXT"))));
+    Settle(o, QStringLiteral("000001"));
+    Relist(o, 2); // every record: the settled one too
+    QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
+    QCOMPARE(SettlementKeys(o).size(), 1);
+    SelectSettlement(o, SettlementKeys(o).value(0));
+    // The text reprint goes to the receipt printer of the parameters.
+    TestDatabase::Exec(QStringLiteral("Update PAR Set TIP_REC = '1'"));
+    m_msgs->clear();
+    o.doc->ReciboemAberto1Click();
+    QVERIFY(QFile::exists(printer));
+    QVERIFY(!QFile::exists(QDir(m_dir.path()).filePath(QStringLiteral("RECIBO.TXT"))));
+    QCOMPARE(m_msgs->texts().size(), 1);
+    // The report receipt with TIP_REC 0.
+    TestDatabase::Exec(QStringLiteral("Update PAR Set TIP_REC = '0'"));
     o.doc->ReciboemAberto1Click();
     ReportPreview::SetInterceptor({});
     QCOMPARE(previews, 1);

@@ -114,7 +114,15 @@ private slots:
     void wholeListOffersNoneAndReprintNamesTheRightClickedRow_data();
     void wholeListOffersNoneAndReprintNamesTheRightClickedRow();
 
+    void partialSettlementReceiptStatesThePayment_data();
+    void partialSettlementReceiptStatesThePayment();
+
 private:
+    QString PrinterFileMessage() const
+    {
+        return QStringLiteral("Recibo gravado no arquivo \"impressora.txt\" da pasta:\n")
+               + QDir::toNativeSeparators(m_dir.path());
+    }
     ScriptedMessages *m_msgs = nullptr;
     QTemporaryDir m_dir;
     QString m_printer;
@@ -224,7 +232,9 @@ void TestSettlementReceipts::offeredReceiptNamesTheSettlementJustWritten()
     QCOMPARE(form->P_COB_BX->EditVLR_B->Value(), Amount::fromText(u"50,00"));
     m_msgs->answer(true);
     form->Settlements->B_GRAVAR_BXClick();
-    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Deseja imprimir Recibo Nº \"[ 000007 ]\" Agora?")});
+    QCOMPARE(m_msgs->texts().value(0), QStringLiteral("Deseja imprimir Recibo Nº \"[ 000007 ]\" Agora?"));
+    // The text receipt went to a file: the clerk is told which and where.
+    QCOMPARE(m_msgs->texts().mid(1), text ? QStringList{PrinterFileMessage()} : QStringList());
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select ID_COB_CB_BX From COB_CB_BX Where ID_COB_CB = '000007'")),
              QStringLiteral("000003"));
 
@@ -291,18 +301,102 @@ void TestSettlementReceipts::wholeListOffersNoneAndReprintNamesTheRightClickedRo
     QCOMPARE(previewed.filter(QStringLiteral(" de Março de 2010")),
              QStringList(2, QStringLiteral("BELO HORIZONTE, 20 de Março de 2010")));
 
-    // The text reprint: the member form's to its file in the output folder,
-    // the company forms' to the receipt printer.
+    // The text reprint goes where the offer sends it, the receipt printer of
+    // the parameters, never silently into another folder.
     TestDatabase::Exec(QStringLiteral("Update PAR Set TIP_REC = '1'"));
     form->ReciboemAberto1Click();
-    const QStringList lines =
-        ReadLines(kind == u"A" ? QDir(m_dir.path()).filePath(QStringLiteral("RECIBO.TXT")) : m_printer);
+    QVERIFY(!QFile::exists(QDir(m_dir.path()).filePath(QStringLiteral("RECIBO.TXT"))));
+    const QStringList lines = ReadLines(m_printer);
     QVERIFY(lines.size() > 10);
     QCOMPARE(lines.at(6), c.label + QStringLiteral("000003"));
     QCOMPARE(lines.at(8), c.payerName);
     QCOMPARE(lines.at(9), QStringLiteral("Data Baixa....: 15/03/2010"));
     QCOMPARE(lines.at(10), QStringLiteral("Valor Recebido: 50,00"));
-    QVERIFY(m_msgs->texts().isEmpty());
+    QCOMPARE(m_msgs->texts(), QStringList{PrinterFileMessage()});
+}
+
+void TestSettlementReceipts::partialSettlementReceiptStatesThePayment_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("text");
+    for (const char *kind : {"A", "E", "G"})
+        for (bool text : {false, true})
+            QTest::addRow("%s, %s", kind, text ? "40 columns" : "A4") << QString::fromLatin1(kind) << text;
+}
+
+// 100,00 and then 50,00 paid on a document of 150,00: each receipt, the one
+// offered after the settlement and the reprint from the pop-up, states the
+// money of its settlement on both copies, never the document's value or its
+// total settled.
+void TestSettlementReceipts::partialSettlementReceiptStatesThePayment()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, text);
+    if (text)
+        TestDatabase::Exec(QStringLiteral("Update PAR Set TIP_REC = '1'"));
+    ThreeOpenDocuments(kind);
+    InsertDocument(kind, "000011", "00001", "2010-03-30", "150", "150", "0");
+    auto form = OpenForm(kind);
+    form->CB_REC->setChecked(true);
+    QStringList previewed;
+    int previews = 0;
+    ReportPreview::SetInterceptor([&](const ReportDocument &doc) {
+        previewed = ReportTexts(doc);
+        ++previews;
+    });
+    // The amount each copy of the receipt just printed states.
+    const auto stated = [&]() -> QStringList {
+        if (!text)
+            return previewed.filter(QRegularExpression(QStringLiteral("^\\d+,\\d\\d \\( ")));
+        const QStringList lines = ReadLines(m_printer);
+        return lines.filter(QStringLiteral("Valor Recebido: "));
+    };
+    const auto expected = [&](const char *figures, const char *words) {
+        return QStringList(2, text ? QStringLiteral("Valor Recebido: ") + QString::fromUtf8(figures)
+                                   : QString::fromUtf8(figures) + QStringLiteral(" ( ") + QString::fromUtf8(words)
+                                         + QStringLiteral(")"));
+    };
+    const auto settle = [&](const char *principal) {
+        QVERIFY(SelectKey(form.get(), QStringLiteral("000011")));
+        form->Settlements->B_BAIXARClick();
+        TypeHolderAndComposition(form.get());
+        form->P_COB_BX->EditVLR_B->SetValue(Amount::fromText(QString::fromLatin1(principal)));
+        form->EditVLR_BExit();
+        m_msgs->clear();
+        m_msgs->answer(true);
+        form->Settlements->B_GRAVAR_BXClick();
+        QCOMPARE(m_msgs->texts().value(0), QStringLiteral("Deseja imprimir Recibo Nº \"[ 000011 ]\" Agora?"));
+    };
+
+    settle("100,00");
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Cast(SLD As Char) From COB_CB Where ID_COB_CB = '000011'")),
+             QStringLiteral("50.00"));
+    QCOMPARE(stated(), expected("100,00", "Cem Reais "));
+    settle("50,00");
+    QCOMPARE(stated(), expected("50,00", "Cinqüenta Reais "));
+    QCOMPARE(previews, text ? 0 : 2);
+
+    // The reprint of the first settlement, picked on the "&Baixas" page.
+    QFile::remove(m_printer);
+    previewed.clear();
+    form->CB_COB->setCurrentIndex(2);
+    Search(form.get(), 0, QString());
+    QVERIFY(RightClickKey(form.get(), QStringLiteral("000011")));
+    QAbstractItemView *settlements = form->G_LISTA_BX;
+    int row = -1;
+    for (int r = 0; r < settlements->model()->rowCount(); ++r)
+        if (settlements->model()->index(r, 0).data().toString() == u"000002")
+            row = r;
+    QVERIFY(row >= 0);
+    settlements->setCurrentIndex(settlements->model()->index(row, 0));
+    form->Settlements->G_LISTA_BXClick();
+    QCOMPARE(form->P_COB_BX->EditCOD_BX->text(), QStringLiteral("000002"));
+    m_msgs->clear();
+    form->ReciboemAberto1Click();
+    QCOMPARE(stated(), expected("100,00", "Cem Reais "));
+    QCOMPARE(m_msgs->texts(), text ? QStringList{PrinterFileMessage()} : QStringList());
+    if (text)
+        QCOMPARE(m_msgs->shown().last().icon, MessageIcon::Information);
 }
 
 QTEST_MAIN(TestSettlementReceipts)

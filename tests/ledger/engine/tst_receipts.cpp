@@ -17,7 +17,7 @@ TextReceipt Sample()
     r.payerCode = QStringLiteral("00007");
     r.payerName = QStringLiteral("JOSÉ DA SILVA");
     r.settlementDate = QDate(2010, 3, 14);
-    r.settledTotal = Amount::fromText(u"1234,50");
+    r.received = Amount::fromText(u"1234,50");
     return r;
 }
 
