@@ -120,8 +120,8 @@ void TestGroupedMembers::statements_data()
                                               {QStringLiteral(","), QStringLiteral("EMP.BAI")},
                                               {QStringLiteral(" - "), QStringLiteral("CID.NOM")},
                                               {QStringLiteral("/"), QStringLiteral("CID.EST")}})
-                            + " as ENDERECO  From EMP, ASS, CID Where (ASS.ID_EMP = EMP.ID_EMP) AND "
-                            "(EMP.ID_CID = CID.ID_CID) ";
+                            + " as ENDERECO  From ASS, EMP Left Join CID on (EMP.ID_CID = CID.ID_CID) Where "
+                            "(ASS.ID_EMP = EMP.ID_EMP) ";
     const QString companyLog = "FEMPASS_P|PRAVIA|3|Imprimindo Relatorio de Associados - Regional Empresa";
     QTest::newRow("by company, codes: no city, no company")
         << "company" << 0 << "" << "" << company + d + "\nOrder By EMP.ID_EMP" << QStringList{"00001", "00002"}
