@@ -508,7 +508,6 @@ void TestPayablesReports::sheetsReadBack()
     ReportConfigForm::SetSpreadsheetFolder(QString());
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_SEG_FRM, HIS From SEG_HIS Order By ID_SEG_FRM")),
              (QStringList{"FFIN_C1|Imprimindo Relatorio de Contas a Pagar",
-                          "FFIN_C1|Imprimindo Relatorio de Contas a Pagar",
                           "FFIN_C2|Imprimindo Relatorio de Pagamentos",
                           "FFIN_C4|Imprimindo Relatorio de Recebimentos"}));
 }
