@@ -277,6 +277,8 @@ void DocumentBatchForm::ShowRunPanel(bool shown)
     m_heightWithoutPanel = height();
     P_LOTE->setVisible(true);
     resize(width(), height() + P_LOTE->sizeHint().height() + layout()->spacing());
+    // Laid out at once: the run keeps the event loop busy.
+    layout()->activate();
 }
 
 void DocumentBatchForm::FormShow()
