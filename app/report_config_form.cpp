@@ -18,6 +18,7 @@
 #include "common/widgets/message_service.h"
 #include "common/widgets/screen_fit.h"
 #include "common/report/report_document.h"
+#include "common/report/report_preview.h"
 #include "common/report/row_source.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -542,10 +544,22 @@ bool ReportConfigForm::CheckRanges()
     return true;
 }
 
-bool ReportConfigForm::exportSpreadsheet()
+bool ReportConfigForm::openRows()
 {
     DataQuery &q = FDados->QAUX;
     q.Open();
+    if (!q.IsEmpty())
+        return true;
+    q.Close();
+    ShowWarning(kNothingToPrintMessage);
+    return false;
+}
+
+bool ReportConfigForm::exportSpreadsheet()
+{
+    DataQuery &q = FDados->QAUX;
+    if (!openRows())
+        return false;
     const QList<SheetColumn> columns = SheetColumns();
     std::optional<QueryRowSource> rows;
     if (!columns.isEmpty()) {
@@ -575,10 +589,11 @@ bool ReportConfigForm::WriteSheet(const SheetShape &shape)
     return true;
 }
 
-void ReportConfigForm::previewFromQuery()
+bool ReportConfigForm::previewFromQuery()
 {
     DataQuery &q = FDados->QAUX;
-    q.Open();
+    if (!openRows())
+        return false;
     TelaBack back(m_d.formName);
     AppState().Tela = m_d.reportFormName;
     try {
@@ -588,6 +603,7 @@ void ReportConfigForm::previewFromQuery()
         throw;
     }
     q.Close();
+    return true;
 }
 
 void ReportConfigForm::B_IMPRIMIRClick()
@@ -610,7 +626,7 @@ void ReportConfigForm::B_IMPRIMIRClick()
         } else if (const std::optional<bool> own = OwnOutput()) {
             done = *own;
         } else {
-            previewFromQuery();
+            done = previewFromQuery();
         }
         AppState().Tela = m_d.formName;
         if (!done)
@@ -665,7 +681,11 @@ void ReportConfigForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    FitToScreen(this);
+    // Wide enough for the whole caption in a title bar's bold font, beside
+    // the window's icon and buttons: a long one is not cut in the middle.
+    QFont title = QApplication::font();
+    title.setBold(true);
+    FitToScreen(this, QSize(QFontMetrics(title).horizontalAdvance(windowTitle()) + 140, 0));
     FormShow();
 }
 

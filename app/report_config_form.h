@@ -48,7 +48,8 @@
 // Imprimir checks the ranges and the period (stop icon, focus on the start
 // edit), puts the statement into QAUX, then either writes the spreadsheet
 // (row 1 the title, row 2 the column titles, data from row 3, codes as text)
-// or opens QAUX, previews the layout and closes QAUX. Both end with `Tela`
+// or opens QAUX, previews the layout and closes QAUX. A statement that finds
+// no row gives "Não é Possivel Imprimir!" instead of an empty page or sheet. Both end with `Tela`
 // back on the form and the access-log row (record "QJX", operation "3").
 // Database failures are shown in an error box and end the run.
 #include <QDate>
@@ -283,7 +284,9 @@ private:
     bool nameGreater(const QString &a, const QString &b) const;
     QString nameCondition(const QString &start, const QString &end) const;
     bool exportSpreadsheet();
-    void previewFromQuery();
+    bool previewFromQuery();
+    // Opens QAUX; false, after saying so, when the range found nothing to print.
+    bool openRows();
 
     ReportConfigDescription m_d;
     QList<RangeEdits> m_ranges;

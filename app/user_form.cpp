@@ -10,6 +10,7 @@
 #include "common/widgets/grid_fit.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/wait_form.h"
+#include "common/widgets/lookup_pair.h"
 #include "common/widgets/grid_fit.h"
 
 #include <QFocusEvent>
@@ -393,8 +394,12 @@ bool TFUSR_P::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // Another window coming to the front (the picker itself) is not leaving the edit.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && P_CAD->isEnabled()) {
+        // Another window coming to the front (the picker itself) is not leaving
+        // the edit, nor is a save or a cancel closing the page under it (its
+        // exits held, the page hidden).
+        const auto *edit = qobject_cast<QWidget *>(watched);
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && P_CAD->isEnabled()
+            && !PairExitsHeld::Held(this) && edit && edit->isVisible()) {
             if (watched == Field(QStringLiteral("EditID_USR_GRU")))
                 EditID_USR_GRUExit();
             else if (watched == Field(QStringLiteral("EditUSR_GRUNOM")))

@@ -305,6 +305,12 @@ void BillingDocumentForm::buildSearchPieces()
     CB_COB->addItems({kStatusOpen, QStringLiteral("Liquidados"), QStringLiteral("Todos")});
     CB_COB->setCurrentIndex(0);
     filterRow->addWidget(CB_COB);
+    // Like a typed search text, a new choice lists at once under "Pesquisa
+    // Automática"; otherwise it waits for "Pesquisar".
+    connect(CB_COB, &QComboBox::activated, this, [this] {
+        if (CB_PESQ->isChecked())
+            B_PESQClick();
+    });
     if (auto *list = qobject_cast<QVBoxLayout *>(TS_LIS->layout()))
         list->insertLayout(0, filterRow);
 
@@ -382,7 +388,7 @@ void BillingDocumentForm::buildSettlementPage()
             });
     connect(G_LISTA_BX, &QTableView::doubleClicked, this, [this] { Settlements->G_LISTA_BXDblClick(); });
     buildSettlementEntry(page);
-    PC_CAD->addTab(TS_CAD_BX, QStringLiteral("&Baixas"));
+    PC_CAD->addTab(TS_CAD_BX, QStringLiteral("Baixa&s"));
     ShowBalanceHint(Amount(), QString());
     LimparLista_BX();
 }

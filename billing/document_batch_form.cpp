@@ -194,11 +194,9 @@ void DocumentBatchForm::BuildWindow()
     progress->addWidget(LabelSTATUS);
     progress->addWidget(PB_STATUS);
     progress->addWidget(B_CANCELA, 0, Qt::AlignRight);
-    // The run's panel has its room from the start: the window keeps its size
-    // and its buttons their place when it appears.
-    QSizePolicy keep = P_LOTE->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    P_LOTE->setSizePolicy(keep);
+    // The run's panel lies under the buttons: the window grows by its height
+    // while a run goes on, so the buttons keep their place and no empty band
+    // is left when no run goes on.
     P_LOTE->setVisible(false);
     outer->addWidget(P_LOTE);
 
@@ -264,6 +262,23 @@ void DocumentBatchForm::showEvent(QShowEvent *event)
         FitToScreen(this);
         FormShow();
     }
+}
+
+void DocumentBatchForm::ShowRunPanel(bool shown)
+{
+    if (shown == P_LOTE->isVisible())
+        return;
+    if (!shown) {
+        P_LOTE->setVisible(false);
+        if (m_heightWithoutPanel > 0)
+            resize(width(), m_heightWithoutPanel);
+        return;
+    }
+    m_heightWithoutPanel = height();
+    P_LOTE->setVisible(true);
+    resize(width(), height() + P_LOTE->sizeHint().height() + layout()->spacing());
+    // Laid out at once: the run keeps the event loop busy.
+    layout()->activate();
 }
 
 void DocumentBatchForm::FormShow()
@@ -346,7 +361,7 @@ void DocumentBatchForm::B_GRAVARClick()
         return;
     RunShowingErrors([this] { run(); });
     m_run = false;
-    P_LOTE->setVisible(false);
+    ShowRunPanel(false);
     B_GRAVAR->setEnabled(true);
     B_CANCELAR->setEnabled(true);
 }
@@ -432,7 +447,7 @@ void DocumentBatchForm::run()
 
     PB_STATUS->setRange(0, payers * request.quantity - ResumedDocuments(request));
     PB_STATUS->setValue(0);
-    P_LOTE->setVisible(true);
+    ShowRunPanel(true);
     // Only "Cancelar" acts while the run goes on: no typing, no second run,
     // no closing.
     QList<QWidget *> held;
@@ -447,7 +462,7 @@ void DocumentBatchForm::run()
     m_resume = result.resume;
     for (QWidget *w : held)
         w->setEnabled(true);
-    P_LOTE->setVisible(false);
+    ShowRunPanel(false);
     // Every payer starts again from the first due date; so does a next run.
     EditDAT_V->setDate(request.document.dueDate);
     // Pressing the button again goes on from the first payer still to bill.

@@ -162,6 +162,8 @@ protected:
 private:
     void run();
     void report(const DocumentBatchResult &result);
+    // Shows or hides the run's panel, the window growing by its height.
+    void ShowRunPanel(bool shown);
 
     // The range's first edit: a run cut short by a lost server leaves it on
     // the first payer still to bill.
@@ -173,4 +175,5 @@ private:
     QString m_defaultType, m_defaultDocumentType, m_defaultAccount;
     bool m_run = false;
     bool m_shown = false;
+    int m_heightWithoutPanel = 0;
 };

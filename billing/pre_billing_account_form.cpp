@@ -205,7 +205,7 @@ void TFBOL_PRE_C::B_AJUSTARVLRClick()
         ShowError(e.message());
         return;
     }
-    ShowWarning(QStringLiteral("Inclusão / Exclusão concluídos com sucesso!"));
+    ShowInformation(QStringLiteral("Inclusão / Exclusão concluídos com sucesso!"));
 }
 
 void TFBOL_PRE_C::importUsageFile()
@@ -241,7 +241,7 @@ void TFBOL_PRE_C::importUsageFile()
         ShowWarning(r.message);
         return;
     }
-    ShowWarning(QStringLiteral("Inclusão / Exclusão concluídos com sucesso!"));
+    ShowInformation(QStringLiteral("Inclusão / Exclusão concluídos com sucesso!"));
 }
 
 void TFBOL_PRE_C::B_ExcelClick()

@@ -148,6 +148,6 @@ void TFBOL_PRE_A::B_AJUSTARVLRClick()
         ShowWarning(outcome.message);
         return;
     }
-    ShowWarning(QStringLiteral("Ajustes concluídos com sucesso!"));
+    ShowInformation(QStringLiteral("Ajustes concluídos com sucesso!"));
     close();
 }

@@ -937,7 +937,7 @@ void TFBOL_PRE_P::B_CobrancaClick()
     }
     MemoSTATUS->appendPlainText(BatchFinishedLine(result.batch, Clock::Now()));
     pump();
-    ShowWarning(QStringLiteral("Registros transferidos com sucesso..."));
+    ShowInformation(QStringLiteral("Registros transferidos com sucesso..."));
     B_CANCELA->setText(QStringLiteral("Fechar"));
 }
 

@@ -138,5 +138,5 @@ void ReturnLogForm::B_SalvarClick()
 {
     const QString path = SaveLog();
     if (!path.isEmpty())
-        ShowWarning(QStringLiteral("Arquivo \"") + path + QStringLiteral("\" salvo com sucesso!"));
+        ShowInformation(QStringLiteral("Arquivo \"") + path + QStringLiteral("\" salvo com sucesso!"));
 }

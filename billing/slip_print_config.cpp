@@ -200,7 +200,7 @@ QList<SheetColumn> TFBOL_ASS_C::SheetColumns() const
             SheetText("Vencimento", "DAT_V"),
             settlement,
             {QStringLiteral("Valor"), QStringLiteral("VLR"), SheetColumn::Kind::Amount, {}},
-            {QStringLiteral("Valor Baixa"), QStringLiteral("VLR_BX"), SheetColumn::Kind::Amount, {}},
+            {QStringLiteral("Valor Baixa"), PrintStatements().settledColumn, SheetColumn::Kind::Amount, {}},
             {QStringLiteral("Saldo"), QStringLiteral("SLD"), SheetColumn::Kind::Amount, {}}};
 }
 
@@ -239,6 +239,7 @@ void TFBOL_ASS_C::PreviewReport()
     const SlipPrintStatements st = SlipPrintStatementsFor(Selection());
     TFBOL_ASS_I report;
     report.SUB_TITULO = st.subtitle;
+    report.SettledField = st.settledColumn;
     QueryRowSource rows = AuxRowsFromStart();
     switch (SlipPrintKind(RG_TIP->ItemIndex())) {
     case SlipPrintKind::Slip:

@@ -591,7 +591,7 @@ ReportDocument TFBOL_ASS_I::MOD_02(RowSource &rows) const
         {QStringLiteral("DAT_V"), QStringLiteral("Vencimento"), 20, FieldFormat::date(), Qt::AlignHCenter},
         {QStringLiteral("DAT_B"), QStringLiteral("Baixa"), 20, FieldFormat::date(), Qt::AlignHCenter},
         {QStringLiteral("VLR"), QStringLiteral("Valor"), 24, FieldFormat::money(), Qt::AlignRight},
-        {QStringLiteral("VLR_BX"), QStringLiteral("Valor Baixa"), 24, FieldFormat::money(), Qt::AlignRight},
+        {SettledField, QStringLiteral("Valor Baixa"), 24, FieldFormat::money(), Qt::AlignRight},
         {QStringLiteral("SLD"), QStringLiteral("Saldo"), 24, FieldFormat::money(), Qt::AlignRight},
     };
     const QList<QPair<double, double>> spans = list.columnSpans();

@@ -158,6 +158,8 @@ public:
     QString PayerColumn2 = QStringLiteral("ASSNOM");
     QString PayerCaption2 = QStringLiteral("Associado / CPF");
     QString SUB_TITULO;
+    // The field of `MOD_02`'s "Valor Baixa" (SlipPrintStatements::settledColumn).
+    QString SettledField = QStringLiteral("VLR_BX");
     QString RODAPE;
     QImage EditLOGO;
     bool EditLOGOStretch = false;

@@ -143,6 +143,7 @@ void TFBOL_EMP_C::PreviewReport()
     job.kind = Kind();
     job.subtitle = st.subtitle;
     job.totalsStatement = st.totals.join(QLatin1Char('\n'));
+    job.settledColumn = st.settledColumn;
     job.decoration = Decoration(kCompanyBillingListTitle);
     QueryRowSource rows = AuxRowsFromStart();
     PreviewCompanyPrint(job, rows);

@@ -13,6 +13,7 @@ void PreviewBillingList(TFBOL_ASS_I &report, const CompanyPrintJob &job, RowSour
     report.RODAPE = job.decoration.rodape;
     report.EditLOGO = job.decoration.logo;
     report.EditLOGOStretch = job.decoration.stretch;
+    report.SettledField = job.settledColumn;
     report.OpenTotals(job.totalsStatement, MainDb());
     TFBOL_ASS_I::Preview(report.MOD_02(rows));
 }

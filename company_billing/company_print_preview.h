@@ -12,6 +12,7 @@ struct CompanyPrintJob {
     CompanyPrintKind kind = CompanyPrintKind::Slip;
     QString subtitle;        // SUB_TITULO (and SUBTIT_04 of the company list)
     QString totalsStatement; // the lists' totals
+    QString settledColumn = QStringLiteral("VLR_BX"); // the lists' 'Valor Baixa'
     ReportDecoration decoration; // logo, stretch and footer of the parameters row
 };
 

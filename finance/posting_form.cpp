@@ -82,7 +82,7 @@ PostingFormTexts PostingFormTexts::Credit()
     t.settlementRefused = QStringLiteral("Acesso negado FLAN_C - Inserir Dados");
     t.batchInsertLog = QStringLiteral("FLAN_C - Inserir Dados - Baixa");
     t.batchAlterLog = QStringLiteral("FLAN_C - Alterar Dados - Itens");
-    t.undoRefused = QStringLiteral("FLAN_C - Excluir Dados");
+    t.undoRefused = QStringLiteral("Acesso negado FLAN_C - Excluir Dados");
     t.undoAlterLog = QStringLiteral("FLAN_C - Alterar Dados");
     t.undoDeleteLog = QStringLiteral("FLAN_C - Excluir Dados - Itens");
     t.receiptLog = QStringLiteral("FLAN_C - Imprimir Dados");
@@ -116,7 +116,7 @@ PostingFormTexts PostingFormTexts::Debit()
     t.settlementRefused = QStringLiteral("Acesso negado FLAN - Inserir Dados - Itens");
     t.batchInsertLog = QStringLiteral("FLAN - Inserir Dados - Baixa");
     t.batchAlterLog = QStringLiteral("FLAN - Alterar Dados - Itens");
-    t.undoRefused = QStringLiteral("FLAN - Excluir Dados - Itens");
+    t.undoRefused = QStringLiteral("Acesso negado FLAN - Excluir Dados - Itens");
     t.undoAlterLog = QStringLiteral("FLAN - Alterar Dados - Itens");
     t.undoDeleteLog = QStringLiteral("FLAN - Excluir Dados - Itens");
     t.receiptLog = QStringLiteral("FLAN - Imprimir Dados");
@@ -332,7 +332,7 @@ void TFLAN::buildSettlementTab()
 {
     TS_CAD_BX = new QWidget;
     TS_CAD_BX->setObjectName(QStringLiteral("TS_CAD_BX"));
-    PC_CAD->insertTab(PC_CAD->indexOf(TS_CAD) + 1, TS_CAD_BX, QStringLiteral("&Baixas"));
+    PC_CAD->insertTab(PC_CAD->indexOf(TS_CAD) + 1, TS_CAD_BX, QStringLiteral("Baixa&s"));
     auto *tab = new QVBoxLayout(TS_CAD_BX);
     tab->setContentsMargins(2, 2, 2, 2);
     P_CAD_BX = new QWidget(TS_CAD_BX);
@@ -646,6 +646,11 @@ void TFLAN::LoadRow(const QString &key)
             continue;
         SetFieldValue(spec.name, r.value(spec.column));
     }
+    // The installment controls belong to a new entry: a stored posting is one
+    // installment, whatever an earlier entry in this window asked for.
+    for (const FieldSpec &spec : Description().fields)
+        if (!spec.inTable && spec.kind == FieldKind::Amount)
+            AmountField(spec.name)->setText(spec.defaultValue);
     const Amount balance = PostingAmount(r.value(QStringLiteral("SLD")));
     m_loadedPosting = PostingRecord();
     m_loadedPosting.amount = PostingAmount(r.value(QStringLiteral("VLR")));

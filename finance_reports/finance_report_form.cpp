@@ -142,6 +142,8 @@ bool FinanceReportForm::CheckRanges()
 ReportDecoration FinanceReportForm::FinanceDecoration(const QString &title) const
 {
     ReportDecoration d = Decoration(title);
+    // The preview is named after the report, not after this window.
+    d.caption = title;
     d.subtitle = PeriodText();
     return d;
 }

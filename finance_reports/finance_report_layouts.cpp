@@ -98,4 +98,7 @@ TFFIN_I5::TFFIN_I5(const ReportDecoration &decoration)
                       column("Tipo", "TIP", 30, Qt::AlignHCenter),
                       column("Valor", "VLR", 70, Qt::AlignRight),
                       column("Saldo", "SLD", 69, Qt::AlignRight)};
+    // The opening balance, the blank lines and the closing totals have no
+    // movement code: the count is of the movements listed.
+    m_list.Counted = [](const RowSource &row) { return !row.value(QStringLiteral("ID_LAN_COB")).toString().trimmed().isEmpty(); };
 }

@@ -7,6 +7,7 @@
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
 #include "ledger/engine/posting_lock.h"
+#include "ledger/engine/settlements.h"
 #include "ledger/settlement_entry.h"
 
 #include <QCheckBox>
@@ -50,7 +51,7 @@ void SettlementPage::Build(QBoxLayout *panel, QWidget *title, QWidget *leftOfBut
     };
     B_BAIXA_DES = button("B_BAIXA_DES", QStringLiteral("Desfazer Baixa"), QStringLiteral("Desfazer Baixa"));
     B_GRAVAR_BX = button("B_GRAVAR_BX", QStringLiteral("Gravar Baixa"), QString());
-    B_CANCELAR_BX = button("B_CANCELAR_BX", QStringLiteral("&Cancelar Baixa"), QStringLiteral("Cancelar Baixa"));
+    B_CANCELAR_BX = button("B_CANCELAR_BX", QStringLiteral("Cancelar Bai&xa"), QStringLiteral("Cancelar Baixa"));
     panel->addLayout(buttons);
 
     connect(B_GRAVAR_BX, &QPushButton::clicked, this, [this] { B_GRAVAR_BXClick(); });
@@ -134,8 +135,9 @@ void SettlementPage::B_BAIXARClick()
             return;
         }
         Amount openBalance;
+        // The stored record decides, not a list cell that may be stale: one
+        // settled in full has nothing left to settle.
         if (m_d.book == SettlementBook::Documents) {
-            // The stored document decides, not a list cell that may be stale.
             const std::optional<BillingDocument> doc = ReadBillingDocument(record);
             if (!doc)
                 return;
@@ -144,6 +146,14 @@ void SettlementPage::B_BAIXARClick()
                 return;
             }
             openBalance = doc->balance;
+        } else {
+            const std::optional<PostingFigures> posting = ReadPostingFigures(record);
+            if (!posting)
+                return;
+            if (posting->balance.cents() <= 0 && !posting->amount.isZero()) {
+                ShowWarning(kDocumentAlreadySettledMessage);
+                return;
+            }
         }
         if (!m_d.startLogText.isEmpty())
             WriteAccessLog(user, m_d.logKey, record, LogOperation::Insert, m_d.startLogText);

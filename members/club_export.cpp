@@ -229,7 +229,7 @@ void TFEXPORT_CLU::B_SalvarClick()
         ShowError(result.error);
         return;
     }
-    ShowWarning(QStringLiteral("Arquivo \"") + QDir::toNativeSeparators(result.path)
+    ShowInformation(QStringLiteral("Arquivo \"") + QDir::toNativeSeparators(result.path)
                 + QStringLiteral("\" salvo com sucesso!"));
 }
 

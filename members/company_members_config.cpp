@@ -53,14 +53,16 @@ QString TFEMPASS_C::MasterStatement() const
                                             {QStringLiteral(" - "), QStringLiteral("CID.NOM")},
                                             {QStringLiteral("/"), QStringLiteral("CID.EST")}})
                             + QStringLiteral(" as ENDERECO ");
+    // A company without a city is listed with the address it has.
     if (!CB_EXIBIR->isChecked())
         return QStringLiteral(" Select Distinct EMP.ID_EMP, EMP.NOM,") + address
-               + QStringLiteral(" From EMP, ASS, CID Where (ASS.ID_EMP = EMP.ID_EMP) AND (EMP.ID_CID = CID.ID_CID) ")
+               + QStringLiteral(" From ASS, EMP Left Join CID on (EMP.ID_CID = CID.ID_CID) Where (ASS.ID_EMP = "
+                                "EMP.ID_EMP) ")
                + GroupRange() + PeriodPiece() + MemberReportFilter();
     // The companies of the list, and those of the range with no member
     // registered in the period.
     return QStringLiteral(" Select Distinct EMP.ID_EMP, EMP.NOM,") + address
-           + QStringLiteral(" from EMP, CID Where (EMP.ID_CID = CID.ID_CID) ") + GroupRange()
+           + QStringLiteral(" from EMP Left Join CID on (EMP.ID_CID = CID.ID_CID) Where 1=1 ") + GroupRange()
            + QStringLiteral(" and ((EMP.ID_EMP in (Select ASS.ID_EMP From ASS Where 1=1") + PeriodPiece()
            + MemberReportFilter() + QStringLiteral(")) or not exists (Select 1 From ASS Where (ASS.ID_EMP = EMP.ID_EMP)")
            + PeriodPiece() + QStringLiteral("))");

@@ -104,8 +104,8 @@ QString TFCIPA_I::TermStatement(const QString &term)
     return QStringLiteral("Select CIPA.*, EMP.NOM as EMPNOM, EMP.CNPJ as EMPCNPJ, EMP.TEL as EMPTEL, ")
            + AddressLineSql(QStringLiteral("EMP"), QStringLiteral("-"))
            + QStringLiteral(" as ENDERECO "
-                          "From CIPA, EMP,CID Where(CIPA.ID_EMP = EMP.ID_EMP) and (EMP.ID_CID = CID.ID_CID) and "
-                          "(ID_CIPA = ")
+                          "From CIPA, EMP Left Join CID on (EMP.ID_CID = CID.ID_CID) Where (CIPA.ID_EMP = "
+                          "EMP.ID_EMP) and (ID_CIPA = ")
            + SqlQuote(term) + QStringLiteral(")\nOrder By ID_CIPA");
 }
 

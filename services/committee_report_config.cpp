@@ -35,12 +35,14 @@ QStringList TFCIPA_C::StatementLines() const
     QString company = RangeCondition(QStringLiteral("EMP"));
     if (!company.isEmpty())
         company = QStringLiteral(" and ") + company;
-    // Terms whose company has no city row are not reported: the statement joins CID.
+    // The city is optional on a company: a term of a company without one is
+    // listed with the address it has.
     return {QStringLiteral("Select EMP.NOM as EMPNOM, EMP.CNPJ as EMPCNPJ, EMP.TEL as EMPTEL, CIPA.ID_CIPA, ")
                 + AddressLineSql(QStringLiteral("EMP"))
                 + QStringLiteral(" as "
                            "ENDERECO, CIPA.DAT_I as DAT_I, CIPA.DAT_P as DAT_P, CIPA.DAT_IM as DAT_IM, CIPA.DAT_FM as "
-                           "DAT_FM From EMP, CIPA, CID Where (CIPA.ID_EMP = EMP.ID_EMP) and (EMP.ID_CID = CID.ID_CID)")
+                           "DAT_FM From CIPA, EMP Left Join CID on (EMP.ID_CID = CID.ID_CID) Where (CIPA.ID_EMP = "
+                           "EMP.ID_EMP)")
                 + company,
             QStringLiteral("Order By ") + (NameOrder() ? QStringLiteral("EMP.NOM") : QStringLiteral("CIPA.ID_CIPA"))};
 }

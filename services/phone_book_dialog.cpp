@@ -72,6 +72,8 @@ TFTEL::TFTEL(QWidget *parent)
     EditNOM = line("EditNOM");
     EditNOM->setMaxLength(50);
     SetUpperCase(EditNOM);
+    // Wide enough for a full name as clerks type it, not only its tail.
+    EditNOM->setMinimumWidth(EditNOM->fontMetrics().horizontalAdvance(QString(32, QLatin1Char('N'))) + 16);
     place(0, 2, QStringLiteral("Nome"), EditNOM);
     EditDAT_N = new TickedDateTimeEdit(TickedDateTimeEdit::Kind::Date, QStringLiteral("EditDAT_N"),
                                        QStringLiteral("Nascimento"), panel);

@@ -49,6 +49,14 @@ QString PrintPeriodCondition(SlipPrintOrder order, const QString &orderColumn, c
                : " and (COB_CB.DAT_V >= " + from + ") and (COB_CB.DAT_V <= " + to + ")";
 }
 
+QStringList ReceivedTotalsStatement(const QString &tables, const QString &where)
+{
+    return {QStringLiteral("Select sum(VLR) as TOTVLR, sum(VLR_BX) as TOTBX, sum(SLD) as TOT From (Select "
+                           "max(COB_CB.VLR) as VLR, sum(COB_CB_BX.VLR_S) as VLR_BX, max(COB_CB.SLD) as SLD ")
+                + tables,
+            where, QStringLiteral("Group By COB_CB.ID_COB_CB) as RECEBIDAS")};
+}
+
 QString PrintPeriodText(const QDate &start, const QDate &end)
 {
     return Display(start) + " até " + Display(end);
@@ -76,8 +84,9 @@ QStringList SlipDataSetSelect()
                 + QStringLiteral(" as ENDER,"),
             QStringLiteral(
                 "ASS.CEP as ASSCEP, ASS.CNPJ as CPFCNPJ, Concat(CID_ASS.NOM, ' / ', CID_ASS.EST) as CIDEST, "
-                "PLC.DES as PLCNOM, COB_MOE.DES as MOENOM From COB_CB, TIP_COB, PMV, ASS, PLC, COB_MOE, CID as "
-                "CID_ASS, CID as CID_PMV, PLC as PLC1, PLC as PLC2")};
+                "PLC.DES as PLCNOM, COB_MOE.DES as MOENOM From COB_CB, TIP_COB, PMV Left Join CID as CID_PMV on "
+                "(PMV.ID_CID = CID_PMV.ID_CID), ASS Left Join CID as CID_ASS on (ASS.ID_CID = CID_ASS.ID_CID), PLC, "
+                "COB_MOE, PLC as PLC1, PLC as PLC2")};
 }
 
 SlipPrintStatements SlipPrintStatementsFor(const SlipPrintSelection &s)
@@ -108,21 +117,24 @@ SlipPrintStatements SlipPrintStatementsFor(const SlipPrintSelection &s)
                         + " and (TIP_COB.ID_COB_MOE = COB_MOE.ID_COB_MOE) and (COB_CB.VLR_BX = 0) and (COB_CB.TIP = "
                           "'A') and (PLC1.ID_PLC = COB_CB.ID_PLC_1) and (PLC2.ID_PLC = COB_CB.ID_PLC_2) and "
                           "(COB_CB.ID_TIP_COB = TIP_COB.ID_TIP_COB) and (TIP_COB.ID_PMV = PMV.ID_PMV) and";
-        out.data << "(ASS.ID_CID = CID_ASS.ID_CID) and (PMV.ID_CID = CID_PMV.ID_CID) and  (" + F + ") Order By " + R;
+        // The city is optional: a member without one still gets his slip.
+        out.data << "(" + F + ") Order By " + R;
         out.totals << QStringLiteral("Select PAR.COD, PAR.ID_PMV, PMV.ID_PMV, PMV.NOM From PAR, PMV Where "
                                      "(PAR.ID_PMV = PMV.ID_PMV) and (PAR.COD = '000')");
         break;
     case SlipPrintKind::Received: {
         const QString where = "Where " + M + A + D
                               + " and (COB_CB_BX.ID_COB_CB = COB_CB.ID_COB_CB) and (COB_CB.TIP = 'A')";
+        const QString tables = QStringLiteral("From COB_CB, TIP_COB, PMV, ASS, PLC, COB_CB_BX");
         out.data << QStringLiteral("Select COB_CB.*, TIP_COB.DES as TC_DES, ")
                         + PrintNameAndDocument(QStringLiteral("ASS"))
                         + QStringLiteral(" as ASSNOM, ASS.BAI as ASSBAI, ASS.LOGR as ASSLOGR, PLC.DES as PLCNOM, "
-                                         "COB_CB_BX.DAT_B, COB_CB_BX.VLR_S From COB_CB, TIP_COB, PMV, ASS, PLC, COB_CB_BX")
+                                         "COB_CB_BX.DAT_B, COB_CB_BX.VLR_S ")
+                        + tables
                  << where << typeJoin + R;
-        out.totals << QStringLiteral("Select sum(VLR) as TOTVLR, sum(COB_CB.VLR_BX) as TOTBX, sum(SLD) as TOT "
-                                     "From COB_CB, TIP_COB, PMV, ASS, PLC, COB_CB_BX")
-                   << where << typeJoin + O;
+        out.totals = ReceivedTotalsStatement(
+            tables, where + " and (COB_CB.ID_TIP_COB = TIP_COB.ID_TIP_COB) and (" + F + ")");
+        out.settledColumn = QStringLiteral("VLR_S");
         out.subtitle = "Cobrança Recebida de " + period;
         break;
     }

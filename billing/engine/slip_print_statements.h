@@ -33,6 +33,9 @@ struct SlipPrintStatements {
     QStringList data;   // QTMP
     QStringList totals; // QAUX
     QString subtitle;
+    // The column of a list row's "Valor Baixa": the slip's settled total, or,
+    // in the received list (a line per settlement), that settlement's amount.
+    QString settledColumn = QStringLiteral("VLR_BX");
 };
 
 bool IsSlipListKind(SlipPrintKind kind);
@@ -49,6 +52,10 @@ QString PrintNameAndDocument(const QString &table);
 // The period on the order's own date (issue, due, settlement), or on the due
 // date for the other orders.
 QString PrintPeriodCondition(SlipPrintOrder order, const QString &orderColumn, const QDate &start, const QDate &end);
+// The received list's totals over `tables` and `where` (the list's own
+// tables and conditions, a row per settlement): "Valor Total" and "Saldo
+// Total" count each slip once, "Total Baixa" sums the settlements listed.
+QStringList ReceivedTotalsStatement(const QString &tables, const QString &where);
 // "01/04/2026 até 30/04/2026", as the subtitles say it.
 QString PrintPeriodText(const QDate &start, const QDate &end);
 SlipPrintStatements SlipPrintStatementsFor(const SlipPrintSelection &s);

@@ -87,7 +87,10 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
     report.setPageFooter(foot);
 
     QList<Amount> totals(TotalFields.size());
+    int counted = 0;
     while (rows.next()) {
+        if (!Counted || Counted(rows))
+            ++counted;
         for (qsizetype t = 0; t < TotalFields.size(); ++t) {
             const QString text = rows.value(TotalFields[t]).toString().trimmed();
             std::optional<Amount> a = Amount::tryFromSql(text);
@@ -119,7 +122,7 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
     const QString caption = QString::fromUtf8(CountCaption);
     const double captionWidth = Band::TextWidth(caption, heading) + 2;
     summary.text(QRectF(0, 3, captionWidth, 4.5), caption, heading);
-    summary.text(QRectF(captionWidth, 3, 30, 4.5), QString::number(report.detailCount()), heading);
+    summary.text(QRectF(captionWidth, 3, 30, 4.5), QString::number(counted), heading);
     for (qsizetype t = 0; t < TotalFields.size(); ++t) {
         for (qsizetype i = 0; i < Columns.size(); ++i) {
             if (Columns[i].field.compare(TotalFields[t], Qt::CaseInsensitive) != 0)

@@ -64,6 +64,10 @@ public:
     // sum under its own column in that column's format, beside the count.
     // Sums are exact: each value is read as a decimal text, never a double.
     QStringList TotalFields;
+    // Which lines "Quantidade de Registros Listados:" counts; unset: every
+    // line. A list that lays out lines of its own between the records
+    // (balances, blanks, totals) counts only the records.
+    std::function<bool(const RowSource &row)> Counted;
     // Lets a form add to the summary line (totals read elsewhere, say); the
     // band comes with the count and the totals in, and may be made taller.
     std::function<void(Band &summary)> SummaryExtra;

@@ -15,8 +15,10 @@
 
 namespace {
 
-// A long list is measured on its first rows (and the current one): the widths
-// settle there, and a search over thousands of rows stays quick.
+// A long list is measured on its first rows, the current one and the rows in
+// view: the widths settle on the first rows, and a search over thousands of
+// rows stays quick. A longer text scrolled into view widens its column from
+// then on, until the list is filled anew.
 constexpr int kMeasuredRows = 500;
 
 class ColumnFitter : public QObject {
@@ -41,6 +43,7 @@ public:
         connect(&m_timer, &QTimer::timeout, this, [this] { Fit(); });
         grid->viewport()->installEventFilter(this);
         grid->installEventFilter(this);
+        connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_timer.start(); });
         Watch();
         Fit();
     }
@@ -88,10 +91,17 @@ private:
         if (!model)
             return;
         const auto later = [this] { m_timer.start(); };
-        connect(model, &QAbstractItemModel::modelReset, this, later);
+        const auto anew = [this] {
+            m_seen.clear();
+            m_seenLetters.clear();
+            m_timer.start();
+        };
+        m_seen.clear();
+        m_seenLetters.clear();
+        connect(model, &QAbstractItemModel::modelReset, this, anew);
         connect(model, &QAbstractItemModel::layoutChanged, this, later);
         connect(model, &QAbstractItemModel::rowsInserted, this, later);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, later);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, anew);
         connect(model, &QAbstractItemModel::columnsInserted, this, later);
         connect(model, &QAbstractItemModel::dataChanged, this, later);
         connect(model, &QAbstractItemModel::headerDataChanged, this, later);
@@ -112,6 +122,12 @@ private:
         const int current = m_grid->currentIndex().row();
         if (current >= kMeasuredRows)
             measured << current;
+        const int firstShown = m_grid->rowAt(0);
+        if (firstShown >= kMeasuredRows) {
+            const int lastShown = m_grid->rowAt(m_grid->viewport()->height() - 1);
+            for (int r = firstShown; r <= (lastShown < 0 ? rows - 1 : lastShown); ++r)
+                measured << r;
+        }
         const QFontMetrics cells(m_grid->font());
         // The item's text margins, the grid line and a little air.
         const int margin =
@@ -135,6 +151,15 @@ private:
                 if (index.data(Qt::CheckStateRole).isValid())
                     width += indicator;
                 widest = qMax(widest, width);
+            }
+            if (c < m_seen.size()) {
+                widest = qMax(widest, m_seen.at(c));
+                letters = letters || m_seenLetters.at(c);
+                m_seen[c] = widest;
+                m_seenLetters[c] = letters;
+            } else {
+                m_seen << widest;
+                m_seenLetters << letters;
             }
             const int heading = header->isHidden() ? 0 : header->sectionSizeHint(c);
             const int least = qMax(heading, m_least.value(c, 0));
@@ -183,6 +208,10 @@ private:
     QList<int> m_least;
     QList<int> m_want;
     QList<int> m_floor;
+    // The widest text and whether letters were seen per column since the
+    // list was last filled anew, rows scrolled past included.
+    QList<int> m_seen;
+    QList<bool> m_seenLetters;
     QTimer m_timer;
     bool m_stretchLast = false;
 };

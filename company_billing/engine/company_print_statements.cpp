@@ -69,12 +69,13 @@ SlipPrintStatements CompanyPrintStatementsFor(const CompanyPrintSelection &s)
                         + CompanyAddressSql() + QStringLiteral(" as ENDER,")
                  << QStringLiteral(
                         "EMP.CEP as EMPCEP, EMP.CNPJ as CPFCNPJ, Concat(CID_EMP.NOM, ' / ', CID_EMP.EST) as CIDEST, "
-                        "PLC.DES as PLCNOM, COB_MOE.DES as MOENOM From COB_CB, TIP_COB, PMV, EMP, PLC, COB_MOE, "
-                        "CID as CID_EMP, CID as CID_PMV")
+                        "PLC.DES as PLCNOM, COB_MOE.DES as MOENOM From COB_CB, TIP_COB, PMV Left Join CID as CID_PMV "
+                        "on (PMV.ID_CID = CID_PMV.ID_CID), EMP Left Join CID as CID_EMP on (EMP.ID_CID = "
+                        "CID_EMP.ID_CID), PLC, COB_MOE")
                  << where
                         + " and (TIP_COB.ID_COB_MOE = COB_MOE.ID_COB_MOE) and (COB_CB.VLR_BX = 0) and (COB_CB.TIP = "
                         + DT + ") and (COB_CB.ID_TIP_COB = TIP_COB.ID_TIP_COB) and (TIP_COB.ID_PMV = PMV.ID_PMV) and"
-                 << "(EMP.ID_CID = CID_EMP.ID_CID) and (PMV.ID_CID = CID_PMV.ID_CID) and  (" + F + ") Order By " + R;
+                 << "(" + F + ") Order By " + R; // the city optional, as on the guide
         out.totals << kParametersQuery;
         break;
     case CompanyPrintKind::Guide:
@@ -93,13 +94,15 @@ SlipPrintStatements CompanyPrintStatementsFor(const CompanyPrintSelection &s)
                         "EMPNUM, EMP.CMP as EMPCMP, EMP.BAI as EMPBAI, CID_EMP.NOM as EMPCID, CID_EMP.EST as EMPEST, ")
                  << CompanyAddressSql()
                         + QStringLiteral(" as EMPLOGRBAI, Concat(CID_EMP.NOM, ' / ', CID_EMP.EST) as EMPCIDEST ")
-                 << QStringLiteral("From COB_CB, TIP_COB, PMV, EMP, PLC, COB_MOE, ATI, CID as CID_EMP, CID as CID_PMV ")
+                 << QStringLiteral("From COB_CB, TIP_COB, PMV Left Join CID as CID_PMV on (PMV.ID_CID = CID_PMV.ID_CID), "
+                                   "EMP Left Join ATI on (EMP.ID_ATI = ATI.ID_ATI) Left Join CID as CID_EMP on "
+                                   "(EMP.ID_CID = CID_EMP.ID_CID), PLC, COB_MOE ")
                  << where
                         + " and (TIP_COB.ID_COB_MOE = COB_MOE.ID_COB_MOE) and (COB_CB.VLR_BX = 0) and (COB_CB.TIP = "
                         + DT + ") and (COB_CB.ID_TIP_COB = TIP_COB.ID_TIP_COB) and (TIP_COB.ID_PMV = PMV.ID_PMV) and "
-                 << "(EMP.ID_ATI = ATI.ID_ATI) and (EMP.ID_CID = CID_EMP.ID_CID) and (PMV.ID_CID = CID_PMV.ID_CID) "
-                    "and  ("
-                        + F + ") Order By " + R;
+                 // The activity and the city are optional: a company without
+                 // them still gets its guide.
+                 << "(" + F + ") Order By " + R;
         out.totals << kParametersQuery;
         break;
     case CompanyPrintKind::Received: {
@@ -111,7 +114,10 @@ SlipPrintStatements CompanyPrintStatementsFor(const CompanyPrintSelection &s)
         const QString tables = QStringLiteral("From COB_CB, TIP_COB, PMV, EMP, PLC, COB_CB_BX");
         out.data << listColumns + "COB_CB_BX.DAT_B, COB_CB_BX.VLR_S " + tables << where + join + DT + ")"
                  << typeJoin + R;
-        out.totals << totalColumns + tables << where + join + DT + ")" << typeJoin + O;
+        out.totals = ReceivedTotalsStatement(tables, where + join + DT + ")"
+                                                         + " and (COB_CB.ID_TIP_COB = TIP_COB.ID_TIP_COB) and ("
+                                                         + F + ")");
+        out.settledColumn = QStringLiteral("VLR_S");
         out.subtitle = "Cobrança Recebida de " + period;
         break;
     }

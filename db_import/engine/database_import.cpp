@@ -395,20 +395,33 @@ ImportResult RunImport(const ConnectionSettings &source, const ConnectionSetting
     return result;
 }
 
-QStringList ImportSummary(const ImportResult &result)
+namespace {
+
+// "1 registro", "1.234 registros".
+QString RowCountText(qint64 rows)
 {
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    return br.toString(rows) + (rows == 1 ? QStringLiteral(" registro") : QStringLiteral(" registros"));
+}
+
+} // namespace
+
+QStringList ImportSummary(const ImportResult &result)
+{
     QStringList lines;
     QStringList empty;
     lines << QString();
-    lines << QStringLiteral("Resumo da importação: %1 tabelas copiadas, %2 registros.")
+    lines << QStringLiteral("Resumo da importação: %1 %2, %3.")
                  .arg(result.tablesCopied)
-                 .arg(br.toString(result.rowsCopied));
+                 .arg(result.tablesCopied == 1 ? QStringLiteral("tabela copiada") : QStringLiteral("tabelas copiadas"),
+                      RowCountText(result.rowsCopied));
+    // Some statements spell their table in lower case; the summary names
+    // each table as the database and the rest of the program do.
     for (const auto &[table, rows] : result.tableRows) {
         if (rows == 0)
-            empty << table;
+            empty << table.toUpper();
         else
-            lines << QStringLiteral("  %1: %2 registros").arg(table, br.toString(rows));
+            lines << QStringLiteral("  %1: %2").arg(table.toUpper(), RowCountText(rows));
     }
     if (!empty.isEmpty())
         lines << QStringLiteral("Tabelas vazias (%1): %2").arg(empty.size()).arg(empty.join(QStringLiteral(", ")));

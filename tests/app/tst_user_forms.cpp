@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -61,6 +62,8 @@ private slots:
     void showKeepsPickerResultAndPickerReturnsKey();
     void printsEvenEmptyWithLogoFile();
     void groupCodeLeavesToPickerWhenUnknown();
+    void saveKeyInTheGroupPairSavesOnly_data();
+    void saveKeyInTheGroupPairSavesOnly();
     void groups();
 
 private:
@@ -465,6 +468,47 @@ void TestUserForms::groupCodeLeavesToPickerWhenUnknown()
     QCOMPARE(code->text(), QStringLiteral("01"));
     QCOMPARE(name->text(), QStringLiteral("ADMINISTRADORES"));
     QCOMPARE(AppState().Tela, QStringLiteral("FUSR_P"));
+    QVERIFY(messages.shown().isEmpty());
+}
+
+void TestUserForms::saveKeyInTheGroupPairSavesOnly_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("code") << "EditID_USR_GRU";
+    QTest::newRow("name") << "EditUSR_GRUNOM";
+}
+
+// Ctrl+G saves: the page closing after it is no one leaving the group pair.
+void TestUserForms::saveKeyInTheGroupPairSavesOnly()
+{
+    QFETCH(QString, focus);
+    int pickers = 0;
+    RegisterForm(QStringLiteral("TFUSR_GRU_P"), [&pickers](QWidget *parent) {
+        ++pickers;
+        auto *picker = new QDialog(parent);
+        QTimer::singleShot(0, picker, &QDialog::reject);
+        return picker;
+    });
+    ScriptedMessages messages;
+    auto form = openUsers(QStringLiteral("QJX"));
+    Click(form.get(), QStringLiteral("B_NOVO"));
+    form->LineField(QStringLiteral("EditNOM"))->setText(QStringLiteral("JOSE"));
+    form->LineField(QStringLiteral("EditAPE"))->setText(QStringLiteral("ZE"));
+    QLineEdit *code = form->LineField(QStringLiteral("EditID_USR_GRU"));
+    code->setFocus();
+    code->setText(QStringLiteral("02"));
+    form->LineField(QStringLiteral("EditUSR_GRUNOM"))->setFocus();
+    QCOMPARE(form->LineField(QStringLiteral("EditUSR_GRUNOM"))->text(), QStringLiteral("BALCAO"));
+    form->Field(focus)->setFocus();
+    QTest::keyClick(form->Field(focus), Qt::Key_G, Qt::ControlModifier);
+    QTest::qWait(50);
+    RegisterAllForms(); // the real picker back for the tests after
+    QCOMPARE(pickers, 0);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select NOM, APE, ID_USR_GRU From USR")),
+             QStringList{QStringLiteral("JOSE|ZE|02")});
+    // The page stands ready for the next user, its group pair empty.
+    QVERIFY(form->InEditMode());
+    QCOMPARE(form->LineField(QStringLiteral("EditID_USR_GRU"))->text(), QString());
     QVERIFY(messages.shown().isEmpty());
 }
 

@@ -103,6 +103,8 @@ private slots:
     void batchButtonsNeedTheirRight();
     void searchByDueDate_data();
     void searchByDueDate();
+    void listChoiceUnderAutomaticSearch_data();
+    void listChoiceUnderAutomaticSearch();
     void print();
     void keyTakenByAnotherStationAtTheSameMoment();
     void returnFilesButton_data();
@@ -567,6 +569,41 @@ void TestMemberSlipForm::searchByDueDate()
     }
 }
 
+void TestMemberSlipForm::listChoiceUnderAutomaticSearch_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<int>("key"); // pressed on "Exibir Lançamentos", standing on "Todos"
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("receivable");
+    // A partly settled slip is both open and settled.
+    QTest::newRow("automatic, open") << true << int(Qt::Key_Home) << QStringList{"000001", "000003"} << "120,00";
+    QTest::newRow("automatic, settled") << true << int(Qt::Key_Up) << QStringList{"000002", "000003"} << "20,00";
+    // Without it the new choice waits for "Pesquisar".
+    QTest::newRow("by hand") << false << int(Qt::Key_Home) << QStringList{"000001", "000002", "000003"} << "120,00";
+}
+
+void TestMemberSlipForm::listChoiceUnderAutomaticSearch()
+{
+    QFETCH(bool, automatic);
+    QFETCH(int, key);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, receivable);
+    InsertSlip("000001", "00001", "2010-03-20", "100", "0", "100");
+    InsertSlip("000002", "00002", "2010-03-10", "50", "50", "0");
+    InsertSlip("000003", "00001", "2010-03-01", "30", "10", "20");
+    auto form = OpenAll();
+    QCOMPARE(GridRows(form.get()).size(), 3);
+    form->CB_PESQ->setChecked(automatic);
+    form->CB_COB->setFocus();
+    QTest::keyClick(form->CB_COB, Qt::Key(key));
+    QStringList got;
+    for (const QString &row : GridRows(form.get()))
+        got << row.section(QLatin1Char('|'), 0, 0);
+    QCOMPARE(got, keys);
+    QCOMPARE(form->LabelREC->text(), receivable);
+    QVERIFY(m_msgs->texts().isEmpty());
+}
+
 void TestMemberSlipForm::print()
 {
     auto form = OpenAll();
@@ -675,13 +712,24 @@ void TestMemberSlipForm::batchCancelledMidRun()
     batch.RG_LOT_INTERVALO->setChecked(true);
     batch.EditQTDE->SetValue(Amount::fromCents(300));
     batch.EditVLR->SetValue(Amount::fromText(u"10,00"));
+    // No empty band under the buttons while no run goes on.
+    const int height = batch.height();
+    const int buttonsBottom = batch.B_GRAVAR->geometry().bottom();
+    QVERIFY2(height - buttonsBottom < 30, qPrintable(QString::number(height - buttonsBottom)));
     bool buttonsOff = false;
+    bool panelUnderButtons = false;
     QTimer::singleShot(0, &batch, [&] {
         buttonsOff = !batch.B_GRAVAR->isEnabled() && !batch.B_CANCELAR->isEnabled() && batch.P_LOTE->isVisible();
+        // The window grew by the panel: the buttons stayed where they were.
+        panelUnderButtons = batch.B_GRAVAR->geometry().bottom() == buttonsBottom
+                            && batch.P_LOTE->geometry().top() > buttonsBottom
+                            && batch.P_LOTE->geometry().bottom() < batch.height();
         Click(&batch, QStringLiteral("B_CANCELA"));
     });
     batch.B_GRAVARClick();
     QVERIFY(buttonsOff);
+    QVERIFY(panelUnderButtons);
+    QCOMPARE(batch.height(), height);
     QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("1 Boletos Gerados para o Lote Nº 000001")});
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select DAT_V, LOT From COB_CB")),
              QStringList{QStringLiteral("10/03/2011|000001 - 1 / 3")});

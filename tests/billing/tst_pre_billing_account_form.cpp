@@ -151,6 +151,7 @@ void TestPreBillingAccountForm::includeWithoutAFile()
     msgs.answer(true);
     form.B_AJUSTARVLRClick();
     QCOMPARE(msgs.lastText(), QStringLiteral("Inclusão / Exclusão concluídos com sucesso!"));
+    QCOMPARE(msgs.shown().last().icon, MessageIcon::Information);
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Group_Concat(Concat(ID_PLC_1, '=', VLR_1, '/', SLD)) From "
                                                  "COB_PRE")),
              QStringLiteral("00500=12.34/22.34,00500=12.34/22.34,00500=12.34/22.34"));

@@ -96,6 +96,7 @@ void TestPreBillingAdjustmentForm::percentageRaise()
     msgs.answer(true);
     form.B_AJUSTARVLRClick();
     QCOMPARE(msgs.texts(), (QStringList{kQuestion, QStringLiteral("Ajustes concluídos com sucesso!")}));
+    QCOMPARE(msgs.shown().last().icon, MessageIcon::Information);
     QCOMPARE(Amounts(), QStringLiteral("000001|36,66|5,00|41,66;000002|10,00|22,00|32,00"));
     QCOMPARE(LogRows(), QStringList{QStringLiteral("FBOL_PRE_A|000|1|Ajustando valores da pre cobrança")});
     QVERIFY(!form.isVisible());

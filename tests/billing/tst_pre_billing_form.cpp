@@ -578,6 +578,7 @@ void TestPreBillingForm::billingRunPanel()
     QVERIFY(!form->P_LOTE->isVisible());
     form->B_CobrancaClick();
     QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Registros transferidos com sucesso...")});
+    QCOMPARE(msgs.shown().last().icon, MessageIcon::Information); // a success, not a warning
     QVERIFY(form->P_LOTE->isVisible());
     QCOMPARE(form->P_LOTE->pos(), QPoint(5, 385));
     QCOMPARE(Memo(form.get()).split(QLatin1Char('\n')),

@@ -246,6 +246,7 @@ void TestReturnFileForm::saveLog()
     form.B_SalvarClick();
     const QString path = m_out.filePath(QDir(m_out.path()).entryList(QDir::Files).value(0));
     QCOMPARE(m_messages.lastText(), QStringLiteral("Arquivo \"") + path + QStringLiteral("\" salvo com sucesso!"));
+    QCOMPARE(m_messages.shown().last().icon, MessageIcon::Information);
     QCOMPARE(m_messages.shown().last().caption, QStringLiteral("ATENÇÃO"));
     QFile log(path);
     QVERIFY(log.open(QIODevice::ReadOnly));

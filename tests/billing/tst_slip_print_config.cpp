@@ -32,6 +32,18 @@ void SetPeriod(ReportConfigForm &form)
     form.EditDAT_F->setDate(QDate(2026, 4, 30));
 }
 
+// The texts of page 1 as printed lines, top to bottom, each left to right.
+QList<QStringList> PrintedLines(const ReportDocument &doc)
+{
+    QMap<int, QMap<double, QString>> byTop;
+    for (const PageText &t : doc.textsOnPage(1))
+        byTop[qRound(t.rect.top() * 10)].insert(t.rect.left(), t.text);
+    QList<QStringList> lines;
+    for (const auto &line : std::as_const(byTop))
+        lines << line.values();
+    return lines;
+}
+
 } // namespace
 
 class tst_SlipPrintConfig : public QObject {
@@ -46,6 +58,7 @@ private slots:
     void choicesFollowEachOther();
     void previewEachKindAndLogRow();
     void spreadsheetOfTheOpenList();
+    void receivedListCountsEachSettlementOnce();
     void accountPickerCancelRestoresDefault();
     void billingReportMemo();
 
@@ -93,6 +106,7 @@ void tst_SlipPrintConfig::cleanup()
 
 void tst_SlipPrintConfig::statementOnScreenChoices()
 {
+    ScriptedMessages messages;
     TFBOL_ASS_C form;
     form.show();
     SetPeriod(form);
@@ -106,8 +120,10 @@ void tst_SlipPrintConfig::statementOnScreenChoices()
     QVERIFY(sql.contains("(COB_CB.ID_EMPASS >= '00000') and (COB_CB.ID_EMPASS <= '00100')"));
     QVERIFY(sql.contains("((COB_CB.ID_PMV = PMV.ID_PMV) and ((COB_CB.ID_PMV <> '101'))) Order By ASSBAI, ASSLOGR"));
     QVERIFY(!sql.contains("PLC.CNT >="));
-    QCOMPARE(m_previews.size(), 1);
-    QCOMPARE(m_previews[0].pageCount(), 0); // the only folder excluded: no slip
+    // The only folder excluded: no slip, said instead of an empty preview.
+    QVERIFY(m_previews.isEmpty());
+    QCOMPARE(messages.texts(), QStringList{"Não é Possivel Imprimir!"});
+    QCOMPARE(TestDatabase::Scalar("Select count(*) From SEG_HIS"), QString("0"));
 }
 
 void tst_SlipPrintConfig::rangeMessages_data()
@@ -247,6 +263,67 @@ void tst_SlipPrintConfig::spreadsheetOfTheOpenList()
     QCOMPARE(cells.value("I6").value, QString("Saldo Total"));
     QCOMPARE(cells.value("G7").value, QString("350.5"));
     QCOMPARE(cells.value("I7").value, QString("350.5"));
+}
+
+// Slip 000004 (300,00) settled twice, 000003 (100,00) once: a line per
+// settlement with that settlement's amount, each slip's value and balance
+// counted once in the totals, the settlements summed.
+void tst_SlipPrintConfig::receivedListCountsEachSettlementOnce()
+{
+    using TestDatabase::Exec;
+    Exec("Insert Into COB_CB (ID_COB_CB, TIP, ID_PMV, ID_EMPASS, ID_PLC, DOC, DAT_E, DAT_V, VLR, SLD, VLR_BX, "
+         "ID_TIP_COB) Values ('000004', 'A', '101', '00002', '00001', 'D4', '2026-04-01', '2026-04-25', 300, 50, "
+         "250, '101')");
+    Exec("Insert Into COB_CB_BX (ID_COB_CB_BX, ID_COB_CB, ID_POR, DAT_B, VLR_B, VLR_S) Values "
+         "('000001', '000004', '00001', '2026-04-05', 100, 100), ('000002', '000003', '00001', '2026-04-16', 100, 100), "
+         "('000003', '000004', '00001', '2026-04-20', 150, 150)");
+    QTemporaryDir dir;
+    ReportConfigForm::SetSpreadsheetFolder(dir.path());
+    const FileOpener previous = SetFileOpener([](const QString &) { return true; });
+    ScriptedMessages messages;
+    TFBOL_ASS_C form;
+    form.show();
+    SetPeriod(form);
+    form.RG_TIP->SetItemIndex(int(SlipPrintKind::Received));
+    form.RG_TIPClick();
+    form.RG_ORD->SetItemIndex(int(SlipPrintOrder::Settlement));
+    form.RG_ORDClick();
+    form.B_IMPRIMIRClick();
+    form.CB_Excel->setChecked(true);
+    form.B_IMPRIMIRClick();
+    SetFileOpener(previous);
+    ReportConfigForm::SetSpreadsheetFolder(QString());
+    Exec("Delete From COB_CB_BX");
+    Exec("Delete From COB_CB Where ID_COB_CB = '000004'");
+
+    QCOMPARE(m_previews.size(), 1);
+    QList<QStringList> rows;
+    QStringList totals;
+    const QList<QStringList> lines = PrintedLines(m_previews[0]);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].first().startsWith("00000"))
+            rows << lines[i].mid(4); // due, settled on, value, settlement, balance
+        // The sums stand under their captions, below the count.
+        if (totals.isEmpty() && i > 0 && lines[i - 1].contains("Valor Total"))
+            totals = lines[i].contains("Quantidade de Registros Listados:") && i + 1 < lines.size() ? lines[i + 1]
+                                                                                                    : lines[i];
+    }
+    QCOMPARE(rows, (QList<QStringList>{{"25/04/2026", "05/04/2026", "300,00", "100,00", "50,00"},
+                                       {"15/04/2026", "16/04/2026", "100,00", "100,00", "0,00"},
+                                       {"25/04/2026", "20/04/2026", "300,00", "150,00", "50,00"}}));
+    QCOMPARE(totals, (QStringList{"400,00", "350,00", "50,00"}));
+
+    const QStringList files = QDir(dir.path()).entryList({"*.xlsx"}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QMap<QString, Cell> cells = readCells(dir.filePath(files[0]));
+    QStringList settlements;
+    for (int row = 4; row <= 6; ++row)
+        settlements << cells.value("A" + QString::number(row)).value + ":" + cells.value("H" + QString::number(row)).value;
+    QCOMPARE(settlements, (QStringList{"000004:100", "000003:100", "000004:150"}));
+    QCOMPARE(cells.value("H7").value, QString("Total Baixa"));
+    QCOMPARE(cells.value("G8").value, QString("400"));
+    QCOMPARE(cells.value("H8").value, QString("350"));
+    QCOMPARE(cells.value("I8").value, QString("50"));
 }
 
 void tst_SlipPrintConfig::accountPickerCancelRestoresDefault()

@@ -228,6 +228,7 @@ void TestCompanyBillingReportConfig::boundsPadded()
 
 void TestCompanyBillingReportConfig::statementsFromTheScreen()
 {
+    ScriptedMessages messages;
     auto form = Open(true);
     form->Folders->CB_ECX->setChecked(true);
     SetMaskedText(form->EndEdit("EMP"), "99998");
@@ -239,7 +240,9 @@ void TestCompanyBillingReportConfig::statementsFromTheScreen()
     QVERIFY(sql.contains("(COB_CB.TIP = 'G')"));
     QVERIFY(sql.contains("((COB_CB.ID_PMV = PMV.ID_PMV) and ((COB_CB.ID_PMV <> '101'))) Order By EMPBAI, EMPLOGR"));
     QVERIFY(!sql.contains("PLC.CNT >="));
-    QCOMPARE(m_previews.size(), 1);
+    // The only folder excluded: nothing to print, said instead of an empty list.
+    QVERIFY(m_previews.isEmpty());
+    QCOMPARE(messages.texts(), QStringList{"Não é Possivel Imprimir!"});
 }
 
 void TestCompanyBillingReportConfig::slipPreviewAndLogRow()

@@ -547,12 +547,19 @@ void TestPostingEntryForm::authorisedAlterationSkipsTheLock()
     TestDatabase::Exec(QStringLiteral("Insert Into POR_PER (ID_POR, DAT) Values ('00001', '2024-01-31')"));
     ScriptedMessages msgs;
     auto form = OpenListingAll(PostingFormTexts::Debit());
+    // An entry of three installments given up in the same window first.
+    form->B_NOVOClick();
+    form->AmountField(QStringLiteral("EditPAR_F"))->SetValue(Amount::fromCents(300));
+    form->B_CANCELARClick();
     form->B_ALTERARClick();
     QCOMPARE(msgs.texts(), QStringList{TFLAN::kRegistroBloqueado});
     AuthoriseWhenAsked(true);
     form->AutorizarAlterao1->trigger();
     QVERIFY(form->InEditMode());
     QCOMPARE(form->EditKind(), 1);
+    // The stored posting is one installment, not the given-up entry's three.
+    QCOMPARE(form->AmountField(QStringLiteral("EditPAR_F"))->text(), QStringLiteral("1"));
+    QCOMPARE(form->AmountField(QStringLiteral("EditPAR_I"))->text(), QStringLiteral("1"));
     QVERIFY(form->ComboField(QStringLiteral("EditTIP"))->styleSheet().contains(QStringLiteral("red")));
     form->SetFieldValue(QStringLiteral("EditHIS"), QStringLiteral("AUTORIZADO"));
     form->B_GRAVARClick();

@@ -132,7 +132,7 @@ void TestPostingForm::differences()
     QVERIFY(form->ReciboemAberto1->isEnabled());
     const QStringList tabs = {form->PC_CAD->tabText(0), form->PC_CAD->tabText(1), form->PC_CAD->tabText(2),
                               form->PC_CAD->tabText(3)};
-    QCOMPARE(tabs, (QStringList{"&Listagem", "&Cadastro", "&Baixas", "Gráfico"}));
+    QCOMPARE(tabs, (QStringList{"&Listagem", "&Cadastro", "Baixa&s", "Gráfico"}));
 }
 
 void TestPostingForm::openingListsNothing()

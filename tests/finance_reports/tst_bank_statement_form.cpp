@@ -59,6 +59,7 @@ private slots:
     void cleanup();
     void previewTextsAndLogRow();
     void sheetReadBack();
+    void countIsOfMovementsOverSeveralHolders();
     void refusedHolderRangeComputesNothing();
     void databaseErrorKeepsThePreviousRows();
 
@@ -116,17 +117,39 @@ void TestBankStatementForm::previewTextsAndLogRow()
     form->B_IMPRIMIR->click();
     QVERIFY(m_shown);
     QCOMPARE(m_shown->find(QStringLiteral("Relatório de Boletim Bancário")).size(), 1);
+    QCOMPARE(m_shown->title(), QStringLiteral("Relatório de Boletim Bancário"));
     QCOMPARE(m_shown->find(QStringLiteral("De 01/05/2025 até 31/05/2025")).size(), 1);
     // The amount and the balance after it, with thousands dots.
     QCOMPARE(m_shown->find(QStringLiteral("1.234,56")).size(), 3);
     QCOMPARE(m_shown->find(QStringLiteral("Créditos no Período = 1.234,56")).size(), 1);
     QCOMPARE(m_shown->find(QStringLiteral("000001  ")).size(), 1);
-    // Every row counts: opening, blank, the movement, blank, totals.
-    QCOMPARE(listedCount(*m_shown), QStringLiteral("5"));
+    // The movement counts; the opening, blank and totals lines do not.
+    QCOMPARE(listedCount(*m_shown), QStringLiteral("1"));
     QCOMPARE(form->EditDAT_I->date(), QDate(2025, 5, 1));
     QCOMPARE(logRows(), QStringList{"FFIN_C5|QJX|3|Imprimindo Relatorio de Boletim Bancário"});
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From TMP_FIN Where ID_USR = '001'")),
              QStringLiteral("5"));
+}
+
+void TestBankStatementForm::countIsOfMovementsOverSeveralHolders()
+{
+    TestDatabase::Exec(QStringLiteral("Insert Into POR (ID_POR, DES) Values ('00002', 'CAIXA')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into LAN (ID_LAN, TIP, ID_PMV, ID_CADGER, DAT_V, HIS) Values "
+                                      "('000002', 'D', '001', '000001', '2025-05-07', 'Despesa'), "
+                                      "('000003', 'C', '001', '000001', '2025-05-08', 'Receita')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into LAN_BX (ID_LAN_BX, ID_LAN, ID_POR, DOC_B, DAT_B, VLR_S) Values "
+                                      "('000002', '000002', '00002', 'CX 1', '2025-05-07', 10), "
+                                      "('000003', '000003', '00002', 'CX 2', '2025-05-08', 20)"));
+    auto form = openForm();
+    form->show();
+    form->B_IMPRIMIR->click();
+    TestDatabase::Exec(QStringLiteral("Delete From LAN_BX Where ID_LAN_BX <> '000001'"));
+    TestDatabase::Exec(QStringLiteral("Delete From LAN Where ID_LAN <> '000001'"));
+    TestDatabase::Exec(QStringLiteral("Delete From POR Where ID_POR = '00002'"));
+    QVERIFY(m_shown);
+    QCOMPARE(m_shown->find(QStringLiteral("CAIXA")).size(), 2);
+    QCOMPARE(m_shown->find(QStringLiteral("BANCO")).size(), 1);
+    QCOMPARE(listedCount(*m_shown), QStringLiteral("3"));
 }
 
 void TestBankStatementForm::sheetReadBack()

@@ -178,6 +178,7 @@ void TestCashFlowForm::layouts()
     form->B_IMPRIMIR->click();
     QVERIFY(m_shown);
     QCOMPARE(m_shown->find(title).size(), 1);
+    QCOMPARE(m_shown->title(), title); // the preview named after the report
     QCOMPARE(m_shown->find(column).size(), 1);
     QCOMPARE(m_shown->find(QStringLiteral("De 01/05/2025 até 31/05/2025")).size(), 1);
     QCOMPARE(m_shown->find(QStringLiteral("Créditos")).size(), 1);

@@ -10,7 +10,9 @@
 #include "support/scripted_messages.h"
 #include "support/xlsx_reader.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -167,20 +169,24 @@ void TestDailyClosingForm::listAndTotals()
 
 void TestDailyClosingForm::emptyPeriod()
 {
+    ScriptedMessages msgs;
     TFFECHDIA_C form;
     form.show();
     QCOMPARE(form.EditDAT_I->date(), QDate(2024, 3, 1));
     QCOMPARE(form.EditDAT_F->date(), QDate(2024, 3, 31));
-    // Nothing is checked: an inverted period is an empty closing.
+    // The whole caption fits the window's width.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QVERIFY(QFontMetrics(bold).horizontalAdvance(form.windowTitle()) < form.width());
+    // Nothing is checked: an inverted period finds nothing, which is said
+    // instead of printing an empty closing, for the preview and the sheet.
     run(form, QDate(2024, 3, 31), QDate(2024, 3, 1), QStringLiteral("00000"), QStringLiteral("99999"));
-    QCOMPARE(m_previewed.title(), QStringLiteral("Fechamento"));
-    QVERIFY(Lines(m_previewed).contains(QStringList{"Debito", "R$ 0,00", "Credito", "R$ 0,00", "Total", "R$ 0,00"}));
+    QCOMPARE(m_previewed.pageCount(), 0);
     form.CB_Excel->setChecked(true);
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_opened.size(), 1);
-    const QMap<QString, Cell> cells = readCells(m_opened.first());
-    QCOMPARE(cells.value(QStringLiteral("B3")).value, QStringLiteral("Debito"));
-    QCOMPARE(cells.value(QStringLiteral("G3")).value, QStringLiteral("0"));
+    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(msgs.texts(), (QStringList{"Não é Possivel Imprimir!", "Não é Possivel Imprimir!"}));
+    QVERIFY(LogRows().isEmpty());
 }
 
 void TestDailyClosingForm::sheetReadBack()

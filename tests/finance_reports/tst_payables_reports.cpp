@@ -93,7 +93,7 @@ private slots:
     void rangeEdits();
     void openPostingsListedAndTotalled_data();
     void openPostingsListedAndTotalled();
-    void emptyRunShowsHeadersCountAndZeroTotal();
+    void emptyRunSaysSo();
     void settlementsOfThePeriod_data();
     void settlementsOfThePeriod();
     void sheetsReadBack();
@@ -363,25 +363,27 @@ void TestPayablesReports::openPostingsListedAndTotalled()
     QCOMPARE(m_shown->find(total).size(), 1);
     const auto *texts = static_cast<TFFIN_C1 *>(form.get());
     QCOMPARE(m_shown->find(texts->Texts().reportTitle).size(), 1);
+    // The preview window is named after the report, not its configuration.
+    QCOMPARE(m_shown->title(), texts->Texts().reportTitle);
     QCOMPARE(m_shown->find(texts->Texts().counterpartyHeader).size(), 1);
     QCOMPARE(m_shown->find(QStringLiteral("De 01/05/2025 até 31/05/2025")).size(), 1);
     QCOMPARE(m_shown->find(QStringLiteral("Sindicato - rodapé")).size(), 1);
     QCOMPARE(logRows(), QStringList{texts->Texts().formName + QStringLiteral("|QJX|3|") + texts->Texts().logText});
 }
 
-void TestPayablesReports::emptyRunShowsHeadersCountAndZeroTotal()
+// A period without a posting: said, as every report says it, instead of a
+// page of headings and a zero total.
+void TestPayablesReports::emptyRunSaysSo()
 {
+    ScriptedMessages messages;
     auto form = openForm(QStringLiteral("TFFIN_C1"));
     form->show();
     form->EditDAT_I->setDate(QDate(2023, 1, 1));
     form->EditDAT_F->setDate(QDate(2023, 1, 31));
     print(*form);
-    QVERIFY(m_shown);
-    QCOMPARE(listedCount(*m_shown), QStringLiteral("0"));
-    QCOMPARE(m_shown->find(QStringLiteral("Total à Pagar   R$ 0,00")).size(), 1);
-    for (const char *header : {"Código", "Pasta de Movimentação", "Plano de Contas", "Vencimento", "Saldo"})
-        QCOMPARE(m_shown->find(QString::fromUtf8(header)).size(), 1);
-    QCOMPARE(logRows().size(), 1);
+    QVERIFY(!m_shown);
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Não é Possivel Imprimir!")});
+    QVERIFY(logRows().isEmpty());
 }
 
 void TestPayablesReports::settlementsOfThePeriod_data()
@@ -476,14 +478,12 @@ void TestPayablesReports::sheetsReadBack()
     QCOMPARE(cells.value("I6").value, QStringLiteral("0.6"));
     QCOMPARE(logRows().size(), 1);
 
-    // Nothing matches: title, headers and the "Total" row on row 3.
+    // Nothing matches: said, no sheet of headings and a zero total.
     payables->EditDAT_I->setDate(QDate(2023, 1, 1));
     payables->EditDAT_F->setDate(QDate(2023, 1, 31));
-    cells = readCells(sheet(*payables));
-    QCOMPARE(cells.value("I2").value, QStringLiteral("Saldo"));
-    QCOMPARE(cells.value("H3").value, QStringLiteral("Total"));
-    QCOMPARE(cells.value("I3").value, QStringLiteral("0"));
-    QVERIFY(!cells.contains(QStringLiteral("A4")));
+    QVERIFY(sheet(*payables).isEmpty());
+    QCOMPARE(messages.lastText(), QStringLiteral("Não é Possivel Imprimir!"));
+    QCOMPARE(logRows().size(), 1);
 
     auto payments = openForm(QStringLiteral("TFFIN_C2"));
     payments->show();
@@ -508,7 +508,6 @@ void TestPayablesReports::sheetsReadBack()
     ReportConfigForm::SetSpreadsheetFolder(QString());
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_SEG_FRM, HIS From SEG_HIS Order By ID_SEG_FRM")),
              (QStringList{"FFIN_C1|Imprimindo Relatorio de Contas a Pagar",
-                          "FFIN_C1|Imprimindo Relatorio de Contas a Pagar",
                           "FFIN_C2|Imprimindo Relatorio de Pagamentos",
                           "FFIN_C4|Imprimindo Relatorio de Recebimentos"}));
 }

@@ -215,11 +215,11 @@ void TestSettlementPage::laterSettlementSelected_data()
                                   << "0.00|0.00|0.00|0.00|0.00|150.00" << settled;
     QTest::newRow("guide") << Book::Guide << "0.00|0.00|0.00|0.00|50.00|100.00" << "0.00|0.00|0.00|0.00|0.00|150.00"
                            << settled;
-    // A settled posting opens the page on a balance of 0,00.
+    // A settled posting is refused as a settled slip is, not opened on 0,00.
     QTest::newRow("credit") << Book::Credit << "150.00|0.00|0.00|50.00|100.00" << "150.00|0.00|0.00|0.00|150.00"
-                            << QString();
+                            << settled;
     QTest::newRow("debit") << Book::Debit << "150.00|0.00|0.00|50.00|100.00" << "150.00|0.00|0.00|0.00|150.00"
-                           << QString();
+                           << settled;
 }
 
 void TestSettlementPage::laterSettlementSelected()
@@ -364,10 +364,10 @@ void TestSettlementPage::refusedWithoutTheRights_data()
                                           "FBOL_GRCSU|000001|2|Acesso negado FBOL_GRCSU - Excluir Dados - Baixa"};
     QTest::newRow("credit") << Book::Credit
                             << QStringList{"FLAN_C|000001|0|Acesso negado FLAN_C - Inserir Dados",
-                                           "FLAN_C|000001|2|FLAN_C - Excluir Dados"};
+                                           "FLAN_C|000001|2|Acesso negado FLAN_C - Excluir Dados"};
     QTest::newRow("debit") << Book::Debit
                            << QStringList{"FLAN_D|000001|0|Acesso negado FLAN - Inserir Dados - Itens",
-                                          "FLAN_D|000001|2|FLAN - Excluir Dados - Itens"};
+                                          "FLAN_D|000001|2|Acesso negado FLAN - Excluir Dados - Itens"};
 }
 
 void TestSettlementPage::refusedWithoutTheRights()

@@ -120,22 +120,23 @@ void TestGroupedMembers::statements_data()
                                               {QStringLiteral(","), QStringLiteral("EMP.BAI")},
                                               {QStringLiteral(" - "), QStringLiteral("CID.NOM")},
                                               {QStringLiteral("/"), QStringLiteral("CID.EST")}})
-                            + " as ENDERECO  From EMP, ASS, CID Where (ASS.ID_EMP = EMP.ID_EMP) AND "
-                            "(EMP.ID_CID = CID.ID_CID) ";
+                            + " as ENDERECO  From ASS, EMP Left Join CID on (EMP.ID_CID = CID.ID_CID) Where "
+                            "(ASS.ID_EMP = EMP.ID_EMP) ";
     const QString companyLog = "FEMPASS_P|PRAVIA|3|Imprimindo Relatorio de Associados - Regional Empresa";
-    QTest::newRow("by company, codes: no city, no company")
-        << "company" << 0 << "" << "" << company + d + "\nOrder By EMP.ID_EMP" << QStringList{"00001", "00002"}
+    // A company without a city is listed; one without members is not.
+    QTest::newRow("by company, codes: a company without a city, none without members")
+        << "company" << 0 << "" << "" << company + d + "\nOrder By EMP.ID_EMP" << QStringList{"00001", "00002", "00003"}
         << companyLog;
     QTest::newRow("by company, code range")
         << "company" << 0 << "00002" << "00003"
         << company + " and (EMP.ID_EMP >= '00002') and (EMP.ID_EMP <= '00003')" + d + "\nOrder By EMP.ID_EMP"
-        << QStringList{"00002"} << companyLog;
+        << QStringList{"00002", "00003"} << companyLog;
     QTest::newRow("by company, street order ignores the range")
         << "company" << 2 << "00002" << "00003" << company + d + "\nOrder By EMP.LOGR"
-        << QStringList{"00001", "00002"} << companyLog;
+        << QStringList{"00003", "00001", "00002"} << companyLog;
     QTest::newRow("by company, postal code order ignores the range")
         << "company" << 4 << "00002" << "00002" << company + d + "\nOrder By EMP.CEP"
-        << QStringList{"00001", "00002"} << companyLog;
+        << QStringList{"00003", "00001", "00002"} << companyLog;
     QTest::newRow("by regional, codes")
         << "regional" << 0 << "" << ""
         << " Select Distinct ASS.ID_REG, REG.NOM From ASS LEFT JOIN REG ON ASS.ID_REG = REG.ID_REG Where 1=1" + d

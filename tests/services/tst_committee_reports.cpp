@@ -1,7 +1,8 @@
 // The committee report configuration: the statement by code and by company
 // name, the company range (codes, names "B" to "D", a picked company as both
-// bounds), the refused range, one page per term with its own elected, and
-// the sheet read back with its total.
+// bounds), the refused range, the range that finds nothing, one page per
+// term with its own elected (a company without a city included), and the
+// sheet read back with its total.
 #include "common/sql.h"
 #include "registers/register_fixture.h"
 #include "common/clock.h"
@@ -24,6 +25,8 @@ private slots:
     void companyRange_data();
     void companyRange();
     void invertedRangeRefused();
+    void emptyRangeSaysSo_data();
+    void emptyRangeSaysSo();
     void onePagePerTermWithItsOwnElected();
     void sheetWithItsTotal();
 
@@ -45,13 +48,13 @@ void TestCommitteeReports::initTestCase()
     });
     ReportPreview::SetInterceptor([this](const ReportDocument &doc) { m_previewed = doc; });
     TestDatabase::Exec(QStringLiteral("Insert Into CID (ID_CID, NOM, EST) Values ('00001', 'BELO HORIZONTE', 'MG')"));
-    // ECHO has no city row: its term is not reported.
+    // ECHO has no city: its term is reported all the same.
     TestDatabase::Exec(QStringLiteral(
         "INSERT INTO EMP (ID_EMP, TIP, NOM, FAN, DAT_C, ESTAB, STATUS, USR, CNPJ, ID_CID) VALUES "
         "('00001', 'Jurídica', 'ACME LTDA', 'ACME', CURRENT_DATE, 'Único', 'Ativo', '', '12345678000199', '00001'), "
         "('00002', 'Jurídica', 'BRAVO SA', 'B', CURRENT_DATE, 'Único', 'Ativo', '', '', '00001'), "
         "('00003', 'Jurídica', 'DELTA SA', 'D', CURRENT_DATE, 'Único', 'Ativo', '', '', '00001'), "
-        "('00004', 'Jurídica', 'ECHO SA', 'E', CURRENT_DATE, 'Único', 'Ativo', '', '', '00099')"));
+        "('00004', 'Jurídica', 'ECHO SA', 'E', CURRENT_DATE, 'Único', 'Ativo', '', '', '')"));
     TestDatabase::Exec(QStringLiteral(
         "Insert Into CIPA Values "
         "('000001', '2024-01-02', '2024-01-20', '2024-02-01', '2024-02-10', '2024-03-01', '2025-02-28', '00003'), "
@@ -78,8 +81,8 @@ void TestCommitteeReports::statements()
     QVERIFY(!form.RG_TIP->isVisible());
     const QString select = QStringLiteral("Select EMP.NOM as EMPNOM, EMP.CNPJ as EMPCNPJ, EMP.TEL as EMPTEL, CIPA.ID_CIPA, ")
                            + AddressLineSql(QStringLiteral("EMP")) + QStringLiteral(" as ENDERECO, CIPA.DAT_I as DAT_I, CIPA.DAT_P as "
-        "DAT_P, CIPA.DAT_IM as DAT_IM, CIPA.DAT_FM as DAT_FM From EMP, CIPA, CID Where (CIPA.ID_EMP = EMP.ID_EMP) and "
-        "(EMP.ID_CID = CID.ID_CID)");
+        "DAT_P, CIPA.DAT_IM as DAT_IM, CIPA.DAT_FM as DAT_FM From CIPA, EMP Left Join CID on (EMP.ID_CID = CID.ID_CID) "
+        "Where (CIPA.ID_EMP = EMP.ID_EMP)");
     QCOMPARE(form.Statement(), (QStringList{select, "Order By CIPA.ID_CIPA"}));
     form.StartEdit(QStringLiteral("EMP"))->setText(QStringLiteral("00002"));
     QCOMPARE(form.Statement(),
@@ -95,8 +98,8 @@ void TestCommitteeReports::companyRange_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QStringList>("terms");
-    QTest::newRow("defaults, by code") << 0 << "00000" << "99999" << QStringList{"000001", "000002", "000003"};
-    QTest::newRow("defaults, by name") << 1 << "A" << "Z" << QStringList{"000002", "000003", "000001"};
+    QTest::newRow("defaults, by code") << 0 << "00000" << "99999" << QStringList{"000001", "000002", "000003", "000004"};
+    QTest::newRow("defaults, by name") << 1 << "A" << "Z" << QStringList{"000002", "000003", "000001", "000004"};
     QTest::newRow("codes") << 0 << "00002" << "00003" << QStringList{"000001", "000003"};
     QTest::newRow("B to D takes DELTA") << 1 << "B" << "D" << QStringList{"000003", "000001"};
     QTest::newRow("picked as both bounds") << 1 << "DELTA SA - D" << "DELTA SA - D" << QStringList{"000001"};
@@ -135,16 +138,41 @@ void TestCommitteeReports::invertedRangeRefused()
     QVERIFY(LogRows().isEmpty());
 }
 
+void TestCommitteeReports::emptyRangeSaysSo_data()
+{
+    QTest::addColumn<bool>("sheet");
+    QTest::newRow("preview") << false;
+    QTest::newRow("spreadsheet") << true;
+}
+
+// A range without a term: neither a blank page nor a sheet of headings.
+void TestCommitteeReports::emptyRangeSaysSo()
+{
+    QFETCH(bool, sheet);
+    ScriptedMessages msgs;
+    TFCIPA_C form;
+    form.show();
+    form.CB_Excel->setChecked(sheet);
+    form.StartEdit(QStringLiteral("EMP"))->setText(QStringLiteral("00005"));
+    form.EndEdit(QStringLiteral("EMP"))->setText(QStringLiteral("00009"));
+    form.B_IMPRIMIRClick();
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Não é Possivel Imprimir!")});
+    QCOMPARE(msgs.shown().first().caption, QStringLiteral("ATENÇÃO"));
+    QCOMPARE(m_previewed.pageCount(), 0);
+    QVERIFY(m_opened.isEmpty());
+    QVERIFY(LogRows().isEmpty());
+}
+
 void TestCommitteeReports::onePagePerTermWithItsOwnElected()
 {
     TFCIPA_C form;
     form.show();
     form.B_IMPRIMIRClick();
     QCOMPARE(m_previewed.title(), QStringLiteral("Relatório de SIPA"));
-    QCOMPARE(m_previewed.pageCount(), 3);
-    const QStringList companies = {"DELTA SA", "ACME LTDA", "BRAVO SA"};
-    const QStringList elected = {"ANA", "GIL", ""};
-    for (int page = 1; page <= 3; ++page) {
+    QCOMPARE(m_previewed.pageCount(), 4);
+    const QStringList companies = {"DELTA SA", "ACME LTDA", "BRAVO SA", "ECHO SA"};
+    const QStringList elected = {"ANA", "GIL", "", ""};
+    for (int page = 1; page <= 4; ++page) {
         QStringList texts;
         for (const PageText &t : m_previewed.textsOnPage(page))
             texts << t.text;
@@ -182,10 +210,11 @@ void TestCommitteeReports::sheetWithItsTotal()
     QCOMPARE(cells.value(QStringLiteral("F3")).value, QStringLiteral("28/02/2025"));
     QVERIFY(cells.value(QStringLiteral("F3")).type != QLatin1String("n"));
     QVERIFY(cells.value(QStringLiteral("E4")).value.isEmpty());
-    QCOMPARE(cells.value(QStringLiteral("E6")).value, QStringLiteral("Total"));
-    QVERIFY(styles.fontOf(cells.value(QStringLiteral("E6")).style).bold);
-    QCOMPARE(cells.value(QStringLiteral("F6")).value, QStringLiteral("3"));
-    QVERIFY(styles.fontOf(cells.value(QStringLiteral("F6")).style).bold);
+    QCOMPARE(cells.value(QStringLiteral("B6")).value, QStringLiteral("ECHO SA"));
+    QCOMPARE(cells.value(QStringLiteral("E7")).value, QStringLiteral("Total"));
+    QVERIFY(styles.fontOf(cells.value(QStringLiteral("E7")).style).bold);
+    QCOMPARE(cells.value(QStringLiteral("F7")).value, QStringLiteral("4"));
+    QVERIFY(styles.fontOf(cells.value(QStringLiteral("F7")).style).bold);
     QCOMPARE(LogRows(), QStringList{QStringLiteral("FCIPA_P|QJX|3|Imprimindo Relatorio de CIPA")});
 }
 

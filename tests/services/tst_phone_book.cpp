@@ -32,6 +32,7 @@ private slots:
     void printedList();
     void phonesStoredAndShownWhole_data();
     void phonesStoredAndShownWhole();
+    void typedNameShownWhole();
 
 private:
     static void useUser(const QString &id);
@@ -313,6 +314,20 @@ void TestPhoneBook::phonesStoredAndShownWhole()
     });
     form->B_ALTERARClick();
     QCOMPARE(seen, (QStringList{shown, shown}));
+}
+
+// A name of the length clerks type is seen whole in its box, not its tail.
+void TestPhoneBook::typedNameShownWhole()
+{
+    TFTEL dialog;
+    dialog.setWindowModality(Qt::NonModal);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QString name = QStringLiteral("MARIA APARECIDA DA SILVA SAURO");
+    dialog.EditNOM->setText(name);
+    const int needed = dialog.EditNOM->fontMetrics().horizontalAdvance(name);
+    QVERIFY2(dialog.EditNOM->contentsRect().width() > needed,
+             qPrintable(QStringLiteral("%1 < %2").arg(dialog.EditNOM->contentsRect().width()).arg(needed)));
 }
 
 QTEST_MAIN(TestPhoneBook)

@@ -36,6 +36,15 @@ void TestComboColours::openListIsReadable()
     const QRect item = view->visualRect(view->model()->index(1, 0)).intersected(open.rect());
     QVERIFY(!item.isEmpty());
     QCOMPARE(open.pixelColor(item.topLeft() + QPoint(1, 1)), QApplication::palette().color(QPalette::Base));
+    // Its letter is drawn in the list's text colour: some of its pixels are
+    // far from the ground (white on white drew none).
+    const QColor ground = QApplication::palette().color(QPalette::Base);
+    int inked = 0;
+    for (int y = item.top(); y <= item.bottom(); ++y)
+        for (int x = item.left(); x <= item.right(); ++x)
+            if (qAbs(open.pixelColor(x, y).lightness() - ground.lightness()) > 100)
+                ++inked;
+    QVERIFY2(inked > 5, qPrintable(QString::number(inked)));
     QVERIFY(combo.styleSheet().contains(QApplication::palette().color(QPalette::Text).name()));
     QVERIFY(QApplication::palette().color(QPalette::Text) != QApplication::palette().color(QPalette::Base));
     combo.hidePopup();

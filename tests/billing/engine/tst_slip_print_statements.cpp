@@ -46,6 +46,7 @@ private slots:
     void billingReportAccountRange();
     void statementsRunOnTheServer();
     void slipDataSetSelectsOnlyPrintableSlips();
+    void memberWithoutCityGetsHisSlip();
 };
 
 void tst_SlipPrintStatements::initTestCase()
@@ -123,8 +124,7 @@ void tst_SlipPrintStatements::slipStatementExactLines()
                  + " and (TIP_COB.ID_COB_MOE = COB_MOE.ID_COB_MOE) and (COB_CB.VLR_BX = 0) and (COB_CB.TIP = 'A') and "
                    "(PLC1.ID_PLC = COB_CB.ID_PLC_1) and (PLC2.ID_PLC = COB_CB.ID_PLC_2) and (COB_CB.ID_TIP_COB = "
                    "TIP_COB.ID_TIP_COB) and (TIP_COB.ID_PMV = PMV.ID_PMV) and");
-    QCOMPARE(st.data[4], QString("(ASS.ID_CID = CID_ASS.ID_CID) and (PMV.ID_CID = CID_PMV.ID_CID) and  "
-                                 "((COB_CB.ID_PMV = PMV.ID_PMV)) Order By ASSBAI, ASSLOGR"));
+    QCOMPARE(st.data[4], QString("((COB_CB.ID_PMV = PMV.ID_PMV)) Order By ASSBAI, ASSLOGR"));
     QCOMPARE(st.subtitle, QString());
 }
 
@@ -272,6 +272,24 @@ void tst_SlipPrintStatements::slipDataSetSelectsOnlyPrintableSlips()
     while (q.next())
         keys << q.value("ID_COB_CB").toString();
     QCOMPARE(keys, QStringList({"000001", "000003"}));
+}
+
+// The city is optional on a member: his slip is printed all the same, with
+// an empty city line. Runs after the fixture above.
+void tst_SlipPrintStatements::memberWithoutCityGetsHisSlip()
+{
+    using TestDatabase::Exec;
+    Exec("Insert Into ASS (ID_ASS, NOM, CNPJ, ID_CID, LOGR) Values ('00002', 'JOSE', '98765432100', '', 'RUA B')");
+    Exec("Insert Into COB_CB (ID_COB_CB, TIP, ID_PMV, ID_EMPASS, ID_PLC, DOC, DAT_E, DAT_V, VLR, SLD, VLR_BX, "
+         "ID_TIP_COB) Values ('000004', 'A', '101', '00002', '00001', 'D4', '2026-04-01', '2026-04-12', 80, 80, 0, "
+         "'101')");
+    QSqlQuery q(MainDb());
+    QVERIFY2(q.exec(SlipPrintStatementsFor(April()).data.join('\n')), qPrintable(q.lastError().text()));
+    QStringList rows;
+    while (q.next())
+        rows << q.value("ID_COB_CB").toString() + "|" + q.value("CIDEST").toString();
+    rows.sort();
+    QCOMPARE(rows, (QStringList{"000001|CAMPINAS / SP", "000004|"}));
 }
 
 QTEST_GUILESS_MAIN(tst_SlipPrintStatements)

@@ -78,6 +78,8 @@ private slots:
     void keylessLogIsNotCopiedTwice();
     void sourceConnectionRefused();
     void feedKeepsTheLatestLines();
+    void summaryWording_data();
+    void summaryWording();
 
 private:
     QSqlDatabase src() const { return QSqlDatabase::database(QStringLiteral("SRC")); }
@@ -691,6 +693,37 @@ void TestDatabaseImport::feedKeepsTheLatestLines()
     // A refused statement is shown whole.
     feed.statementFailed(QStringLiteral("REPLACE INTO LAN (ID_LAN) VALUES\n('x');"));
     QCOMPARE(feed.take().statement, QStringLiteral("REPLACE INTO LAN (ID_LAN) VALUES\n('x');"));
+}
+
+using TableRows = QList<QPair<QString, qint64>>;
+
+void TestDatabaseImport::summaryWording_data()
+{
+    QTest::addColumn<TableRows>("tables");
+    QTest::addColumn<QStringList>("lines"); // between the blank line and the completion line
+    QTest::newRow("one row, one table") << TableRows{{"TEL", 1}}
+                                        << QStringList{"Resumo da importação: 1 tabela copiada, 1 registro.",
+                                                       "  TEL: 1 registro"};
+    // Tables the statements spell in lower case are named as stored.
+    QTest::newRow("lower-case statements")
+        << TableRows{{"cob_cb", 2}, {"LAN", 40000}, {"frd", 0}, {"cob_cb_ass", 0}}
+        << QStringList{"Resumo da importação: 4 tabelas copiadas, 40.002 registros.", "  COB_CB: 2 registros",
+                       "  LAN: 40.000 registros", "Tabelas vazias (2): FRD, COB_CB_ASS"};
+}
+
+void TestDatabaseImport::summaryWording()
+{
+    QFETCH(TableRows, tables);
+    QFETCH(QStringList, lines);
+    ImportResult result;
+    result.tableRows = tables;
+    result.tablesCopied = int(tables.size());
+    for (const auto &t : tables)
+        result.rowsCopied += t.second;
+    const QStringList summary = ImportSummary(result);
+    QCOMPARE(summary.first(), QString());
+    QCOMPARE(summary.last(), kImportCompletedMessage);
+    QCOMPARE(summary.mid(1, summary.size() - 2), lines);
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseImport)
