@@ -312,7 +312,7 @@ int MaintenanceListModel::rowOfKey(const QString &rememberedKey) const
                 return int(r) + 1;
         return selected;
     }
-    KeyedRowSource rows(m_statement, m_tiebreak, m_keys, 20 * kPageRows);
+    KeyedRowSource rows(m_statement, m_tiebreak, m_keys, kPageRows);
     const QString firstField = m_columns.first().field;
     for (int r = 1; rows.next(); ++r)
         if (matches(rows.value(firstField)))

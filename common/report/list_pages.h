@@ -109,7 +109,10 @@ RowsOfKeys ReadRowsOfKeys(const QString &statement, const QString &tiebreak, con
 // kListKeyField) and nothing else.
 class KeyedRowSource : public RowSource {
 public:
-    KeyedRowSource(QString statement, QString tiebreak, QStringList keys, int groupRows = 2000,
+    // `groupRows` stays under the server's in_predicate_conversion_threshold
+    // (1000): a longer In list is read as a joined table of values, and the
+    // list's table is then read whole for every group.
+    KeyedRowSource(QString statement, QString tiebreak, QStringList keys, int groupRows = 500,
                    QSqlDatabase db = MainDb());
     bool next() override;
     QVariant value(const QString &field) const override;
