@@ -887,12 +887,19 @@ ListReport MaintenanceForm::DescribedListReport() const
 void MaintenanceForm::PreviewListRows(const QString &reportFormName,
                                       const std::function<void(RowSource &rows)> &preview)
 {
-    // The report lists exactly the rows of the current search, in its order;
-    // a long list is read a page at a time, never held whole.
+    // The report lists exactly the set of the current search, in its order:
+    // a long list read forward by its keys, in groups, never held whole.
     FDados->QAUX.Close();
-    PagedRowSource rows(m_listSql.isEmpty() ? ListQuery() : m_listSql, ListTiebreak());
+    std::unique_ptr<RowSource> rows;
+    std::optional<QSqlQuery> query;
+    if (!m_listSql.isEmpty() && m_model->Statement() == m_listSql)
+        rows = m_model->SetRows();
+    if (!rows) {
+        query = RunSql(m_listSql.isEmpty() ? ListQuery() : m_listSql);
+        rows = std::make_unique<QueryRowSource>(*query);
+    }
     AppState().Tela = reportFormName;
-    preview(rows);
+    preview(*rows);
     AppState().Tela = m_d.formName;
 }
 

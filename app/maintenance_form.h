@@ -94,9 +94,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class DataQuery;
+class RowSource;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -315,9 +317,13 @@ struct RegisterDescription {
 // The list query's rows as the grid shows them. Values are kept as the server
 // gave them and formatted only when painted. A list read from its statement
 // (FillFromStatement) that is longer than one page is never held whole: the
-// server counts it (and sums what the form asks for), and its rows are read a
-// page at a time as the grid shows them, a few pages kept, so a list of a
-// million rows costs the memory of a few thousand.
+// search reads its keys in the list's order, with their count and sums, once
+// and in one consistent snapshot; the rows are read by those keys a page at a
+// time as the grid shows them, a few pages kept, so a list of a million rows
+// costs the memory of its keys and a few thousand rows. The keys are the
+// list's set until the next search: a row another station deletes meanwhile
+// shows as gone (IsGone), one it changes shows what is stored, one it inserts
+// appears at the next search; the count and sums stay those of the set.
 class MaintenanceListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -337,17 +343,32 @@ public:
     // on its first row). Returns the 1-based row whose cell 0 equals
     // `rememberedKey`, or 1.
     int Fill(QSqlQuery &query, bool positionedOnFirst, const QString &rememberedKey);
-    // Lists the rows of `statement`. The server first counts them, with
-    // `aggregates` (expressions over the statement's columns, see
-    // Aggregates); up to kPageRows rows are then read whole by the statement
-    // itself, a longer list a page at a time in the statement's order made
-    // total by `tiebreak` (a unique column, "LAN.ID_LAN"). A statement the
-    // server cannot count, or that cannot be paged, is read whole. Returns
-    // the row of `rememberedKey` as Fill does.
+    // Lists the rows of `statement`. In one consistent snapshot the server
+    // counts them, with `aggregates` (expressions over the statement's
+    // columns, see Aggregates), and gives their keys (`tiebreak`, a unique
+    // column such as "LAN.ID_LAN", in the statement's order made total by
+    // it); up to kPageRows rows are read whole by the statement itself in the
+    // same snapshot, a longer list by its keys a page at a time. A statement
+    // the server cannot count, or that cannot be read by key, is read whole.
+    // Returns the row of `rememberedKey` as Fill does.
     int FillFromStatement(const QString &statement, const QString &tiebreak, const QString &rememberedKey,
                           const QStringList &aggregates = {});
-    // Whether the last FillFromStatement reads its rows in pages.
+    // Whether the last FillFromStatement reads its rows in pages by key.
     bool Paged() const { return m_paged; }
+    // The keys of the listed set in the list's order: the search's keys of a
+    // list read by key, the key column of each row of a list read whole (the
+    // first grid column when the rows lack the key column). What a run over
+    // the whole list ("Baixar Lote") works on.
+    QStringList SetKeys() const;
+    // The listed set's rows, in the list's order, for a report or an export:
+    // read forward by key in groups, once (a key whose row is gone gives its
+    // key alone), or the rows held for a list read whole. Null when the list
+    // was not filled from a statement.
+    std::unique_ptr<RowSource> SetRows() const;
+    // The statement the list was last filled from (empty after Fill).
+    QString Statement() const { return m_statement; }
+    // Whether data row `row` was deleted since the search read the list's keys.
+    bool IsGone(int row) const;
     // The aggregates of the last FillFromStatement as the server summed them
     // over every listed row; empty when it could not (Fill, or a statement
     // the server cannot count): the caller sums the rows then.
@@ -388,6 +409,10 @@ private:
     const QVariantList *rowValues(int row) const;
     QVariant valueAt(int row, int field) const;
     void resetRows();
+    // Reads the rows of page `number` of a list read by key, in the keys'
+    // order (a gone row is an empty list of values); `layout` takes the
+    // columns from it (the first page of a search).
+    QList<QVariantList> readPage(int number, bool layout) const;
     std::function<QColor(int row)> m_rowColour;
 
     QList<GridColumn> m_columns;
@@ -401,6 +426,8 @@ private:
     QHash<int, QHash<int, QVariant>> m_edits; // row -> value index -> value set by SetValue
     int m_count = 0;
     bool m_paged = false;
+    QStringList m_keys;    // the set of a list read by key, in its order
+    int m_keyField = -1;   // value index of the key column
     QString m_statement;
     QString m_tiebreak;
     QVariantList m_aggregates;
@@ -678,8 +705,9 @@ protected:
     // The list report of the description with the parameters row's footer
     // and the report logo (before ConfigureReport).
     ListReport DescribedListReport() const;
-    // Opens QAUX on the last search's statement and hands its rows to
-    // `preview`, with `reportFormName` in `Tela` meanwhile; closes QAUX.
+    // Hands the last search's set to `preview` (read forward by key, in
+    // groups, for a long list; the rows held for a short one), with
+    // `reportFormName` in `Tela` meanwhile.
     void PreviewListRows(const QString &reportFormName, const std::function<void(RowSource &rows)> &preview);
     // What picker mode hands back; `byDoubleClick` false for Enter in the search box.
     virtual QString PickedKey(bool byDoubleClick) const;

@@ -199,7 +199,11 @@ QVariant MaintenanceListModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return Cell(index.column(), index.row() + 1);
     if (role == Qt::ForegroundRole) {
-        if (!m_rowColour || index.row() >= m_count)
+        if (index.row() >= m_count)
+            return {};
+        if (IsGone(index.row() + 1))
+            return QVariant(QColor(Qt::gray));
+        if (!m_rowColour)
             return {};
         const QColor colour = m_rowColour(index.row() + 1);
         return colour.isValid() ? QVariant(colour) : QVariant();
@@ -225,6 +229,8 @@ void MaintenanceListModel::resetRows()
     m_edits.clear();
     m_count = 0;
     m_paged = false;
+    m_keys.clear();
+    m_keyField = -1;
     m_statement.clear();
     m_tiebreak.clear();
     m_aggregates.clear();
@@ -297,13 +303,21 @@ int MaintenanceListModel::rowOfKey(const QString &rememberedKey) const
                 selected = r + 1;
         return selected;
     }
-    // Read through in large pages of the same total order the grid's pages follow.
-    PagedRowSource rows(m_statement, m_tiebreak, 20 * kPageRows);
-    const QString keyName = m_columns.first().field;
+    // A key column shown as stored is found among the set's keys; any other
+    // first column is read forward by key, once.
+    const QString keyName = m_tiebreak.section(QLatin1Char('.'), -1);
+    if (plainKey && m_columns.first().field.compare(keyName, Qt::CaseInsensitive) == 0) {
+        for (qsizetype r = m_keys.size() - 1; r >= 0; --r)
+            if (m_keys.at(r).trimmed() == rememberedKey.trimmed())
+                return int(r) + 1;
+        return selected;
+    }
+    KeyedRowSource rows(m_statement, m_tiebreak, m_keys, kPageRows);
+    const QString firstField = m_columns.first().field;
     for (int r = 1; rows.next(); ++r)
-        if (matches(rows.value(keyName)))
+        if (matches(rows.value(firstField)))
             selected = r;
-    m_pagesRead += rows.PagesRead();
+    m_pagesRead += rows.GroupsRead();
     return selected;
 }
 
@@ -329,43 +343,58 @@ int MaintenanceListModel::FillFromStatement(const QString &statement, const QStr
     try {
         m_statement = statement;
         m_tiebreak = tiebreak;
-        std::optional<ListAggregates> counted;
-        if (!ListPageStatement(statement, tiebreak, 0, kPageRows).isEmpty()) {
-            try {
-                counted = ReadListAggregates(statement, aggregates);
-            } catch (const DbError &) {
-                // Two columns of one name cannot be counted from outside: read whole.
+        const bool keyed = !ListKeyStatement(statement, tiebreak).isEmpty();
+        std::optional<QSqlQuery> whole;
+        // The count, the sums and the keys (or the short list's rows) are
+        // read in one snapshot: they describe one and the same set.
+        InConsistentSnapshot([&] {
+            std::optional<ListAggregates> counted;
+            bool countable = true;
+            if (keyed && !aggregates.isEmpty()) {
+                try {
+                    counted = ReadListAggregates(statement, aggregates);
+                } catch (const DbError &e) {
+                    if (e.isServerAway())
+                        throw;
+                    // Two columns of one name cannot be summed from outside:
+                    // the list is read whole and its rows summed by the form.
+                    countable = false;
+                }
             }
-        }
-        if (counted) {
-            m_aggregates = counted->values;
-            m_hasAggregates = true;
-        }
-        if (counted && counted->rows > kPageRows) {
-            try {
-                QSqlQuery q = RunSql(ListPageStatement(statement, tiebreak, 0, kPageRows));
-                ++m_pagesRead;
-                takeLayout(q.record());
-                q.next();
-                Page &first = m_pages[0];
-                first.rows = ReadRows(q, q.isValid());
-                first.used = ++m_useClock;
-                m_count = int(counted->rows);
-                m_paged = true;
-            } catch (const DbError &) {
-                // A tiebreak the statement does not know (its table under
-                // another name): the list is read whole, as the statement gives it.
-                m_pages.clear();
+            if (keyed && countable && (!counted || counted->rows > kPageRows)) {
+                try {
+                    QStringList keys = ReadListKeys(statement, tiebreak);
+                    if (keys.size() > kPageRows) {
+                        m_keys = std::move(keys);
+                        m_paged = true;
+                    }
+                } catch (const DbError &e) {
+                    if (e.isServerAway())
+                        throw;
+                    // A tiebreak the statement does not know (its table under
+                    // another name): the list is read whole, as the statement gives it.
+                }
             }
-        }
-        if (!m_paged) {
-            QSqlQuery q = RunSql(statement);
+            if (counted) {
+                m_aggregates = counted->values;
+                m_hasAggregates = true;
+            }
+            if (!m_paged)
+                whole = RunSql(statement);
             ++m_pagesRead;
-            takeLayout(q.record());
-            q.next();
-            Page &whole = m_pages[0];
-            whole.rows = ReadRows(q, q.isValid());
-            m_count = int(whole.rows.size());
+        });
+        if (m_paged) {
+            m_count = int(m_keys.size());
+            Page &first = m_pages[0];
+            first.rows = readPage(0, true);
+            first.used = ++m_useClock;
+            ++m_pagesRead;
+        } else {
+            takeLayout(whole->record());
+            whole->next();
+            Page &all = m_pages[0];
+            all.rows = ReadRows(*whole, whole->isValid());
+            m_count = int(all.rows.size());
         }
         selected = rowOfKey(rememberedKey);
     } catch (...) {
@@ -375,6 +404,24 @@ int MaintenanceListModel::FillFromStatement(const QString &statement, const QStr
     }
     endResetModel();
     return selected;
+}
+
+QList<QVariantList> MaintenanceListModel::readPage(int number, bool layout) const
+{
+    const QStringList keys = m_keys.mid(qsizetype(number) * kPageRows, kPageRows);
+    RowsOfKeys found = ReadRowsOfKeys(m_statement, m_tiebreak, keys);
+    if (layout) {
+        auto *self = const_cast<MaintenanceListModel *>(this);
+        self->takeLayout(found.record);
+        self->m_keyField = fieldIndex(m_tiebreak.section(QLatin1Char('.'), -1));
+        if (m_keyField < 0)
+            self->m_keyField = fieldIndex(kListKeyField);
+    }
+    QList<QVariantList> rows;
+    rows.reserve(keys.size());
+    for (const QString &key : keys)
+        rows.append(found.rows.take(key)); // a gone row: no values
+    return rows;
 }
 
 const QVariantList *MaintenanceListModel::rowValues(int row) const
@@ -390,9 +437,7 @@ const QVariantList *MaintenanceListModel::rowValues(int row) const
     if (found == m_pages.end()) {
         Page page;
         try {
-            QSqlQuery q = RunSql(ListPageStatement(m_statement, m_tiebreak, qint64(number) * kPageRows, kPageRows));
-            q.next();
-            page.rows = ReadRows(q, q.isValid());
+            page.rows = readPage(number, false);
         } catch (const DbError &) {
             // Painting cannot stop at a lost page: its cells stay empty.
             return nullptr;
@@ -412,6 +457,54 @@ const QVariantList *MaintenanceListModel::rowValues(int row) const
     return inPage < found->rows.size() ? &found->rows.at(inPage) : nullptr;
 }
 
+bool MaintenanceListModel::IsGone(int row) const
+{
+    if (!m_paged || row < 1 || row > m_count)
+        return false;
+    const QVariantList *values = rowValues(row);
+    return values && values->isEmpty();
+}
+
+QStringList MaintenanceListModel::SetKeys() const
+{
+    if (m_paged)
+        return m_keys;
+    QStringList keys;
+    const int keyField = m_statement.isEmpty() ? -1 : fieldIndex(m_tiebreak.section(QLatin1Char('.'), -1));
+    for (int r = 1; r <= m_count; ++r) {
+        const QString key = keyField >= 0 ? valueAt(r, keyField).toString().trimmed() : Cell(0, r).trimmed();
+        if (!key.isEmpty())
+            keys << key;
+    }
+    return keys;
+}
+
+std::unique_ptr<RowSource> MaintenanceListModel::SetRows() const
+{
+    if (m_statement.isEmpty())
+        return nullptr;
+    if (m_paged)
+        return std::make_unique<KeyedRowSource>(m_statement, m_tiebreak, m_keys);
+    QStringList fields;
+    for (auto it = m_fieldIndex.constBegin(); it != m_fieldIndex.constEnd(); ++it) {
+        if (fields.size() <= it.value())
+            fields.resize(it.value() + 1);
+        fields[it.value()] = it.key();
+    }
+    QList<QVariantList> rows;
+    rows.reserve(m_count);
+    for (int r = 1; r <= m_count; ++r) {
+        QVariantList values = m_pages.value(0).rows.value(r - 1);
+        values.resize(fields.size());
+        const auto edited = m_edits.constFind(r);
+        if (edited != m_edits.constEnd())
+            for (auto e = edited->constBegin(); e != edited->constEnd(); ++e)
+                values[e.key()] = e.value();
+        rows.append(std::move(values));
+    }
+    return std::make_unique<TableRowSource>(fields, rows);
+}
+
 QVariant MaintenanceListModel::valueAt(int row, int field) const
 {
     const auto edited = m_edits.constFind(row);
@@ -421,6 +514,8 @@ QVariant MaintenanceListModel::valueAt(int row, int field) const
             return *v;
     }
     const QVariantList *values = rowValues(row);
+    if (values && values->isEmpty() && m_paged && field >= 0 && field == m_keyField)
+        return m_keys.at(row - 1); // a gone row keeps its key
     if (!values || field < 0 || field >= values->size())
         return {};
     return values->at(field);

@@ -16,10 +16,18 @@
 // process's resident high-water mark) is that way's own. Beside the
 // statement's whole time the time to its first row is printed: the list must
 // show its first rows no later.
+//
+// Once the list is shown (WAY "both" or "form"), the bench goes on through the
+// form: the move to rows spread over the list, each in a page not yet read
+// (the median and the slowest), "Imprimir" to the laid-out preview (its pages
+// and the peak memory after it). "Baixar Lote" over a long list is timed
+// through its form by bench_settlement_batch.
 #include "app/data_module.h"
 #include "bench/search_timing.h"
 #include "common/app_state.h"
 #include "common/db.h"
+#include "common/report/report_document.h"
+#include "common/report/report_preview.h"
 #include "finance/posting_form.h"
 
 #include <QApplication>
@@ -29,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <algorithm>
 #include <cstdio>
 
@@ -142,6 +151,37 @@ int main(int argc, char *argv[])
         std::printf("  peak memory of the process:            %8.1f MB\n", PeakMemoryMb());
         std::printf("  A Pagar %s, Pagamentos %s\n", qPrintable(form.LabelPAG->text()),
                     qPrintable(form.LabelPAG_L->text()));
+        if (way != QLatin1String("alone") && found > 1) {
+            // Rows spread over the list, each in a page the grid has not read.
+            QList<double> moves;
+            double slowest = 0;
+            const int steps = 15;
+            for (int i = 0; i <= steps; ++i) {
+                const int row = i == steps ? found : std::max(1, int(qint64(found) * (2 * i + 1) / (2 * steps)));
+                QElapsedTimer m;
+                m.start();
+                form.SetRow(row);
+                form.G_LISTA->scrollTo(form.G_LISTA->currentIndex());
+                QApplication::processEvents();
+                form.Cell(1, row);
+                const double ms = m.nsecsElapsed() / 1e6;
+                moves << ms;
+                slowest = std::max(slowest, ms);
+            }
+            std::printf("  move to a row in an unread page:       %8.1f ms (slowest %.1f ms, last row included)\n",
+                        MedianOf(moves), slowest);
+            form.SetRow(1);
+
+            int pages = 0;
+            ReportPreview::SetInterceptor([&](const ReportDocument &doc) { pages = doc.pageCount(); });
+            QElapsedTimer p;
+            p.start();
+            form.B_IMPRIMIR->click();
+            const double printMs = p.nsecsElapsed() / 1e6;
+            ReportPreview::SetInterceptor({});
+            std::printf("  \"Imprimir\" to the laid-out preview:    %8.1f ms (%d pages)\n", printMs, pages);
+            std::printf("  peak memory of the process after it:   %8.1f MB\n", PeakMemoryMb());
+        }
         form.close();
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

@@ -858,8 +858,9 @@ void TFLAN_P::B_IMPRIMIRClick()
             return;
         }
         WriteAccessLog(user, kLogForm, EditCOD->text(), LogOperation::Print, QStringLiteral("FLAN - Imprimindo Dados"));
-        // The printed list is the listed search, row for row.
-        SearchListReport list(m_statement, QStringLiteral("Relatório de Lançamentos Financeiros"),
+        // The printed list is the listed set, row for row, read forward by key.
+        std::unique_ptr<RowSource> rows = m_model->Statement() == m_statement ? m_model->SetRows() : nullptr;
+        SearchListReport list(rows ? QString() : m_statement, QStringLiteral("Relatório de Lançamentos Financeiros"),
                               QStringLiteral("Listagem de Lançamentos Financeiros"), TFLAN_I::Columns());
         TFLAN_I report;
         report.Caption = list.Report.Caption;
@@ -869,8 +870,9 @@ void TFLAN_P::B_IMPRIMIRClick()
         report.EditLOGOStretch = list.Report.EditLOGOStretch;
         PostingTotalsPanel::CopyTo(m_totals, report);
         AppState().Tela = QString::fromLatin1(TFLAN_I::Name);
-        QueryRowSource rows = AuxRowsFromStart();
-        report.PreviewMOD_01(rows, this);
+        if (!rows)
+            rows = std::make_unique<QueryRowSource>(AuxRowsFromStart());
+        report.PreviewMOD_01(*rows, this);
         AppState().Tela = QString::fromLatin1(Name);
     });
 }

@@ -258,10 +258,9 @@ SettlementHook SettlementPage::logRows(const QList<SettlementLogRow> &rows, cons
 
 void SettlementPage::settleWholeList(const Settlement &typed)
 {
-    QStringList records;
-    for (int row = 1; row < m_form->RowCount(); ++row)
-        if (!m_form->Cell(0, row).isEmpty())
-            records << m_form->Cell(0, row);
+    // The set the search counted, whatever other stations wrote since: a
+    // document gone meanwhile is passed over by the engine.
+    const QStringList records = m_form->ListModel()->SetKeys();
     const bool postings = m_d.book == SettlementBook::Postings;
     int settled = 0;
     QString last = typed.documentKey;

@@ -616,11 +616,9 @@ void TFCADGER_P::B_ALTERARClick()
 
 void TFCADGER_P::PrintList()
 {
-    // The report lists exactly the rows of the current search, in its order.
-    TFCADGER_I report(LastListStatement());
-    AppState().Tela = QString::fromLatin1(TFCADGER_I::Name);
-    report.Preview(this);
-    AppState().Tela = kFormName;
+    // The report lists exactly the set of the current search, in its order.
+    TFCADGER_I report({});
+    PreviewListRows(QString::fromLatin1(TFCADGER_I::Name), [&](RowSource &rows) { report.Preview(rows, this); });
 }
 
 bool TFCADGER_P::Validate()

@@ -11,7 +11,8 @@ SearchListReport::SearchListReport(const QString &listStatement, const QString &
 {
     DataQuery &q = FDados->QAUX;
     q.Close();
-    q.Open(listStatement);
+    if (!listStatement.isEmpty())
+        q.Open(listStatement);
 
     if (!FDados->QPAR.Active())
         FDados->OpenParameters();
@@ -39,4 +40,9 @@ ReportDocument SearchListReport::MOD_01()
 void SearchListReport::Preview(QWidget *parent)
 {
     ReportPreview::Exec(MOD_01(), parent);
+}
+
+void SearchListReport::Preview(RowSource &rows, QWidget *parent)
+{
+    ReportPreview::Exec(Report.MOD_01(rows), parent);
 }

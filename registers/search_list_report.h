@@ -10,8 +10,9 @@ class QWidget;
 
 class SearchListReport {
 public:
-    // Opens QAUX with `listStatement` (the form's search) and sets the layout
-    // up with `caption`, `title`, `columns` and the parameters row's footer and logo.
+    // Opens QAUX with `listStatement` (the form's search; none when empty:
+    // the caller hands the rows in) and sets the layout up with `caption`,
+    // `title`, `columns` and the parameters row's footer and logo.
     SearchListReport(const QString &listStatement, const QString &caption, const QString &title,
                      const QList<ListColumn> &columns);
     // Closes QAUX.
@@ -25,4 +26,6 @@ public:
     ReportDocument MOD_01();
     // Lays out and previews modally.
     void Preview(QWidget *parent);
+    // Lays out `rows` (a form's listed set) and previews modally.
+    void Preview(RowSource &rows, QWidget *parent);
 };

@@ -494,8 +494,6 @@ void TFCADGER_AGD_P::B_ALTERARClick()
 
 void TFCADGER_AGD_P::PrintList()
 {
-    TFCADGER_AGD_I report(LastListStatement());
-    AppState().Tela = QString::fromLatin1(TFCADGER_AGD_I::Name);
-    report.Preview(this);
-    AppState().Tela = kServiceCallAgendaFormName;
+    TFCADGER_AGD_I report({});
+    PreviewListRows(QString::fromLatin1(TFCADGER_AGD_I::Name), [&](RowSource &rows) { report.Preview(rows, this); });
 }

@@ -5,7 +5,8 @@
 
 class TFCADGER_AGD_I : public SearchListReport {
 public:
-    // Opens QAUX with `listStatement` (the form's search); closed again with the report.
+    // Opens QAUX with `listStatement` (the form's search; none when empty: the
+    // rows are handed to Preview); closed again with the report.
     explicit TFCADGER_AGD_I(const QString &listStatement);
 
     // The shown name of the report form, for `Tela` while it previews.

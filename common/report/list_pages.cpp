@@ -1,5 +1,8 @@
 #include "list_pages.h"
 
+#include "common/sql.h"
+#include "common/unit_of_work.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -42,6 +45,57 @@ QString Skeleton(const QString &statement)
     return out;
 }
 
+// What makes a statement unfit for reading in pages or by key: it limits,
+// unites, groups or locks rows itself.
+bool Unpageable(const QString &skeleton)
+{
+    static const QRegularExpression unpageable(
+        QStringLiteral("\\b(limit|union|procedure|into|for\\s+update|lock\\s+in\\s+share\\s+mode|group\\s+by|distinct)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return unpageable.match(skeleton).hasMatch();
+}
+
+// Where a list statement's clauses begin (character positions, equal in the
+// statement and its skeleton).
+struct Clauses {
+    bool ok = false;
+    qsizetype selectEnd = -1; // just after "Select"
+    qsizetype from = -1;
+    qsizetype where = -1;     // -1: no Where
+    qsizetype order = -1;     // -1: no Order By
+    qsizetype end = 0;
+    QString skeleton;
+};
+
+Clauses ClausesOf(const QString &statement)
+{
+    Clauses c;
+    c.skeleton = Skeleton(statement);
+    c.end = statement.size();
+    if (Unpageable(c.skeleton))
+        return c;
+    static const QRegularExpression select(QStringLiteral("^\\s*select\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression from(QStringLiteral("\\bfrom\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression where(QStringLiteral("\\bwhere\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression order(QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch s = select.match(c.skeleton);
+    if (!s.hasMatch())
+        return c;
+    c.selectEnd = s.capturedEnd();
+    const QRegularExpressionMatch f = from.match(c.skeleton, c.selectEnd);
+    if (!f.hasMatch())
+        return c;
+    c.from = f.capturedStart();
+    const QRegularExpressionMatch o = order.match(c.skeleton, c.from);
+    if (o.hasMatch())
+        c.order = o.capturedStart();
+    const QRegularExpressionMatch w = where.match(c.skeleton, c.from);
+    if (w.hasMatch() && (c.order < 0 || w.capturedStart() < c.order))
+        c.where = w.capturedStart();
+    c.ok = true;
+    return c;
+}
+
 } // namespace
 
 QString ListPageStatement(const QString &statement, const QString &tiebreak, qint64 offset, int rows)
@@ -49,10 +103,7 @@ QString ListPageStatement(const QString &statement, const QString &tiebreak, qin
     if (tiebreak.isEmpty())
         return {};
     const QString skeleton = Skeleton(statement);
-    static const QRegularExpression unpageable(
-        QStringLiteral("\\b(limit|union|procedure|into|for\\s+update|lock\\s+in\\s+share\\s+mode|group\\s+by|distinct)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (unpageable.match(skeleton).hasMatch())
+    if (Unpageable(skeleton))
         return {};
     static const QRegularExpression order(QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
     // The ordering, when there is one, is the statement's last clause: the
@@ -134,4 +185,229 @@ QVariant PagedRowSource::value(const QString &field) const
 bool PagedRowSource::hasField(const QString &field) const
 {
     return m_rows && m_rows->hasField(field);
+}
+
+// --- lists read by key ------------------------------------------------------
+
+QString ListKeyStatement(const QString &statement, const QString &tiebreak, bool narrow)
+{
+    if (tiebreak.isEmpty())
+        return {};
+    const Clauses c = ClausesOf(statement);
+    if (!c.ok)
+        return {};
+    const QString orderSkeleton = c.order < 0 ? QString() : c.skeleton.mid(c.order);
+    // An ordering by position names the select list's columns by their place.
+    static const QRegularExpression byPosition(QStringLiteral("(\\bby|,)\\s*\\d+\\s*(asc|desc)?\\s*(,|$)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (narrow && byPosition.match(orderSkeleton).hasMatch())
+        narrow = false;
+    QString columns;
+    if (narrow) {
+        // Columns the ordering names by their alias stay with the key.
+        static const QRegularExpression alias(QStringLiteral("\\bas\\s+(\\w+)\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        qsizetype start = c.selectEnd;
+        for (qsizetype i = c.selectEnd; i <= c.from; ++i) {
+            if (i < c.from && c.skeleton.at(i) != QLatin1Char(','))
+                continue;
+            const QRegularExpressionMatch a = alias.match(c.skeleton.mid(start, i - start));
+            if (a.hasMatch()) {
+                const QRegularExpression word(QStringLiteral("\\b") + QRegularExpression::escape(a.captured(1))
+                                                  + QStringLiteral("\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+                if (word.match(orderSkeleton).hasMatch())
+                    columns += statement.mid(start, i - start).trimmed() + QStringLiteral(", ");
+            }
+            start = i + 1;
+        }
+    } else {
+        columns = statement.mid(c.selectEnd, c.from - c.selectEnd).trimmed() + QStringLiteral(", ");
+    }
+    // The key goes last: an ordering by position keeps its columns' places.
+    columns = QStringLiteral("Select ") + columns + tiebreak;
+    const QString rest = statement.mid(c.from);
+    return columns + QLatin1Char(' ') + rest
+           + (c.order < 0 ? QStringLiteral("\nOrder By ") + tiebreak : QStringLiteral(", ") + tiebreak);
+}
+
+QString ListRowsOfKeysStatement(const QString &statement, const QString &tiebreak, const QStringList &keys)
+{
+    if (tiebreak.isEmpty())
+        return {};
+    const Clauses c = ClausesOf(statement);
+    if (!c.ok)
+        return {};
+    const qsizetype fromEnd = c.where >= 0 ? c.where : (c.order >= 0 ? c.order : c.end);
+    const QString tables = statement.mid(c.from, fromEnd - c.from).trimmed();
+    QString condition;
+    if (keys.isEmpty()) {
+        condition = QStringLiteral("1 = 0");
+    } else {
+        condition = tiebreak + QStringLiteral(" In (");
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (i > 0)
+                condition += QLatin1Char(',');
+            condition += SqlQuote(keys.at(i));
+        }
+        condition += QLatin1Char(')');
+    }
+    // Tables joined by a comma are joined in the Where: it stays.
+    if (c.where >= 0 && c.skeleton.mid(c.from, fromEnd - c.from).contains(QLatin1Char(','))) {
+        const qsizetype conditionStart = c.where + 5;
+        const qsizetype conditionEnd = c.order >= 0 ? c.order : c.end;
+        condition = QStringLiteral("(") + statement.mid(conditionStart, conditionEnd - conditionStart).trimmed()
+                    + QStringLiteral(") And ") + condition;
+    }
+    return QStringLiteral("Select ") + statement.mid(c.selectEnd, c.from - c.selectEnd).trimmed()
+           + QStringLiteral(", ") + tiebreak + QStringLiteral(" As ") + kListKeyField + QLatin1Char('\n') + tables
+           + QStringLiteral("\nWhere ") + condition;
+}
+
+void InConsistentSnapshot(const std::function<void()> &read, const QSqlDatabase &db)
+{
+    const QString name = db.connectionName();
+    if (InUnitOfWork(name) || ImplicitTransactions(name)) {
+        read();
+        return;
+    }
+    RunSql(QStringLiteral("Start Transaction With Consistent Snapshot, Read Only"), db);
+    try {
+        read();
+    } catch (...) {
+        try {
+            RunSql(QStringLiteral("Rollback"), db);
+        } catch (const DbError &) {
+            // The connection is gone: the server ended the transaction.
+        }
+        throw;
+    }
+    RunSql(QStringLiteral("Commit"), db);
+}
+
+namespace {
+
+QStringList KeysOf(const QString &sql, const QSqlDatabase &db)
+{
+    QSqlQuery q = RunSql(sql, db);
+    QStringList keys;
+    if (q.size() > 0)
+        keys.reserve(q.size());
+    const int last = q.record().count() - 1;
+    while (q.next())
+        keys << q.value(last).toString();
+    return keys;
+}
+
+} // namespace
+
+QStringList ReadListKeys(const QString &statement, const QString &tiebreak, const QSqlDatabase &db)
+{
+    const QString narrow = ListKeyStatement(statement, tiebreak, true);
+    if (narrow.isEmpty())
+        throw DbError(DbFailure::Refused, QStringLiteral("list read by key"), {}, statement);
+    try {
+        return KeysOf(narrow, db);
+    } catch (const DbError &e) {
+        // An ordering by a column the select list alone names: the keys come
+        // with the statement's own columns.
+        if (e.isServerAway())
+            throw;
+    }
+    return KeysOf(ListKeyStatement(statement, tiebreak, false), db);
+}
+
+RowsOfKeys ReadRowsOfKeys(const QString &statement, const QString &tiebreak, const QStringList &keys,
+                          const QSqlDatabase &db)
+{
+    QSqlQuery q = RunSql(ListRowsOfKeysStatement(statement, tiebreak, keys), db);
+    RowsOfKeys result;
+    result.record = q.record();
+    const int fields = result.record.count();
+    const int keyField = fields - 1;
+    result.rows.reserve(keys.size());
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(fields);
+        for (int i = 0; i < fields; ++i)
+            row.append(q.value(i));
+        const QString key = row.at(keyField).toString();
+        result.rows.insert(key, std::move(row));
+    }
+    return result;
+}
+
+KeyedRowSource::KeyedRowSource(QString statement, QString tiebreak, QStringList keys, int groupRows, QSqlDatabase db)
+    : m_statement(std::move(statement))
+    , m_tiebreak(std::move(tiebreak))
+    , m_keyName(m_tiebreak.section(QLatin1Char('.'), -1))
+    , m_keys(std::move(keys))
+    , m_groupRows(qMax(1, groupRows))
+    , m_db(std::move(db))
+{
+    // The columns are known before the first row (a report asks first).
+    m_group.record = RunSql(ListRowsOfKeysStatement(m_statement, m_tiebreak, {}), m_db).record();
+}
+
+bool KeyedRowSource::next()
+{
+    m_row = nullptr;
+    if (m_at + 1 >= m_keys.size()) {
+        m_at = m_keys.size();
+        return false;
+    }
+    ++m_at;
+    if (m_at >= m_groupEnd) {
+        const qsizetype n = qMin<qsizetype>(m_groupRows, m_keys.size() - m_at);
+        m_group.rows.clear();
+        m_group = ReadRowsOfKeys(m_statement, m_tiebreak, m_keys.mid(m_at, n), m_db);
+        m_index.clear();
+        m_groupEnd = m_at + n;
+        ++m_groupsRead;
+    }
+    const auto found = m_group.rows.constFind(m_keys.at(m_at));
+    if (found != m_group.rows.constEnd())
+        m_row = &*found;
+    return true;
+}
+
+int KeyedRowSource::indexOf(const QString &field) const
+{
+    const QString upper = field.toUpper();
+    const auto cached = m_index.constFind(upper);
+    if (cached != m_index.constEnd())
+        return *cached;
+    int found = -1;
+    for (int i = 0; i < m_group.record.count(); ++i)
+        if (m_group.record.fieldName(i).compare(field, Qt::CaseInsensitive) == 0) {
+            found = i;
+            break;
+        }
+    m_index.insert(upper, found);
+    return found;
+}
+
+bool KeyedRowSource::Gone() const
+{
+    return m_at >= 0 && m_at < m_keys.size() && !m_row;
+}
+
+QVariant KeyedRowSource::value(const QString &field) const
+{
+    if (m_at < 0 || m_at >= m_keys.size())
+        return {};
+    if (m_row) {
+        const int i = indexOf(field);
+        return i < 0 ? QVariant() : m_row->value(i);
+    }
+    if (field.compare(m_keyName, Qt::CaseInsensitive) == 0 || field.compare(kListKeyField, Qt::CaseInsensitive) == 0)
+        return m_keys.at(m_at);
+    return {};
+}
+
+bool KeyedRowSource::hasField(const QString &field) const
+{
+    if (field.compare(m_keyName, Qt::CaseInsensitive) == 0 || field.compare(kListKeyField, Qt::CaseInsensitive) == 0)
+        return true;
+    return indexOf(field) >= 0;
 }

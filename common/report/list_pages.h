@@ -1,17 +1,21 @@
 #pragma once
-// A list statement read a page at a time. A list of a million rows is never
-// held whole: its row count and sums come from the server, over the very rows
-// the statement selects, and its rows are read in pages of the statement's
-// own order made total by a unique column, so no row is read twice or missed
-// between two pages.
+// A list statement read without holding it whole. A search reads, once and
+// in one consistent snapshot, the keys of its rows in the list's order (the
+// statement's own order made total by a unique column) with their count and
+// sums; the rows are then read by those keys, a page at a time, so every row
+// of the set is shown once whatever other stations write meanwhile, and any
+// page costs one read by key, never a read and sort of the rows before it.
 #include "common/db.h"
 #include "row_source.h"
 
+#include <QHash>
 #include <QList>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 // `statement` with its order made total by `tiebreak` (a unique column, such
@@ -59,4 +63,77 @@ private:
     int m_pagesRead = 0;
     bool m_whole = false;
     bool m_done = false;
+};
+
+// --- lists read by key ------------------------------------------------------
+
+// The column the statements of rows by key add with the key of each row.
+inline const QString kListKeyField = QStringLiteral("LISTA_CHAVE");
+
+// The keys of `statement`'s rows in its order made total by `tiebreak` (a
+// unique column, "LAN.ID_LAN"), as the last column. `narrow` selects the key
+// alone (after what the ordering names by alias), so the server sorts and
+// sends the keys only; otherwise the statement's own columns come before it.
+// Empty when the list cannot be read by key (it limits, groups or unites
+// rows itself, or has no tiebreak).
+QString ListKeyStatement(const QString &statement, const QString &tiebreak, bool narrow = true);
+
+// The rows of `statement` whose `tiebreak` is one of `keys`, in no set order,
+// each with its key again as kListKeyField. The search's own conditions go
+// (a row changed since the search shows what is stored), joins stay; a
+// statement joining tables in its Where keeps its conditions. Empty when the
+// list cannot be read by key.
+QString ListRowsOfKeysStatement(const QString &statement, const QString &tiebreak, const QStringList &keys);
+
+// Runs `read` in one read-only transaction with a consistent snapshot on
+// `db`: every statement it runs sees the same committed rows. Inside a unit
+// of work on `db` it runs in the unit's own transaction.
+void InConsistentSnapshot(const std::function<void()> &read, const QSqlDatabase &db = MainDb());
+
+// The keys of `statement`'s rows in the list's order (ListKeyStatement, the
+// narrow statement first). Throws DbError when neither statement is read.
+QStringList ReadListKeys(const QString &statement, const QString &tiebreak, const QSqlDatabase &db = MainDb());
+
+// The rows of `keys` (ListRowsOfKeysStatement): the statement's record and
+// each found row's values by key; a key without a row is gone.
+struct RowsOfKeys {
+    QSqlRecord record;
+    QHash<QString, QVariantList> rows;
+};
+RowsOfKeys ReadRowsOfKeys(const QString &statement, const QString &tiebreak, const QStringList &keys,
+                          const QSqlDatabase &db = MainDb());
+
+// The rows of a set of keys in the keys' order, read forward in groups by
+// key, once: what a report or an export reads of a long list. A key whose row
+// is gone still gives a row: its key (under the tiebreak's column name and
+// kListKeyField) and nothing else.
+class KeyedRowSource : public RowSource {
+public:
+    // `groupRows` stays under the server's in_predicate_conversion_threshold
+    // (1000): a longer In list is read as a joined table of values, and the
+    // list's table is then read whole for every group.
+    KeyedRowSource(QString statement, QString tiebreak, QStringList keys, int groupRows = 500,
+                   QSqlDatabase db = MainDb());
+    bool next() override;
+    QVariant value(const QString &field) const override;
+    bool hasField(const QString &field) const override;
+    // Whether the current row was deleted since the keys were read.
+    bool Gone() const;
+    // Statements run so far (one per group).
+    int GroupsRead() const { return m_groupsRead; }
+
+private:
+    int indexOf(const QString &field) const;
+    QString m_statement;
+    QString m_tiebreak;
+    QString m_keyName;
+    QStringList m_keys;
+    int m_groupRows;
+    QSqlDatabase m_db;
+    RowsOfKeys m_group;
+    mutable QHash<QString, int> m_index;
+    qsizetype m_at = -1;
+    qsizetype m_groupEnd = 0;
+    const QVariantList *m_row = nullptr;
+    int m_groupsRead = 0;
 };

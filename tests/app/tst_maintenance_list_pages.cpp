@@ -11,6 +11,7 @@
 #include "common/report/report_preview.h"
 #include "ledger/engine/list_totals.h"
 #include "support/gui_helpers.h"
+#include "support/other_station.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
@@ -107,6 +108,10 @@ private slots:
     void printCoversEveryRow();
     void pageStatements_data();
     void pageStatements();
+    void otherStationWritesBetweenPageReads_data();
+    void otherStationWritesBetweenPageReads();
+    void keyStatements_data();
+    void keyStatements();
 
 private:
     std::unique_ptr<TFPAG_P> open()
@@ -322,6 +327,169 @@ void TestMaintenanceListPages::pageStatements()
     QFETCH(QString, page);
     QCOMPARE(ListPageStatement(statement, QStringLiteral("PAG.ID_PAG"), 1000, 500), page);
     QVERIFY(ListPageStatement(statement, QString(), 0, 500).isEmpty());
+}
+
+void TestMaintenanceListPages::otherStationWritesBetweenPageReads_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("by key") << 0 << QString();
+    QTest::newRow("by name (equal names across pages)") << 1 << QString();
+    QTest::newRow("names beginning MA") << 1 << QStringLiteral("MA");
+}
+
+// A list of 1,200 rows read in pages of 500 while another station deletes,
+// inserts and changes rows between the page reads: the grid shows the set the
+// search counted, each row once and in its place, a deleted row as gone, a
+// changed row as stored, and the count and sums of the set; the printed list
+// is that set; a new search takes the other station's rows in.
+void TestMaintenanceListPages::otherStationWritesBetweenPageReads()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    const QStringList all = TestDatabase::Rows(QStringLiteral("Select ID_PAG From PAG Order By ID_PAG"));
+    TestDatabase::Exec(QStringLiteral("Delete From PAG Where ID_PAG > ") + SqlQuote(all.at(1199)));
+    if (!text.isEmpty()) // enough rows for three pages of names beginning MA
+        TestDatabase::Exec(QStringLiteral("Update PAG Set NOM = Concat('MA', NOM) Where NOM Not Like 'MA%'"));
+    ScriptedMessages messages;
+    auto form = open();
+    search(*form, column, text);
+    QVERIFY(form->ListModel()->Paged());
+
+    // The set as the search read it: the statement's rows at that moment.
+    const QString statement = form->LastListStatement();
+    QStringList set;
+    QStringList names;
+    ListTotals summed;
+    {
+        QSqlQuery q = RunSql(statement);
+        while (q.next()) {
+            set << q.value(QStringLiteral("ID_PAG")).toString();
+            names << q.value(QStringLiteral("NOM")).toString();
+            summed.add(q.value(QStringLiteral("VLR")), q.value(QStringLiteral("SLD")));
+        }
+    }
+    QCOMPARE(set.size(), 1200);
+    QCOMPARE(form->RowCount() - 1, 1200);
+    // Equal names in any order: the set's own order is the grid's.
+    QCOMPARE(form->ListModel()->SetKeys().size(), set.size());
+    set = form->ListModel()->SetKeys();
+
+    // Between the first page's read and the others': 40 rows of the first
+    // page and a few of the second and third deleted, rows inserted that sort
+    // into the first pages, one row of the third page changed.
+    QStringList gone;
+    {
+        OtherStation other;
+        QStringList deleted = set.mid(0, 40) + set.mid(510, 10) + set.mid(1100, 5);
+        QStringList quoted;
+        for (const QString &k : deleted)
+            quoted << SqlQuote(k);
+        RunSql(QStringLiteral("Delete From PAG Where ID_PAG In (") + quoted.join(QLatin1Char(',')) + QStringLiteral(")"),
+               other.db());
+        QStringList rows;
+        const QSet<QString> taken(all.begin(), all.end());
+        for (int k = 1; rows.size() < 30; ++k) {
+            const QString key = QStringLiteral("%1").arg(k, 6, 10, QLatin1Char('0'));
+            if (!taken.contains(key))
+                rows << QStringLiteral("('%1', 'MAAA', 5.00, 1.00)").arg(key);
+        }
+        RunSql(QStringLiteral("Insert Into PAG Values ") + rows.join(QStringLiteral(", ")), other.db());
+        RunSql(QStringLiteral("Update PAG Set NOM = 'MAZZ', VLR = 999.99 Where ID_PAG = ") + SqlQuote(set.at(1150)),
+               other.db());
+        gone = set.mid(510, 10) + set.mid(1100, 5);
+    }
+
+    // Every row of the set once, in its place; none of the inserted.
+    QCOMPARE(GridKeys(*form), set);
+    for (int r = 1; r < form->RowCount(); ++r) {
+        const QString key = set.at(r - 1);
+        QCOMPARE(form->ListModel()->IsGone(r), gone.contains(key));
+        if (gone.contains(key))
+            QCOMPARE(form->Cell(1, r), QString());
+        else if (r == 1151)
+            QCOMPARE(form->Cell(1, r), QStringLiteral("MAZZ"));
+        else
+            QCOMPARE(form->Cell(1, r), names.at(r - 1));
+    }
+    // The count and sums stay those of the set.
+    QCOMPARE(form->RowCount() - 1, 1200);
+    QCOMPARE(form->totals.values, summed.values);
+    QCOMPARE(form->totals.balances, summed.balances);
+
+    // The printed list: the set, row for row, its count the set's.
+    QStringList printedKeys;
+    bool counted = false;
+    ReportPreview::SetInterceptor([&](const ReportDocument &doc) {
+        for (const PageText &t : doc.texts())
+            if (t.text.size() == 6 && t.text.at(0).isDigit())
+                printedKeys << t.text;
+        counted = !doc.find(QString::fromUtf8(ListReport::CountCaption)).isEmpty()
+                  && !doc.find(QStringLiteral("1200")).isEmpty();
+    });
+    Click(form.get(), QStringLiteral("B_IMPRIMIR"));
+    QVERIFY(counted);
+    QCOMPARE(printedKeys, set);
+
+    // Searching again takes in what the other station wrote.
+    search(*form, column, text);
+    QSqlQuery q = RunSql(statement);
+    QStringList now;
+    while (q.next())
+        now << q.value(QStringLiteral("ID_PAG")).toString();
+    QCOMPARE(form->RowCount() - 1, int(now.size()));
+    QCOMPARE(form->RowCount() - 1, 1200 - 55 + 30);
+    const QStringList again = GridKeys(*form);
+    QCOMPARE(QSet<QString>(again.begin(), again.end()), QSet<QString>(now.begin(), now.end()));
+    for (int r = 1; r < form->RowCount(); ++r)
+        QVERIFY(!form->ListModel()->IsGone(r));
+}
+
+void TestMaintenanceListPages::keyStatements_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("ordered by a column")
+        << QStringLiteral("Select PAG.*, X.NOM As XNOM From PAG Left Join PAG X On X.ID_PAG = PAG.SLD Where "
+                          "(PAG.NOM LIKE 'A%')\nOrder By PAG.NOM")
+        << QStringLiteral("Select PAG.ID_PAG From PAG Left Join PAG X On X.ID_PAG = PAG.SLD Where (PAG.NOM LIKE "
+                          "'A%')\nOrder By PAG.NOM, PAG.ID_PAG")
+        << QStringLiteral("Select PAG.*, X.NOM As XNOM, PAG.ID_PAG As LISTA_CHAVE\nFrom PAG Left Join PAG X On "
+                          "X.ID_PAG = PAG.SLD\nWhere PAG.ID_PAG In ('000001','00\\'2')");
+    QTest::newRow("ordered by an alias: the alias stays")
+        << QStringLiteral("Select PAG.*, X.NOM as XNOM From PAG Left Join PAG X On X.ID_PAG = PAG.SLD Order By XNOM")
+        << QStringLiteral("Select X.NOM as XNOM, PAG.ID_PAG From PAG Left Join PAG X On X.ID_PAG = PAG.SLD Order By "
+                          "XNOM, PAG.ID_PAG")
+        << QStringLiteral("Select PAG.*, X.NOM as XNOM, PAG.ID_PAG As LISTA_CHAVE\nFrom PAG Left Join PAG X On "
+                          "X.ID_PAG = PAG.SLD\nWhere PAG.ID_PAG In ('000001','00\\'2')");
+    QTest::newRow("ordered by position: the columns stay")
+        << QStringLiteral("Select NOM, VLR From PAG Order By 2")
+        << QStringLiteral("Select NOM, VLR, PAG.ID_PAG From PAG Order By 2, PAG.ID_PAG")
+        << QStringLiteral("Select NOM, VLR, PAG.ID_PAG As LISTA_CHAVE\nFrom PAG\nWhere PAG.ID_PAG In "
+                          "('000001','00\\'2')");
+    QTest::newRow("tables joined in the Where keep it")
+        << QStringLiteral("Select PAG.* From PAG, PAG X Where X.ID_PAG = PAG.SLD")
+        << QStringLiteral("Select PAG.ID_PAG From PAG, PAG X Where X.ID_PAG = PAG.SLD\nOrder By PAG.ID_PAG")
+        << QStringLiteral("Select PAG.*, PAG.ID_PAG As LISTA_CHAVE\nFrom PAG, PAG X\nWhere (X.ID_PAG = PAG.SLD) "
+                          "And PAG.ID_PAG In ('000001','00\\'2')");
+    QTest::newRow("grouped: read whole") << QStringLiteral("Select NOM From PAG Group By NOM") << QString()
+                                         << QString();
+}
+
+void TestMaintenanceListPages::keyStatements()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, keys);
+    QFETCH(QString, rows);
+    const QString tiebreak = QStringLiteral("PAG.ID_PAG");
+    QCOMPARE(ListKeyStatement(statement, tiebreak), keys);
+    QCOMPARE(ListRowsOfKeysStatement(statement, tiebreak, {QStringLiteral("000001"), QStringLiteral("00'2")}), rows);
+    if (keys.isEmpty())
+        return;
+    // The server takes both.
+    RunSql(keys);
+    RunSql(rows);
 }
 
 QTEST_MAIN(TestMaintenanceListPages)
