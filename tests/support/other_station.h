@@ -100,16 +100,7 @@ private:
 // True when the wait was seen within a minute; the commit is made either way.
 inline bool CommitWhenAnotherWaitsIn(QSqlDatabase db, const QString &pattern)
 {
-    const QString waiting = QStringLiteral("Select Count(*) From information_schema.PROCESSLIST Where DB = Database() "
-                                           "and ID <> Connection_Id() and COMMAND = 'Query' and INFO Like ")
-                            + SqlQuote(pattern);
-    bool seen = false;
-    for (int i = 0; i < 1200 && !seen; ++i) {
-        QSqlQuery q = RunSql(waiting, db);
-        seen = q.next() && q.value(0).toInt() == 1;
-        if (!seen)
-            QThread::msleep(50);
-    }
+    const bool seen = AnotherSessionWaitsIn(pattern, db);
     db.commit();
     return seen;
 }
