@@ -199,6 +199,9 @@ void DocumentBatchForm::BuildWindow()
     // is left when no run goes on.
     P_LOTE->setVisible(false);
     outer->addWidget(P_LOTE);
+    // Whatever height the window system gives beyond the panel's goes under
+    // it, never above the buttons.
+    outer->addStretch(1);
 
     connect(B_GRAVAR, &QPushButton::clicked, this, [this] { B_GRAVARClick(); });
     connect(B_CANCELAR, &QPushButton::clicked, this, [this] { B_CANCELARClick(); });
@@ -270,6 +273,8 @@ void DocumentBatchForm::ShowRunPanel(bool shown)
         return;
     if (!shown) {
         P_LOTE->setVisible(false);
+        // The smaller minimum first, or the window keeps the panel's height.
+        layout()->activate();
         if (m_heightWithoutPanel > 0)
             resize(width(), m_heightWithoutPanel);
         return;

@@ -1,5 +1,7 @@
 #include "members/company_members_config.h"
 
+#include "common/placeholder_rows.h"
+
 #include "common/sql.h"
 #include "members/member_report_pieces.h"
 #include "registers/register_report_layouts.h"
@@ -57,12 +59,14 @@ QString TFEMPASS_C::MasterStatement() const
     if (!CB_EXIBIR->isChecked())
         return QStringLiteral(" Select Distinct EMP.ID_EMP, EMP.NOM,") + address
                + QStringLiteral(" From ASS, EMP Left Join CID on (EMP.ID_CID = CID.ID_CID) Where (ASS.ID_EMP = "
-                                "EMP.ID_EMP) ")
-               + GroupRange() + PeriodPiece() + MemberReportFilter();
+                                "EMP.ID_EMP) and ")
+               + NotPlaceholder(QStringLiteral("EMP.ID_EMP")) + QStringLiteral(" ") + GroupRange() + PeriodPiece()
+               + MemberReportFilter();
     // The companies of the list, and those of the range with no member
     // registered in the period.
     return QStringLiteral(" Select Distinct EMP.ID_EMP, EMP.NOM,") + address
-           + QStringLiteral(" from EMP Left Join CID on (EMP.ID_CID = CID.ID_CID) Where 1=1 ") + GroupRange()
+           + QStringLiteral(" from EMP Left Join CID on (EMP.ID_CID = CID.ID_CID) Where ")
+           + NotPlaceholder(QStringLiteral("EMP.ID_EMP")) + QStringLiteral(" ") + GroupRange()
            + QStringLiteral(" and ((EMP.ID_EMP in (Select ASS.ID_EMP From ASS Where 1=1") + PeriodPiece()
            + MemberReportFilter() + QStringLiteral(")) or not exists (Select 1 From ASS Where (ASS.ID_EMP = EMP.ID_EMP)")
            + PeriodPiece() + QStringLiteral("))");

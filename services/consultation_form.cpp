@@ -50,10 +50,13 @@ const QString kConsultationSelect = QStringLiteral(
     "ON CONS.ID_CLI = CLI.ID_CLI ");
 
 
-// A list phone: "(" + digits 1-2 + ")" + digits 3-6 + "-" + digits 7-10.
+// A list phone: "(" + digits 1-2 + ")" + digits 3-6 + "-" + digits 7-10; a
+// mobile's eleven digits as every phone field shows them.
 QString ListPhone(const QVariant &value)
 {
     const QString s = value.toString();
+    if (s.size() == 11)
+        return FormatPhone(s);
     return QLatin1Char('(') + s.mid(0, 2) + QLatin1Char(')') + s.mid(2, 4) + QLatin1Char('-') + s.mid(6, 4);
 }
 

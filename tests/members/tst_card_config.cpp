@@ -342,14 +342,16 @@ void TestCardConfig::pickedMemberByName()
 
 void TestCardConfig::emptySelection()
 {
+    ScriptedMessages msgs;
     TFASS_C1 form;
     form.show();
     form.EditDAT_I->setDate(QDate(2020, 1, 1));
     form.EditDAT_F->setDate(QDate(2020, 1, 31));
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_run.previewed.pageCount(), 1);
-    QVERIFY(m_run.previewed.texts().isEmpty());
-    QCOMPARE(LogRows(), kLog);
+    // A period without members prints no blank card sheet: it says so.
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Não é Possivel Imprimir!")});
+    QCOMPARE(m_run.previewed.pageCount(), 0);
+    QVERIFY(LogRows().isEmpty());
 }
 
 void TestCardConfig::sheet()

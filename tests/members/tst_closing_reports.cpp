@@ -269,12 +269,14 @@ void TestClosingReports::generalSummaryOnce()
     QCOMPARE(m_run.previewed.find(QStringLiteral("Total do Período")).size(), 1);
     QCOMPARE(CountBeside(m_run.previewed, QStringLiteral("Total do Período")), QStringLiteral("3"));
 
-    // No member registered in the period: the page without counts.
+    // No member registered in the period: nothing to print, and it says so.
+    ScriptedMessages msgs;
+    m_run.previewed = ReportDocument();
     form.EditDAT_I->setDate(QDate(2025, 6, 1));
     form.EditDAT_F->setDate(QDate(2025, 6, 30));
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_run.previewed.pageCount(), 1);
-    QVERIFY(m_run.previewed.find(QStringLiteral("Total do Período")).isEmpty());
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Não é Possivel Imprimir!")});
+    QCOMPARE(m_run.previewed.pageCount(), 0);
 }
 
 void TestClosingReports::lists_data()

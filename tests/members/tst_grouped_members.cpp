@@ -61,7 +61,7 @@ void TestGroupedMembers::initTestCase()
     AppState().CurrentUserId = QStringLiteral("QJX");
     TestDatabase::Exec(QStringLiteral("Insert Into CID (ID_CID, NOM, EST) Values ('00001', 'BELO HORIZONTE', 'MG')"));
     TestDatabase::Exec(QStringLiteral("Insert Into REG (ID_REG, NOM) Values ('001', 'NORTE'), ('002', 'SUL')"));
-    // SEMCID has no city: left out by company, kept by company regional.
+    // SEMCID has no city: listed all the same, by company and by company regional.
     TestDatabase::Exec(QStringLiteral(
         "Insert Into EMP (ID_EMP, NOM, ID_CID, ID_REG, LOGR, NUM, BAI, CEP) Values "
         "('00001', 'ACME', '00001', '001', 'RUA A', '10', 'CENTRO', '30110000'), "
@@ -121,7 +121,7 @@ void TestGroupedMembers::statements_data()
                                               {QStringLiteral(" - "), QStringLiteral("CID.NOM")},
                                               {QStringLiteral("/"), QStringLiteral("CID.EST")}})
                             + " as ENDERECO  From ASS, EMP Left Join CID on (EMP.ID_CID = CID.ID_CID) Where "
-                            "(ASS.ID_EMP = EMP.ID_EMP) ";
+                            "(ASS.ID_EMP = EMP.ID_EMP) and (EMP.ID_EMP <> '00000') ";
     const QString companyLog = "FEMPASS_P|PRAVIA|3|Imprimindo Relatorio de Associados - Regional Empresa";
     // A company without a city is listed; one without members is not.
     QTest::newRow("by company, codes: a company without a city, none without members")
@@ -232,7 +232,7 @@ void TestGroupedMembers::countsOnEveryPage()
              QStringLiteral("2"));
     QVERIFY(m_run.previewed.find(QStringLiteral("BRUNA")).first().rect.top()
             < m_run.previewed.find(QStringLiteral("ALICE")).first().rect.top());
-    QVERIFY(m_run.previewed.find(QStringLiteral("SEMCID")).isEmpty());
+    QVERIFY(!m_run.previewed.find(QStringLiteral("SEMCID")).isEmpty());
 }
 
 void TestGroupedMembers::companyRegionalCountsCoverTheRegional()
@@ -357,8 +357,9 @@ void TestGroupedMembers::companiesWithoutMembers()
     form.show();
     form.CB_EXIBIR->setChecked(true);
     form.B_IMPRIMIRClick();
-    // VAZIA registered no member in May: listed with zero counts; SEMCID has no city.
-    QCOMPARE(FirstColumn(form.LastStatement()), (QStringList{"00001", "00002", "00004"}));
+    // VAZIA registered no member in May: listed with zero counts; SEMCID, without
+    // a city, is listed too; the placeholder company "00000" never is.
+    QCOMPARE(FirstColumn(form.LastStatement()), (QStringList{"00001", "00002", "00003", "00004"}));
     const QList<PageText> empty = m_run.previewed.find(QStringLiteral("VAZIA"));
     QCOMPARE(empty.size(), 1);
     QCOMPARE(CountBeside(m_run.previewed, QStringLiteral("Total..........................................."),

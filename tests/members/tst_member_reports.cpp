@@ -541,17 +541,16 @@ void TestMemberReports::unwritableSheetWritesNoLog()
 
 void TestMemberReports::emptyPreview()
 {
+    ScriptedMessages msgs;
     TFASS_C form;
     form.show();
     form.EditDAT_I->setDate(QDate(2020, 1, 1));
     form.EditDAT_F->setDate(QDate(2020, 1, 31));
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_run.previewed.pageCount(), 1);
-    QCOMPARE(m_run.previewed.find(QStringLiteral("Listagem de Associados - Sintético")).size(), 1);
-    QCOMPARE(m_run.previewed.find(QStringLiteral("Código")).size(), 1);
-    QCOMPARE(m_run.previewed.find(QStringLiteral("Quantidade de Registros Listados:")).size(), 1);
-    QCOMPARE(m_run.previewed.find(QStringLiteral("0")).size(), 1);
-    QCOMPARE(LogRows(), QStringLiteral("FASS_P|PRAVIA|3|Imprimindo Relatorio de Associados"));
+    // A range that finds nothing says so instead of a page of headings.
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Não é Possivel Imprimir!")});
+    QCOMPARE(m_run.previewed.pageCount(), 0);
+    QVERIFY(LogRows().isEmpty());
 }
 
 void TestMemberReports::previews_data()

@@ -458,6 +458,8 @@ void TestMovementFolders::reportStatement()
     QFETCH(QString, start);
     QFETCH(QString, end);
     QFETCH(QString, statement);
+    // One folder inside every range asked, so the report has a row to print.
+    insertFolder(QStringLiteral("003"), QStringLiteral("MOVIMENTO"), QString(), QString());
     ScriptedMessages msgs;
     TFPMV_C form;
     form.show();

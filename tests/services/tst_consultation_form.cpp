@@ -228,7 +228,7 @@ void TestConsultationForm::patientRules()
         QCOMPARE(form->EditID_EMP->text(), QStringLiteral("00001"));
         QCOMPARE(form->EditEMP_NOM->text(), QStringLiteral("ACME LTDA"));
         QCOMPARE(form->FieldValue(QStringLiteral("EditTEL")), QStringLiteral("1122223333"));
-        QCOMPARE(form->FieldValue(QStringLiteral("EditCEL")), QStringLiteral("1198888777"));
+        QCOMPARE(form->FieldValue(QStringLiteral("EditCEL")), QStringLiteral("11988887777"));
         QCOMPARE(form->FieldValue(QStringLiteral("EditCT")), QStringLiteral("CT-10"));
         QCOMPARE(form->FieldValue(QStringLiteral("EditIE")), QStringLiteral("RG-10"));
     }
@@ -331,7 +331,7 @@ void TestConsultationForm::savedRowAndChecks()
     form->B_GRAVARClick();
     QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Imprimir Guia de Consulta?")});
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select * From CONS Where ID_CONS = '000005'")),
-             QStringList{QStringLiteral("000005|00010|00001|00002|T|MARIA SILVA|1122223333|1198888777|DERMATO|"
+             QStringList{QStringLiteral("000005|00010|00001|00002|T|MARIA SILVA|1122223333|11988887777|DERMATO|"
                                         "18/03/2024|15:45:00|DR D'AVILA|CT-10|RG-10|jejum\n12h")});
     QCOMPARE(LogRows(), QStringList{QStringLiteral("FCONS|000005|0|FCONS - Incluido Dados")});
 
@@ -550,7 +550,7 @@ void TestConsultationForm::periodAndListCells()
     QStringList rows = GridRows(form.get());
     rows.sort();
     QCOMPARE(rows,
-             (QStringList{QStringLiteral("000001|T|MARIA SILVA|05/03/2024|09:30:00|(11)2222-3333|(11)9888-8777"),
+             (QStringList{QStringLiteral("000001|T|MARIA SILVA|05/03/2024|09:30:00|(11)2222-3333|(11)98888-7777"),
                           QStringLiteral("000002|D|PEDRO SILVA - 111|20/03/2024|14:00:00|(11)2222-3333|()-")}));
 
     form->EditDAT_I->setDate(QDate(2024, 3, 10));

@@ -190,9 +190,8 @@ void TestConsultationReports::bounds()
     form.RG_TIP->SetItemIndex(1);
     form.StartEdit(QStringLiteral("ASS"))->setText(QStringLiteral("00000"));
     form.B_IMPRIMIRClick();
-    QCOMPARE(m_previews, 1);
-    QVERIFY(m_previewed.find(QStringLiteral("MARIA SILVA")).isEmpty());
-    QCOMPARE(msgs.texts(), QStringList());
+    QCOMPARE(m_previews, 0);
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Não é Possivel Imprimir!")});
 }
 
 void TestConsultationReports::clinicRangeOnly()
@@ -206,17 +205,18 @@ void TestConsultationReports::clinicRangeOnly()
     form.EditDAT_I->setDate(QDate(2024, 3, 31));
     form.EditDAT_F->setDate(QDate(2024, 3, 1));
     form.B_IMPRIMIRClick();
-    QCOMPARE(msgs.texts(), QStringList());
-    QCOMPARE(m_previews, 1);
-    QCOMPARE(LogRows().size(), 1);
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Não é Possivel Imprimir!")});
+    QCOMPARE(m_previews, 0);
+    QCOMPARE(LogRows().size(), 0);
 
     form.StartEdit(QStringLiteral("CLI"))->setText(QStringLiteral("00002"));
     form.EndEdit(QStringLiteral("CLI"))->setText(QStringLiteral("00001"));
     form.B_IMPRIMIRClick();
-    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Clinica inicial maior que a final! Favor verificar.")});
+    QCOMPARE(msgs.texts(), (QStringList{QStringLiteral("Não é Possivel Imprimir!"),
+                                        QStringLiteral("Clinica inicial maior que a final! Favor verificar.")}));
     QCOMPARE(msgs.shown().last().icon, MessageIcon::Error);
-    QCOMPARE(m_previews, 1);
-    QCOMPARE(LogRows().size(), 1);
+    QCOMPARE(m_previews, 0);
+    QCOMPARE(LogRows().size(), 0);
 }
 
 void TestConsultationReports::guidesTwoAPage()
@@ -240,7 +240,7 @@ void TestConsultationReports::guidesTwoAPage()
     QVERIFY(first.contains(QStringLiteral("RUA D, 77º -  - CEP : 44455-666")));
     QVERIFY(first.contains(QStringLiteral("PEDRO SILVA - 111")));
     QVERIFY(first.contains(QStringLiteral("(11)2222-3333")));
-    QVERIFY(first.contains(QStringLiteral("(11)9888-8777")));
+    QVERIFY(first.contains(QStringLiteral("(11)98888-7777")));
     QVERIFY(second.contains(QStringLiteral("AV B, 200º -  - CEP : 76543-210")));
     QVERIFY(second.contains(QStringLiteral("RUA C, 5º - FUNDOS - CEP : 11122-333")));
     QVERIFY(second.contains(QStringLiteral("CLINICO")));

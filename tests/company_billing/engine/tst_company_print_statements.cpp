@@ -218,7 +218,8 @@ void TestCompanyPrintStatements::periodFollowsTheOrder()
                                                                    SlipPrintOrder(order)));
     QVERIFY(Text(st.data).contains(period));
     QVERIFY(Text(st.data).endsWith(orderBy));
-    QVERIFY(Text(st.totals).endsWith(orderBy));
+    // The received totals count each slip once over the same period.
+    QVERIFY(Text(st.totals).contains(period));
 }
 
 void TestCompanyPrintStatements::addressOrders()
@@ -253,11 +254,11 @@ void TestCompanyPrintStatements::everyKindRunsAndTakesItsRows_data()
     // Printing kinds: nothing settled, type of the document's folder, city rows.
     for (K k : {K::Slip, K::Carnet, K::Label, K::Labels30})
         QTest::addRow("slip kind %d", int(k)) << false << int(k) << 0 << QStringList{"000001", "000004"} << "";
-    // The guide also needs the company's activity row.
-    QTest::newRow("guide") << true << int(K::Guide) << 0 << QStringList{"000005"} << "";
-    // One row per settlement: settled twice, listed and totalled twice.
+    // A guide is printed for a company without an activity row too.
+    QTest::newRow("guide") << true << int(K::Guide) << 0 << QStringList{"000005", "000006"} << "";
+    // One row per settlement: settled twice, listed twice, its value totalled once.
     QTest::newRow("received by due date") << false << int(K::Received) << 1
-                                          << QStringList{"000002", "000002", "000003"} << "700.00";
+                                          << QStringList{"000002", "000002", "000003"} << "500.00";
     // By settlement date: the second settlement (May) is out of the period.
     QTest::newRow("received by settlement") << false << int(K::Received) << 2 << QStringList{"000002", "000003"}
                                             << "500.00";
