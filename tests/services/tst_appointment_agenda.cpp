@@ -583,7 +583,7 @@ void TestAppointmentAgendaForms::printedList()
     for (const PageText &t : printed.texts())
         texts << t.text;
     for (const char *expected : {"Listagem - Agenda de Compromissos", "Usuário:  ANA", "10/03/2026", "08:00", "ACME LTDA",
-                                 "JOAO", "1132345678", "11999998888", "Sim", "MARIA SILVA", "27/02/2026", "SOLDADOR",
+                                 "JOAO", "(11)3234-5678", "(11)99999-8888", "Sim", "MARIA SILVA", "27/02/2026", "SOLDADOR",
                                  "1234,50", "TRAZER CTPS", "Pendente", "Observações", "Data Aviso"})
         QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
     QVERIFY(!printed.find(QStringLiteral("1234,50")).isEmpty());
