@@ -12,3 +12,11 @@ inline QTime Time() { return Now().time(); }
 // Fixes the clock at `at`; an invalid QDateTime lets it run again.
 void Fix(const QDateTime &at);
 }
+
+// A time as the program's hour boxes show it and store it: hours and minutes.
+// Seconds the clerk never saw (those of the moment a box was filled) would
+// keep an 08:00 typed apart from another 08:00.
+inline QTime WholeMinute(const QTime &t)
+{
+    return t.isValid() ? QTime(t.hour(), t.minute()) : t;
+}

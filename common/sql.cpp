@@ -32,6 +32,13 @@ QString SqlDate(const QDate &date)
     return QLatin1Char('\'') + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
 }
 
+QString SqlSameMinute(const QString &column, const QTime &time)
+{
+    const QString minute = (time.isValid() ? time : QTime(0, 0)).toString(QStringLiteral("hh:mm"));
+    return QStringLiteral("(") + column + QStringLiteral(" Between ") + SqlQuote(minute + QStringLiteral(":00"))
+           + QStringLiteral(" and ") + SqlQuote(minute + QStringLiteral(":59")) + QStringLiteral(")");
+}
+
 QString SqlDateFromText(const QString &ddmmyyyy)
 {
     return SqlDate(QDate::fromString(ddmmyyyy.trimmed(), QStringLiteral("dd/MM/yyyy")));

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QTime>
 
 #include <initializer_list>
 #include <utility>
@@ -20,6 +21,11 @@ QString SqlQuote(const QString &value);
 
 // A date as 'yyyy-mm-dd', or Null when the date is invalid/empty.
 QString SqlDate(const QDate &date);
+
+// The condition "`column` is within the minute of `time`": "(HOR Between
+// '08:00:00' and '08:00:59')". Times are typed to the minute; rows stored
+// with the seconds of a clock still meet one typed at their minute.
+QString SqlSameMinute(const QString &column, const QTime &time);
 
 // An amount as a quoted decimal ('1234.56').
 QString SqlAmount(const Amount &amount);

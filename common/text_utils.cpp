@@ -376,14 +376,37 @@ QString DateToText(const QDate &date)
            + PadZeros(4, QString::number(date.year()));
 }
 
+namespace {
+QString digitsOf(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    return digits;
+}
+} // namespace
+
 QString FormatPhone(const QString &digits)
 {
-    if (digits.isEmpty())
+    const QString d = digitsOf(digits);
+    if (d.isEmpty())
         return {};
+    if (d.size() <= 2)
+        return u'(' + d;
     // A mobile's nine digits after the area code put the hyphen one place later.
-    if (digits.size() == 11)
-        return u'(' + digits.mid(0, 2) + u')' + digits.mid(2, 5) + u'-' + digits.mid(7, 4);
-    return u'(' + digits.mid(0, 2) + u')' + digits.mid(2, 4) + u'-' + digits.mid(6, 4);
+    const bool mobile = d.size() == 11;
+    const int head = mobile ? 5 : 4;
+    const QString local = d.mid(2, mobile ? 9 : 8);
+    const QString area = u'(' + d.left(2) + u')';
+    if (local.size() <= head)
+        return area + local;
+    return area + local.left(head) + u'-' + local.mid(head);
+}
+
+QString PhoneDigits(const QString &shown)
+{
+    return digitsOf(shown).left(11);
 }
 
 QString ReplaceText(const QString &find, const QString &replaceWith, const QString &text)

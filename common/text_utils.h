@@ -18,7 +18,7 @@ inline constexpr int MessageBufferChars = 255;
 QString FitMessageBuffer(const QString &text);
 
 // The mask of every telephone edit and printed telephone: 10 or 11 digits
-// stored, shown as FormatPhone shows them (common/widgets/phone_mask.h).
+// stored, shown as FormatPhone shows them (the edit: common/widgets/phone_mask.h).
 inline const QString PhoneEditMask = QStringLiteral("!(99)99999-9999;0;_");
 
 // Text trimmed, padded to Width with "0" in front / "0" after / blanks in
@@ -78,9 +78,13 @@ QString DateInWordsBR(const QDate &date);
 QDate DateFromText(const QString &dateText);
 QString DateToText(const QDate &date);
 
-// "(11)3234-5678" from ten digits, "(11)98765-4321" from eleven; empty stays
-// empty.
+// A telephone as every edit, list, report and sheet shows it: "(11)3234-5678"
+// from ten digits, "(11)98765-4321" from eleven; empty stays empty. Only the
+// digits of `digits` count. Fewer digits show as far as typed ("31" ->
+// "(31", "313333" -> "(31)3333"), more than eleven as ten.
 QString FormatPhone(const QString &digits);
+// The digits of a telephone as shown (at most 11 kept, what a field stores).
+QString PhoneDigits(const QString &shown);
 // Every occurrence of the character Find replaced by ReplaceWith (one
 // character or none).
 QString ReplaceText(const QString &find, const QString &replaceWith, const QString &text);

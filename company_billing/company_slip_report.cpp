@@ -1,6 +1,7 @@
 #include "company_billing/company_slip_report.h"
 
 #include "common/report/list_report.h"
+#include "common/text_utils.h"
 
 CompanyReportHolder::CompanyReportHolder(bool receiptMode, const QString &caption, const QString &listTitle,
                                          const QString &billingListTitle)
@@ -56,7 +57,7 @@ ReportDocument TFBOL_EMP_I::MOD_04(RowSource &rows) const
         {QStringLiteral("ID_EMPASS"), QStringLiteral("Código"), 13.2},
         {QStringLiteral("NOM"), QStringLiteral("Empresa"), 71.4},
         {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 31.8},
-        {QStringLiteral("TEL"), QStringLiteral("Telefone"), 0},
+        {QStringLiteral("TEL"), QStringLiteral("Telefone"), 0, FieldFormat::phone()},
     };
     const QList<QPair<double, double>> spans = list.columnSpans();
     // The second line: contact under the name, mobile under the CNPJ, e-mail
@@ -71,8 +72,9 @@ ReportDocument TFBOL_EMP_I::MOD_04(RowSource &rows) const
         for (int i = 0; i < second.size(); ++i) {
             const auto &[x, w] = spans[i + 1];
             detail.text(QRectF(x + 0.8, y, 12, 4), second[i].first, caption);
+            const QString text = SlipFieldText(row, second[i].second).trimmed();
             detail.text(QRectF(x + 13, y, w - 13.8, 4),
-                        SlipFieldText(row, second[i].second).trimmed(), value);
+                        second[i].second == QLatin1String("CEL") ? FormatPhone(text) : text, value);
         }
         detail.setHeight(y + 4.5);
     };

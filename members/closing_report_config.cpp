@@ -256,7 +256,7 @@ QList<SheetColumn> TFASS_C2::SheetColumns() const
                 SheetText("Obs.", "OBSABX")};
     case Joined:
         return {SheetText("Código", "ID_ASS"),  SheetText("Nome", "NOM"),
-                SheetText("Celular", "CEL"),    SheetText("Telefone", "TEL"),
+                SheetPhone("Celular", "CEL"),    SheetPhone("Telefone", "TEL"),
                 SheetText("Contato", "CON"),    SheetText("Data de Filiação", "DAT_F"),
                 SheetText("Filiação", "CADGERNOM")};
     case Summary:

@@ -29,9 +29,12 @@ SheetLine valueLine(int firstColumn, const RowSource &rows, std::initializer_lis
 {
     SheetLine line;
     int column = firstColumn;
-    for (const char *f : fields)
-        line.cells << SheetLineCell{column++, FieldFormat::asStored().apply(rows.value(QString::fromLatin1(f))),
-                                    Qt::AlignLeft};
+    for (const char *f : fields) {
+        const QString field = QString::fromLatin1(f);
+        // The member's telephone as the printed list shows it.
+        const FieldFormat format = field == QLatin1String("TEL") ? FieldFormat::phone() : FieldFormat::asStored();
+        line.cells << SheetLineCell{column++, format.apply(rows.value(field)), Qt::AlignLeft};
+    }
     return line;
 }
 

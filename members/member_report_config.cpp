@@ -50,12 +50,21 @@ const QString kCardSelect = QStringLiteral(
     "ASS_DEP.GPAR, ASS_DEP.ODOC FROM ASS LEFT JOIN ASS_DEP ON ASS.ID_ASS = ASS_DEP.ID_ASS LEFT JOIN EMP ON "
     "ASS.ID_EMP = EMP.ID_EMP ");
 
-SheetColumn configColumn(const char *title, const char *field, double width = 0, Qt::Alignment alignment = {})
+SheetColumn sized(SheetColumn c, double width, Qt::Alignment alignment)
 {
-    SheetColumn c = SheetText(title, field);
     c.width = width;
     c.alignment = alignment;
     return c;
+}
+
+SheetColumn configColumn(const char *title, const char *field, double width = 0, Qt::Alignment alignment = {})
+{
+    return sized(SheetText(title, field), width, alignment);
+}
+
+SheetColumn configPhone(const char *title, const char *field, double width = 0, Qt::Alignment alignment = {})
+{
+    return sized(SheetPhone(title, field), width, alignment);
 }
 
 constexpr Qt::Alignment kConfigLeft = Qt::AlignLeft;
@@ -287,8 +296,8 @@ QList<SheetColumn> TFASS_C::SheetColumns() const
             configColumn("RG", "IE", 13, kConfigCentre),
             configColumn("e-mail", "E_MAIL", 25, kConfigLeft),
             configColumn("Nascimento", "DAT_N", 12, kConfigCentre),
-            configColumn("Celular", "CEL", 14, kConfigCentre),
-            configColumn("Telefone", "TEL", 14, kConfigCentre),
+            configPhone("Celular", "CEL", 14, kConfigCentre),
+            configPhone("Telefone", "TEL", 14, kConfigCentre),
             configColumn("CEP", "CEP", 9, kConfigCentre),
             configColumn("ID_CID", "ID_CID", 8, kConfigCentre),
             configColumn("Cidade", "CIDNOM", 30, kConfigLeft),
@@ -310,7 +319,7 @@ QList<SheetColumn> TFASS_C::SheetColumns() const
     default:
         return {configColumn("Código", "ID_ASS"),       configColumn("Associado", "NOM"),
                 configColumn("Nascimento", "DAT_N"),    configColumn("Contato", "CON"),
-                configColumn("Celular", "CEL"),         configColumn("Telefone", "TEL"),
+                configPhone("Celular", "CEL"),         configPhone("Telefone", "TEL"),
                 configColumn("e-mail", "E_MAIL"),       configColumn("Associado", "ASS_SIN"),
                 configColumn("Clube", "ASS_CLU"),       configColumn("Autonomo", "ASS_AUT"),
                 configColumn("Aposentados", "ASS_APO"), configColumn("Matricula", "MAT")};

@@ -60,10 +60,10 @@ QList<SheetColumn> TFCTB_C::SheetColumns() const
     switch (RG_TIP->ItemIndex()) {
     case Sintetico:
         return {SheetText("Código", "ID_CTB"), SheetText("Nome", "NOM"), SheetText("Contato", "CON"),
-                SheetText("Telefone", "TEL"), SheetText("e-mail", "E_MAIL")};
+                SheetPhone("Telefone", "TEL"), SheetText("e-mail", "E_MAIL")};
     case Analitico:
         return {SheetText("Código", "ID_CTB"), SheetText("Nome", "NOM"),    SheetText("CNPJ", "CNPJ"),
-                SheetText("Contato", "CON"),   SheetText("Celular", "CEL"), SheetText("Telefone", "TEL"),
+                SheetText("Contato", "CON"),   SheetPhone("Celular", "CEL"), SheetPhone("Telefone", "TEL"),
                 SheetText("e-mail", "E_MAIL"), SheetText("Site", "SITE"),
                 SheetAddress(QStringLiteral("LOGR"))};
     default:

@@ -142,10 +142,10 @@ QList<SheetColumn> TFEMP_C::SheetColumns() const
     switch (RG_TIP->ItemIndex()) {
     case Sintetico:
         return {SheetText("Código", "ID_EMP"), SheetText("Nome", "NOM"), SheetText("CNPJ / CPF", "CNPJ"),
-                SheetText("Contato", "CON"), SheetText("Telefone", "TEL"), SheetText("e-mail", "E_MAIL")};
+                SheetText("Contato", "CON"), SheetPhone("Telefone", "TEL"), SheetText("e-mail", "E_MAIL")};
     case Analitico:
         return {SheetText("Código", "ID_EMP"), SheetText("Nome", "NOM"),         SheetText("CNPJ", "CNPJ"),
-                SheetText("Contato", "CON"),   SheetText("Celular", "CEL"),      SheetText("Telefone", "TEL"),
+                SheetText("Contato", "CON"),   SheetPhone("Celular", "CEL"),      SheetPhone("Telefone", "TEL"),
                 SheetText("e-mail", "E_MAIL"), SheetText("Regional", "REGNOM"),
                 SheetAddress(QStringLiteral("LOGR"))};
     default:

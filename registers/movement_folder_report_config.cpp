@@ -139,11 +139,11 @@ QList<SheetColumn> TFPMV_C::SheetColumns() const
                 SheetText("Nome", "NOM"),
                 SheetColumn{QStringLiteral("Cadastro"), QStringLiteral("DAT_C"), SheetColumn::Kind::Date, {}},
                 SheetText("Contato", "CON"),
-                SheetText("Celular", "CEL"),
-                SheetText("Telefone", "TEL")};
+                SheetPhone("Celular", "CEL"),
+                SheetPhone("Telefone", "TEL")};
     case Analitico:
         return {SheetText("Código", "ID_PMV"), SheetText("Nome", "NOM"),           SheetText("CNPJ / CPF", "CNPJ"),
-                SheetText("Contato", "CON"),   SheetText("Celular", "CEL"),        SheetText("Telefone", "TEL"),
+                SheetText("Contato", "CON"),   SheetPhone("Celular", "CEL"),        SheetPhone("Telefone", "TEL"),
                 SheetText("e-mail", "EMAIL"),  SheetText("Atividade", "ATINOM"),
                 SheetAddress(QStringLiteral("LGR"))};
     default:

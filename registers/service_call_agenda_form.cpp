@@ -325,7 +325,7 @@ void TFCADGER_AGD_P::ShowNewRowValues()
     SetFieldValue(QStringLiteral("EditOBS"), QVariant());
     ComboField(QStringLiteral("EditURG"))->setCurrentText(QStringLiteral("Não"));
     qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_C")))->setDate(Clock::Today());
-    EditHOR_C->setTime(Clock::Time());
+    EditHOR_C->setTime(WholeMinute(Clock::Time()));
     EditDAT_A->SetDate(Clock::Today());
     EditDAT_A->SetChecked(false);
     EditHOR_A->SetTime(Clock::Time());
@@ -391,7 +391,9 @@ QString TFCADGER_AGD_P::CallDateSql() const
 
 QString TFCADGER_AGD_P::CallTimeText() const
 {
-    return EditHOR_C->time().toString(kTimeText);
+    // The minute the box shows; the seconds of the moment the row was started
+    // would keep apart two calls the clerk sees at the same time.
+    return WholeMinute(EditHOR_C->time()).toString(kTimeText);
 }
 
 QString TFCADGER_AGD_P::AgendaDateSql() const
@@ -419,9 +421,10 @@ bool TFCADGER_AGD_P::Validate()
 
 bool TFCADGER_AGD_P::DuplicateFound(bool inserting, const QString &key)
 {
+    // At the minute: calls stored with the seconds of the clock still clash.
     QString sql = QStringLiteral("Select * From CADGER_AGD Where (ID_CADGER = ") + SqlQuote(CADGER->Code())
-                  + QStringLiteral(") and (DAT_C = ") + CallDateSql() + QStringLiteral(") and (HOR_C = ")
-                  + SqlQuote(CallTimeText()) + QStringLiteral(")");
+                  + QStringLiteral(") and (DAT_C = ") + CallDateSql() + QStringLiteral(") and ")
+                  + SqlSameMinute(QStringLiteral("HOR_C"), EditHOR_C->time());
     if (!inserting)
         sql += QStringLiteral(" and (ID_CADGER_AGD <> ") + SqlQuote(key) + QStringLiteral(")");
     const QString found = DuplicateKey(sql, QStringLiteral("ID_CADGER_AGD"));

@@ -447,8 +447,8 @@ void TFAGD_P::G_LISTAClick()
             Label_HORA->setText(q.Text(QStringLiteral("HORA")));
             Label_EMP->setText(q.Text(QStringLiteral("EMPNOM")));
             Label_CON->setText(q.Text(QStringLiteral("CON")));
-            Label_CEL->setText(q.Text(QStringLiteral("CEL")));
-            Label_TEL->setText(q.Text(QStringLiteral("TEL")));
+            Label_CEL->setText(FormatPhone(q.Text(QStringLiteral("CEL"))));
+            Label_TEL->setText(FormatPhone(q.Text(QStringLiteral("TEL"))));
             Label_MAIL->setText(q.Text(QStringLiteral("MAIL")));
             Label_DAT_A->setText(q.Text(QStringLiteral("DAT_A")));
             Label_FUN->setText(q.Text(QStringLiteral("ASSNOM")));

@@ -68,15 +68,6 @@ QTime WholeSeconds(const QTime &t)
     return QTime(t.hour(), t.minute(), t.second());
 }
 
-// The time as the box shows it, hours and minutes. The double-booking check
-// compares seconds: seconds the clerk never saw (those of the moment the
-// dialog opened) would let an appointment typed at 08:00 pass the one stored
-// at 08:00:00.
-QTime ShownMinute(const QTime &t)
-{
-    return QTime(t.hour(), t.minute());
-}
-
 } // namespace
 
 TFAGD::TFAGD(QWidget *parent)
@@ -257,7 +248,7 @@ void TFAGD::FormShow()
     if (Tag == 0) {
         newAppointmentDefaults();
         EditDAT->setDate(Clock::Today());
-        EditHOR->setTime(ShownMinute(Clock::Time()));
+        EditHOR->setTime(WholeMinute(Clock::Time()));
         EditTIP->setCurrentIndex(AppointmentAgenda::Group);
     } else {
         loadAppointment();
@@ -360,7 +351,7 @@ AppointmentAgenda::Appointment TFAGD::Typed() const
     a.visibility = EditTIP->currentIndex();
     a.permission = EditPER->currentIndex();
     a.date = EditDAT->date();
-    a.time = ShownMinute(EditHOR->time());
+    a.time = WholeMinute(EditHOR->time());
     a.companyCode = EMP->CodeEdit->text();
     a.contact = EditCON->text();
     a.phone = MaskedText(EditTEL);

@@ -103,16 +103,16 @@ QList<SheetColumn> TFCLI_C::SheetColumns() const
     switch (RG_TIP->ItemIndex()) {
     case Sintetico:
         return {SheetText("Código", "ID_CLI"), SheetText("Nome", "NOM"), SheetText("Contato", "CON"),
-                SheetText("Telefone", "TEL"), SheetText("e-mail", "E_MAIL")};
+                SheetPhone("Telefone", "TEL"), SheetText("e-mail", "E_MAIL")};
     case Analitico:
         return {SheetText("Código", "ID_CLI"),
                 {QStringLiteral("Cadastro"), QStringLiteral("DAT_C"), SheetColumn::Kind::Date, {}},
                 SheetText("Tipo", "TIP"),
                 SheetText("Nome / Razão Social", "NOM"),
                 SheetText("Contato", "CON"),
-                SheetText("Telefone", "TEL"),
-                SheetText("Celular", "CEL"),
-                SheetText("Fax", "FAX"),
+                SheetPhone("Telefone", "TEL"),
+                SheetPhone("Celular", "CEL"),
+                SheetPhone("Fax", "FAX"),
                 SheetText("Site", "SITE"),
                 SheetText("e-mail (Geral)", "E_MAIL"),
                 SheetText("e-mail", "MAIL"),

@@ -308,7 +308,8 @@ QString TFCONS_P::ListStatement(const SearchItem &item, const QString &typedText
 QString TFCONS_P::CustomFieldValue(const FieldSpec &spec) const
 {
     if (spec.name == QLatin1String("EditHOR"))
-        return EditHOR->time().toString(QStringLiteral("HH:mm:ss"));
+        // The minute the box shows, not the seconds of the moment it was filled.
+        return WholeMinute(EditHOR->time()).toString(QStringLiteral("HH:mm:ss"));
     return MaintenanceForm::CustomFieldValue(spec);
 }
 
@@ -361,7 +362,7 @@ void TFCONS_P::LoadRow(const QString &key)
     if (key.isEmpty()) {
         SetKind(QStringLiteral("T"));
         qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_C")))->setDate(Clock::Today());
-        EditHOR->setTime(Clock::Now().time());
+        EditHOR->setTime(WholeMinute(Clock::Time()));
         SetMemberCode(QString());
         EditASS_NOM->clear();
         SetCompany(QString());
@@ -392,7 +393,7 @@ void TFCONS_P::NewRowDefaults()
 {
     m_loadingRow = true;
     MaintenanceForm::NewRowDefaults();
-    EditHOR->setTime(Clock::Now().time());
+    EditHOR->setTime(WholeMinute(Clock::Time()));
     SetMemberCode(QString());
     EditASS_NOM->clear();
     SetCompany(QString());

@@ -82,7 +82,8 @@ Band Guide(const RowSource &r, double width)
 
     g.text(QRectF(53, 35.7, 90, 6), QStringLiteral("EMPRESA ONDE TRABALHA"), Label(12));
     Pair(g, 45, 0, QStringLiteral("NOME : "), 14.5, Text(r, "EMPNOM"), 119);
-    Pair(g, 45, 135, QStringLiteral("TELEFONE :"), 153.5, Text(r, "EMPTEL"), width - 153.5);
+    Pair(g, 45, 135, QStringLiteral("TELEFONE :"), 153.5, TFCONS_I::GuidePhone(r.value(QStringLiteral("EMPTEL"))),
+         width - 153.5);
     Pair(g, 51.6, 0, QStringLiteral("LOCAL : "), 16,
          TFCONS_I::AddressLine(Text(r, "EMPLOGR"), Text(r, "EMPNUM"), Text(r, "EMPCMP"), Text(r, "EMPCEP")),
          width - 16);

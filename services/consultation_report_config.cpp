@@ -159,10 +159,10 @@ QList<SheetColumn> TFCONS_C::SheetColumns() const
                 SheetText("Especialidade", "ESP"), date,                             SheetText("Hora", "HOR")};
     }
     return {SheetText("Matrícula", "ASSMAT"),    SheetText("Titular", "ASSNOM"),     SheetText("Controle", "ASSID_ASS"),
-            SheetText("Paciente", "CONSPAC"),    SheetText("Telefone", "CONSTEL_1"), SheetText("Especialidade", "CONSESP"),
+            SheetText("Paciente", "CONSPAC"),    SheetPhone("Telefone", "CONSTEL_1"), SheetText("Especialidade", "CONSESP"),
             Dated("Data", "CONSDAT"),            SheetText("Hora", "CONSHOR"),      SheetText("CTPS", "CONSCTPS"),
             SheetText("RG", "CONSRG"),           SheetText("Obs.", "CONSOBS"),      SheetText("Nom. Empresa", "EMPNOM"),
-            SheetText("Telefone", "EMPTEL"),     SheetText("Local", "EMPLOGR")};
+            SheetPhone("Telefone", "EMPTEL"),     SheetText("Local", "EMPLOGR")};
 }
 
 SheetShape TFCONS_C::SpreadsheetShape(RowSource *rows) const

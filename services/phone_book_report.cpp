@@ -6,8 +6,8 @@ QList<ListColumn> TFTEL_I::Columns()
     kind.bold = true;
     return {
         {QStringLiteral("NOM"), QStringLiteral("Nome"), 54.2},
-        {QStringLiteral("CEL"), QStringLiteral("Celular"), 27.8},
-        {QStringLiteral("TEL"), QStringLiteral("Telefone"), 27.8},
+        {QStringLiteral("CEL"), QStringLiteral("Celular"), 27.8, FieldFormat::phone()},
+        {QStringLiteral("TEL"), QStringLiteral("Telefone"), 27.8, FieldFormat::phone()},
         {QStringLiteral("MAIL"), QStringLiteral("e-mail"), 51.6},
         {QStringLiteral("DAT_N"), QStringLiteral("Nascimento"), 19.8, FieldFormat::date()},
         kind,

@@ -1,6 +1,6 @@
 #pragma once
 // The printed list of the telephone book: the contacts of the last search,
-// phones as stored (digits) and the availability code.
+// phones as the phone fields show them and the availability code.
 #include "common/report/list_report.h"
 
 class TFTEL_I {

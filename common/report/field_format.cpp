@@ -61,6 +61,11 @@ std::optional<Amount> amountOf(const QVariant &value)
 
 }
 
+FieldFormat FieldFormat::phone()
+{
+    return with([](const QVariant &v) { return FormatPhone(v.toString().trimmed()); });
+}
+
 QString FieldFormat::apply(const QVariant &value) const
 {
     if (kind == Kind::Custom)

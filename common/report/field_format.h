@@ -33,6 +33,8 @@ struct FieldFormat {
     static FieldFormat dateTime() { return {Kind::DateTime, 0, {}}; }
     static FieldFormat code(int width) { return {Kind::Code, width, {}}; }
     static FieldFormat with(std::function<QString(const QVariant &)> f) { return {Kind::Custom, 0, std::move(f)}; }
+    // A telephone's stored digits as the phone fields show them: (31)3333-4444.
+    static FieldFormat phone();
 
     // The text shown for `value`; a null value shows nothing. A value that
     // is not what the format expects (a date column holding words) shows as

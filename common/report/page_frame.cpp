@@ -177,6 +177,13 @@ SheetColumn SheetText(const char *title, const char *field)
     return SheetColumn{QString::fromUtf8(title), QString::fromLatin1(field), SheetColumn::Kind::Text, {}};
 }
 
+SheetColumn SheetPhone(const char *title, const char *field)
+{
+    SheetColumn c = SheetText(title, field);
+    c.compose = [name = c.field](const RowSource &r) { return FieldFormat::phone().apply(r.value(name)); };
+    return c;
+}
+
 SheetColumn SheetAmount(const QString &title, const char *field)
 {
     return SheetColumn{title, QString::fromLatin1(field), SheetColumn::Kind::Amount, {}};

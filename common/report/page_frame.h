@@ -79,5 +79,7 @@ ReportDocument AnalyticRecords(RowSource &rows, const ReportDecoration &decorati
 
 // A column written as text, so codes and phones keep their zeros.
 SheetColumn SheetText(const char *title, const char *field);
+// A telephone column: the stored digits as the phone fields show them.
+SheetColumn SheetPhone(const char *title, const char *field);
 // An amount column: a number cell with two decimals.
 SheetColumn SheetAmount(const QString &title, const char *field);

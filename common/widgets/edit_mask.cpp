@@ -2,6 +2,8 @@
 
 #include "phone_mask.h"
 
+#include "common/text_utils.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -201,7 +203,7 @@ QString StoredValue(const QString &originalMask, const QString &displayText)
 QString FormatWithMask(const QString &originalMask, const QString &value)
 {
     if (IsPhoneMask(originalMask))
-        return PhoneTypingText(value);
+        return FormatPhone(PhoneDigits(value));
     const EditMask m = ParseEditMask(originalMask);
     if (m.positions.isEmpty() || value.isEmpty())
         return value;
@@ -273,7 +275,7 @@ void SetMaskedText(QLineEdit *edit, const QString &value)
 {
     // A masked edit puts typed characters into the input positions and steps
     // over its literals, so a value stored without them goes in as it is.
-    edit->setText(IsPhoneMask(EditMaskOf(edit)) ? PhoneTypingText(value) : value);
+    edit->setText(IsPhoneMask(EditMaskOf(edit)) ? FormatPhone(PhoneDigits(value)) : value);
     // A value put in by the program is read from its start, as a clerk reads
     // it, even where the box is narrower than the value.
     edit->setCursorPosition(0);

@@ -73,8 +73,14 @@ protected:
     {
         if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
             Apply();
-        else if (watched == m_grid && event->type() == QEvent::Show)
+        else if (watched == m_grid && event->type() == QEvent::Show) {
             Fit();
+            if (!m_opened)
+                QTimer::singleShot(0, this, [this] {
+                    m_opened = true;
+                    Fit();
+                });
+        }
         return false;
     }
 
@@ -111,6 +117,7 @@ private:
     {
         m_want.clear();
         m_floor.clear();
+        m_floorOpening.clear();
         if (!m_model)
             return;
         QHeaderView *header = m_grid->horizontalHeader();
@@ -163,9 +170,17 @@ private:
             }
             const int heading = header->isHidden() ? 0 : header->sectionSizeHint(c);
             const int least = qMax(heading, m_least.value(c, 0));
-            const int want = qMax(least, widest ? widest + margin : 0);
+            // What the column shows whole: its heading and its widest text.
+            const int whole = qMax(heading, widest ? widest + margin : 0);
+            const int want = qMax(least, whole);
             m_want << want;
-            m_floor << (letters ? least : want);
+            // Width beyond the whole text (a least width wider than what the
+            // column holds) hides nothing when it goes; names also give up
+            // width down to their least. Not while the grid's window opens:
+            // a window that opens as wide as its grid reads the columns'
+            // widths then, against a viewport not yet laid out.
+            m_floor << (letters ? qMin(least, whole) : whole);
+            m_floorOpening << (letters ? least : want);
         }
     }
 
@@ -174,13 +189,14 @@ private:
         if (m_want.isEmpty())
             return;
         QHeaderView *header = m_grid->horizontalHeader();
+        const QList<int> &floor = m_opened ? m_floor : m_floorOpening;
         QList<int> widths = m_want;
         int total = 0;
         int slack = 0;
         for (int c = 0; c < widths.size(); ++c)
             if (!header->isSectionHidden(c)) {
                 total += widths.at(c);
-                slack += widths.at(c) - m_floor.at(c);
+                slack += widths.at(c) - floor.at(c);
             }
         // Names give up width, each in proportion to what it could lose.
         const int room = m_grid->viewport()->width();
@@ -189,7 +205,7 @@ private:
             const double share = qMin(1.0, double(excess) / slack);
             for (int c = 0; c < widths.size(); ++c)
                 if (!header->isSectionHidden(c))
-                    widths[c] -= int(std::ceil((m_want.at(c) - m_floor.at(c)) * share));
+                    widths[c] -= int(std::ceil((m_want.at(c) - floor.at(c)) * share));
         }
         // What is left over goes to the last column, as far as the grid's edge.
         int last = -1;
@@ -208,6 +224,9 @@ private:
     QList<int> m_least;
     QList<int> m_want;
     QList<int> m_floor;
+    QList<int> m_floorOpening;
+    // The grid's window has opened: its width is taken.
+    bool m_opened = false;
     // The widest text and whether letters were seen per column since the
     // list was last filled anew, rows scrolled past included.
     QList<int> m_seen;

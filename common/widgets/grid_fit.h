@@ -7,7 +7,11 @@
 //    CPF/CNPJ, phones) is always as wide as its widest text;
 //  - a column with letters (names, descriptions) is as wide as its widest
 //    text while the grid has room, and gives up width, down to its least
-//    width, only when the columns together are wider than the grid.
+//    width, only when the columns together are wider than the grid;
+//  - a column given a least width wider than its text gives up the blank
+//    beyond its text as well, so a grid scrolls sideways only to show text:
+//    a vertical scroll bar, or wider cells, arriving after the window took
+//    its width once pushed the blank end of such a column out of view.
 // Headings keep one weight whatever row is selected, so a search never
 // widens them, and names stay on one line, cut with "...".
 #include <QList>

@@ -6,7 +6,6 @@
 #include <QString>
 
 namespace {
-constexpr int kMaxPhoneDigits = 11;
 const char *const kFormatterName = "orbexPhoneFormatter";
 
 // Rewrites the text after each change the user makes, keeping the caret after
@@ -20,7 +19,7 @@ void reformat(QLineEdit *edit)
         if (shown.at(i).isDigit())
             ++digitsBeforeCaret;
     const QString digits = PhoneDigits(shown);
-    const QString text = PhoneTypingText(digits);
+    const QString text = FormatPhone(digits);
     if (text == shown)
         return;
     edit->setText(text);
@@ -37,31 +36,6 @@ bool IsPhoneMask(const QString &originalMask)
     return !originalMask.isEmpty() && originalMask == PhoneEditMask;
 }
 
-QString PhoneDigits(const QString &shown)
-{
-    QString digits;
-    for (const QChar c : shown)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits += c;
-    return digits.left(kMaxPhoneDigits);
-}
-
-QString PhoneTypingText(const QString &digits)
-{
-    const QString d = PhoneDigits(digits);
-    if (d.isEmpty())
-        return {};
-    if (d.size() <= 2)
-        return QLatin1Char('(') + d;
-    const QString area = QLatin1Char('(') + d.left(2) + QLatin1Char(')');
-    const QString local = d.mid(2);
-    // A mobile's nine digits put the hyphen one place later.
-    const int head = d.size() == kMaxPhoneDigits ? 5 : 4;
-    if (local.size() <= head)
-        return area + local;
-    return area + local.left(head) + QLatin1Char('-') + local.mid(head);
-}
-
 void MakePhoneEdit(QLineEdit *edit)
 {
     if (edit->findChild<QObject *>(QLatin1String(kFormatterName), Qt::FindDirectChildrenOnly))
@@ -75,7 +49,7 @@ void MakePhoneEdit(QLineEdit *edit)
     // when it is rewritten. Letters typed go too.
     edit->setMaxLength(20);
     QObject::connect(edit, &QLineEdit::textEdited, formatter, [edit] { reformat(edit); });
-    edit->setText(PhoneTypingText(edit->text()));
+    edit->setText(FormatPhone(PhoneDigits(edit->text())));
 }
 
 void ClearPhoneEdit(QLineEdit *edit)

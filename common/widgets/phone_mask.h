@@ -6,7 +6,8 @@
 // eleventh digit of a mobile, an 11-digit one shows a landline as
 // (31)33334-444. Every phone field gets this behaviour through the mask
 // PhoneEditMask (text_utils.h) given to ApplyEditMask, so the template's
-// fields, the search boxes and the dialogs share it.
+// fields, the search boxes and the dialogs share it. What it shows is
+// FormatPhone's text (text_utils.h), the one that lists and reports print.
 class QLineEdit;
 class QString;
 
@@ -20,9 +21,3 @@ void MakePhoneEdit(QLineEdit *edit);
 // Takes the telephone behaviour away again (a search box given another mask).
 void ClearPhoneEdit(QLineEdit *edit);
 
-// The digits of what a telephone field shows.
-QString PhoneDigits(const QString &shown);
-
-// `digits` (at most 11 kept) as a telephone field shows them while typed:
-// "31" -> "(31)", "313333" -> "(31)3333", "3133334444" -> "(31)3333-4444".
-QString PhoneTypingText(const QString &digits);

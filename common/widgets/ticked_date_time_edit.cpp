@@ -25,7 +25,7 @@ TickedDateTimeEdit::TickedDateTimeEdit(Kind kind, const QString &name, const QSt
     } else {
         auto *t = new QTimeEdit(this);
         t->setDisplayFormat(QStringLiteral("HH:mm"));
-        t->setTime(Clock::Time());
+        t->setTime(WholeMinute(Clock::Time()));
         Edit = t;
     }
     Edit->setObjectName(name + QStringLiteral("_EDIT"));
@@ -58,10 +58,10 @@ void TickedDateTimeEdit::SetDate(const QDate &date)
 
 QTime TickedDateTimeEdit::Time() const
 {
-    return Edit->time();
+    return WholeMinute(Edit->time());
 }
 
 void TickedDateTimeEdit::SetTime(const QTime &time)
 {
-    Edit->setTime(time);
+    Edit->setTime(WholeMinute(time));
 }

@@ -23,7 +23,8 @@ public:
     void SetChecked(bool checked);
     QDate Date() const;
     void SetDate(const QDate &date);
-    // The time as typed, seconds included even though the box shows hh:mm.
+    // The time as the box shows it, hh:mm: seconds of the clock the box was
+    // filled from are never stored.
     QTime Time() const;
     void SetTime(const QTime &time);
 };

@@ -136,14 +136,14 @@ QString GroupMomentStatement(const QString &group, const QDate &date, const QTim
 {
     return QStringLiteral("Select AGD.*, USR.*, USR_GRU.* From AGD, USR, USR_GRU Where (AGD.ID_USR = USR.ID_USR) and "
                           "(USR.ID_USR_GRU = USR_GRU.ID_USR_GRU) and (USR.ID_USR_GRU = ")
-           + SqlQuote(group) + QStringLiteral(") and (AGD.DAT = ") + DateSql(date) + QStringLiteral(") and (AGD.HOR = ")
-           + TimeSql(time) + QStringLiteral(")");
+           + SqlQuote(group) + QStringLiteral(") and (AGD.DAT = ") + DateSql(date) + QStringLiteral(") and ")
+           + SqlSameMinute(QStringLiteral("AGD.HOR"), time);
 }
 
 QString OwnMomentStatement(const QString &user, const QDate &date, const QTime &time)
 {
     return QStringLiteral("Select * From AGD Where (ID_USR = ") + SqlQuote(user) + QStringLiteral(") and (DAT = ")
-           + DateSql(date) + QStringLiteral(") and (HOR = ") + TimeSql(time) + QStringLiteral(")");
+           + DateSql(date) + QStringLiteral(") and ") + SqlSameMinute(QStringLiteral("HOR"), time);
 }
 } // namespace
 
@@ -152,8 +152,8 @@ QString DoubleBookingStatement(int visibility, const QString &user, const QStrin
 {
     switch (visibility) {
     case Everybody:
-        return QStringLiteral("Select * From AGD Where (DAT = ") + DateSql(date) + QStringLiteral(") and (HOR = ")
-               + TimeSql(time) + QStringLiteral(")");
+        return QStringLiteral("Select * From AGD Where (DAT = ") + DateSql(date) + QStringLiteral(") and ")
+               + SqlSameMinute(QStringLiteral("HOR"), time);
     case Group:
         // Inner-joined on the groups, a user without one would never be
         // blocked at all; his group is then himself.

@@ -70,7 +70,8 @@ QString DetailStatement(const QString &code);
 
 // The statement that finds what blocks a new appointment of `visibility` at
 // `date` and `time`: the user's own appointments (Pessoal, and Grupo for a
-// user without a group), his group's (Grupo) or anybody's (Todos).
+// user without a group), his group's (Grupo) or anybody's (Todos), at that
+// minute, so a row stored with the seconds of a clock (08:00:07) meets 08:00.
 QString DoubleBookingStatement(int visibility, const QString &user, const QString &group, const QDate &date,
                                const QTime &time);
 // "Agenda já possui compromisso nesta Data e Hora com o Código [ 'k' ]! Favor verificar."

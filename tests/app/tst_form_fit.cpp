@@ -201,6 +201,8 @@ private slots:
     void tabWalksThePageAsItReads();
     void logWindowShowsItsWholeGrid_data();
     void logWindowShowsItsWholeGrid();
+    void logWindowScrollsSidewaysOnlyToShowText_data();
+    void logWindowScrollsSidewaysOnlyToShowText();
     void rightsGridShowsWholeFormNames();
     void agendaShowsItsWholeListBesideTheCalendar();
 
@@ -483,6 +485,52 @@ void TestFormFit::logWindowShowsItsWholeGrid()
     // A selected row leaves the headings as they were.
     grid->selectRow(1);
     QVERIFY(!header->highlightSections());
+}
+
+void TestFormFit::logWindowScrollsSidewaysOnlyToShowText_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<int>("rows");
+    for (const char *screen : {"notebook", "small"}) {
+        QTest::addRow("short log on %s", screen) << QString::fromLatin1(screen) << 3;
+        // More rows than the grid shows: the vertical scroll bar comes as they arrive.
+        QTest::addRow("long log on %s", screen) << QString::fromLatin1(screen) << 80;
+    }
+}
+
+void TestFormFit::logWindowScrollsSidewaysOnlyToShowText()
+{
+    // The window took its width from the empty grid; the codes arriving, and
+    // the vertical scroll bar, then left the blank end of the wide "Status"
+    // column out of view, and a horizontal scroll bar offered to show it.
+    QFETCH(QString, screen);
+    QFETCH(int, rows);
+    ScriptedMessages messages;
+    QScreen *target = screenNamed(screen);
+    auto *form = new ReturnLogForm(QStringLiteral("L O G     T R A T A M E N T O     D E     R E T O R N O"),
+                                   kReturnLogHeadings, {50, 70, 65, 70, 70, 65, 65, 65, 65, 65, 400});
+    m_form = form;
+    form->setScreen(target);
+    form->move(target->geometry().topLeft());
+    form->show();
+    QVERIFY(settledAfterShowing(form));
+    QTableView *grid = form->G_LISTA;
+    for (int i = 0; i < rows; ++i) {
+        form->Log->Append({{QStringLiteral("00001234%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("31/12/2026"),
+                            QStringLiteral("150,00"), QStringLiteral("28/12/2026"), QStringLiteral("31/12/2026"),
+                            QStringLiteral("150,00"), QStringLiteral("0,00"), QStringLiteral("0,00"),
+                            QStringLiteral("3,50"), QStringLiteral("146,50"), QStringLiteral("BOLETO LIQUIDADO")}});
+        QCoreApplication::processEvents();
+    }
+    form->Log->Flush();
+    QTRY_COMPARE(grid->verticalScrollBar()->isVisible(), rows > 10);
+    QTest::qWait(50);
+    QVERIFY2(grid->horizontalScrollBar()->maximum() == 0,
+             qPrintable(QStringLiteral("scrolls sideways by %1 over %2 px of columns in %3 px")
+                            .arg(grid->horizontalScrollBar()->maximum())
+                            .arg(grid->horizontalHeader()->length())
+                            .arg(grid->viewport()->width())));
+    QVERIFY2(cutColumns(grid).isEmpty(), qPrintable(cutColumns(grid).join(QLatin1Char('\n'))));
 }
 
 void TestFormFit::rightsGridShowsWholeFormNames()

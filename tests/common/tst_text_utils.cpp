@@ -345,6 +345,10 @@ void TestTextUtils::formatPhone_data()
     QTest::newRow("eleven digits, a mobile") << "31988887777" << "(31)98888-7777";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("extra digits hidden") << "113234567899" << "(11)3234-5678";
+    // The edit shows what is typed so far with the same rule.
+    QTest::newRow("area code only") << "31" << "(31";
+    QTest::newRow("part of a number") << "3198888" << "(31)9888-8";
+    QTest::newRow("shown text read again") << "(31)98888-7777" << "(31)98888-7777";
 }
 
 void TestTextUtils::formatPhone()

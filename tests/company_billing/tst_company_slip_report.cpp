@@ -498,7 +498,7 @@ void TestCompanySlipReport::lists()
     const ReportDocument mod04 = slips.MOD_04(companies);
     texts = PageTexts(mod04);
     for (const char *t : {"Listagem de Empresas com cobrança ativa", "Código", "Empresa", "CNPJ", "Telefone", "JOANA",
-                          "11999998888", "acme@example.com", "Totais"})
+                          "(11)3333-4444", "(11)99999-8888", "acme@example.com", "Totais"})
         QVERIFY2(texts.contains(QString::fromUtf8(t)), t);
     QCOMPARE(texts.count(QStringLiteral("0,00")), 2);
     const QRectF name = mod04.find(QStringLiteral("ACME LTDA")).first().rect;

@@ -212,8 +212,8 @@ void TestDependantsReport::sheet()
     QCOMPARE(rows, (QStringList{"|Relatório de Dependente por Associado", "", "", "",
                                 titles, "00003|MARCOS|||Não|Não|Não", "|Dependentes", dependantTitles,
                                 "|ZECA||02/01/2010|Filho|Ativo",
-                                titles, "00005|BRUNO LIMA||3133334444|Sim|Não|Não", "",
-                                titles, "00011|ANA SOUZA|MG123|31987654321|Sim|Sim|Não", "|Dependentes", dependantTitles,
+                                titles, "00005|BRUNO LIMA||(31)3333-4444|Sim|Não|Não", "",
+                                titles, "00011|ANA SOUZA|MG123|(31)98765-4321|Sim|Sim|Não", "|Dependentes", dependantTitles,
                                 "|BIA|CI2|02/01/2008|Filha|Ativo", "|PEDRO|CI1|07/06/2005|Filho|Ativo", ""}));
     // Titles bold, values not; codes as text.
     QVERIFY(styles.fontOf(cells.value("A5").style).bold);

@@ -426,7 +426,7 @@ void TestMemberReports::summarySheet()
     QCOMPARE(RowTexts(cells, 2, 12),
              (QStringList{"Código", "Associado", "Nascimento", "Contato", "Celular", "Telefone", "e-mail", "Associado",
                           "Clube", "Autonomo", "Aposentados", "Matricula"}));
-    QCOMPARE(RowTexts(cells, 3, 12), (QStringList{"00001", "ANA SOUZA", SheetDateValue("15/03/1980"), "", "31912345678", "31987654321",
+    QCOMPARE(RowTexts(cells, 3, 12), (QStringList{"00001", "ANA SOUZA", SheetDateValue("15/03/1980"), "", "(31)91234-5678", "(31)98765-4321",
                                                   "", "Sim", "Sim", "Não", "Não", "00011"}));
     QCOMPARE(cells.value("A3").type, QStringLiteral("inlineStr"));
     QCOMPARE(RowTexts(cells, 5, 2), (QStringList{"00012", "MARCOS"}));
@@ -452,8 +452,8 @@ void TestMemberReports::detailedSheet()
                           "Celular", "Telefone", "CEP", "ID_CID", "Cidade", "UF", "Bairro", "Logradouro", "Número",
                           "Complemento", "Sindicato", "Clube", "Autônomo", "Aposentado", "Sexo"}));
     QCOMPARE(RowTexts(cells, 3, 23),
-             (QStringList{"00001", "00011", "ANA SOUZA", SheetDateValue("03/05/2024"), "", "MG123", "", SheetDateValue("15/03/1980"), "31912345678",
-                          "31987654321", "30110000", "00001", "BELO HORIZONTE", "MG", "CENTRO", "RUA A", "10", "AP 1",
+             (QStringList{"00001", "00011", "ANA SOUZA", SheetDateValue("03/05/2024"), "", "MG123", "", SheetDateValue("15/03/1980"), "(31)91234-5678",
+                          "(31)98765-4321", "30110000", "00001", "BELO HORIZONTE", "MG", "CENTRO", "RUA A", "10", "AP 1",
                           "Sim", "Sim", "Não", "Não", "Masculino"}));
     // The detailed sheet without dependants: one row per member.
     QCOMPARE(RowTexts(cells, 5, 3), (QStringList{"00012", "00003", "MARCOS"}));

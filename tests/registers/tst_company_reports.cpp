@@ -315,11 +315,11 @@ void TestCompanyReports::spreadsheet_data()
     QTest::addColumn<QStringList>("headers");
     QTest::addColumn<QStringList>("firstRow");
     QTest::newRow("summary") << 0 << QStringList{"Código", "Nome", "CNPJ / CPF", "Contato", "Telefone", "e-mail"}
-                             << QStringList{"00001", "ACME", "01222333000181", "JOAO", "3133334444", "acme@x.com"};
+                             << QStringList{"00001", "ACME", "01222333000181", "JOAO", "(31)3333-4444", "acme@x.com"};
     QTest::newRow("full record")
         << 1
         << QStringList{"Código", "Nome", "CNPJ", "Contato", "Celular", "Telefone", "e-mail", "Regional", "Endereço"}
-        << QStringList{"00001", "ACME", "01222333000181", "JOAO", "3199998888", "3133334444", "acme@x.com", "NORTE",
+        << QStringList{"00001", "ACME", "01222333000181", "JOAO", "(31)9999-8888", "(31)3333-4444", "acme@x.com", "NORTE",
                        "RUA A, 10 - SALA 1 - CENTRO - BELO HORIZONTE / MG - CEP 30110000"};
     QTest::newRow("labels: title only") << 2 << QStringList() << QStringList();
 }

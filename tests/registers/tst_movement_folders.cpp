@@ -407,8 +407,8 @@ void TestMovementFolders::printedList()
     QVERIFY(!doc.find(QStringLiteral("Listagem de Pastas de Movimentação")).isEmpty());
     const QList<QStringList> lines = Lines(doc);
     QVERIFY(lines.contains(QStringList{"Código", "Nome", "Cadastro", "Contato", "Celular", "Telefone"}));
-    // Phones print as stored.
-    QVERIFY(lines.contains(QStringList{"001", "SINDICATO", "10/01/2024", "ANA", "3199998888", "3132221111"}));
+    // Phones print as the phone fields show them.
+    QVERIFY(lines.contains(QStringList{"001", "SINDICATO", "10/01/2024", "ANA", "(31)9999-8888", "(31)3222-1111"}));
     QCOMPARE(LogRows(), QStringList{QStringLiteral("FPMV||3|Imprimindo registro")});
     QCOMPARE(AppState().Tela, QStringLiteral("FPMV_P"));
 }
@@ -563,12 +563,12 @@ void TestMovementFolders::spreadsheetReadBack_data()
     QTest::addColumn<QStringList>("headers");
     QTest::addColumn<QStringList>("firstRow");
     QTest::newRow("summary") << 0 << QStringList{"Código", "Nome", "Cadastro", "Contato", "Celular", "Telefone"}
-                             << QStringList{"007", "SINDICATO", "45301", "ANA", "3199998888", "3132221111"};
+                             << QStringList{"007", "SINDICATO", "45301", "ANA", "(31)9999-8888", "(31)3222-1111"};
     QTest::newRow("record") << 1
                             << QStringList{"Código",   "Nome",  "CNPJ / CPF", "Contato",  "Celular",
                                            "Telefone", "e-mail", "Atividade", "Endereço"}
                             << QStringList{"007",        "SINDICATO",         "11222333000181",
-                                           "ANA",        "3199998888",        "3132221111",
+                                           "ANA",        "(31)9999-8888",     "(31)3222-1111",
                                            "pasta@sind.org.br", "ATIVIDADES SINDICAIS",
                                            "RUA DA BAHIA, 1148 - SALA 5 - CENTRO - BELO HORIZONTE / MG - CEP 30140071"};
 }

@@ -226,8 +226,9 @@ void TestServiceCallAgenda::newCallIsWritten()
     form->EditHOR_A->SetTime(QTime(15, 0));
     Click(form.get(), QStringLiteral("B_GRAVAR"));
     QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.texts().join('\n')));
+    // The call's time at the minute the box showed (the clock stood at 11:20:33).
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select * From CADGER_AGD Where ID_CADGER_AGD = '000004'")),
-             QStringList{QStringLiteral("000004|000002|05/03/2024|11:20:33|07/03/2024||Não||RAMAL 12|Maria||"
+             QStringList{QStringLiteral("000004|000002|05/03/2024|11:20:00|07/03/2024||Não||RAMAL 12|Maria||"
                                         "Aguardando|")});
     QCOMPARE(LogRows(), QStringList{QStringLiteral("FCADGER_AGD|000004|0|FCADGER_AGD -Inserido Dados")});
     QVERIFY(form->InEditMode());
@@ -253,12 +254,20 @@ void TestServiceCallAgenda::oneCallPerCounterpartyDateAndTime_data()
     QTest::addColumn<QTime>("time");       // on 05/03/2024
     QTest::addColumn<QString>("message");  // empty: saved
     QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("storedAt"); // call 000001's time
     const QString clash = QStringLiteral("Agenda de Cadastro Geral já cadastrada com o Código [ '000001' ]! Favor verificar.");
-    QTest::newRow("new, same second") << "" << "000001" << QTime(10, 0, 0) << clash << "EditHOR_C";
-    QTest::newRow("new, next second") << "" << "000001" << QTime(10, 0, 1) << "" << "";
-    QTest::newRow("new, other counterparty") << "" << "000002" << QTime(10, 0, 0) << "" << "";
-    QTest::newRow("altered onto another call") << "000003" << "000001" << QTime(10, 0, 0) << clash << "EditID_CADGER";
-    QTest::newRow("altered, own time kept") << "000001" << "000001" << QTime(10, 0, 0) << "" << "";
+    const QString ten = QStringLiteral("10:00:00");
+    QTest::newRow("new, same minute") << "" << "000001" << QTime(10, 0, 0) << clash << "EditHOR_C" << ten;
+    // The box shows 10:00: seconds left in it from the clock are not the clerk's.
+    QTest::newRow("new, seconds the box hides") << "" << "000001" << QTime(10, 0, 1) << clash << "EditHOR_C" << ten;
+    // A call stored with the clock's seconds before they were dropped.
+    QTest::newRow("new, stored with seconds") << "" << "000001" << QTime(10, 0, 0) << clash << "EditHOR_C"
+                                              << QStringLiteral("10:00:07");
+    QTest::newRow("new, next minute") << "" << "000001" << QTime(10, 1, 0) << "" << "" << ten;
+    QTest::newRow("new, other counterparty") << "" << "000002" << QTime(10, 0, 0) << "" << "" << ten;
+    QTest::newRow("altered onto another call") << "000003" << "000001" << QTime(10, 0, 0) << clash << "EditID_CADGER"
+                                               << QStringLiteral("10:00:07");
+    QTest::newRow("altered, own time kept") << "000001" << "000001" << QTime(10, 0, 0) << "" << "" << ten;
 }
 
 void TestServiceCallAgenda::oneCallPerCounterpartyDateAndTime()
@@ -268,6 +277,8 @@ void TestServiceCallAgenda::oneCallPerCounterpartyDateAndTime()
     QFETCH(QTime, time);
     QFETCH(QString, message);
     QFETCH(QString, focused);
+    QFETCH(QString, storedAt);
+    TestDatabase::Exec(QStringLiteral("Update CADGER_AGD Set HOR_C = '%1' Where ID_CADGER_AGD = '000001'").arg(storedAt));
     ScriptedMessages msgs;
     auto form = Open<TFCADGER_AGD_P>();
     form->activateWindow();
@@ -279,12 +290,14 @@ void TestServiceCallAgenda::oneCallPerCounterpartyDateAndTime()
     form->EditHOR_C->setTime(time);
     Click(form.get(), QStringLiteral("B_GRAVAR"));
     const QString calls = TestDatabase::Scalar(QStringLiteral(
-        "Select Count(*) From CADGER_AGD Where ID_CADGER = '000001' and DAT_C = '2024-03-05' and HOR_C = '10:00:00'"));
+        "Select Count(*) From CADGER_AGD Where ID_CADGER = '000001' and DAT_C = '2024-03-05' and "
+        "TIME_FORMAT(HOR_C, '%H:%i') = '10:00'"));
     if (message.isEmpty()) {
         QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.texts().join('\n')));
+        // Stored at the minute typed.
         QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From CADGER_AGD Where ID_CADGER = '%1' and "
                                                      "DAT_C = '2024-03-05' and HOR_C = '%2'")
-                                          .arg(counterparty, time.toString(QStringLiteral("HH:mm:ss")))),
+                                          .arg(counterparty, time.toString(QStringLiteral("HH:mm:00")))),
                  QStringLiteral("1"));
         QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From CADGER_AGD")),
                  altering.isEmpty() ? QStringLiteral("4") : QStringLiteral("3"));

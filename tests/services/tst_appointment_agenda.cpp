@@ -414,8 +414,8 @@ void TestAppointmentAgendaForms::openingAndFillers()
 {
     Stored(QStringLiteral("000001"), QStringLiteral("001"), QStringLiteral("08:00:00"), QStringLiteral("0"),
            QStringLiteral("STATUS = '4', DAT = '2026-03-09'"), QStringLiteral("00001"), QStringLiteral("00010"));
-    Stored(QStringLiteral("000002"), QStringLiteral("002"), QStringLiteral("09:00:00"), QStringLiteral("1"), {},
-           QStringLiteral("00001"), QStringLiteral("00011"));
+    Stored(QStringLiteral("000002"), QStringLiteral("002"), QStringLiteral("09:00:00"), QStringLiteral("1"),
+           QStringLiteral("TEL = '3133334444', CEL = '31988887777'"), QStringLiteral("00001"), QStringLiteral("00011"));
     Stored(QStringLiteral("000003"), QStringLiteral("003"), QStringLiteral("10:00:00"), QStringLiteral("1"));
     Stored(QStringLiteral("000004"), QStringLiteral("003"), QStringLiteral("11:00:00"), QStringLiteral("2"),
            QStringLiteral("DAT = '2026-04-01'"));
@@ -454,6 +454,9 @@ void TestAppointmentAgendaForms::openingAndFillers()
     QCOMPARE(form->EditUSR->text(), QStringLiteral("002"));
     QCOMPARE(form->EditAPE->text(), QStringLiteral("BIA"));
     QCOMPARE(form->EditTIP->text(), QStringLiteral("Grupo"));
+    // Its phones as the phone fields show them.
+    QCOMPARE(form->Label_TEL->text(), QStringLiteral("(31)3333-4444"));
+    QCOMPARE(form->Label_CEL->text(), QStringLiteral("(31)98888-7777"));
     QCOMPARE(form->Memo_OBS->toPlainText(), QStringLiteral("Associado: Sim\n"));
     // "Aplicar" over a month: another group's "Todos" is seen, its "Grupo" is not.
     form->EditDAT_I->setDate(QDate(2026, 3, 1));
@@ -583,7 +586,7 @@ void TestAppointmentAgendaForms::printedList()
     for (const PageText &t : printed.texts())
         texts << t.text;
     for (const char *expected : {"Listagem - Agenda de Compromissos", "Usuário:  ANA", "10/03/2026", "08:00", "ACME LTDA",
-                                 "JOAO", "1132345678", "11999998888", "Sim", "MARIA SILVA", "27/02/2026", "SOLDADOR",
+                                 "JOAO", "(11)3234-5678", "(11)99999-8888", "Sim", "MARIA SILVA", "27/02/2026", "SOLDADOR",
                                  "1234,50", "TRAZER CTPS", "Pendente", "Observações", "Data Aviso"})
         QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
     QVERIFY(!printed.find(QStringLiteral("1234,50")).isEmpty());

@@ -382,13 +382,13 @@ void TestClinicReports::spreadsheet_data()
     QTest::addColumn<QStringList>("headers");
     QTest::addColumn<QStringList>("first");
     QTest::newRow("summary") << 0 << QStringList{"Código", "Nome", "Contato", "Telefone", "e-mail"}
-                             << QStringList{"00001", "GAMA", "ANA", "3133334444", "g@x.com"};
+                             << QStringList{"00001", "GAMA", "ANA", "(31)3333-4444", "g@x.com"};
     QTest::newRow("full record")
         << 1
         << QStringList{"Código", "Cadastro", "Tipo", "Nome / Razão Social", "Contato", "Telefone", "Celular", "Fax",
                        "Site", "e-mail (Geral)", "e-mail", "Nome Fant. / Apelido", "Insc. Est. / C.I", "CNPJ / CPF",
                        "Insc. Mun. / Outro", "CEP", "Logadouro", "Nº", "Comp.", "Bairro", "Cidade", "Estado", "Obs"}
-        << QStringList{"00001", "#45293", "Jurídica", "GAMA", "ANA", "3133334444", "3198887777", "", "",
+        << QStringList{"00001", "#45293", "Jurídica", "GAMA", "ANA", "(31)3333-4444", "(31)9888-7777", "", "",
                        "g@x.com", "", "G", "", "11222333000181", "", "30130001", "RUA A", "10", "SALA 1", "CENTRO",
                        "BELO HORIZONTE", "MG", ""};
 }

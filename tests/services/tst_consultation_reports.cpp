@@ -310,9 +310,9 @@ void TestConsultationReports::sheets_data()
                            << QStringList{"Matrícula", "Titular", "Controle", "Paciente", "Telefone",
                                           "Especialidade", "Data", "Hora", "CTPS", "RG", "Obs.", "Nom. Empresa",
                                           "Telefone", "Local"}
-                           << QStringList{"00110", "MARIA SILVA", "00010", "MARIA SILVA", "1122223333", "CARDIOLOGIA",
+                           << QStringList{"00110", "MARIA SILVA", "00010", "MARIA SILVA", "(11)2222-3333", "CARDIOLOGIA",
                                           "05/03/2024", "09:30:00", "CT-10", "RG-10", "PRIMEIRA", "ACME LTDA",
-                                          "1133334444", "RUA A"}
+                                          "(11)3333-4444", "RUA A"}
                            << "M5";
 }
 

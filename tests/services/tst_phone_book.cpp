@@ -266,7 +266,7 @@ void TestPhoneBook::printedList()
     QVERIFY(!doc.find(QStringLiteral("Listagem de Agenda de Telefones")).isEmpty());
     const QList<QStringList> lines = Lines(doc);
     QVERIFY(lines.contains(QStringList{"Nome", "Celular", "Telefone", "e-mail", "Nascimento", "Tipo"}));
-    QVERIFY(lines.contains(QStringList{"ANA", "1132345678", "", "", "12/05/1980", "0"}));
+    QVERIFY(lines.contains(QStringList{"ANA", "(11)3234-5678", "", "", "12/05/1980", "0"}));
     QVERIFY(doc.find(QStringLiteral("OUTRO")).isEmpty());
     QCOMPARE(LogRows(), QStringList{QStringLiteral("FTEL|QJX|3|FTEL - Imprimindo Dados")});
 }

@@ -125,7 +125,6 @@ void TestPhoneMask::printed()
     // Lists, reports and the contact line print with the same mask.
     QFETCH(QString, digits);
     QTEST(FormatPhone(digits), "expected");
-    QTEST(PhoneTypingText(digits), "expected");
     QVERIFY(IsPhoneMask(PhoneEditMask));
 }
 

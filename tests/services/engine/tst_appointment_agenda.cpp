@@ -179,8 +179,11 @@ void TestAppointmentAgenda::doubleBooking_data()
     QTest::newRow("Pessoal: own one") << "001" << "09:00:00" << int(Personal) << "09:00:00" << true;
     QTest::newRow("Grupo: group-mate's") << "002" << "09:00:00" << int(Group) << "09:00:00" << true;
     QTest::newRow("Grupo: other group's") << "003" << "09:00:00" << int(Group) << "09:00:00" << false;
-    QTest::newRow("to the second: a 14:20 slot") << "001" << "14:20:00" << int(Everybody) << "14:23:47" << false;
-    QTest::newRow("the same second") << "001" << "14:23:47" << int(Personal) << "14:23:47" << true;
+    QTest::newRow("another minute: a 14:20 slot") << "001" << "14:20:00" << int(Everybody) << "14:21:00" << false;
+    QTest::newRow("the same minute") << "001" << "14:23:00" << int(Personal) << "14:23:00" << true;
+    // Rows stored with the seconds of the clock still meet the minute typed.
+    QTest::newRow("stored with seconds, typed at its minute") << "002" << "08:00:07" << int(Group) << "08:00:00" << true;
+    QTest::newRow("stored with seconds, next minute") << "002" << "08:00:59" << int(Group) << "08:01:00" << false;
 }
 
 void TestAppointmentAgenda::doubleBooking()
@@ -213,7 +216,7 @@ void TestAppointmentAgenda::bookingWritesTheRow()
                                                "EMPRESA, ASSOCIADO From AGD")),
              QStringList{QStringLiteral("002|01/03/2026 09:30:15|0|10:15:30|D'ÁVILA|27/02/2026|2|1234,50|linha 1\nlinha "
                                         "'dois'|4|1||")});
-    QCOMPARE(Book(At(QStringLiteral("10:15:31"), Personal), QStringLiteral("002"), kMoment).key, QStringLiteral("000002"));
+    QCOMPARE(Book(At(QStringLiteral("10:16:00"), Personal), QStringLiteral("002"), kMoment).key, QStringLiteral("000002"));
 }
 
 void TestAppointmentAgenda::heldDayLockWritesNothing()
@@ -304,9 +307,13 @@ void TestAppointmentAgenda::slotsLeaveOutTheGroupsMoments()
     Stored(QStringLiteral("000001"), QStringLiteral("002"), QStringLiteral("09:00:00"), Personal);
     // Another group's and an off-slot moment leave the slots alone.
     Stored(QStringLiteral("000002"), QStringLiteral("003"), QStringLiteral("09:20:00"), Everybody);
-    Stored(QStringLiteral("000003"), QStringLiteral("001"), QStringLiteral("09:40:01"), Personal);
-    QCOMPARE(GenerateSlots(kDay, QStringLiteral("001"), kMoment), 23);
+    Stored(QStringLiteral("000003"), QStringLiteral("001"), QStringLiteral("09:41:00"), Personal);
+    // One stored with the seconds of the clock takes its minute's slot.
+    Stored(QStringLiteral("000004"), QStringLiteral("001"), QStringLiteral("10:00:07"), Personal);
+    QCOMPARE(GenerateSlots(kDay, QStringLiteral("001"), kMoment), 22);
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From AGD Where HOR = '09:00:00'")), QStringLiteral("1"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From AGD Where HOR Between '10:00:00' and '10:00:59'")),
+             QStringLiteral("1"));
 }
 
 void TestAppointmentAgenda::slotsOfAUserWithoutGroup()
