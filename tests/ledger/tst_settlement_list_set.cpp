@@ -214,6 +214,13 @@ void TestSettlementListSet::settledElsewhereIsPaidOnce()
     QCOMPARE(log.size(), expectedLog.size());
     QCOMPARE(log, expectedLog);
 
+    // The list stays the set searched, its rows as now stored: the first
+    // page, read before the run, does not go on showing the old balances.
+    QCOMPARE(o->RowCount() - 1, kDocuments);
+    for (int row : {1, 2, 3, kDocuments}) {
+        const QString balance = o->ListModel()->Value(QStringLiteral("SLD"), row).toString();
+        QCOMPARE(Amount::fromSql(balance).toSql(), row == kDocuments ? QStringLiteral("10.00") : QStringLiteral("0.00"));
+    }
 }
 
 QTEST_MAIN(TestSettlementListSet)
