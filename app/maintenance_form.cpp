@@ -683,6 +683,10 @@ void MaintenanceForm::B_PESQClick()
     // menu starts with an empty list.
     if (m_firstSearchGuard <= 0) {
         m_firstSearchGuard = 1;
+        // A save that keeps the list as searched: its rows still show what
+        // is stored, not a page read before the save.
+        if (ListModel())
+            ListModel()->RereadRows();
         return;
     }
     Guarded([this] {

@@ -376,6 +376,11 @@ public:
     bool HasAggregates() const { return m_hasAggregates; }
     // Statements run for pages since the last fill (the first one included).
     int PagesRead() const { return m_pagesRead; }
+    // A list read by key forgets the pages it keeps: each row is read again
+    // by key when next shown, as now stored (a row settled or altered by a
+    // save shows its new values); the set, its count and sums stay the
+    // search's. A list read whole keeps its rows.
+    void RereadRows();
 
     bool HasRows() const { return m_count > 0; }
     int DataRows() const { return m_count; }

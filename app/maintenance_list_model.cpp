@@ -457,6 +457,14 @@ const QVariantList *MaintenanceListModel::rowValues(int row) const
     return inPage < found->rows.size() ? &found->rows.at(inPage) : nullptr;
 }
 
+void MaintenanceListModel::RereadRows()
+{
+    if (!m_paged || m_pages.isEmpty())
+        return;
+    m_pages.clear();
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 bool MaintenanceListModel::IsGone(int row) const
 {
     if (!m_paged || row < 1 || row > m_count)

@@ -508,11 +508,8 @@ bool TFLAN::SearchAllowed()
 void TFLAN::B_PESQClick()
 {
     // The period is checked also by the search that only arms the guard.
-    if (FirstSearchGuard() <= 0) {
-        if (SearchAllowed())
-            m_firstSearchGuard = 1;
+    if (FirstSearchGuard() <= 0 && !SearchAllowed())
         return;
-    }
     MaintenanceForm::B_PESQClick();
 }
 

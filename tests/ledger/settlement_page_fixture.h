@@ -231,9 +231,10 @@ inline void LockHolder(const char *date)
                            .arg(QString::fromLatin1(date)));
 }
 
-// Another station records a settlement of `principal` on `record` (holder
-// 00001, composition 001, the book's day) on its own connection and commits.
-inline void OtherStationSettles(Book b, const QString &record, const char *principal)
+// Another station records a settlement of `principal` (with `fine`) on
+// `record` (holder 00001, composition 001, the book's day) on its own
+// connection and commits.
+inline void OtherStationSettles(Book b, const QString &record, const char *principal, const char *fine = "0,00")
 {
     OtherStation other;
     Settlement s;
@@ -242,6 +243,7 @@ inline void OtherStationSettles(Book b, const QString &record, const char *princ
     s.cashCompositionId = QStringLiteral("001");
     s.date = Today(b);
     s.principal = Amount::fromText(QString::fromLatin1(principal));
+    s.fine = Amount::fromText(QString::fromLatin1(fine));
     QVERIFY(IsPosting(b) ? RecordPostingSettlement(s, false, {}, {}, other.db()).recorded()
                          : RecordSettlement(s, {}, {}, false, other.db()).recorded());
 }
