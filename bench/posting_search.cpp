@@ -89,6 +89,11 @@ void fill(int rows)
         RunSql(sql);
     }
     MainDb().commit();
+    // The server's statistics of a table filled a moment ago still describe
+    // it empty, and it would read a page of rows by key through the index of
+    // the movement folder (one value for every row) until it gathers them on
+    // its own; a register in use has them.
+    RunSql(QStringLiteral("Analyze Table LAN, CADGER"));
 }
 
 } // namespace

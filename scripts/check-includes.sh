@@ -29,7 +29,12 @@ for n, entry in enumerate(json.load(open(db))):
     if folders and os.path.dirname(path) not in folders:
         continue
     args = shlex.split(entry["command"])
-    if os.path.basename(args[0]) == "ccache":
+    # The compiler cache's launcher ("env VAR=... ccache") goes.
+    if os.path.basename(args[0]) == "env":
+        args = args[1:]
+        while args and "=" in args[0]:
+            args = args[1:]
+    if args and os.path.basename(args[0]) == "ccache":
         args = args[1:]
     out = []
     skip = False

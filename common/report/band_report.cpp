@@ -1,5 +1,7 @@
 #include "band_report.h"
 
+#include <algorithm>
+
 namespace {
 // Rounding of the band heights must not push a band that exactly fits onto
 // the next page.
@@ -8,7 +10,10 @@ constexpr double kFitTolerance = 0.001;
 
 void PlaceBand(ReportPage &page, const Band &band, const QPointF &origin)
 {
-    page.items.reserve(page.items.size() + band.items().size());
+    // Room grows by half again at least, or each band would copy the page.
+    const size_t wanted = page.items.size() + band.items().size();
+    if (wanted > page.items.capacity())
+        page.items.reserve(std::max(wanted, page.items.capacity() * 3 / 2));
     for (const ReportItem &item : band.items())
         page.items.push_back(Translated(item, origin));
 }
@@ -82,6 +87,9 @@ void BandReport::closePage(bool last)
         put(m_pageFooter, s.paperSize().height() - s.margins.bottom - m_pageFooter.height());
     }
     m_pageOpen = false;
+    // A page left behind is not added to again: long lists keep it packed.
+    if (!last)
+        m_doc.packPage(m_doc.pageCount() - 1);
 }
 
 void BandReport::ensurePage()

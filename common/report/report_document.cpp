@@ -1,6 +1,7 @@
 #include "report_document.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
@@ -63,25 +64,168 @@ ReportDocument::ReportDocument(const PageSetup &setup, const QString &title)
 ReportPage &ReportDocument::addPage()
 {
     m_pages.emplace_back();
+    m_packed.emplace_back();
     return m_pages.back();
 }
+
+namespace {
+
+void resolveField(TextItem &text, const QString &number, const QString &count)
+{
+    QString resolved = text.text;
+    resolved.replace(QLatin1String("%1"), number);
+    resolved.replace(QLatin1String("%2"), count);
+    text.text = resolved;
+    text.field = PageField::None;
+}
+
+// What a packed item is; the others are kept aside, by number.
+enum class PackedKind : quint8 { Text, Line, Frame, Kept };
+
+} // namespace
 
 void ReportDocument::resolvePageFields()
 {
     const QString count = QString::number(pageCount());
     for (size_t i = 0; i < m_pages.size(); ++i) {
+        if (!m_packed[i].isEmpty())
+            continue; // resolved as it is unpacked
         const QString number = QString::number(i + 1);
         for (ReportItem &item : m_pages[i].items) {
             auto *text = std::get_if<TextItem>(&item);
-            if (!text || text->field != PageField::PageNumber)
-                continue;
-            QString resolved = text->text;
-            resolved.replace(QLatin1String("%1"), number);
-            resolved.replace(QLatin1String("%2"), count);
-            text->text = resolved;
-            text->field = PageField::None;
+            if (text && text->field == PageField::PageNumber)
+                resolveField(*text, number, count);
         }
     }
+    m_fieldCount = count;
+    m_unpacked.clear();
+}
+
+int ReportDocument::styleIndex(const TextStyle &style)
+{
+    for (size_t i = 0; i < m_styles.size(); ++i) {
+        const TextStyle &s = m_styles[i];
+        if (s.alignment == style.alignment && s.wordWrap == style.wordWrap && s.color == style.color
+            && s.font == style.font)
+            return int(i);
+    }
+    m_styles.push_back(style);
+    return int(m_styles.size()) - 1;
+}
+
+bool ReportDocument::isPacked(int index) const
+{
+    return index >= 0 && index < pageCount() && !m_packed[size_t(index)].isEmpty();
+}
+
+void ReportDocument::packPage(int index)
+{
+    if (index < 0 || index >= pageCount() || isPacked(index))
+        return;
+    ReportPage &page = m_pages[size_t(index)];
+    QByteArray raw;
+    {
+        QDataStream out(&raw, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        std::vector<ReportItem> kept;
+        out << quint32(page.items.size());
+        for (const ReportItem &item : page.items) {
+            if (const auto *t = std::get_if<TextItem>(&item)) {
+                out << quint8(PackedKind::Text) << t->rect << quint16(styleIndex(t->style)) << quint8(t->field)
+                    << t->text;
+            } else if (const auto *l = std::get_if<LineItem>(&item)) {
+                out << quint8(PackedKind::Line) << l->from << l->to << l->width << qint32(l->style) << l->color;
+            } else if (const auto *f = std::get_if<FrameItem>(&item)) {
+                out << quint8(PackedKind::Frame) << f->rect << f->width << f->fill << f->color;
+            } else {
+                out << quint8(PackedKind::Kept) << quint32(kept.size());
+                kept.push_back(item);
+            }
+        }
+        page.items = std::move(kept);
+    }
+    QByteArray packed = qCompress(raw, 1);
+    packed.squeeze();
+    m_packed[size_t(index)] = std::move(packed);
+}
+
+ReportPage ReportDocument::unpacked(int index) const
+{
+    const ReportPage &kept = m_pages[size_t(index)];
+    const QByteArray raw = qUncompress(m_packed[size_t(index)]);
+    QDataStream in(raw);
+    in.setVersion(QDataStream::Qt_6_0);
+    const QString number = QString::number(index + 1);
+    quint32 count = 0;
+    in >> count;
+    ReportPage page;
+    page.items.reserve(count);
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        quint8 kind = 0;
+        in >> kind;
+        switch (PackedKind(kind)) {
+        case PackedKind::Text: {
+            TextItem t;
+            quint16 style = 0;
+            quint8 field = 0;
+            in >> t.rect >> style >> field >> t.text;
+            t.style = m_styles.at(style);
+            t.field = PageField(field);
+            if (t.field == PageField::PageNumber && !m_fieldCount.isEmpty())
+                resolveField(t, number, m_fieldCount);
+            page.items.emplace_back(std::move(t));
+            break;
+        }
+        case PackedKind::Line: {
+            LineItem l;
+            qint32 style = 0;
+            in >> l.from >> l.to >> l.width >> style >> l.color;
+            l.style = Qt::PenStyle(style);
+            page.items.emplace_back(std::move(l));
+            break;
+        }
+        case PackedKind::Frame: {
+            FrameItem f;
+            in >> f.rect >> f.width >> f.fill >> f.color;
+            page.items.emplace_back(std::move(f));
+            break;
+        }
+        case PackedKind::Kept: {
+            quint32 at = 0;
+            in >> at;
+            page.items.push_back(kept.items.at(at));
+            break;
+        }
+        }
+    }
+    return page;
+}
+
+const ReportPage &ReportDocument::page(int index) const
+{
+    if (!isPacked(index))
+        return m_pages.at(size_t(index));
+    for (const auto &[number, page] : m_unpacked)
+        if (number == index)
+            return *page;
+    // A preview or a printer reads the pages in turn; a few are kept so
+    // that pages read side by side stay valid.
+    constexpr size_t kKept = 8;
+    if (m_unpacked.size() >= kKept)
+        m_unpacked.erase(m_unpacked.begin());
+    m_unpacked.emplace_back(index, std::make_shared<const ReportPage>(unpacked(index)));
+    return *m_unpacked.back().second;
+}
+
+ReportPage &ReportDocument::page(int index)
+{
+    ReportPage &page = m_pages.at(size_t(index));
+    if (isPacked(index)) {
+        page = unpacked(index);
+        m_packed[size_t(index)].clear();
+        std::erase_if(m_unpacked, [index](const auto &entry) { return entry.first == index; });
+    }
+    return page;
 }
 
 QList<PageText> ReportDocument::textsOnPage(int page) const
@@ -89,7 +233,7 @@ QList<PageText> ReportDocument::textsOnPage(int page) const
     QList<PageText> out;
     if (page < 1 || page > pageCount())
         return out;
-    for (const ReportItem &item : m_pages[size_t(page - 1)].items)
+    for (const ReportItem &item : this->page(page - 1).items)
         if (const auto *text = std::get_if<TextItem>(&item))
             out.append({page, text->rect, text->text});
     std::stable_sort(out.begin(), out.end(), [](const PageText &a, const PageText &b) {
@@ -232,7 +376,7 @@ void ReportDocument::paintPage(QPainter &painter, int index, double pxPerMm) con
 {
     if (index < 0 || index >= pageCount())
         return;
-    for (const ReportItem &item : m_pages[size_t(index)].items)
+    for (const ReportItem &item : page(index).items)
         std::visit([&](const auto &i) { paint(painter, i, pxPerMm); }, item);
 }
 

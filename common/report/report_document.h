@@ -3,6 +3,7 @@
 // millimetre positions from the paper's top-left corner. Every output (the
 // preview, the printer, a PDF file) paints the same document, and tests read
 // its texts back without looking at pixels.
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -129,9 +131,17 @@ public:
     void setTitle(const QString &title) { m_title = title; }
 
     int pageCount() const { return int(m_pages.size()); }
-    const ReportPage &page(int index) const { return m_pages.at(size_t(index)); }
-    ReportPage &page(int index) { return m_pages.at(size_t(index)); }
+    // A page as laid out. A packed page is unpacked for the reader; the
+    // reference holds until several other packed pages have been read.
+    const ReportPage &page(int index) const;
+    // A page to add to: a packed one is unpacked for good.
+    ReportPage &page(int index);
     ReportPage &addPage();
+    // Keeps a finished page compressed until it is read again: a list of
+    // thousands of pages holds a fraction of the memory its items would.
+    // Pictures, bar codes and charts stay as they are (pictures are shared).
+    void packPage(int index);
+    bool isPacked(int index) const;
 
     // Fills the page numbers and counts in; done once all pages are laid out.
     void resolvePageFields();
@@ -149,9 +159,21 @@ public:
     QImage renderPage(int index, double pxPerMm) const;
 
 private:
+    ReportPage unpacked(int index) const;
+    int styleIndex(const TextStyle &style);
+
     PageSetup m_setup;
     QString m_title;
+    // A packed page keeps here only the items that are not packed.
     std::vector<ReportPage> m_pages;
+    // Per page: its packed items, empty while the page is not packed.
+    std::vector<QByteArray> m_packed;
+    // The text styles packed items refer to by number.
+    std::vector<TextStyle> m_styles;
+    // The page count page fields are resolved with, once they are.
+    QString m_fieldCount;
+    // The packed pages read last, unpacked.
+    mutable std::vector<std::pair<int, std::shared_ptr<const ReportPage>>> m_unpacked;
 };
 
 // A picture handed in as JPEG (or any format Qt reads) bytes; bytes that do

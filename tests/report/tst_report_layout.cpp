@@ -72,6 +72,7 @@ private slots:
     void pictures_data();
     void pictures();
     void fixedPositionPage();
+    void packedPagesReadAsLaidOut();
 };
 
 void tst_ReportLayout::pageBreaks_data()
@@ -293,6 +294,52 @@ void tst_ReportLayout::fixedPositionPage()
     QVERIFY(code);
     QCOMPARE(code->rect.topLeft(), QPointF(7, 279.8));
     QCOMPARE(code->rect.height(), 13.0);
+}
+
+void tst_ReportLayout::packedPagesReadAsLaidOut()
+{
+    // Two pages of every kind of item; one document keeps them as laid out,
+    // the other packs them: both must read and paint the same.
+    const auto build = [](bool pack) {
+        ReportDocument doc(PageSetup{});
+        for (int p = 0; p < 2; ++p) {
+            Band band(200);
+            band.text(QRectF(0, 0, 60, 5), QStringLiteral("Nome ÇÃO %1").arg(p));
+            TextStyle bold = TextStyle::Make(10, true, Qt::AlignRight | Qt::AlignVCenter);
+            bold.color = Qt::darkBlue;
+            band.text(QRectF(60, 0, 40, 5), QStringLiteral("1.234,56"), bold);
+            band.growingText(QRectF(0, 10, 30, 5), QStringLiteral("um texto longo que se quebra em linhas"));
+            band.pageNumber(QRectF(150, 0, 40, 5), QStringLiteral("Página %1 de %2"));
+            band.line(QPointF(0, 30), QPointF(190, 30), 0.4, Qt::DashLine);
+            band.frame(QRectF(0, 40, 50, 20), 0.3, QColor(230, 230, 230));
+            band.image(QRectF(60, 40, 40, 40), ReportImageFromBytes(jpegBytes(Qt::red)), true);
+            band.barcode(QPointF(0, 90), QStringLiteral("12345678901234567890123456789012345678901234"));
+            PlaceBand(doc.addPage(), band, QPointF(10, 10));
+            if (pack)
+                doc.packPage(p);
+        }
+        doc.resolvePageFields();
+        return doc;
+    };
+    const ReportDocument plain = build(false);
+    ReportDocument packed = build(true);
+    QVERIFY(packed.isPacked(0) && packed.isPacked(1));
+    QCOMPARE(packed.texts(), plain.texts());
+    QCOMPARE(packed.find(QStringLiteral("Página 2 de 2")).size(), 1);
+    const ReportDocument &reader = packed;
+    for (int p = 0; p < 2; ++p) {
+        QCOMPARE(reader.page(p).items.size(), plain.page(p).items.size());
+        for (size_t i = 0; i < plain.page(p).items.size(); ++i)
+            QCOMPARE(reader.page(p).items[i].index(), plain.page(p).items[i].index());
+        QCOMPARE(reader.renderPage(p, 3), plain.renderPage(p, 3));
+    }
+    // Reading leaves them packed.
+    QVERIFY(packed.isPacked(0) && packed.isPacked(1));
+    // A page added to again is unpacked for good, its items as they were.
+    packed.page(1).items.pop_back();
+    QVERIFY(!packed.isPacked(1));
+    QCOMPARE(packed.page(1).items.size(), plain.page(1).items.size() - 1);
+    QCOMPARE(packed.textsOnPage(2), plain.textsOnPage(2));
 }
 
 QTEST_MAIN(tst_ReportLayout)
