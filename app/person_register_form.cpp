@@ -69,11 +69,6 @@ FieldSpec PersonField(const QString &name)
     return {};
 }
 
-QString PersonPhoneCell(const QVariant &value)
-{
-    return FormatPhone(value.toString().trimmed());
-}
-
 QList<FieldSpec> PlainPersonFields(const QString &kind)
 {
     QList<FieldSpec> fields;
@@ -92,8 +87,8 @@ QList<GridColumn> PersonGridColumns(const QString &keyColumn, const std::array<i
         {QStringLiteral("Nome"), widths[1], kPersonNameCell},
         {QStringLiteral("CNPJ / CPF"), widths[2], QStringLiteral("CNPJ")},
         {QStringLiteral("Contato"), widths[3], QStringLiteral("CON")},
-        {QStringLiteral("Telefone"), widths[4], QStringLiteral("TEL"), FieldFormat::with(&PersonPhoneCell)},
-        {QStringLiteral("Celular"), widths[5], QStringLiteral("CEL"), FieldFormat::with(&PersonPhoneCell)},
+        {QStringLiteral("Telefone"), widths[4], QStringLiteral("TEL"), FieldFormat::phone()},
+        {QStringLiteral("Celular"), widths[5], QStringLiteral("CEL"), FieldFormat::phone()},
     };
 }
 

@@ -23,8 +23,6 @@ class QToolButton;
 FieldSpec PersonField(const QString &name);
 // The list's "Nome" column: name, " - " and fantasy name.
 inline const QString kPersonNameCell = QStringLiteral("NOM_FAN");
-// A stored telephone as the list shows it.
-QString PersonPhoneCell(const QVariant &value);
 
 // The edit fields of a register of the person fields alone, in the table's
 // order (the city code, after the postal code, is the city block's); a new

@@ -184,7 +184,7 @@ ReportDocument TFASS_I::RABX(RowSource &rows, const ClosingHeader &header)
 
 ReportDocument TFASS_I::RASSP(RowSource &rows, const ClosingHeader &header)
 {
-    const FieldFormat phone = FieldFormat::with(&ReportPhoneText);
+    const FieldFormat phone = FieldFormat::phone();
     const QList<Column> columns = {
         {"Código", "ID_ASS", 14},          {"Nome", "NOM", 0},       {"Celular", "CEL", 24, phone},
         {"Telefone", "TEL", 24, phone},    {"Contato", "CON", 30},   {"Data de Filiação", "DAT_F", 22},

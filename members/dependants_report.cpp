@@ -40,7 +40,7 @@ Band line(const DependantsColumn (&columns)[N], double left, const RowSource *ro
         QString text = QString::fromUtf8(c.caption);
         if (rows) {
             const QVariant value = rows->value(QString::fromLatin1(c.field));
-            text = c.phone ? ReportPhoneText(value) : FieldFormat::asStored().apply(value);
+            text = c.phone ? FieldFormat::phone().apply(value) : FieldFormat::asStored().apply(value);
         }
         band.text(QRectF(x + 0.5, 0.3, c.width - 1, 4), text, TextStyle::Make(8, bold));
         x += c.width;

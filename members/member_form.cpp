@@ -98,8 +98,8 @@ RegisterDescription TFASS_P::Describe()
         {QStringLiteral("Nome"), 300, QStringLiteral("NOM")},
         {QStringLiteral("CPF"), 115, QStringLiteral("CNPJ"), FieldFormat::with(&CpfCell)},
         {QStringLiteral("Contato"), 140, QStringLiteral("CON")},
-        {QStringLiteral("Celular"), 95, QStringLiteral("CEL"), FieldFormat::with(&PersonPhoneCell)},
-        {QStringLiteral("Telefone"), 95, QStringLiteral("TEL"), FieldFormat::with(&PersonPhoneCell)},
+        {QStringLiteral("Celular"), 95, QStringLiteral("CEL"), FieldFormat::phone()},
+        {QStringLiteral("Telefone"), 95, QStringLiteral("TEL"), FieldFormat::phone()},
     };
     // The date, city and regional columns have statements of their own
     // (PersonSearch); the columns here are what the list is ordered by.

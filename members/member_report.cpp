@@ -15,7 +15,7 @@ constexpr double kDependantLine = 4.5;
 
 const FieldFormat &phone()
 {
-    static const FieldFormat f = FieldFormat::with(&TFASS_I::PhoneText);
+    static const FieldFormat f = FieldFormat::phone();
     return f;
 }
 
@@ -124,11 +124,6 @@ Band dependantLine(double width, const RowSource *rows)
 }
 
 } // namespace
-
-QString TFASS_I::PhoneText(const QVariant &value)
-{
-    return FormatPhone(value.toString().trimmed());
-}
 
 QString TFASS_I::PostalCodeText(const QVariant &value)
 {

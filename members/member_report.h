@@ -38,7 +38,6 @@ public:
 
     // A stored member telephone as the reports print it: members keep eleven
     // digits, so the printed mask has room for the ninth digit of a mobile.
-    static QString PhoneText(const QVariant &value);
     // A stored postal code as "99999-999".
     static QString PostalCodeText(const QVariant &value);
 

@@ -6,7 +6,7 @@ QList<ListColumn> TFCTB_I::SummaryColumns()
         {QStringLiteral("ID_CTB"), QStringLiteral("Código"), 14},
         {QStringLiteral("NOM"), QStringLiteral("Nome"), 0},
         {QStringLiteral("CON"), QStringLiteral("Contato"), 34},
-        {QStringLiteral("TEL"), QStringLiteral("Telefone"), 24, FieldFormat::with(&ReportPhoneText)},
+        {QStringLiteral("TEL"), QStringLiteral("Telefone"), 24, FieldFormat::phone()},
         {QStringLiteral("E_MAIL"), QStringLiteral("e-mail"), 44},
     };
 }
@@ -20,7 +20,7 @@ ListReport TFCTB_I::MOD_01(const ReportDecoration &d)
 
 QList<BlockLine> TFCTB_I::RecordLines()
 {
-    const FieldFormat phone = FieldFormat::with(&ReportPhoneText);
+    const FieldFormat phone = FieldFormat::phone();
     QList<BlockLine> lines = {
         {true,
          {{QStringLiteral("Código"), QStringLiteral("ID_CTB"), 13},

@@ -78,8 +78,8 @@ RegisterDescription TFEMP_P::Describe()
         {QStringLiteral("Nome"), 330, kPersonNameCell},
         {QStringLiteral("CNPJ/CPF"), 110, QStringLiteral("CNPJ")},
         {QStringLiteral("Contato"), 140, QStringLiteral("CON")},
-        {QStringLiteral("Telefone"), 95, QStringLiteral("TEL"), FieldFormat::with(&PersonPhoneCell)},
-        {QStringLiteral("Celular"), 95, QStringLiteral("CEL"), FieldFormat::with(&PersonPhoneCell)},
+        {QStringLiteral("Telefone"), 95, QStringLiteral("TEL"), FieldFormat::phone()},
+        {QStringLiteral("Celular"), 95, QStringLiteral("CEL"), FieldFormat::phone()},
     };
     // The date, city and regional columns have statements of their own
     // (ListStatement); the columns here are what the list is ordered by.

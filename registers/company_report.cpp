@@ -7,7 +7,7 @@ QList<ListColumn> TFEMP_I::SummaryColumns()
         {QStringLiteral("NOM"), QStringLiteral("Nome"), 0},
         {QStringLiteral("CNPJ"), QStringLiteral("CNPJ / CPF"), 28},
         {QStringLiteral("CON"), QStringLiteral("Contato"), 30},
-        {QStringLiteral("TEL"), QStringLiteral("Telefone"), 24, FieldFormat::with(&ReportPhoneText)},
+        {QStringLiteral("TEL"), QStringLiteral("Telefone"), 24, FieldFormat::phone()},
         {QStringLiteral("E_MAIL"), QStringLiteral("e-mail"), 40},
     };
 }
@@ -19,7 +19,7 @@ ListReport TFEMP_I::MOD_01(const ReportDecoration &d)
 
 QList<BlockLine> TFEMP_I::RecordLines()
 {
-    const FieldFormat phone = FieldFormat::with(&ReportPhoneText);
+    const FieldFormat phone = FieldFormat::phone();
     QList<BlockLine> lines = {
         {true,
          {{QStringLiteral("Código"), QStringLiteral("ID_EMP"), 13},

@@ -46,11 +46,6 @@ const QString kFormName = QStringLiteral("FCADGER_P");
 const QString kExtensionMask = QStringLiteral("9999;0;_");
 const QString kGeneralRegisterPostalCodeMask = QStringLiteral("!99999-999;0;_");
 
-QString PhoneCell(const QVariant &value)
-{
-    return FormatPhone(value.toString().trimmed());
-}
-
 // A focus change that is no exit of the field: a picker, a message box or a
 // popup came to the front.
 bool LeavesTheWindow(const QEvent *event)
@@ -124,8 +119,8 @@ RegisterDescription TFCADGER_P::Describe()
         {QStringLiteral("Razão Social / Nome"), 267, QStringLiteral("NOM")},
         {QStringLiteral("Cadastro"), 66, QStringLiteral("DAT"), FieldFormat::date()},
         {QStringLiteral("Contato"), 108, QStringLiteral("E_CON")},
-        {QStringLiteral("Celular"), 76, QStringLiteral("E_CEL"), FieldFormat::with(PhoneCell)},
-        {QStringLiteral("Telefone"), 76, QStringLiteral("E_TEL"), FieldFormat::with(PhoneCell)},
+        {QStringLiteral("Celular"), 76, QStringLiteral("E_CEL"), FieldFormat::phone()},
+        {QStringLiteral("Telefone"), 76, QStringLiteral("E_TEL"), FieldFormat::phone()},
     };
     d.searchItems = {
         {QStringLiteral("Código"), QStringLiteral("ID_CADGER"), QStringLiteral("999999;0;_")},

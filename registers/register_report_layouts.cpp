@@ -12,11 +12,6 @@ QString textOf(const RowSource &rows, const char *field)
 
 } // namespace
 
-QString ReportPhoneText(const QVariant &value)
-{
-    return FormatPhone(value.toString().trimmed());
-}
-
 QString ReportPostalCodeText(const QVariant &value)
 {
     return FormatWithMask(kReportPostalCodeMask, value.toString().trimmed());

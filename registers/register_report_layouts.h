@@ -15,7 +15,6 @@
 
 // Display masks of the report fields.
 inline const QString kReportPostalCodeMask = QStringLiteral("!99999-999;0;_");
-QString ReportPhoneText(const QVariant &value);
 QString ReportPostalCodeText(const QVariant &value);
 
 // --- the record block -------------------------------------------------------

@@ -6,7 +6,7 @@ QList<ListColumn> TFCLI_I::SummaryColumns()
         {QStringLiteral("ID_CLI"), QStringLiteral("Código"), 12},
         {QStringLiteral("NOM"), QStringLiteral("Nome"), 54},
         {QStringLiteral("CON"), QStringLiteral("Contato"), 30.5},
-        {QStringLiteral("TEL"), QStringLiteral("Telefone"), 25, FieldFormat::with(&ReportPhoneText)},
+        {QStringLiteral("TEL"), QStringLiteral("Telefone"), 25, FieldFormat::phone()},
         {QStringLiteral("E_MAIL"), QStringLiteral("e-mail"), 0},
     };
 }
@@ -20,7 +20,7 @@ ListReport TFCLI_I::MOD_01(const ReportDecoration &d)
 
 QList<BlockLine> TFCLI_I::RecordLines()
 {
-    const FieldFormat phone = FieldFormat::with(&ReportPhoneText);
+    const FieldFormat phone = FieldFormat::phone();
     // Lines 4 mm apart under a first line of captions over values, so a
     // block takes little more than 27 mm and nine clinics fit on a page.
     QList<BlockLine> lines = {
