@@ -173,6 +173,17 @@ QStringList cutColumnsOf(QWidget *window)
 // Waits until the window just shown is exposed, or has closed itself, then
 // runs what its showing posted (its layouts, a self-close put off to the
 // event loop). False when neither came within a minute.
+// The return-file log as the return-file form opens it, on `screen`.
+ReturnLogForm *openLogWindow(QScreen *screen)
+{
+    auto *form = new ReturnLogForm(QStringLiteral("L O G     T R A T A M E N T O     D E     R E T O R N O"),
+                                   kReturnLogHeadings, {50, 70, 65, 70, 70, 65, 65, 65, 65, 65, 400});
+    form->setScreen(screen);
+    form->move(screen->geometry().topLeft());
+    form->show();
+    return form;
+}
+
 bool settledAfterShowing(QWidget *window)
 {
     const bool settled = QTest::qWaitFor(
@@ -453,12 +464,8 @@ void TestFormFit::logWindowShowsItsWholeGrid()
     QFETCH(QString, screen);
     ScriptedMessages messages;
     QScreen *target = screenNamed(screen);
-    auto *form = new ReturnLogForm(QStringLiteral("L O G     T R A T A M E N T O     D E     R E T O R N O"),
-                                   kReturnLogHeadings, {50, 70, 65, 70, 70, 65, 65, 65, 65, 65, 400});
+    ReturnLogForm *form = openLogWindow(target);
     m_form = form;
-    form->setScreen(target);
-    form->move(target->geometry().topLeft());
-    form->show();
     QVERIFY(settledAfterShowing(form));
     QTableView *grid = form->G_LISTA;
     // It opens showing every heading whole, where the screen is wide enough.
@@ -507,12 +514,8 @@ void TestFormFit::logWindowScrollsSidewaysOnlyToShowText()
     QFETCH(int, rows);
     ScriptedMessages messages;
     QScreen *target = screenNamed(screen);
-    auto *form = new ReturnLogForm(QStringLiteral("L O G     T R A T A M E N T O     D E     R E T O R N O"),
-                                   kReturnLogHeadings, {50, 70, 65, 70, 70, 65, 65, 65, 65, 65, 400});
+    ReturnLogForm *form = openLogWindow(target);
     m_form = form;
-    form->setScreen(target);
-    form->move(target->geometry().topLeft());
-    form->show();
     QVERIFY(settledAfterShowing(form));
     QTableView *grid = form->G_LISTA;
     for (int i = 0; i < rows; ++i) {
