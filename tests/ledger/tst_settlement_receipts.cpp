@@ -317,11 +317,8 @@ void TestSettlementReceipts::wholeListOffersNoneAndReprintNamesTheRightClickedRo
 
 void TestSettlementReceipts::partialSettlementReceiptStatesThePayment_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("text");
-    for (const char *kind : {"A", "E", "G"})
-        for (bool text : {false, true})
-            QTest::addRow("%s, %s", kind, text ? "40 columns" : "A4") << QString::fromLatin1(kind) << text;
+    // Every kind of document in both receipt modes, as the offered receipt.
+    offeredReceiptNamesTheSettlementJustWritten_data();
 }
 
 // 100,00 and then 50,00 paid on a document of 150,00: each receipt, the one
