@@ -294,9 +294,6 @@ protected:
         Q_UNUSED(documentKey);
         Q_UNUSED(settlementKey);
     }
-    // The due date stored on document `documentKey`, which dates the report
-    // receipt; invalid when the document is gone.
-    QDate StoredDueDate(const QString &documentKey) const;
     // What the text receipt of settlement `settlementKey` of document
     // `documentKey` prints, read as stored, with this kind's label; nothing
     // when the document is gone.

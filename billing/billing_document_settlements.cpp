@@ -290,12 +290,6 @@ bool BillingDocumentForm::ReceiptSettlementGiven(const QString &documentKey, con
     return false;
 }
 
-QDate BillingDocumentForm::StoredDueDate(const QString &documentKey) const
-{
-    const std::optional<BillingDocument> doc = ReadBillingDocument(documentKey);
-    return doc ? doc->dueDate : QDate();
-}
-
 void BillingDocumentForm::OfferReceipt(const QString &documentKey, const QString &settlementKey)
 {
     if (!AskYesNo(QStringLiteral("Deseja imprimir Recibo Nº \"[ ") + documentKey + QStringLiteral(" ]\" Agora?")))

@@ -125,7 +125,7 @@ void TFBOL_ASS_P::PrintReportReceipt(const QString &documentKey, const QString &
 {
     TFBOL_ASS_I report(true);
     QString member;
-    report.Receipt = DocumentReceiptLabels(documentKey, settlementKey, StoredDueDate(documentKey), &member);
+    report.Receipt = DocumentReceiptLabels(documentKey, settlementKey, &member);
     ReceiptLabels &l = report.Receipt;
     QSqlQuery payer = RunSql(QStringLiteral("Select ASS.NOM, ASS.CNPJ, EMP.NOM as EMPNOM From ASS, EMP Where "
                                             "(ASS.ID_EMP = EMP.ID_EMP) and (ASS.ID_ASS = ")

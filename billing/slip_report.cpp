@@ -165,8 +165,8 @@ double PrintSlipBarCode(Band &band, const QPointF &at, const QString &bar)
     return band.barcode(at, bar, 0.29, 3, 13);
 }
 
-ReceiptLabels DocumentReceiptLabels(const QString &documentKey, const QString &settlementKey, const QDate &dueDate,
-                                    QString *payerId, const QSqlDatabase &db)
+ReceiptLabels DocumentReceiptLabels(const QString &documentKey, const QString &settlementKey, QString *payerId,
+                                    const QSqlDatabase &db)
 {
     ReceiptLabels l;
     QSqlQuery slip = RunSql(QStringLiteral("Select COB_CB.*, PLC.DES as PLCDES From COB_CB, PLC Where (COB_CB.ID_PLC = "
@@ -174,12 +174,14 @@ ReceiptLabels DocumentReceiptLabels(const QString &documentKey, const QString &s
                                 + SqlQuote(documentKey) + QStringLiteral(")"),
                             db);
     QString folder;
+    QDate paidOn;
     if (slip.next()) {
         if (payerId)
             *payerId = FieldText(slip, QStringLiteral("ID_EMPASS")).trimmed();
         folder = FieldText(slip, QStringLiteral("ID_PMV")).trimmed();
         if (const std::optional<Settlement> paid = ReadReceiptSettlement(documentKey, settlementKey, db)) {
             const QString value = paid->net.toText();
+            paidOn = paid->date;
             l.amount = FormatMoney(0, value) + QStringLiteral(" ( ") + NumberToWordsBRL(value) + QStringLiteral(")");
         }
         l.account = FieldText(slip, QStringLiteral("PLCDES"));
@@ -190,8 +192,11 @@ ReceiptLabels DocumentReceiptLabels(const QString &documentKey, const QString &s
     l.documentLine = head.documentLine;
     l.addressLine = head.addressLine;
     l.contactLine = head.contactLine;
-    // A document stored without a due date prints its city alone.
-    l.placeAndDate = head.cityName + (dueDate.isValid() ? DateInWordsBR(dueDate) : QString());
+    // Dated on the day the money came in, as the text receipt's "Data Baixa":
+    // a slip paid ahead of (or after) its due date must not be receipted on
+    // a day nothing was paid, first print or reprint alike. Without that
+    // settlement the city prints alone.
+    l.placeAndDate = head.cityName + (paidOn.isValid() ? DateInWordsBR(paidOn) : QString());
     l.title = QStringLiteral("R E C E B I M E N T O     Nº     ") + documentKey;
     return l;
 }

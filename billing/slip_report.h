@@ -98,10 +98,11 @@ struct ReceiptLabels {
 // line ("1250,50 ( ... )") of settlement `settlementKey`, the money received
 // then (empty when that settlement is not the document's), the account name,
 // the memo `MSG_SAC`, the letterhead of the document's folder, place and date
-// (the folder's city and `dueDate` in words) and the title with the key. The
-// payer lines are the caller's; `payerId` gets the document's `ID_EMPASS`. A
-// missing document or folder leaves its texts empty.
-ReceiptLabels DocumentReceiptLabels(const QString &documentKey, const QString &settlementKey, const QDate &dueDate,
+// (the folder's city and that settlement's date in words; the city alone
+// without it) and the title with the key. The payer lines are the caller's;
+// `payerId` gets the document's `ID_EMPASS`. A missing document or folder
+// leaves its texts empty.
+ReceiptLabels DocumentReceiptLabels(const QString &documentKey, const QString &settlementKey,
                                     QString *payerId = nullptr, const QSqlDatabase &db = MainDb());
 
 // Lays out one page per row from `rows`, `band` giving the row's band placed

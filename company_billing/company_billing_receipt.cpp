@@ -38,6 +38,5 @@ void TFBOL_EMP_P::PrintReceipt(const QString &key, const QString &settlementKey)
 void TFBOL_EMP_P::PrintReportReceipt(const QString &documentKey, const QString &settlementKey)
 {
     const ListReport described = DescribedListReport();
-    PrintCompanyReportReceipt(m_twin, documentKey, settlementKey, StoredDueDate(documentKey), described.EditLOGO,
-                              described.EditLOGOStretch);
+    PrintCompanyReportReceipt(m_twin, documentKey, settlementKey, described.EditLOGO, described.EditLOGOStretch);
 }

@@ -18,11 +18,10 @@ bool IsGuide(const CompanyBillingTwin &twin)
 
 } // namespace
 
-ReceiptLabels CompanyReceiptLabels(const QString &documentKey, const QString &settlementKey, const QDate &dueDate,
-                                   const QSqlDatabase &db)
+ReceiptLabels CompanyReceiptLabels(const QString &documentKey, const QString &settlementKey, const QSqlDatabase &db)
 {
     QString company;
-    ReceiptLabels l = DocumentReceiptLabels(documentKey, settlementKey, dueDate, &company, db);
+    ReceiptLabels l = DocumentReceiptLabels(documentKey, settlementKey, &company, db);
     l.companyLine = false;
     QSqlQuery q = RunSql(QStringLiteral("Select * From EMP Where (EMP.ID_EMP = ") + SqlQuote(company)
                              + QStringLiteral(")"),
@@ -50,11 +49,10 @@ ReportDocument CompanyReportReceipt(const CompanyBillingTwin &twin, const QStrin
 }
 
 void PrintCompanyReportReceipt(const CompanyBillingTwin &twin, const QString &documentKey,
-                               const QString &settlementKey, const QDate &dueDate, const QImage &logo,
-                               bool stretchLogo)
+                               const QString &settlementKey, const QImage &logo, bool stretchLogo)
 {
     const ReportDocument doc = CompanyReportReceipt(
-        twin, documentKey, CompanyReceiptLabels(documentKey, settlementKey, dueDate), logo, stretchLogo);
+        twin, documentKey, CompanyReceiptLabels(documentKey, settlementKey), logo, stretchLogo);
     const QString previous = AppState().Tela;
     AppState().Tela = twin.reportFormName;
     ReportPreview::Exec(doc);

@@ -20,9 +20,9 @@ struct CompanyBillingTwin;
 // `documentKey`, read afresh: the money received then, the document with its
 // account name, the company billed ("Recebemos de:" is its
 // name, then " - CNPJ Nº " and the punctuated CNPJ when it has one) and the
-// document's folder (letterhead, city). `dueDate` is the form's due date, for
-// the place-and-date line. Missing rows leave their texts empty.
-ReceiptLabels CompanyReceiptLabels(const QString &documentKey, const QString &settlementKey, const QDate &dueDate,
+// document's folder (letterhead, city), dated on that settlement's date.
+// Missing rows leave their texts empty.
+ReceiptLabels CompanyReceiptLabels(const QString &documentKey, const QString &settlementKey,
                                    const QSqlDatabase &db = MainDb());
 
 // The A4 receipt laid out on the twin's report holder, made for a receipt
@@ -34,8 +34,7 @@ ReportDocument CompanyReportReceipt(const CompanyBillingTwin &twin, const QStrin
 // `settlementKey` of `documentKey`. `Tela` names the report holder during
 // the preview.
 void PrintCompanyReportReceipt(const CompanyBillingTwin &twin, const QString &documentKey,
-                               const QString &settlementKey, const QDate &dueDate, const QImage &logo = {},
-                               bool stretchLogo = false);
+                               const QString &settlementKey, const QImage &logo = {}, bool stretchLogo = false);
 
 // What the text receipt prints: the values the maintenance form shows.
 struct CompanyTextReceiptValues {

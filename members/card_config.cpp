@@ -324,7 +324,6 @@ void TFASS_C1::PreviewReport()
 {
     const CardParameters parameters = ReadCardParameters();
     CardChoice choice;
-    choice.dependantCode = EditDEP->text();
     choice.removeSecondLogo = CB_LOGO2->isChecked();
     choice.retired = RB_A->isChecked();
     choice.pensioner = RB_P->isChecked();
@@ -332,8 +331,10 @@ void TFASS_C1::PreviewReport()
     const bool dependant = kind == CardCase::Association || kind == CardCase::ModelFourDependant
                                ? CB_DEP->isChecked() && !EditDEPNOM->text().isEmpty()
                                : dependantNumberChosen();
+    // The number chosen, each card's member looked up with it as it prints;
+    // the name on the form is only the start member's.
     if (dependant)
-        choice.dependant = ReadCardDependant(startMember(), EditDEP->text(), EditDEPNOM->text());
+        choice.dependantCode = EditDEP->text();
     m_lastPreparation = PrepareCard(kind, parameters, choice);
     QueryRowSource rows = AuxRowsFromStart();
     ReportPreview::Exec(MembershipCards(rows, m_lastPreparation), this);

@@ -93,6 +93,7 @@ struct Card {
     QString member, name, number, identity, cpf, birth, since, company, expedition, validity, mother, father;
     QString profession, birthCity, civilStatus, street, city;
     CardPicture photo;
+    std::optional<CardDependant> dependant; // his own, of the run's number
 };
 
 QString cardText(const RowSource &row, const char *field)
@@ -158,6 +159,12 @@ void backBlock(Panel &p, double y, double w, const CardPreparation &prep)
     p.lines(0, y + 3, w, backLines(prep), kCaptionSize, 2.6, Qt::AlignHCenter);
 }
 
+// "Filho", or "Filho - 07/06/2005" when the birth date is known.
+QString relationshipAndBirth(const CardDependant &d)
+{
+    return d.birth.isEmpty() ? d.relationship : d.relationship + QStringLiteral(" - ") + d.birth;
+}
+
 const QString kDependantsTitle = QStringLiteral("R E L A Ç Ã O     D E     D E P E N D E N T E S");
 
 // --- the layouts ------------------------------------------------------------
@@ -209,10 +216,10 @@ Band rcart2(const Card &c, const CardPreparation &prep, bool blackWhite)
     f.field(36, 25, 20, QStringLiteral("Matricula"), c.number);
     f.field(58, 25, 27, QStringLiteral("Nascimento"), c.birth);
     f.field(36, 31, 49, QStringLiteral("Data Expedição"), c.expedition);
-    if (prep.dependantShown) {
+    if (c.dependant) {
         f.caption(36, 37, 49, QStringLiteral("Dados do Dependente"));
-        f.text(36, 39.6, 49, prep.dependantName, 6.5, true);
-        f.text(36, 42.4, 49, prep.dependantData, 6.5, true);
+        f.text(36, 39.6, 49, c.dependant->name, 6.5, true);
+        f.text(36, 42.4, 49, relationshipAndBirth(*c.dependant), 6.5, true);
     }
     f.text(36, 46, 49, QStringLiteral("______________________________"), 6);
     f.centred(53, 87, prep.endTel1, kCaptionSize);
@@ -232,28 +239,6 @@ Band rcart2(const Card &c, const CardPreparation &prep, bool blackWhite)
     return band;
 }
 
-// The dependant number `code` of the card's member.
-struct DependantLabels {
-    QString name, relationship, birth;
-};
-
-DependantLabels dependantOf(const QString &member, const QString &code)
-{
-    DataQuery &q = FDados->QAUX1;
-    q.Close();
-    q.ClearSql();
-    q.AddSql(QStringLiteral("Select * From ASS_DEP Where (ID_ASS = ") + SqlQuote(member)
-             + QStringLiteral(") and (ID_DEP = ") + SqlQuote(code) + QStringLiteral(")"));
-    q.Open();
-    DependantLabels d;
-    if (!q.Eof()) {
-        d.name = q.Text(QStringLiteral("NOM"));
-        d.relationship = q.Text(QStringLiteral("GPAR"));
-        d.birth = q.Text(QStringLiteral("DAT_N"));
-    }
-    return d;
-}
-
 Band rcart3(const Card &c, const CardPreparation &prep)
 {
     Band band(68);
@@ -268,8 +253,7 @@ Band rcart3(const Card &c, const CardPreparation &prep)
     p.text(21, 12, 56, prep.endTel1, kCaptionSize, false, Qt::AlignHCenter);
     p.text(21, 15, 56, prep.endTel2, kCaptionSize, false, Qt::AlignHCenter);
 
-    // Each card shows its own member's dependant with the chosen number.
-    const DependantLabels d = dependantOf(c.member, prep.dependantCode);
+    const CardDependant d = c.dependant.value_or(CardDependant{});
     p.field(2, 22, 40, QStringLiteral("Nome do Dependente"), d.name);
     p.field(43, 22, 16, QStringLiteral("Parentesco"), d.relationship);
     p.field(60, 22, 14, QStringLiteral("Nascimento"), d.birth);
@@ -304,9 +288,11 @@ Band rcart4(const Card &c, const CardPreparation &prep)
     f.centred(9.8, 87, prep.fixed2, 6, true);
     f.centred(12.6, 87, prep.fixed3, 6, true);
     photoBox(f, 3, 15.5, 30, 40, c, true, false);
-    f.field(36, 16.5, 49, prep.associationLabel, c.name);
-    f.text(36, 23.5, 49, prep.dependantName, 6.5, true);
-    f.text(36, 26.5, 49, prep.dependantData, 6.5, true);
+    f.field(36, 16.5, 49, c.dependant ? QStringLiteral("Associado / Dependente") : QStringLiteral("Associado"), c.name);
+    if (c.dependant) {
+        f.text(36, 23.5, 49, c.dependant->name, 6.5, true);
+        f.text(36, 26.5, 49, relationshipAndBirth(*c.dependant), 6.5, true);
+    }
     f.field(36, 30.5, 20, QStringLiteral("Matricula"), c.number);
     f.field(58, 30.5, 27, QStringLiteral("Data Expedição"), c.since);
     drawCheckBox(f, 36, 37.5, QStringLiteral("APOSENTADO"), prep.retired);
@@ -380,8 +366,14 @@ Band rcart5d(const Card &c, const CardPreparation &prep)
     modelFourHead(f, prep);
     photoBox(f, 2, 22, 25, 35, c, true, true);
     f.text(30, 19.5, 58, QStringLiteral("Carteirinha do Dependente"), 7, true);
-    f.text(30, 22.5, 58, prep.dependantName, 6.5, true);
-    f.text(30, 25.3, 58, prep.dependantData, 6, true);
+    if (c.dependant) {
+        const CardDependant &d = *c.dependant;
+        f.text(30, 22.5, 58, d.name, 6.5, true);
+        f.text(30, 25.3, 58,
+               d.relationship + QStringLiteral(" - ") + d.identity
+                   + (d.birth.isEmpty() ? QString() : QStringLiteral(" - ") + d.birth),
+               6, true);
+    }
     f.field(30, 28.5, 58, QStringLiteral("Nome do Associado"), c.name);
     f.field(30, 34, 14, QStringLiteral("Matricula"), c.number);
     f.field(45, 34, 20, QStringLiteral("RG"), c.identity);
@@ -456,12 +448,6 @@ Band cardBand(const Card &c, const CardPreparation &prep)
     return Band();
 }
 
-// "Filho", or "Filho - 07/06/2005" when the birth date is known.
-QString relationshipAndBirth(const CardDependant &d)
-{
-    return d.birth.isEmpty() ? d.relationship : d.relationship + QStringLiteral(" - ") + d.birth;
-}
-
 } // namespace
 
 CardLayout LayoutOf(CardCase c)
@@ -527,21 +513,18 @@ CardParameters ReadCardParameters()
     return p;
 }
 
-CardDependant ReadCardDependant(const QString &member, const QString &code, const QString &name)
+std::optional<CardDependant> ReadCardDependant(const QString &member, const QString &code)
 {
-    CardDependant d;
-    d.name = name;
     DataQuery &q = FDados->QAUX2;
     q.Close();
     q.ClearSql();
     q.AddSql(QStringLiteral("Select * From ASS_DEP Where (ID_ASS = ") + SqlQuote(member)
              + QStringLiteral(" ) and (ID_DEP = ") + SqlQuote(code) + QStringLiteral(")"));
     q.Open();
-    if (!q.Eof()) {
-        d.relationship = q.Text(QStringLiteral("GPAR"));
-        d.identity = q.Text(QStringLiteral("CI"));
-        d.birth = q.Text(QStringLiteral("DAT_N"));
-    }
+    std::optional<CardDependant> d;
+    if (!q.Eof())
+        d = CardDependant{q.Text(QStringLiteral("NOM")), q.Text(QStringLiteral("GPAR")), q.Text(QStringLiteral("CI")),
+                          q.Text(QStringLiteral("DAT_N"))};
     q.Close();
     return d;
 }
@@ -561,7 +544,6 @@ CardPreparation PrepareCard(CardCase kind, const CardParameters &par, const Card
     prep.back1 = par.back1;
     prep.back2 = par.back2;
     prep.back3 = par.back3;
-    prep.dependantCode = choice.dependantCode;
 
     const auto unionLines = [&] {
         prep.sin1 = par.sin1;
@@ -570,13 +552,7 @@ CardPreparation PrepareCard(CardCase kind, const CardParameters &par, const Card
         prep.endTel1 = par.endTel1;
         prep.endTel2 = par.endTel2;
     };
-    const auto dependantBlock = [&] {
-        prep.dependantShown = choice.dependant.has_value();
-        if (choice.dependant) {
-            prep.dependantName = choice.dependant->name;
-            prep.dependantData = relationshipAndBirth(*choice.dependant);
-        }
-    };
+    const auto dependantBlock = [&] { prep.dependantCode = choice.dependantCode.trimmed(); };
 
     switch (kind) {
     case CardCase::Member:
@@ -602,15 +578,12 @@ CardPreparation PrepareCard(CardCase kind, const CardParameters &par, const Card
         prep.image1 = par.images[0];
         prep.image2 = par.images[1];
         prep.image3 = par.images[2];
+        dependantBlock();
         break;
     case CardCase::Association:
         prep.retired = choice.retired;
         prep.pensioner = choice.pensioner;
-        if (choice.dependant) {
-            prep.associationLabel = QStringLiteral("Associado / Dependente");
-            prep.dependantName = choice.dependant->name;
-            prep.dependantData = relationshipAndBirth(*choice.dependant);
-        }
+        dependantBlock();
         break;
     case CardCase::ModelFour:
         prep.image1 = par.images[0];
@@ -621,13 +594,7 @@ CardPreparation PrepareCard(CardCase kind, const CardParameters &par, const Card
         prep.image1 = par.images[0];
         if (!choice.removeSecondLogo)
             prep.image2 = par.images[1];
-        if (choice.dependant) {
-            prep.dependantShown = true;
-            prep.dependantName = choice.dependant->name;
-            prep.dependantData = choice.dependant->relationship + QStringLiteral(" - ") + choice.dependant->identity;
-            if (!choice.dependant->birth.isEmpty())
-                prep.dependantData += QStringLiteral(" - ") + choice.dependant->birth;
-        }
+        dependantBlock();
         break;
     case CardCase::ModelFive:
         prep.image1 = par.images[0];
@@ -724,7 +691,13 @@ PageSetup CardPage(CardLayout layout)
 ReportDocument MembershipCards(RowSource &cards, const CardPreparation &preparation)
 {
     BandReport report(CardPage(LayoutOf(preparation.kind)), kDocumentName);
-    while (cards.next())
-        report.detail(cardBand(readCard(cards), preparation));
+    while (cards.next()) {
+        Card card = readCard(cards);
+        // Looked up for every card, never carried from the first member of
+        // the range: a son of one member must not be printed on another's card.
+        if (!preparation.dependantCode.isEmpty())
+            card.dependant = ReadCardDependant(card.member, preparation.dependantCode);
+        report.detail(cardBand(card, preparation));
+    }
     return report.finish();
 }

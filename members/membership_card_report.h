@@ -3,8 +3,8 @@
 // the eight card layouts of the member report form. A caller reads the
 // parameters row (the union's lines and the three card pictures), prepares
 // the layout for its case (which lines and pictures it shows, the dependant
-// block, the association card's boxes) and lays the cards out; each card
-// then fetches its member's photo and dependants as it prints.
+// number each card names, the association card's boxes) and lays the cards
+// out; each card then fetches its member's photo and dependants as it prints.
 #include "common/report/report_document.h"
 #include "common/report/row_source.h"
 
@@ -53,18 +53,17 @@ struct CardParameters {
 // picture that is missing or cannot be decoded prints none.
 CardParameters ReadCardParameters();
 
-// The dependant chosen on the card configuration: the name as typed there,
-// the rest from his row.
+// A member's dependant as his card names him, from his row.
 struct CardDependant {
-    QString name;
+    QString name;         // NOM
     QString relationship; // GPAR
     QString identity;     // CI
     QString birth;        // dd/mm/yyyy, empty when unknown
 };
 
-// The dependant `code` of `member` (on FDados->QAUX2) with `name` as shown
-// on the form; without a row, only the name.
-CardDependant ReadCardDependant(const QString &member, const QString &code, const QString &name);
+// The dependant `code` of `member` (on FDados->QAUX2); nothing when that
+// member has no dependant of that number.
+std::optional<CardDependant> ReadCardDependant(const QString &member, const QString &code);
 
 // The layout prepared before the preview: what its components show.
 struct CardPreparation {
@@ -75,21 +74,18 @@ struct CardPreparation {
     QString abbreviation, fixed1, fixed2, fixed3, fixedTel1, fixedTel2;
     QString backTitle, back1, back2, back3;
     CardPicture image1, image2, image3;
-    // The dependant block: shown with its two texts, or hidden and empty.
-    bool dependantShown = false;
-    QString dependantName;
-    QString dependantData;
     // The association card.
-    QString associationLabel = QStringLiteral("Associado");
     bool retired = false;
     bool pensioner = false;
-    // RCART_3: the dependant number each card's member is looked up with.
+    // The dependant number each card's member is looked up with, on the
+    // layouts that name a dependant (RCART_2, RCART_2_PB, RCART_3, RCART_4,
+    // RCART_5D); empty: no card names one. A member without a dependant of
+    // that number gets his card without the dependant's texts.
     QString dependantCode;
 };
 
 struct CardChoice {
-    std::optional<CardDependant> dependant; // the block of RCART_2, RCART_2_PB, RCART_4, RCART_5D
-    QString dependantCode = QStringLiteral("00"); // RCART_3
+    QString dependantCode;                        // empty: no dependant on the cards
     bool removeSecondLogo = false;                // "Remover 2ª logo" (model 4)
     bool retired = true;                          // "Aposentado" / "Pensionista"
     bool pensioner = false;

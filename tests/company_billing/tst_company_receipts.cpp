@@ -161,14 +161,13 @@ void TestCompanyReceipts::a4ReceiptTexts()
                    QStringLiteral("1250.50"));
     InsertSettlement(QStringLiteral("000005"), QStringLiteral("000042"), QStringLiteral("1250.50"));
     const ReceiptLabels labels =
-        CompanyReceiptLabels(QStringLiteral("000042"), QStringLiteral("000005"), QDate(2010, 3, 5));
+        CompanyReceiptLabels(QStringLiteral("000042"), QStringLiteral("000005"));
     QCOMPARE(labels.payer, payer);
     QCOMPARE(labels.documentLine, folderDocument);
     QVERIFY2(labels.amount.startsWith(QStringLiteral("1250,50 ( ")) && labels.amount.endsWith(QLatin1Char(')')),
              qPrintable(labels.amount));
-    QVERIFY2(labels.placeAndDate.startsWith(QStringLiteral("CAMPINAS")) &&
-                 labels.placeAndDate.contains(QStringLiteral("05 de Março de 2010")),
-             qPrintable(labels.placeAndDate));
+    // Dated on the settlement (12/03), not on the due date (05/03).
+    QCOMPARE(labels.placeAndDate, QStringLiteral("CAMPINAS, 12 de Março de 2010"));
 
     QImage logo(10, 10, QImage::Format_RGB32);
     logo.fill(Qt::green);
@@ -199,7 +198,7 @@ void TestCompanyReceipts::a4ReceiptOfMissingRows()
     InsertDocument(QStringLiteral("000043"), QStringLiteral("E"), QStringLiteral("00099"), QStringLiteral("009"),
                    QStringLiteral("10"));
     InsertSettlement(QStringLiteral("000005"), QStringLiteral("000043"), QStringLiteral("10"));
-    ReceiptLabels labels = CompanyReceiptLabels(QStringLiteral("000043"), QStringLiteral("000005"), QDate(2010, 3, 5));
+    ReceiptLabels labels = CompanyReceiptLabels(QStringLiteral("000043"), QStringLiteral("000005"));
     QCOMPARE(labels.payer, QString());
     QCOMPARE(labels.creditor, QString());
     QCOMPARE(labels.documentLine, QString());
@@ -207,10 +206,9 @@ void TestCompanyReceipts::a4ReceiptOfMissingRows()
     // A settlement that is gone or another document's states no amount.
     InsertSettlement(QStringLiteral("000006"), QStringLiteral("000042"), QStringLiteral("7"));
     for (const char *other : {"000006", "000009", ""})
-        QCOMPARE(CompanyReceiptLabels(QStringLiteral("000043"), QString::fromLatin1(other), QDate(2010, 3, 5)).amount,
-                 QString());
+        QCOMPARE(CompanyReceiptLabels(QStringLiteral("000043"), QString::fromLatin1(other)).amount, QString());
     TestDatabase::Exec(QStringLiteral("Update COB_CB Set ID_PLC = '00077' Where ID_COB_CB = '000043'"));
-    labels = CompanyReceiptLabels(QStringLiteral("000043"), QStringLiteral("000005"), QDate(2010, 3, 5));
+    labels = CompanyReceiptLabels(QStringLiteral("000043"), QStringLiteral("000005"));
     QCOMPARE(labels.amount, QString());
     QCOMPARE(labels.account, QString());
     QCOMPARE(labels.title, QStringLiteral("R E C E B I M E N T O     Nº     000043"));

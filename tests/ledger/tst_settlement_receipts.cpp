@@ -3,7 +3,9 @@
 // selects once the paid-off one has left "Em Aberto": the A4 receipt and the
 // 40-column text read back as printed. The whole list offers no receipt, and
 // the reprint from the list's pop-up menu names the row the clerk
-// right-clicked, with its own settlement and due date.
+// right-clicked, with its own settlement. The A4 receipt is dated on the day
+// its settlement was paid, as the text receipt's "Data Baixa", never on the
+// document's due date nor on the day it is reprinted.
 #include "billing/member_slip_form.h"
 #include "common/clock.h"
 #include "common/output_folder.h"
@@ -116,6 +118,8 @@ private slots:
 
     void partialSettlementReceiptStatesThePayment_data();
     void partialSettlementReceiptStatesThePayment();
+    void a4ReceiptIsDatedOnTheSettlementDay_data();
+    void a4ReceiptIsDatedOnTheSettlementDay();
 
 private:
     QString PrinterFileMessage() const
@@ -257,7 +261,7 @@ void TestSettlementReceipts::offeredReceiptNamesTheSettlementJustWritten()
     QCOMPARE(previewed.filter(QRegularExpression(QStringLiteral("^\\d+,\\d\\d \\( "))),
              QStringList(2, QStringLiteral("50,00 ( Cinqüenta Reais )")));
     QCOMPARE(previewed.filter(QStringLiteral(" de Março de 2010")),
-             QStringList(2, QStringLiteral("BELO HORIZONTE, 20 de Março de 2010")));
+             QStringList(2, QStringLiteral("BELO HORIZONTE, 15 de Março de 2010")));
 }
 
 void TestSettlementReceipts::wholeListOffersNoneAndReprintNamesTheRightClickedRow_data()
@@ -299,7 +303,7 @@ void TestSettlementReceipts::wholeListOffersNoneAndReprintNamesTheRightClickedRo
     QVERIFY(previewed.contains(QStringLiteral("R E C E B I M E N T O     Nº     000007")));
     QVERIFY(previewed.contains(c.payer));
     QCOMPARE(previewed.filter(QStringLiteral(" de Março de 2010")),
-             QStringList(2, QStringLiteral("BELO HORIZONTE, 20 de Março de 2010")));
+             QStringList(2, QStringLiteral("BELO HORIZONTE, 15 de Março de 2010")));
 
     // The text reprint goes where the offer sends it, the receipt printer of
     // the parameters, never silently into another folder.
@@ -394,6 +398,46 @@ void TestSettlementReceipts::partialSettlementReceiptStatesThePayment()
     QCOMPARE(m_msgs->texts(), text ? QStringList{PrinterFileMessage()} : QStringList());
     if (text)
         QCOMPARE(m_msgs->shown().last().icon, MessageIcon::Information);
+}
+
+void TestSettlementReceipts::a4ReceiptIsDatedOnTheSettlementDay_data()
+{
+    wholeListOffersNoneAndReprintNamesTheRightClickedRow_data();
+}
+
+// 000007, due 20/03/2010, paid on 12/03 and entered on 15/03: both copies of
+// the offered receipt and of a reprint three weeks later say 12 de Março.
+void TestSettlementReceipts::a4ReceiptIsDatedOnTheSettlementDay()
+{
+    QFETCH(QString, kind);
+    ThreeOpenDocuments(kind);
+    auto form = OpenForm(kind);
+    form->CB_REC->setChecked(true);
+    QStringList previewed;
+    ReportPreview::SetInterceptor([&](const ReportDocument &doc) { previewed = ReportTexts(doc); });
+    const QStringList paidOn(2, QStringLiteral("BELO HORIZONTE, 12 de Março de 2010"));
+
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000007")));
+    form->Settlements->B_BAIXARClick();
+    form->P_COB_BX->EditDAT_B->setDate(QDate(2010, 3, 12));
+    TypeHolderAndComposition(form.get());
+    m_msgs->answer(true);
+    form->Settlements->B_GRAVAR_BXClick();
+    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Deseja imprimir Recibo Nº \"[ 000007 ]\" Agora?")});
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select DAT_B From COB_CB_BX Where ID_COB_CB = '000007'")),
+             QStringLiteral("12/03/2010"));
+    QVERIFY2(previewed.contains(QStringLiteral("R E C E B I M E N T O     Nº     000007")),
+             qPrintable(previewed.join('\n')));
+    QCOMPARE(previewed.filter(QStringLiteral("BELO HORIZONTE, ")), paidOn);
+
+    Clock::Fix(QDateTime(QDate(2010, 4, 5), QTime(10, 0)));
+    previewed.clear();
+    form->CB_COB->setCurrentIndex(2);
+    Search(form.get(), 0, QString());
+    QVERIFY(RightClickKey(form.get(), QStringLiteral("000007")));
+    form->ReciboemAberto1Click();
+    QVERIFY(previewed.contains(QStringLiteral("R E C E B I M E N T O     Nº     000007")));
+    QCOMPARE(previewed.filter(QStringLiteral("BELO HORIZONTE, ")), paidOn);
 }
 
 QTEST_MAIN(TestSettlementReceipts)

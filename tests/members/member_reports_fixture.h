@@ -98,6 +98,26 @@ private:
     ReportPreview::Interceptor m_previous;
 };
 
+// Whether `text` prints once, on the card of member `owner`: of the cards'
+// member names `members`, his is the nearest on the same page. Cards follow
+// one another down the page, the dependant's lines above or below the name.
+inline bool OnCardOf(const ReportDocument &cards, const QString &text, const QString &owner,
+                     const QStringList &members)
+{
+    const QList<PageText> found = cards.find(text);
+    if (found.size() != 1)
+        return false;
+    QString nearest;
+    double distance = 1e9;
+    for (const QString &member : members)
+        for (const PageText &name : cards.find(member))
+            if (name.page == found.first().page && qAbs(name.rect.top() - found.first().rect.top()) < distance) {
+                distance = qAbs(name.rect.top() - found.first().rect.top());
+                nearest = member;
+            }
+    return nearest == owner;
+}
+
 // The access-log rows: form|record|operation|text, joined by ";".
 inline QString LogRows()
 {

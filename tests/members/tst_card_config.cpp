@@ -42,6 +42,8 @@ private slots:
     void modelFromParameters();
     void choice_data();
     void choice();
+    void eachCardNamesItsOwnMembersDependant_data();
+    void eachCardNamesItsOwnMembersDependant();
     void modelOneRefusesTheDependant();
     void associationBoxes();
     void validity_data();
@@ -107,29 +109,31 @@ void TestCardConfig::choice_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("removeLogo");
     QTest::addColumn<int>("expected");
-    QTest::addColumn<QString>("shownDependant"); // the prepared block's name; "-": hidden
+    // The dependant ANA's card names, the only one of the range with that
+    // number; empty: no card names one.
+    QTest::addColumn<QString>("shownDependant");
 
     QTest::newRow("association wins over Mod 3")
         << 2 << true << false << true << "02" << "BIA" << false << int(CardCase::Association) << "BIA";
     QTest::newRow("association without a dependant")
         << 0 << true << false << false << "00" << "" << false << int(CardCase::Association) << "";
-    QTest::newRow("Mod 1") << 0 << false << false << false << "00" << "" << false << int(CardCase::Member) << "-";
+    QTest::newRow("Mod 1") << 0 << false << false << false << "00" << "" << false << int(CardCase::Member) << "";
     QTest::newRow("Mod 2 colour with dependant")
         << 1 << false << true << true << "01" << "PEDRO" << false << int(CardCase::Colour) << "PEDRO";
     QTest::newRow("Mod 2 colour, dependant 00")
-        << 1 << false << true << true << "00" << "" << false << int(CardCase::Colour) << "-";
+        << 1 << false << true << true << "00" << "" << false << int(CardCase::Colour) << "";
     QTest::newRow("Mod 2 black and white")
         << 1 << false << false << true << "02" << "BIA" << false << int(CardCase::BlackWhite) << "BIA";
     QTest::newRow("Mod 3 with dependant")
-        << 2 << false << false << true << "02" << "BIA" << false << int(CardCase::DependantCard) << "-";
+        << 2 << false << false << true << "02" << "BIA" << false << int(CardCase::DependantCard) << "BIA";
     QTest::newRow("Mod 3 without") << 2 << false << false << false << "02" << "BIA" << false
-                                   << int(CardCase::ModelThree) << "-";
+                                   << int(CardCase::ModelThree) << "";
     QTest::newRow("Mod 4 with dependant")
         << 3 << false << false << true << "01" << "PEDRO" << true << int(CardCase::ModelFourDependant) << "PEDRO";
     QTest::newRow("Mod 4 without") << 3 << false << false << false << "01" << "PEDRO" << true
-                                   << int(CardCase::ModelFour) << "-";
+                                   << int(CardCase::ModelFour) << "";
     QTest::newRow("Mod 5") << 4 << false << false << true << "01" << "PEDRO" << false << int(CardCase::ModelFive)
-                           << "-";
+                           << "";
 }
 
 void TestCardConfig::choice()
@@ -158,17 +162,65 @@ void TestCardConfig::choice()
     form.B_IMPRIMIRClick();
     const CardPreparation &prep = form.LastPreparation();
     QCOMPARE(int(prep.kind), expected);
-    if (shownDependant == QLatin1String("-"))
-        QVERIFY(!prep.dependantShown);
-    else
-        QCOMPARE(prep.dependantName, shownDependant);
-    if (expected == int(CardCase::DependantCard))
-        QCOMPARE(prep.dependantCode, code);
+    QCOMPARE(prep.dependantCode, shownDependant.isEmpty() ? QString() : code);
+    // ANA's dependant on her card alone: MARCOS has none of that number.
+    if (!shownDependant.isEmpty())
+        QCOMPARE(m_run.previewed.find(shownDependant).size(), 1);
+    QCOMPARE(m_run.previewed.find(QStringLiteral("Associado / Dependente")).size(),
+             expected == int(CardCase::Association) && !shownDependant.isEmpty() ? 1 : 0);
     // The cards of the three members registered in May with a company.
     QCOMPARE(m_run.previewed.find(QStringLiteral("ANA SOUZA")).size(), 1);
     QCOMPARE(m_run.previewed.find(QStringLiteral("MARCOS")).size(), 1);
     QCOMPARE(LogRows(), kLog);
     QCOMPARE(AppState().Tela, QStringLiteral("FASS_C1"));
+}
+
+void TestCardConfig::eachCardNamesItsOwnMembersDependant_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<bool>("association");
+    QTest::addColumn<bool>("colour");
+    QTest::newRow("Carteira Associação") << 2 << true << false;
+    QTest::newRow("Mod 2 colour") << 1 << false << true;
+    QTest::newRow("Mod 2 black and white") << 1 << false << false;
+    QTest::newRow("Mod 3") << 2 << false << false;
+    QTest::newRow("Mod 4") << 3 << false << false;
+}
+
+// Dependant "02" typed for the range ANA to MARCOS: the form shows ANA's BIA,
+// ANA's card names BIA, MARCOS's card his own LIA, BRUNO's card nobody.
+void TestCardConfig::eachCardNamesItsOwnMembersDependant()
+{
+    QFETCH(int, model);
+    QFETCH(bool, association);
+    QFETCH(bool, colour);
+    TestDatabase::Exec(QStringLiteral("Insert Into ASS_DEP (ID_ASS, ID_DEP, NOM, CI, DAT_N, GPAR) Values "
+                                      "('00012', '02', 'LIA', 'CI9', '2012-09-30', 'Filha')"));
+    const auto removeLia = qScopeGuard(
+        [] { TestDatabase::Exec(QStringLiteral("Delete From ASS_DEP Where ID_ASS = '00012' and ID_DEP = '02'")); });
+    TFASS_C1 form;
+    form.show();
+    setRange(form, QStringLiteral("00001"), QStringLiteral("00012"));
+    form.RG_TIP->SetItemIndex(model);
+    form.CB_ASS->setChecked(association);
+    form.CB_PRINT->setChecked(colour);
+    form.CB_DEP->click();
+    form.EditDEP->setText(QStringLiteral("2"));
+    form.EditDEPExit();
+    QCOMPARE(form.EditDEPNOM->text(), QStringLiteral("BIA"));
+    form.B_IMPRIMIRClick();
+    const ReportDocument &doc = m_run.previewed;
+    const QStringList members = {"ANA SOUZA", "BRUNO LIMA", "MARCOS"};
+    for (const QString &member : members)
+        QCOMPARE(doc.find(member).size(), 1);
+    const auto onCardOf = [&](const char *text, const char *member) {
+        return OnCardOf(doc, QString::fromUtf8(text), QString::fromUtf8(member), members);
+    };
+    QVERIFY(onCardOf("BIA", "ANA SOUZA"));
+    QVERIFY(onCardOf("LIA", "MARCOS"));
+    QVERIFY(doc.find(QStringLiteral("PEDRO")).isEmpty());
+    if (association)
+        QCOMPARE(doc.find(QStringLiteral("Associado / Dependente")).size(), 2);
 }
 
 void TestCardConfig::modelOneRefusesTheDependant()

@@ -1,6 +1,6 @@
 // Membership cards: each layout over a member with a photo and dependants
-// and one without, the dependants lists, the dependant card of each member,
-// the preparation per model, the member form's slip grid and its card pop-up.
+// and one without, the dependants lists, each card naming its own member's
+// dependant on every layout that names one, the preparation per model, the member form's slip grid and its card pop-up.
 #include "app/data_module.h"
 #include "common/app_state.h"
 #include "common/clock.h"
@@ -86,7 +86,8 @@ private slots:
     void layouts_data();
     void layouts();
     void dependantsMemo();
-    void dependantCardOfEachMember();
+    void eachCardNamesItsOwnMembersDependant_data();
+    void eachCardNamesItsOwnMembersDependant();
     void preparation_data();
     void preparation();
     void association();
@@ -219,23 +220,56 @@ void TestMembershipCards::dependantsMemo()
     QCOMPARE(cards(CardCase::Member, {"00002"}).find(QStringLiteral("R E L A Ç Ã O     D E     D E P E N D E N T E S")).size(), 1);
 }
 
-void TestMembershipCards::dependantCardOfEachMember()
+void TestMembershipCards::eachCardNamesItsOwnMembersDependant_data()
 {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("anaLine");    // the line of ANA's dependant "02", BIA
+    QTest::addColumn<QString>("marcosLine"); // the line of MARCOS's dependant "02", LIA (no birth date)
+    QTest::addColumn<QString>("caption");    // a caption each card naming a dependant prints
+    QTest::addColumn<int>("captions");       // on how many cards of the three
+
+    QTest::newRow("RCART_2") << int(CardCase::Colour) << "Filha - 02/01/2008" << "Filha"
+                             << "Dados do Dependente" << 2;
+    QTest::newRow("RCART_2_PB") << int(CardCase::BlackWhite) << "Filha - 02/01/2008" << "Filha"
+                                << "Dados do Dependente" << 2;
+    QTest::newRow("RCART_3") << int(CardCase::DependantCard) << "02/01/2008" << "LIA"
+                             << "Nome do Dependente" << 3; // its captions stay, over empty values
+    QTest::newRow("RCART_4") << int(CardCase::Association) << "Filha - 02/01/2008" << "Filha"
+                             << "Associado / Dependente" << 2;
+    QTest::newRow("RCART_5D") << int(CardCase::ModelFourDependant) << "Filha - CI2 - 02/01/2008" << "Filha - CI9"
+                              << "Carteirinha do Dependente" << 3;
+}
+
+// ANA's, BRUNO's and MARCOS's cards in one run with dependant "02": ANA's
+// names BIA, MARCOS's names LIA, BRUNO, who has none, gets his card without
+// a dependant; PEDRO (ANA's "01") and ZECA (MARCOS's "03") never print.
+void TestMembershipCards::eachCardNamesItsOwnMembersDependant()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, anaLine);
+    QFETCH(QString, marcosLine);
+    QFETCH(QString, caption);
+    QFETCH(int, captions);
     CardChoice choice;
     choice.dependantCode = QStringLiteral("02");
-    const ReportDocument doc = cards(CardCase::DependantCard, {"00001", "00002", "00012"}, choice);
-    const PageText ana = doc.find(QStringLiteral("ANA SOUZA")).first();
-    const PageText marcos = doc.find(QStringLiteral("MARCOS")).first();
-    const PageText bia = doc.find(QStringLiteral("BIA")).first();
-    const PageText lia = doc.find(QStringLiteral("LIA")).first();
-    // Each card holds its own member's dependant "02", above his name.
-    QVERIFY(bia.rect.top() < ana.rect.top() && ana.rect.top() - bia.rect.top() < 20);
-    QVERIFY(lia.rect.top() < marcos.rect.top() && marcos.rect.top() - lia.rect.top() < 20);
-    QCOMPARE(doc.find(QStringLiteral("Filha")).size(), 2);
-    QCOMPARE(doc.find(QStringLiteral("02/01/2008")).size(), 1);
-    // BRUNO has no dependant "02": his labels stay empty.
-    QCOMPARE(doc.find(QStringLiteral("Nome do Dependente")).size(), 3);
-    QCOMPARE(doc.find(QStringLiteral("PEDRO")).size(), 0);
+    const ReportDocument doc = cards(CardCase(kind), {"00001", "00002", "00012"}, choice);
+    const QStringList members = {"ANA SOUZA", "BRUNO LIMA", "MARCOS"};
+    const auto onCardOf = [&](const QString &text, const QString &member) {
+        return MemberReportsFixture::OnCardOf(doc, text, member, members);
+    };
+    QVERIFY(onCardOf(QStringLiteral("BIA"), QStringLiteral("ANA SOUZA")));
+    QVERIFY(onCardOf(anaLine, QStringLiteral("ANA SOUZA")));
+    QVERIFY(onCardOf(QStringLiteral("LIA"), QStringLiteral("MARCOS")));
+    QVERIFY(onCardOf(marcosLine, QStringLiteral("MARCOS")));
+    for (const char *other : {"PEDRO", "ZECA"})
+        QVERIFY2(doc.find(QString::fromLatin1(other)).isEmpty(), other);
+    QCOMPARE(doc.find(caption).size(), captions);
+    QCOMPARE(doc.find(QStringLiteral("BRUNO LIMA")).size(), 1);
+
+    // Without a number the same layout names nobody.
+    const ReportDocument none = cards(CardCase(kind), {"00001", "00012"});
+    for (const char *name : {"BIA", "LIA", "PEDRO", "ZECA"})
+        QVERIFY2(none.find(QString::fromLatin1(name)).isEmpty(), name);
 }
 
 void TestMembershipCards::preparation_data()
@@ -290,31 +324,25 @@ void TestMembershipCards::preparation()
         QVERIFY(!prep.image2.stretch);
     if (image3)
         QVERIFY(prep.image3.stretch);
-    // The dependant block stays hidden without a dependant.
-    QVERIFY(!prep.dependantShown);
-    QVERIFY(prep.dependantName.isEmpty());
+    // No dependant chosen: no card looks one up.
+    QVERIFY(prep.dependantCode.isEmpty());
 }
 
 void TestMembershipCards::association()
 {
     CardChoice choice;
-    choice.dependant = ReadCardDependant(QStringLiteral("00012"), QStringLiteral("02"), QStringLiteral("LIA"));
+    choice.dependantCode = QStringLiteral("02");
     choice.retired = false;
     choice.pensioner = true;
-    CardPreparation prep = PrepareCard(CardCase::Association, ReadCardParameters(), choice);
-    QCOMPARE(prep.associationLabel, QStringLiteral("Associado / Dependente"));
-    QCOMPARE(prep.dependantName, QStringLiteral("LIA"));
-    // Without a birth date the relationship stands alone.
-    QCOMPARE(prep.dependantData, QStringLiteral("Filha"));
+    const CardPreparation prep = PrepareCard(CardCase::Association, ReadCardParameters(), choice);
     QVERIFY(!prep.retired && prep.pensioner);
-    choice.dependant = ReadCardDependant(QStringLiteral("00001"), QStringLiteral("01"), QStringLiteral("PEDRO"));
-    QCOMPARE(PrepareCard(CardCase::Colour, ReadCardParameters(), choice).dependantData,
-             QStringLiteral("Filho - 07/06/2005"));
-    QCOMPARE(PrepareCard(CardCase::ModelFourDependant, ReadCardParameters(), choice).dependantData,
-             QStringLiteral("Filho - CI1 - 07/06/2005"));
-    QVERIFY(PrepareCard(CardCase::BlackWhite, ReadCardParameters(), choice).dependantShown);
-    QCOMPARE(PrepareCard(CardCase::Association, ReadCardParameters(), CardChoice{}).associationLabel,
-             QStringLiteral("Associado"));
+    QCOMPARE(prep.dependantCode, QStringLiteral("02"));
+    QCOMPARE(ReadCardDependant(QStringLiteral("00001"), QStringLiteral("01"))->birth, QStringLiteral("07/06/2005"));
+    QVERIFY(!ReadCardDependant(QStringLiteral("00002"), QStringLiteral("01")));
+    // A layout without a dependant block looks none up.
+    QVERIFY(PrepareCard(CardCase::ModelFour, ReadCardParameters(), choice).dependantCode.isEmpty());
+    QVERIFY(PrepareCard(CardCase::ModelThree, ReadCardParameters(), choice).dependantCode.isEmpty());
+    QCOMPARE(cards(CardCase::Association, {"00001"}).find(QStringLiteral("Associado")).size(), 1);
 
     // A member without a profession or cities still gets his card.
     const ReportDocument doc = cards(CardCase::Association, {"00002"});
