@@ -53,6 +53,7 @@ public:
     MainConnectionThroughRelay &operator=(const MainConnectionThroughRelay &) = delete;
 
     void setMode(CommitRelay::Mode mode) { m_relay.setMode(mode); }
+    void serverBack() { m_relay.serverBack(); }
 
 private:
     CommitRelay m_relay;
