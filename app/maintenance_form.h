@@ -642,7 +642,7 @@ protected:
             Refused,      // `message` shown as a warning; nothing written
             RegisterFull, // no key left; nothing written
             Failed,       // `message`: the server's error; nothing written
-            Unconfirmed,  // `message`: the save's fate is unknown; the list shows `key`
+            Unconfirmed,  // `message`: the commit's answer was lost; `key` is looked up
             DuplicateAppeared, // another station saved the same values meanwhile; nothing written
         };
         Kind kind = Kind::Written;
@@ -664,6 +664,15 @@ protected:
     virtual bool WriteDeletion(const QString &key);
     // The deletion's log row (the description's text), for WriteDeletion.
     void WriteDeletionLog(const QString &user, const QString &recordId);
+    // The three writes of the edit page, for what is looked up after one of
+    // them whose outcome could not be told.
+    enum class SaveKind { Insertion, Alteration, Deletion };
+    // Inside a unit of work that is undone at its end, after the answer to a
+    // save's commit was lost: whether the save of `kind` on row `key` landed.
+    // An insertion landed when the row is there, a deletion when it is gone,
+    // an alteration when the stored row holds what the page shows. Throws
+    // DbError when the server cannot be asked.
+    virtual bool SaveLanded(SaveKind kind, const QString &key);
     virtual QString DeleteStatement(const QString &key) const;
     // The statements of a deletion in the order they run, in one unit of
     // work with its log row: DeleteStatement, and before or after it those
@@ -769,8 +778,19 @@ private:
     void sizeListColumns();
     void moveTo(int row);
     void showListOfKey(const QString &key);
-    // Shows what a save came to; true when it was written.
-    bool showSaveOutcome(const SaveOutcome &outcome);
+    // Shows what a save of `kind` came to; true when it was written and
+    // what follows a save is the caller's to run.
+    bool showSaveOutcome(const SaveOutcome &outcome, SaveKind kind);
+    // The answer to the commit of a save of `kind` on row `key` was lost and
+    // the unit of work could not tell whether it landed: the form reconnects
+    // and looks (SaveLanded) before another save can run, and tells the clerk
+    // once what it found. Landed: as after a landed save, in browse state.
+    // Not landed: nothing was saved, the edit state and what was typed stay.
+    // The server still away: `message`, and browse state with what was typed
+    // still shown, so that no save runs again before the row was looked at.
+    void settleUnconfirmed(SaveKind kind, const QString &key, const QString &message);
+    // SaveLanded on a reconnected server; empty when it cannot be asked.
+    std::optional<bool> lookUpSave(SaveKind kind, const QString &key);
     // Runs `next`, what follows a save that landed; a database failure in it
     // is shown after `done` and leaves the page in browse state.
     void FollowSave(const QString &done, const std::function<void()> &next);

@@ -30,6 +30,22 @@ const QString kInsertionDone = QStringLiteral("O registro foi incluído. O que s
 const QString kAlterationDone = QStringLiteral("O registro foi alterado. O que se seguiu à gravação falhou:");
 const QString kDeletionDone = QStringLiteral("O registro foi excluído. O que se seguiu à exclusão falhou:");
 
+// After a save whose commit went unanswered, once the row was looked up and
+// showed the save had landed.
+const QString kInsertionFound = QStringLiteral(
+    "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
+    "ele foi incluído.");
+const QString kAlterationFound = QStringLiteral(
+    "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
+    "ele foi alterado.");
+const QString kDeletionFound = QStringLiteral(
+    "A conexão com o servidor de banco de dados foi perdida ao concluir a exclusão, mas o registro foi conferido: "
+    "ele foi excluído.");
+
+// Thrown at the end of the look after an unanswered commit, so that its unit
+// of work is undone.
+struct LookedUp {};
+
 // Question and save run again at most this often when another station keeps
 // saving the same values in between.
 constexpr int kDuplicateRounds = 3;
@@ -208,7 +224,7 @@ void MaintenanceForm::B_GRAVARClick()
                 if (saved.kind != SaveOutcome::Kind::DuplicateAppeared || round == kDuplicateRounds)
                     break;
             }
-            if (!showSaveOutcome(saved))
+            if (!showSaveOutcome(saved, SaveKind::Insertion))
                 return;
             FollowSave(kInsertionDone, [&] {
                 EditCOD->setText(saved.key);
@@ -229,7 +245,7 @@ void MaintenanceForm::B_GRAVARClick()
                 break;
         }
         // A refusal leaves what was typed on the page; the user opens the row again.
-        if (!showSaveOutcome(saved))
+        if (!showSaveOutcome(saved, SaveKind::Alteration))
             return;
         FollowSave(kAlterationDone, [&] {
             Saved(key, false);
@@ -252,7 +268,7 @@ void MaintenanceForm::FollowSave(const QString &done, const std::function<void()
         AtivarButoes();
 }
 
-bool MaintenanceForm::showSaveOutcome(const SaveOutcome &outcome)
+bool MaintenanceForm::showSaveOutcome(const SaveOutcome &outcome, SaveKind kind)
 {
     switch (outcome.kind) {
     case SaveOutcome::Kind::Written:
@@ -268,8 +284,7 @@ bool MaintenanceForm::showSaveOutcome(const SaveOutcome &outcome)
         ShowError(outcome.message);
         break;
     case SaveOutcome::Kind::Unconfirmed:
-        ShowError(outcome.message);
-        showListOfKey(outcome.key);
+        settleUnconfirmed(kind, outcome.key, outcome.message);
         break;
     case SaveOutcome::Kind::DuplicateAppeared:
         // Saved by another station again and again between question and save.
@@ -355,9 +370,7 @@ void MaintenanceForm::B_EXCLUIRClick()
         try {
             deleted = WriteDeletion(key);
         } catch (const SaveUnconfirmed &e) {
-            ShowError(e.message());
-            showListOfKey(key);
-            G_LISTAClick();
+            settleUnconfirmed(SaveKind::Deletion, key, e.message());
             return;
         }
         if (!deleted) {
@@ -367,6 +380,95 @@ void MaintenanceForm::B_EXCLUIRClick()
         const int row = RowAfterDelete(Row(), RowCount());
         FollowSave(kDeletionDone, [&] { refillAfterDelete(row); });
     });
+}
+
+void MaintenanceForm::settleUnconfirmed(SaveKind kind, const QString &key, const QString &message)
+{
+    // An insertion lost before it took a key had written nothing yet.
+    const std::optional<bool> landed =
+        kind == SaveKind::Insertion && key.isEmpty() ? std::optional<bool>(false) : lookUpSave(kind, key);
+    if (!landed) {
+        // Whatever the form did next would meet the same absent server and
+        // contradict this message with one of its own.
+        ShowError(message);
+        if (kind != SaveKind::Deletion)
+            AtivarButoes();
+        return;
+    }
+    if (!*landed) {
+        // The page keeps what was typed, ready to be saved again.
+        ShowError(DbError(DbFailure::NotSaved, QString()).sentence());
+        return;
+    }
+    switch (kind) {
+    case SaveKind::Insertion:
+        ShowInformation(kInsertionFound);
+        // Browse state on the new row rather than a next empty one: the clerk
+        // sees the row the look found.
+        FollowSave(kInsertionDone, [&] {
+            EditCOD->setText(key);
+            Saved(key, true);
+            showListOfKey(key);
+            AtivarButoes();
+        });
+        break;
+    case SaveKind::Alteration:
+        ShowInformation(kAlterationFound);
+        FollowSave(kAlterationDone, [&] {
+            Saved(key, false);
+            AtivarButoes();
+            UpdateListRow(key);
+        });
+        break;
+    case SaveKind::Deletion: {
+        ShowInformation(kDeletionFound);
+        const int row = RowAfterDelete(Row(), RowCount());
+        FollowSave(kDeletionDone, [&] { refillAfterDelete(row); });
+        break;
+    }
+    }
+}
+
+std::optional<bool> MaintenanceForm::lookUpSave(SaveKind kind, const QString &key)
+{
+    bool landed = false;
+    try {
+        // A unit of its own: the connection lost before it begins is opened
+        // again, one lost under it is never taken for an answer, and what the
+        // look wrote (an alteration run again) is undone with it.
+        RunUnitOfWork(
+            [&] {
+                landed = SaveLanded(kind, key);
+                throw LookedUp{};
+            },
+            MainDb(), 1);
+    } catch (const LookedUp &) {
+        return landed;
+    } catch (const DbError &) {
+    }
+    return std::nullopt;
+}
+
+bool MaintenanceForm::SaveLanded(SaveKind kind, const QString &key)
+{
+    // A locking read: a unit of the lost session that the server is still
+    // finishing holds the row, and the look waits for its end.
+    const bool there = RunSql(QStringLiteral("Select ") + m_d.keyColumn + QStringLiteral(" From ") + m_d.table
+                              + QStringLiteral(" Where ") + m_d.keyColumn + QStringLiteral(" = ") + SqlQuote(key)
+                              + QStringLiteral(" for update"))
+                           .next();
+    switch (kind) {
+    case SaveKind::Insertion:
+        return there;
+    case SaveKind::Deletion:
+        return !there;
+    case SaveKind::Alteration:
+        // The form's own alteration, run again inside the look, changes no
+        // row exactly when the stored row already holds what was typed: the
+        // server counts the rows it changed, not those it found.
+        return there && RunSql(UpdateStatement(key)).numRowsAffected() == 0;
+    }
+    return false;
 }
 
 bool MaintenanceForm::WriteDeletion(const QString &key)
@@ -398,9 +500,8 @@ void MaintenanceForm::WriteDeletionLog(const QString &user, const QString &recor
 
 void MaintenanceForm::showListOfKey(const QString &key)
 {
-    // After a save whose outcome could not be told: the list searched on the
-    // key, for the user to see whether the row is there. An edit under way
-    // keeps what was typed, ready to be saved again.
+    // The list searched on the key, the row found after a save whose answer
+    // was lost selected in it; the edit page keeps what it shows.
     int index = -1;
     for (int i = 0; i < m_d.searchItems.size(); ++i)
         if (m_d.searchItems.at(i).column.compare(m_d.keyColumn, Qt::CaseInsensitive) == 0)

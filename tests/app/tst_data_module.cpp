@@ -141,7 +141,7 @@ private slots:
     void lostCommit();
     void formSaveWithALostCommitAnswer_data();
     void formSaveWithALostCommitAnswer();
-    void formSaveThatCannotBeToldShowsTheListOfItsKey();
+    void formSaveWhoseAnswerWasLostShowsTheRowFound();
     void restartBetweenTwoSaves();
     void errorTexts_data();
     void errorTexts();
@@ -358,7 +358,7 @@ void TestDataModule::formSaveWithALostCommitAnswer()
     form->close();
 }
 
-void TestDataModule::formSaveThatCannotBeToldShowsTheListOfItsKey()
+void TestDataModule::formSaveWhoseAnswerWasLostShowsTheRowFound()
 {
     TestDatabase::Exec(QStringLiteral("Insert Into REC Values ('00001', 'ANA')"));
     CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
@@ -370,20 +370,20 @@ void TestDataModule::formSaveThatCannotBeToldShowsTheListOfItsKey()
     form->LineField(QStringLiteral("EditNOM"))->setText(QStringLiteral("BEATRIZ"));
     relay.setMode(CommitRelay::Mode::LoseCommitAnswerRefuseOnce);
     form->B_GRAVARClick();
-    QCOMPARE(messages.texts().size(), 1);
-    QVERIFY(messages.lastText().startsWith(QStringLiteral(
-        "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, e não foi possível saber "
-        "se ela foi concluída. Confira o registro antes de gravar novamente.")));
-    // The list searched on the key the save took, the typed row still on the edit page.
+    // The unit of work could not tell; the form, reconnected, found the row.
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral(
+                                   "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, "
+                                   "mas o registro foi conferido: ele foi incluído.")});
+    // The list searched on the key the save took, in browse state on that row.
     QCOMPARE(form->PC_CAD->currentWidget(), form->TS_LIS);
     QCOMPARE(form->SearchColumn(), QStringLiteral("ID_REC"));
     QCOMPARE(form->SearchText(), QStringLiteral("00002"));
     QCOMPARE(form->Cell(0, 1), QStringLiteral("00002"));
     QCOMPARE(form->Cell(1, 1), QStringLiteral("BEATRIZ"));
-    QVERIFY(form->InEditMode());
-    QCOMPARE(form->LineField(QStringLiteral("EditNOM"))->text(), QStringLiteral("BEATRIZ"));
-    form->B_CANCELARClick();
+    QVERIFY(!form->InEditMode());
+    QVERIFY(!form->B_GRAVAR->isEnabled());
     QCOMPARE(form->EditCOD->text(), QStringLiteral("00002"));
+    QCOMPARE(form->LineField(QStringLiteral("EditNOM"))->text(), QStringLiteral("BEATRIZ"));
     form->close();
 }
 

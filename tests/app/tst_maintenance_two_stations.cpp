@@ -19,6 +19,8 @@ const QString kNothingSaved = QStringLiteral("e nada foi gravado");
 const QString kCannotTell = QStringLiteral(
     "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, e não foi possível saber se ela "
     "foi concluída. Confira o registro antes de gravar novamente.");
+// The row looked up after the answer was lost showed the save landed.
+const QString kFoundSaved = QStringLiteral("mas o registro foi conferido: ele foi ");
 
 // The test register with a moment between the duplicate question and the
 // save, and one after a save's or a deletion's unit landed and before what
@@ -59,6 +61,29 @@ protected:
     }
 };
 
+// The test register as the registers built on the template differ in what
+// tells a lost commit's fate: with or without a duplicate question, and with
+// or without a log row the unit of work can look for.
+class TFTST_VARIANT_P : public MaintenanceForm {
+public:
+    TFTST_VARIANT_P(bool duplicateQuestion, bool logged)
+        : MaintenanceForm(Describe(duplicateQuestion, logged))
+    {
+    }
+    static RegisterDescription Describe(bool duplicateQuestion, bool logged)
+    {
+        RegisterDescription d = TFTST_P::Describe(false);
+        if (!duplicateQuestion)
+            d.duplicates.clear();
+        if (!logged) {
+            d.insertLogText.clear();
+            d.alterLogText.clear();
+            d.deleteLogText.clear();
+        }
+        return d;
+    }
+};
+
 enum class Edit { Insert, Alter, Delete };
 
 } // namespace
@@ -77,6 +102,8 @@ private slots:
     void lostCommit();
     void serverGoneAfterTheSaveLanded_data();
     void serverGoneAfterTheSaveLanded();
+    void noSecondSaveAfterALostAnswer_data();
+    void noSecondSaveAfterALostAnswer();
 
 private:
     // The main connection through `relay`, or straight to the server.
@@ -89,7 +116,7 @@ private:
     }
     std::unique_ptr<TFTST_TWO_P> openForm() { return shown(QStringLiteral("001"), std::make_unique<TFTST_TWO_P>()); }
     // Puts the form in the edit state of `edit` on row 3 ("ANTONIO"); a deletion is asked and answered Yes.
-    void start(TFTST_TWO_P &form, Edit edit, ScriptedMessages &messages);
+    void start(MaintenanceForm &form, Edit edit, ScriptedMessages &messages);
     QString m_db;
 };
 
@@ -113,7 +140,7 @@ void TestMaintenanceTwoStations::cleanup()
     openMain(nullptr);
 }
 
-void TestMaintenanceTwoStations::start(TFTST_TWO_P &form, Edit edit, ScriptedMessages &messages)
+void TestMaintenanceTwoStations::start(MaintenanceForm &form, Edit edit, ScriptedMessages &messages)
 {
     SearchAll(form);
     form.SetRow(3);
@@ -224,13 +251,15 @@ void TestMaintenanceTwoStations::lostCommit_data()
             << int(e.edit) << int(CommitRelay::Mode::LoseCommitAnswer) << true << QString();
         QTest::newRow(qPrintable(name + QStringLiteral(", commit lost before the server")))
             << int(e.edit) << int(CommitRelay::Mode::LoseCommit) << false << kNothingSaved;
-        QTest::newRow(qPrintable(name + QStringLiteral(", answer lost and the server not back")))
-            << int(e.edit) << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce) << true << kCannotTell;
+        QTest::newRow(qPrintable(name + QStringLiteral(", answer lost, the server back for the form's look")))
+            << int(e.edit) << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce) << true << kFoundSaved;
+        QTest::newRow(qPrintable(name + QStringLiteral(", answer lost and the server still away")))
+            << int(e.edit) << int(CommitRelay::Mode::LoseCommitAnswerServerAway) << true << kCannotTell;
     }
 }
 
 // Each message after a lost connection says what became of the save: done,
-// checked and not done, or unknown with what to look at.
+// checked and done or not done, or unknown with what to look at.
 void TestMaintenanceTwoStations::lostCommit()
 {
     QFETCH(int, edit);
@@ -324,6 +353,106 @@ void TestMaintenanceTwoStations::serverGoneAfterTheSaveLanded()
     else
         QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From TST Where ID_TST = '00003'")), QStringLiteral("0"));
     QCOMPARE(LogRows().size(), 1);
+}
+
+void TestMaintenanceTwoStations::noSecondSaveAfterALostAnswer_data()
+{
+    QTest::addColumn<bool>("duplicateQuestion");
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<bool>("logged"); // a log row the unit of work itself can look for
+    QTest::addColumn<int>("mode");    // a CommitRelay::Mode
+    QTest::addColumn<bool>("landed");
+    QTest::addColumn<QString>("message"); // the opening of the one message
+    const struct {
+        const char *name;
+        bool logged;
+        CommitRelay::Mode mode;
+        bool landed;
+        QString message;
+    } cases[] = {
+        {"answer lost, the server back for the form's look", true, CommitRelay::Mode::LoseCommitAnswerRefuseOnce,
+         true, kFoundSaved},
+        {"answer lost, the server still away", true, CommitRelay::Mode::LoseCommitAnswerServerAway, true, kCannotTell},
+        {"answer lost, no log row", false, CommitRelay::Mode::LoseCommitAnswer, true, kFoundSaved},
+        {"commit lost, no log row", false, CommitRelay::Mode::LoseCommit, false, kNothingSaved},
+    };
+    const struct {
+        const char *name;
+        Edit edit;
+    } edits[] = {{"insertion", Edit::Insert}, {"alteration", Edit::Alter}, {"deletion", Edit::Delete}};
+    for (const bool question : {true, false})
+        for (const auto &e : edits)
+            for (const auto &c : cases)
+                QTest::addRow("%s, %s, %s", question ? "duplicate question" : "no duplicate question", e.name, c.name)
+                    << question << int(e.edit) << c.logged << int(c.mode) << c.landed << c.message;
+}
+
+// The answer to a save's commit was lost and the unit of work could not tell
+// whether it landed: the form looks before it lets the clerk save again, says
+// once what it found, and a second "Gravar" stores nothing twice, with or
+// without a duplicate question to catch it.
+void TestMaintenanceTwoStations::noSecondSaveAfterALostAnswer()
+{
+    QFETCH(bool, duplicateQuestion);
+    QFETCH(int, edit);
+    QFETCH(bool, logged);
+    QFETCH(int, mode);
+    QFETCH(bool, landed);
+    QFETCH(QString, message);
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    openMain(&relay);
+    ScriptedMessages messages;
+    auto form = shown(QStringLiteral("001"), std::make_unique<TFTST_VARIANT_P>(duplicateQuestion, logged));
+    start(*form, Edit(edit), messages);
+    relay.setMode(CommitRelay::Mode(mode));
+    const bool deletion = Edit(edit) == Edit::Delete;
+    Click(form.get(), deletion ? QStringLiteral("B_EXCLUIR") : QStringLiteral("B_GRAVAR"));
+
+    // One message after the deletion's question, the true one.
+    const QStringList texts = messages.texts();
+    QCOMPARE(texts.size(), deletion ? 2 : 1);
+    QVERIFY2(texts.last().contains(message), qPrintable(texts.last()));
+    // Only a save known not to have landed is left to be saved again.
+    QCOMPARE(form->InEditMode(), !deletion && !landed);
+    QCOMPARE(form->B_GRAVAR->isEnabled(), !deletion && !landed);
+    if (!deletion)
+        QCOMPARE(form->LineField(QStringLiteral("EditNOM"))->text(), QStringLiteral("BRUNO"));
+
+    relay.serverBack();
+    // What the first press left: the look's own statements were undone.
+    const auto stored = [&] {
+        switch (Edit(edit)) {
+        case Edit::Insert:
+            return TestDatabase::Scalar(QStringLiteral("Select Count(*) From TST Where NOM = 'BRUNO'")) == "1";
+        case Edit::Alter:
+            return TestDatabase::Scalar(QStringLiteral("Select NOM From TST Where ID_TST = '00003'")) == "BRUNO";
+        case Edit::Delete:
+            return TestDatabase::Scalar(QStringLiteral("Select Count(*) From TST Where ID_TST = '00003'")) == "0";
+        }
+        return false;
+    };
+    QCOMPARE(stored(), landed);
+    if (form->B_GRAVAR->isEnabled()) {
+        Click(form.get(), QStringLiteral("B_GRAVAR"));
+        QCOMPARE(messages.texts(), texts);
+    }
+    openMain(nullptr);
+    switch (Edit(edit)) {
+    case Edit::Insert:
+        QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_TST From TST Where NOM = 'BRUNO'")),
+                 QStringList{QStringLiteral("00005")});
+        break;
+    case Edit::Alter:
+        QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_TST From TST Where NOM = 'BRUNO'")),
+                 QStringList{QStringLiteral("00003")});
+        QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From TST")), QStringLiteral("4"));
+        break;
+    case Edit::Delete:
+        QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From TST Where ID_TST = '00003'")),
+                 landed ? QStringLiteral("0") : QStringLiteral("1"));
+        break;
+    }
+    QCOMPARE(LogRows().size(), logged ? 1 : 0);
 }
 
 QTEST_MAIN(TestMaintenanceTwoStations)

@@ -4,6 +4,7 @@
 #include "registers/register_fixture.h"
 #include "services/legal_agenda_form.h"
 #include "common/clock.h"
+#include "support/commit_relay.h"
 #include "support/scripted_messages.h"
 
 #include <QDateEdit>
@@ -32,6 +33,8 @@ private slots:
     void listAndPrintShowStatusNames();
     void deleteRemovesCaseAndLines();
     void excluirWithoutCaseWritesNoRefusal();
+    void secondGravarAfterALostAnswerStoresOneCase_data();
+    void secondGravarAfterALostAnswerStoresOneCase();
 
 private:
     static void fillCase(TFJUR_P *form, const QString &claimant);
@@ -361,6 +364,46 @@ void TestLegalAgenda::excluirWithoutCaseWritesNoRefusal()
     form->B_IMPRIMIRClick();
     QCOMPARE(LogRows(), (QStringList{QStringLiteral("FJUR|00001|1|Acesso negado FJUR - Excluir Dados"),
                                      QStringLiteral("FJUR||1|Acesso negado FJUR - Imprimir Dados")}));
+}
+
+void TestLegalAgenda::secondGravarAfterALostAnswerStoresOneCase_data()
+{
+    QTest::addColumn<int>("mode"); // a CommitRelay::Mode
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the server back when the form looks")
+        << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce)
+        << "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi "
+           "conferido: ele foi incluído.";
+    QTest::newRow("the server still away")
+        << int(CommitRelay::Mode::LoseCommitAnswerServerAway)
+        << "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, e não foi possível saber "
+           "se ela foi concluída. Confira o registro antes de gravar novamente.";
+}
+
+// The answer to a new case's commit was lost: the register has no duplicate
+// question to catch a second "Gravar", so the form itself must not offer one
+// until it knows.
+void TestLegalAgenda::secondGravarAfterALostAnswerStoresOneCase()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, message);
+    ScriptedMessages msgs;
+    MainConnectionThroughRelay relay;
+    auto form = Open<TFJUR_P>();
+    form->B_NOVOClick();
+    fillCase(form.get(), QStringLiteral("JOAO"));
+    addLine(form.get(), QDate(2024, 3, 12), QStringLiteral("audiência"));
+    relay.setMode(CommitRelay::Mode(mode));
+    form->B_GRAVARClick();
+    QCOMPARE(msgs.shown().size(), 1);
+    QCOMPARE(msgs.lastText().section(QStringLiteral("\n\n"), 0, 0), message);
+    QVERIFY(!form->InEditMode());
+    QVERIFY(!form->B_GRAVAR->isEnabled());
+    QCOMPARE(form->LineField(QStringLiteral("EditRCLTE"))->text(), QStringLiteral("JOAO"));
+    relay.serverBack();
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_AJUR, RCLTE From AJUR")),
+             QStringList{QStringLiteral("00001|JOAO")});
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From AJUR_AGD")), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestLegalAgenda)

@@ -4,6 +4,7 @@
 #include "test_database.h"
 
 #include <arpa/inet.h>
+#include <limits>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -90,9 +91,13 @@ void CommitRelay::fromClient(Link &link)
             shut(link);
             return;
         }
-        if (commit && (m_mode == Mode::LoseCommitAnswer || m_mode == Mode::LoseCommitAnswerRefuseOnce)) {
+        if (commit
+            && (m_mode == Mode::LoseCommitAnswer || m_mode == Mode::LoseCommitAnswerRefuseOnce
+                || m_mode == Mode::LoseCommitAnswerServerAway)) {
             if (m_mode == Mode::LoseCommitAnswerRefuseOnce)
                 m_refuse = 1;
+            else if (m_mode == Mode::LoseCommitAnswerServerAway)
+                m_refuse = std::numeric_limits<int>::max();
             m_mode = Mode::Pass;
             link.losingAnswer = true;
         }

@@ -11,8 +11,10 @@
 class CommitRelay {
 public:
     // LoseCommitAnswerRefuseOnce also turns the next connection away, as a
-    // server that is not back yet when the program looks.
-    enum class Mode { Pass, LoseCommit, LoseCommitAnswer, LoseCommitAnswerRefuseOnce };
+    // server that is not back yet when the program looks;
+    // LoseCommitAnswerServerAway turns every connection away until
+    // serverBack().
+    enum class Mode { Pass, LoseCommit, LoseCommitAnswer, LoseCommitAnswerRefuseOnce, LoseCommitAnswerServerAway };
 
     explicit CommitRelay(int serverPort);
     ~CommitRelay();
@@ -21,6 +23,8 @@ public:
 
     int port() const { return m_port; }
     void setMode(Mode mode) { m_mode = mode; }
+    // New connections reach the server again.
+    void serverBack() { m_refuse = 0; }
 
 private:
     struct Link;
@@ -49,6 +53,7 @@ public:
     MainConnectionThroughRelay &operator=(const MainConnectionThroughRelay &) = delete;
 
     void setMode(CommitRelay::Mode mode) { m_relay.setMode(mode); }
+    void serverBack() { m_relay.serverBack(); }
 
 private:
     CommitRelay m_relay;
