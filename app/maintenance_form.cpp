@@ -348,6 +348,8 @@ QString MaintenanceForm::Expand(const QString &text, const QString &key) const
         return text;
     QString s = text;
     s.replace(QStringLiteral("{TIPS}"), TIPS);
+    s.replace(QStringLiteral("{NONE}"), TIP.trimmed() == QLatin1String("a") ? QStringLiteral("Nenhuma")
+                                                                             : QStringLiteral("Nenhum"));
     s.replace(QStringLiteral("{TIP}"), TIP);
     s.replace(QStringLiteral("{DES_S}"), DES_S);
     s.replace(QStringLiteral("{DES}"), DES);

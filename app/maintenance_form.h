@@ -27,8 +27,11 @@
 //     the register says otherwise), and the list report (caption, title,
 //     columns).
 // Texts may hold placeholders, expanded when used: {TIP}, {DES_S}, {TIPS} and
-// {DES} (the form's SEG_FRM wording, read once at creation), {FORM} (the form
-// key) and {KEY} (the key of the row found by a duplicate check).
+// {DES} (the form's SEG_FRM wording, read once at creation), {NONE} ("Nenhum"
+// or "Nenhuma", agreeing with {DES_S} through {TIP}), {FORM} (the form key)
+// and {KEY} (the key of the row found by a duplicate check). {TIP} is the
+// subject's article, "o" or "a": it ends a participle ("cadastrad{TIP}") and
+// never follows a word that already has its own ending.
 //
 // The statements follow from the description: the list statement
 // "<filtered opening>COLUMN LIKE 'text%')" (or the plain select when nothing
@@ -229,6 +232,13 @@ struct DuplicateCheck {
     QString alterMessage;      // when the alteration's message differs; else `message`
     QString focusField;        // field focused after the message; else the first field
 };
+
+// The wording every register named by SEG_FRM uses for a row stored already
+// (insert and alteration alike) and for its empty subject: "Associado já
+// cadastrado", "Empresa já cadastrada", "Nenhum Associado", "Nenhuma Empresa".
+inline const QString kAlreadyRegisteredMessage =
+    QStringLiteral("{DES_S} já cadastrad{TIP} com o Código [ '{KEY}' ]! Favor verificar.");
+inline const QString kNoSubjectMessage = QStringLiteral("{NONE} {DES_S}! Favor verificar.");
 
 // A dependent table that blocks a deletion (IsUnreferenced).
 struct DeleteGuard {
@@ -522,7 +532,7 @@ public:
     // SEG_FRM wording, read at creation.
     QString TIP, DES_S, TIPS, DES;
     // The text with its placeholders replaced ({TIP}, {DES_S}, {TIPS}, {DES},
-    // {FORM}, {KEY}).
+    // {NONE}, {FORM}, {KEY}).
     QString Expand(const QString &text, const QString &key = {}) const;
     // CB_FIELD's current item (the first when none is chosen; the key
     // column when the register has none).

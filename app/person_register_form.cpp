@@ -179,10 +179,7 @@ bool PersonRegisterForm::DuplicateOfNameOrDocument(bool inserting, const QString
     const QString found = DuplicateKey(sql, d.keyColumn);
     if (found.isEmpty())
         return false;
-    ShowWarning(inserting ? DES_S + QStringLiteral(" já cadastrad") + TIP + QStringLiteral(" com o Código [ '") + found
-                                + QStringLiteral("' ]! Favor verificar.")
-                          : DES_S + QStringLiteral(" já cadastrada com o Código [ '") + found
-                                + QStringLiteral("' ]! Favor verificar."));
+    ShowWarning(Expand(kAlreadyRegisteredMessage, found));
     FocusField(QStringLiteral("EditNOM"));
     return true;
 }
@@ -371,8 +368,7 @@ bool PersonRegisterForm::Validate()
         return false;
     };
     if (FieldValue(QStringLiteral("EditNOM")).trimmed().isEmpty())
-        return refuse(QStringLiteral("Nenhum") + TIP + QLatin1Char(' ') + DES_S + QStringLiteral("! Favor verificar."),
-                      Field(QStringLiteral("EditNOM")));
+        return refuse(Expand(kNoSubjectMessage), Field(QStringLiteral("EditNOM")));
     if (ComboField(QStringLiteral("EditTIP"))->currentIndex() < 0)
         return refuse(QStringLiteral("Campo \"Tipo(Física/Juridica)\" em branco! Favor verificar."),
                       Field(QStringLiteral("EditTIP")));

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -193,16 +194,19 @@ void TFBOL_PRE_C::B_AJUSTARVLRClick()
         PB_AJUSTAR->setValue(done);
         Pump();
     };
+    const bool include = CB_ACAO->currentIndex() == 0;
+    int changed = 0;
     try {
-        if (CB_ACAO->currentIndex() == 0)
-            IncludeAccount(a);
-        else
-            ExcludeAccount(a);
+        changed = include ? IncludeAccount(a) : ExcludeAccount(a);
     } catch (const DbError &e) {
         ShowError(e.message());
         return;
     } catch (const ConversionError &e) {
         ShowError(e.message());
+        return;
+    }
+    if (changed == 0) {
+        ShowWarning(NoTemplateChangedMessage(a, include));
         return;
     }
     ShowInformation(QStringLiteral("Inclusão / Exclusão concluídos com sucesso!"));
@@ -236,11 +240,15 @@ void TFBOL_PRE_C::importUsageFile()
     }
     if (!written.ok)
         ShowError(written.error);
-    STATUS_I->setText(r.message);
-    if (r.noLineRead) {
-        ShowWarning(r.message);
+    if (!r.complete()) {
+        // What was not imported is in the log, line by line: the clerk is
+        // told where it is.
+        const QString told = UsageTextWithLog(r.message, written.ok ? QDir::toNativeSeparators(written.path) : QString());
+        STATUS_I->setText(told);
+        ShowWarning(told);
         return;
     }
+    STATUS_I->setText(r.message);
     ShowInformation(QStringLiteral("Inclusão / Exclusão concluídos com sucesso!"));
 }
 

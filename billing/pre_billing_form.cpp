@@ -890,7 +890,9 @@ void TFBOL_PRE_P::B_CobrancaClick()
 
     BillingRunHooks hooks;
     const auto pump = [] { QApplication::processEvents(); };
-    hooks.started = [this, &settings, pump] {
+    bool started = false;
+    hooks.started = [this, &settings, &started, pump] {
+        started = true;
         PB_STATUS->setMaximum(qMax(1, int(settings.templateKeys.size())));
         PB_STATUS->setValue(0);
         RunFlag = 1;
@@ -917,9 +919,18 @@ void TFBOL_PRE_P::B_CobrancaClick()
     m_running = true;
     setRunControlsEnabled(false);
     BillingRunResult result;
-    Guarded([&] { result = RunPreBilling(settings, hooks); });
+    const bool ran = Guarded([&] { result = RunPreBilling(settings, hooks); });
     m_running = false;
     setRunControlsEnabled(true);
+    const bool cancelled = RunFlag == 0;
+    if (started) {
+        // The run is over, however it ended: the panel's button now only
+        // closes the panel, and says so before any message is read.
+        RunFlag = 0;
+        B_CANCELA->setText(QStringLiteral("Fechar"));
+    }
+    if (!ran)
+        return;
 
     switch (result.outcome) {
     case BillingRunResult::Outcome::Refused:
@@ -937,8 +948,10 @@ void TFBOL_PRE_P::B_CobrancaClick()
     }
     MemoSTATUS->appendPlainText(BatchFinishedLine(result.batch, Clock::Now()));
     pump();
-    ShowInformation(QStringLiteral("Registros transferidos com sucesso..."));
-    B_CANCELA->setText(QStringLiteral("Fechar"));
+    if (result.written == 0)
+        ShowWarning(cancelled ? kCancelledBeforeAnySlipMessage : kNothingBilledMessage);
+    else
+        ShowInformation(QStringLiteral("Registros transferidos com sucesso..."));
 }
 
 void TFBOL_PRE_P::B_CANCELAClick()

@@ -212,8 +212,7 @@ RegisterDescription TFASS_P::Describe()
     // altered.
     DuplicateCheck same;
     same.columns = {QStringLiteral("NOM"), QStringLiteral("CNPJ")};
-    same.message = QStringLiteral("{DES_S} já cadastrado{TIP} com o Código [ '{KEY}' ]! Favor verificar.");
-    same.alterMessage = QStringLiteral("{DES_S} já cadastrada com o Código [ '{KEY}' ]! Favor verificar.");
+    same.message = kAlreadyRegisteredMessage;
     same.focusField = QStringLiteral("EditNOM");
     d.duplicates = {same};
 
@@ -698,8 +697,7 @@ bool TFASS_P::Validate()
     const auto empty = [this](const char *name) { return FieldValue(QString::fromLatin1(name)).trimmed().isEmpty(); };
     const auto f = [this](const char *name) { return Field(QString::fromLatin1(name)); };
     if (empty("EditNOM"))
-        return refuse(QStringLiteral("Nenhum") + TIP + QLatin1Char(' ') + DES_S + QStringLiteral("! Favor verificar."),
-                      f("EditNOM"));
+        return refuse(Expand(kNoSubjectMessage), f("EditNOM"));
     if (CADGER->Code().isEmpty())
         return refuse(QStringLiteral("Agenciador / Funcionário que indicou não informado! Favor verificar."),
                       CADGER->CodeEdit);

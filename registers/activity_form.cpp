@@ -43,7 +43,7 @@ RegisterDescription TFATI_P::Describe()
     nom.column = QStringLiteral("NOM");
     nom.label = QStringLiteral("Descrição");
     nom.maxLength = 100;
-    nom.requiredMessage = QStringLiteral("Nenhum{TIP} {DES_S}! Favor verificar.");
+    nom.requiredMessage = kNoSubjectMessage;
     nom.columnSpan = 3;
 
     FieldSpec cnae;
@@ -62,12 +62,12 @@ RegisterDescription TFATI_P::Describe()
     onInsert.columns = {QStringLiteral("NOM"), QStringLiteral("CNAE")};
     onInsert.joiner = QStringLiteral("or");
     onInsert.onAlter = false;
-    onInsert.message = QStringLiteral("{DES_S} já cadastrada{TIP} com o Código [ '{KEY}' ]! Favor verificar.");
+    onInsert.message = kAlreadyRegisteredMessage;
     onInsert.focusField = QStringLiteral("EditNOM");
     DuplicateCheck onAlter;
     onAlter.columns = {QStringLiteral("NOM")};
     onAlter.onInsert = false;
-    onAlter.message = QStringLiteral("{DES_S} já cadastrad{TIP} com o Código [ '{KEY}' ]! Favor verificar.");
+    onAlter.message = kAlreadyRegisteredMessage;
     onAlter.focusField = QStringLiteral("EditNOM");
     d.duplicates = {onInsert, onAlter};
 

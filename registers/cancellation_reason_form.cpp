@@ -28,13 +28,12 @@ RegisterDescription TFMTB_P::Describe()
     nom.column = QStringLiteral("NOM");
     nom.label = QStringLiteral("Descrição");
     nom.maxLength = 30;
-    nom.requiredMessage = QStringLiteral("Nenhum {DES_S} informad{TIP}! Favor verificar.");
+    nom.requiredMessage = QStringLiteral("{NONE} {DES_S} informad{TIP}! Favor verificar.");
     d.fields = {nom};
 
     DuplicateCheck sameName;
     sameName.columns = {QStringLiteral("NOM")};
-    sameName.message = QStringLiteral("{DES_S} já cadastrado com o Código [ '{KEY}' ]! Favor verificar.");
-    sameName.alterMessage = QStringLiteral("{DES_S}já cadastrada com o Código [ '{KEY}' ]! Favor verificar.");
+    sameName.message = kAlreadyRegisteredMessage;
     sameName.focusField = QStringLiteral("EditNOM");
     d.duplicates = {sameName};
 

@@ -250,8 +250,7 @@ bool TFEMP_P::Validate()
         return refuse(QStringLiteral("Campo \"Tipo(Física/Juridica)\" em branco! Favor verificar."),
                       Field(QStringLiteral("EditTIP")));
     if (FieldValue(QStringLiteral("EditNOM")).trimmed().isEmpty())
-        return refuse(QStringLiteral("Nenhum") + TIP + QLatin1Char(' ') + DES_S + QStringLiteral("! Favor verificar."),
-                      Field(QStringLiteral("EditNOM")));
+        return refuse(Expand(kNoSubjectMessage), Field(QStringLiteral("EditNOM")));
     if (RdgESTB->ItemIndex() < 0)
         return refuse(QStringLiteral("\"Tipo de Estabelecimento\" em branco ! Favor verificar."), RdgESTB);
     if (ATI->Code().isEmpty())
@@ -277,10 +276,7 @@ bool TFEMP_P::DuplicateFound(bool inserting, const QString &key)
     const QString found = DuplicateKey(sql, QStringLiteral("ID_EMP"));
     if (found.isEmpty())
         return false;
-    ShowWarning(inserting ? DES_S + QStringLiteral(" já cadastrado ") + TIP + QStringLiteral(" com o Código [ '")
-                                + found + QStringLiteral("' ]! Favor verificar.")
-                          : DES_S + QStringLiteral(" já cadastrada com o Código [ '") + found
-                                + QStringLiteral("' ]! Favor verificar."));
+    ShowWarning(Expand(kAlreadyRegisteredMessage, found));
     FocusField(QStringLiteral("EditNOM"));
     return true;
 }

@@ -377,8 +377,7 @@ void TFCNV_P::B_ALTERARClick()
 bool TFCNV_P::Validate()
 {
     if (FieldValue(QStringLiteral("EditNOM")).trimmed().isEmpty()) {
-        ShowWarning(QStringLiteral("Nenhum ") + DES_S + QStringLiteral(" informado ") + TIP
-                    + QStringLiteral("! Favor verificar."));
+        ShowWarning(Expand(QStringLiteral("{NONE} {DES_S} informad{TIP}! Favor verificar.")));
         FocusField(QStringLiteral("EditNOM"));
         return false;
     }
@@ -401,8 +400,7 @@ bool TFCNV_P::DuplicateFound(bool inserting, const QString &key)
     const QString found = DuplicateKey(sql, QStringLiteral("ID_CNV"));
     if (found.isEmpty())
         return false;
-    ShowWarning(DES_S + (inserting ? QStringLiteral(" já cadastrado") : QStringLiteral("já cadastrada"))
-                + QStringLiteral(" com o Código [ '") + found + QStringLiteral("' ]! Favor verificar."));
+    ShowWarning(Expand(kAlreadyRegisteredMessage, found));
     FocusField(QStringLiteral("EditNOM"));
     return true;
 }

@@ -32,7 +32,7 @@ RegisterDescription TFPROF_P::Describe()
     nom.column = QStringLiteral("NOM");
     nom.label = QStringLiteral("Nome");
     nom.maxLength = 50;
-    nom.requiredMessage = QStringLiteral("Nenhum{TIP} {DES_S}! Favor verificar.");
+    nom.requiredMessage = kNoSubjectMessage;
 
     // A new profession starts with an empty salary, so one must be typed
     // (zero included).
@@ -50,8 +50,7 @@ RegisterDescription TFPROF_P::Describe()
 
     DuplicateCheck sameName;
     sameName.columns = {QStringLiteral("NOM")};
-    sameName.message = QStringLiteral("{DES_S} já cadastrado com o Código [ '{KEY}' ]! Favor verificar.");
-    sameName.alterMessage = QStringLiteral("{DES_S}já cadastrada com o Código [ '{KEY}' ]! Favor verificar.");
+    sameName.message = kAlreadyRegisteredMessage;
     sameName.focusField = QStringLiteral("EditNOM");
     d.duplicates = {sameName};
 

@@ -29,7 +29,7 @@ RegisterDescription TFREG_P::Describe()
     nom.column = QStringLiteral("NOM");
     nom.label = QStringLiteral("Nome");
     nom.maxLength = 50;
-    nom.requiredMessage = QStringLiteral("Nenhum{TIP} {DES_S}!Favor verificar.");
+    nom.requiredMessage = kNoSubjectMessage;
 
     FieldSpec obs;
     obs.name = QStringLiteral("EditOBS");
@@ -41,8 +41,7 @@ RegisterDescription TFREG_P::Describe()
 
     DuplicateCheck sameName;
     sameName.columns = {QStringLiteral("NOM")};
-    sameName.message = QStringLiteral("{DES_S} já cadastrado com o Código [ '{KEY}' ]! Favor verificar.");
-    sameName.alterMessage = QStringLiteral("{DES_S} já cadastrada com o Código [ '{KEY}' ]! Favor verificar.");
+    sameName.message = kAlreadyRegisteredMessage;
     sameName.focusField = QStringLiteral("EditNOM");
     d.duplicates = {sameName};
 

@@ -583,7 +583,7 @@ bool TFCONS_P::eventFilter(QObject *watched, QEvent *event)
 bool TFCONS_P::Validate()
 {
     if (Patient().isEmpty()) {
-        ShowWarning(QStringLiteral("Nenhum") + TIP + QLatin1Char(' ') + DES_S + QStringLiteral("! Favor verificar."));
+        ShowWarning(Expand(kNoSubjectMessage));
         FocusOn(Field(QStringLiteral("EditNOM")));
         return false;
     }

@@ -120,6 +120,14 @@ int ExcludeAccount(const AccountAdjustment &a, const QSqlDatabase &db)
     return changed;
 }
 
+QString NoTemplateChangedMessage(const AccountAdjustment &a, bool include)
+{
+    return QStringLiteral("Nenhuma Pré-Cobrança foi alterada: nenhuma Pré-Cobrança (") + a.status
+           + (include ? QStringLiteral(") deste Tipo de Cobrança estava sem este Plano de Contas e com linha de "
+                                       "cobrança livre.")
+                      : QStringLiteral(") deste Tipo de Cobrança tem este Plano de Contas."));
+}
+
 QString UnreadableUsageFileMessage(const QString &path)
 {
     return QStringLiteral("Não foi possível ler o arquivo \"") + path + QStringLiteral("\"!");
@@ -136,6 +144,40 @@ QString NoUsageLineReadMessage(const QString &layout)
     return QStringLiteral("Nenhuma linha do arquivo pôde ser lida no layout \"") + layout
            + QStringLiteral("\"! Nenhum registro foi importado.");
 }
+
+QString UsageTextWithLog(const QString &message, const QString &logPath)
+{
+    if (logPath.isEmpty())
+        return message;
+    return message + QStringLiteral(" Log da importação: \"") + logPath + QStringLiteral("\".");
+}
+
+namespace {
+
+// "1 linha importada", "2 linhas importadas".
+QString CountOfLines(int n, const char *one, const char *many)
+{
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
+}
+
+// Why no line of the file reached a template, in one line.
+QString NothingImportedMessage(int lines, int notFound, int noRoom, const AccountAdjustment &a)
+{
+    QString why;
+    if (lines == 0)
+        why = QStringLiteral("o arquivo não tem nenhuma linha de utilização.");
+    else if (notFound == lines)
+        why = QStringLiteral("nenhum associado do arquivo tem Pré-Cobrança (") + a.status
+              + QStringLiteral(") deste Tipo de Cobrança sem este Plano de Contas.");
+    else if (noRoom == lines)
+        why = QStringLiteral("as Pré-Cobranças dos associados do arquivo não têm linha de cobrança livre.");
+    else
+        why = QStringLiteral("nenhuma linha encontrou Pré-Cobrança que pudesse recebê-la (o motivo de cada uma "
+                             "está no log).");
+    return QStringLiteral("Nenhum registro foi importado: ") + why;
+}
+
+} // namespace
 
 UsageImportResult ImportUsageFile(const UsageImport &import, const QSqlDatabase &db)
 {
@@ -171,10 +213,12 @@ UsageImportResult ImportUsageFile(const UsageImport &import, const QSqlDatabase 
         for (const QString &line : lines)
             r.log << line + UsageLineRefusal(ReadUsageLine(line, import.layout).state);
         r.count += lines.size();
+        r.notImported = int(lines.size());
         r.noLineRead = true;
         r.message = NoUsageLineReadMessage(layouts.value(import.layout));
         return r;
     }
+    int notFound = 0, noRoom = 0;
     for (const QString &line : lines) {
         ++r.count;
         const UsageLine u = ReadUsageLine(line, import.layout);
@@ -183,30 +227,35 @@ UsageImportResult ImportUsageFile(const UsageImport &import, const QSqlDatabase 
                           + u.amountText);
         if (u.state != UsageLine::State::Valid) {
             r.log << line + UsageLineRefusal(u.state);
+            ++r.notImported;
             continue;
         }
         QStringList logged;
         Amount charged;
+        bool found = false;
+        int taken = 0;
         try {
             RunUnitOfWork(
                 [&] {
                     logged.clear();
                     charged = Amount();
+                    found = false;
+                    taken = 0;
                     QSqlQuery q = RunSql(QStringLiteral("Select * From COB_PRE Where (STATUS = ") + SqlQuote(a.status)
                                              + QStringLiteral(") and (ID_EMPASS = ") + SqlQuote(u.memberCode)
                                              + QStringLiteral(") and (ID_TIP_COB = ") + SqlQuote(a.billingType)
                                              + QStringLiteral(")") + LacksAccount(a.account)
                                              + QStringLiteral(" Order By ID_COB_PRE"),
                                          db);
-                    bool found = false;
                     while (q.next()) {
                         found = true;
-                        const int taken = PutIntoFirstEmptyLine(q, a.account, u.amount, db);
-                        if (taken < 0) {
+                        const int chargeLine = PutIntoFirstEmptyLine(q, a.account, u.amount, db);
+                        if (chargeLine < 0) {
                             logged << line + QStringLiteral(" - Não Foi possivel inserir registro");
                             continue;
                         }
-                        logged << line + QStringLiteral(" - ") + ChargeAccountColumn(taken) + QStringLiteral("  ")
+                        ++taken;
+                        logged << line + QStringLiteral(" - ") + ChargeAccountColumn(chargeLine) + QStringLiteral("  ")
                                       + FieldText(q, QStringLiteral("ID_COB_PRE"));
                         charged += u.amount;
                         if (a.afterUpdate)
@@ -227,7 +276,23 @@ UsageImportResult ImportUsageFile(const UsageImport &import, const QSqlDatabase 
         }
         r.log << logged;
         r.total += charged;
+        if (taken > 0)
+            ++r.imported;
+        else
+            ++r.notImported;
+        if (!found)
+            ++notFound;
+        else if (taken == 0)
+            ++noRoom;
     }
-    r.message = UsageImportedMessage(r.count, r.total);
+    if (r.imported == 0)
+        r.message = NothingImportedMessage(int(lines.size()), notFound, noRoom, a);
+    else if (r.notImported > 0)
+        r.message = QStringLiteral("Arquivo importado em parte! ")
+                    + CountOfLines(r.imported, "linha importada", "linhas importadas") + QStringLiteral(" (total ")
+                    + ShortAmountText(r.total) + QStringLiteral("), ")
+                    + CountOfLines(r.notImported, "linha não importada.", "linhas não importadas.");
+    else
+        r.message = UsageImportedMessage(r.count, r.total);
     return r;
 }

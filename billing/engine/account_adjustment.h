@@ -26,6 +26,8 @@ struct AccountAdjustment {
 int IncludeAccount(const AccountAdjustment &a, const QSqlDatabase &db = MainDb());
 // "Excluir": templates changed. Throws DbError (nothing changed).
 int ExcludeAccount(const AccountAdjustment &a, const QSqlDatabase &db = MainDb());
+// Why an "Incluir" or "Excluir" changed no template, in one line.
+QString NoTemplateChangedMessage(const AccountAdjustment &a, bool include);
 
 struct UsageImport {
     AccountAdjustment target;
@@ -38,7 +40,10 @@ struct UsageImport {
 
 struct UsageImportResult {
     bool read = false;   // false: the file could not be read, nothing written
-    QString message;     // the closing text, or why it stopped
+    // The closing text, or why it stopped: "Arquivo importado com sucesso!
+    // ..." only when every data line reached a template; otherwise how many
+    // lines were imported and how many not, or why nothing was.
+    QString message;
     int count = 0;       // data lines + 1, as reported
     Amount total;        // amounts charged
     QStringList log;     // the log's lines
@@ -46,6 +51,10 @@ struct UsageImportResult {
     // No data line fits the chosen layout: nothing was imported, `message`
     // says so and the log holds each line's refusal.
     bool noLineRead = false;
+    int imported = 0;    // data lines charged to at least one template
+    int notImported = 0; // data lines refused, or that found no template to take them
+    // Every data line reached a template (a file without data lines did not).
+    bool complete() const { return read && !stopped && imported > 0 && notImported == 0; }
 };
 
 // Imports the usage file, each data line in its own unit of work; the log's
@@ -57,3 +66,6 @@ QString UnreadableUsageFileMessage(const QString &path);
 QString UsageImportedMessage(int count, const Amount &total);
 // "Nenhuma linha do arquivo pôde ser lida no layout \"<layout>\"! Nenhum registro foi importado."
 QString NoUsageLineReadMessage(const QString &layout);
+// The closing text of an import that was not complete, naming the log the
+// caller wrote (its folder included); `logPath` empty: no log was written.
+QString UsageTextWithLog(const QString &message, const QString &logPath);

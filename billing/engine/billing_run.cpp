@@ -349,6 +349,11 @@ QString BatchInterruptedLine(const QString &batch, int written, const QDateTime 
 BillingRunResult RunPreBilling(const BillingRunSettings &settings, const BillingRunHooks &hooks, const QSqlDatabase &db)
 {
     BillingRunResult result;
+    if (settings.templateKeys.isEmpty()) {
+        result.outcome = BillingRunResult::Outcome::Refused;
+        result.message = kNoTemplateListedMessage;
+        return result;
+    }
     const std::optional<int> year = RunYear(settings.yearText);
     if (!year) {
         result.outcome = BillingRunResult::Outcome::Refused;
@@ -365,6 +370,11 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
         return result;
     }
     const int count = int(templateKeys.size());
+    if (count == 0) {
+        result.outcome = BillingRunResult::Outcome::Refused;
+        result.message = kNoBillableTemplateMessage;
+        return result;
+    }
     QHash<QString, SlipTypeContext> contexts;
     const auto context = [&](const QString &code) -> std::optional<SlipTypeContext> {
         if (!contexts.contains(code)) {

@@ -50,8 +50,9 @@ struct BillingRunResult {
     int written = 0;       // slips written
 };
 
-// The run; checks first that the year is valid and that the billing type of
-// every listed template is active and complete, and writes nothing otherwise.
+// The run; checks first that a template is listed, that the year is valid and
+// that the billing type of every listed template is active and complete, and
+// writes nothing otherwise.
 // A database failure stops it with the server's message. The checks and
 // lookups read on `db`; the templates' units of work run on a connection the
 // run opens for itself on the same database (BatchConnection), or on `db`
@@ -64,3 +65,15 @@ QString BatchFinishedLine(const QString &batch, const QDateTime &at);
 // "Lote [ 000120 ]  Interrompido em 15/03/2025 - 10:00:00 - 2 boleto(s) gravado(s)".
 QString BatchInterruptedLine(const QString &batch, int written, const QDateTime &at);
 inline const QString kInvalidRunYearMessage = QStringLiteral("Ano inválido! Favor verificar.");
+// Refusals of a run with nothing to bill: a list not searched yet (or searched
+// to nothing), and one holding only the placeholder member's templates.
+inline const QString kNoTemplateListedMessage =
+    QStringLiteral("Nenhuma Pré-Cobrança listada! Nenhum boleto foi gerado. Pesquise as Pré-Cobranças a cobrar.");
+inline const QString kNoBillableTemplateMessage =
+    QStringLiteral("Nenhuma das Pré-Cobranças listadas pode ser cobrada! Nenhum boleto foi gerado.");
+// The end of a run that went through its list and wrote no slip: every
+// template was billed already for the month, or the run was cancelled first.
+inline const QString kNothingBilledMessage =
+    QStringLiteral("Nenhum boleto foi gerado: as Pré-Cobranças listadas já estavam lançadas em cobrança no mês.");
+inline const QString kCancelledBeforeAnySlipMessage =
+    QStringLiteral("Geração cancelada! Nenhum boleto foi gerado.");

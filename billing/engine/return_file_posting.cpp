@@ -16,6 +16,22 @@ struct PairRefused {
     ReturnTitle::Status status;
 };
 
+// The slip a refused line was for, when what names it survived in the line:
+// the clerk learns which slip stays open. Our number (layout 1) is looked
+// up; a number no slip carries is shown as read.
+QString RefusedTitle(const ReturnProblem &refused, const ReturnHolder &holder, const QSqlDatabase &db)
+{
+    if (!holder.readable())
+        return {};
+    const QString key = ReturnTitleKey(refused.t, holder.layout);
+    if (key.isEmpty() || holder.layout != QLatin1String("1"))
+        return key;
+    QSqlQuery q = RunSql(QStringLiteral("Select ID_COB_CB From COB_CB Where (NN = ") + SqlQuote(key)
+                             + QStringLiteral(")"),
+                         db);
+    return q.next() ? q.value(0).toString() : key;
+}
+
 } // namespace
 
 bool ReturnHolder::readable() const
@@ -192,7 +208,10 @@ ReturnFileResult PostReturnFile(const QString &path, const QByteArray &bytes, co
                 if (owner != h)
                     break;
                 if (takeProblem) {
-                    add(ReturnProblemRow(read.problems.at(problem++).text));
+                    const ReturnProblem &refused = read.problems.at(problem++);
+                    line = refused.line;
+                    add(ReturnProblemRow(refused.text, RefusedTitle(refused, holder, db)));
+                    ++result.refused;
                     continue;
                 }
                 const ReturnPairLines &lines = read.pairs.at(pair++);
@@ -240,6 +259,6 @@ ReturnFileResult PostReturnFile(const QString &path, const QByteArray &bytes, co
     add(QStringList(kReturnLogHeadings.size()));
     add(ReturnTotalsRow(result));
     if (settings.status)
-        settings.status(QStringLiteral("Arquivo processado com SUCESSO!"));
+        settings.status(ReturnFileEndStatus(result));
     return result;
 }

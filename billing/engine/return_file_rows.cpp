@@ -25,7 +25,7 @@ QStringList ReturnHeaderRow(const ReturnHolder &holder)
 
 QStringList ReturnErrorRow(const QString &status) { return Row(QStringLiteral("ERRO"), status); }
 
-QStringList ReturnProblemRow(const QString &text) { return Row({}, text); }
+QStringList ReturnProblemRow(const QString &text, const QString &titleKey) { return Row(titleKey, text); }
 
 QString ReturnTitleStatus(const ReturnTitle &title)
 {
@@ -78,6 +78,27 @@ QStringList ReturnTotalsRow(const ReturnFileResult &file)
     totals[8] = file.fee.toText();
     totals[9] = file.net.toText();
     return totals;
+}
+
+QString ReturnFileEndStatus(const ReturnFileResult &file)
+{
+    if (file.refused == 0 && file.posted > 0)
+        return QStringLiteral("Arquivo processado com SUCESSO!");
+    QString s = QStringLiteral("Arquivo processado");
+    if (file.refused == 1)
+        s += QStringLiteral(" com 1 linha recusada");
+    else if (file.refused > 1)
+        s += QStringLiteral(" com %1 linhas recusadas").arg(file.refused);
+    s += QStringLiteral("! ");
+    if (file.posted == 0)
+        s += QStringLiteral("Nenhum título baixado.");
+    else if (file.posted == 1)
+        s += QStringLiteral("1 título baixado.");
+    else
+        s += QStringLiteral("%1 títulos baixados.").arg(file.posted);
+    if (file.refused > 0)
+        s += QStringLiteral(" Verifique as linhas recusadas no log.");
+    return s;
 }
 
 QStringList ReturnInterruptionRow(int line, const DbError &failure)

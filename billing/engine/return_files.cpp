@@ -76,7 +76,8 @@ ReturnFileRead ReadReturnFile(const QByteArray &bytes)
     auto dropT = [&] {
         if (pendingT && header >= 0)
             r.problems.append({header, *pendingT + 1,
-                               QStringLiteral("Linha %1: segmento T sem segmento U").arg(*pendingT + 1)});
+                               QStringLiteral("Linha %1: segmento T sem segmento U").arg(*pendingT + 1),
+                               lines.at(*pendingT)});
         pendingT.reset();
     };
     for (int i = 0; i < count; ++i) {
@@ -137,7 +138,8 @@ ReturnFileRead ReadReturnFile(const QByteArray &bytes)
                         r.problems.append({header, badLine,
                                            QStringLiteral("Linha %1: tamanho inválido (%2 caracteres)")
                                                .arg(badLine)
-                                               .arg(lines.at(badLine - 1).size())});
+                                               .arg(lines.at(badLine - 1).size()),
+                                           t});
                     else
                         r.pairs.append({header, *pendingT + 1, i + 1,
                                         t.leftJustified(kReturnLineLength, QLatin1Char(' ')),
@@ -145,7 +147,8 @@ ReturnFileRead ReadReturnFile(const QByteArray &bytes)
                 }
                 pendingT.reset();
             } else if (header >= 0) {
-                r.problems.append({header, i + 1, QStringLiteral("Linha %1: segmento U sem segmento T").arg(i + 1)});
+                r.problems.append(
+                    {header, i + 1, QStringLiteral("Linha %1: segmento U sem segmento T").arg(i + 1), QString()});
             }
             continue;
         }
@@ -179,17 +182,37 @@ QStringList ReturnHeaderQueries(const ReturnHeader &h)
     return queries;
 }
 
+namespace {
+
+// Where a layout keeps the title's key in the T segment: [start, 6].
+int TitleKeyStart(const QString &layout)
+{
+    if (layout == QLatin1String("1"))
+        return 185;
+    if (layout == QLatin1String("4"))
+        return 41;
+    return 51;
+}
+
+} // namespace
+
+QString ReturnTitleKey(const QString &t, const QString &layout)
+{
+    const bool byOurNumber = layout == QLatin1String("1");
+    const int start = byOurNumber ? 179 : TitleKeyStart(layout);
+    const int length = byOurNumber ? 12 : 6;
+    const QString key = ReturnField(t, start, length);
+    if (key.size() < length || key.trimmed().isEmpty())
+        return {};
+    return key;
+}
+
 ReturnPairValues ReadReturnPair(const QString &t, const QString &u, const QString &layout)
 {
     ReturnPairValues v;
-    if (layout == QLatin1String("1")) {
-        v.slipKey = ReturnField(t, 185, 6);
+    v.slipKey = ReturnField(t, TitleKeyStart(layout), 6);
+    if (layout == QLatin1String("1"))
         v.ourNumber = ReturnField(t, 179, 12);
-    } else if (layout == QLatin1String("4")) {
-        v.slipKey = ReturnField(t, 41, 6);
-    } else {
-        v.slipKey = ReturnField(t, 51, 6);
-    }
     v.dueDate = Date8(t, 74);
     v.paymentDate = Date8(u, 138, &v.paymentDateValid);
     v.creditDate = Date8(u, 146);

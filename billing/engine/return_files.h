@@ -53,6 +53,7 @@ struct ReturnProblem {
     int header = -1;
     int line = 0;
     QString text;        // "Linha 7: segmento T sem segmento U", "Linha 7: tamanho inválido (120 caracteres)"
+    QString t;           // the T segment of the refused title, as read (empty for a U without T)
 };
 
 struct ReturnFileRead {
@@ -81,6 +82,10 @@ struct ReturnPairValues {
     QString invalidField; // "[18,15]" of the first money field that is no amount
 };
 ReturnPairValues ReadReturnPair(const QString &t, const QString &u, const QString &layout);
+// What names the title in a T segment under its billing layout: the slip key,
+// or for layout 1 our number (the key at [185,6] may name another slip).
+// Empty when the line ends before it does (a cut line may still hold it).
+QString ReturnTitleKey(const QString &t, const QString &layout);
 
 inline const QStringList kReturnLogHeadings = {
     QStringLiteral("Controle"),  QStringLiteral("Data Vcto"),  QStringLiteral("Valor"),
@@ -127,6 +132,7 @@ struct ReturnFileResult {
     QList<QStringList> rows; // file row first, 11 cells each
     int tSegments = 0;
     int posted = 0;
+    int refused = 0;         // lines refused as read (a cut line, a T without its U...)
     Amount value, paid, deductions, additions, fee, net;
 };
 
@@ -179,10 +185,14 @@ ReturnTitle PostReturnTitle(const ReturnPairValues &values, int line, const Retu
 QStringList ReturnFileRow(const QString &path);
 QStringList ReturnHeaderRow(const ReturnHolder &holder);
 QStringList ReturnErrorRow(const QString &status);  // "ERRO" and `status`
-QStringList ReturnProblemRow(const QString &text);
+QStringList ReturnProblemRow(const QString &text, const QString &titleKey = {});
 QString ReturnTitleStatus(const ReturnTitle &title); // "Baixado", "Não Baixado - Sem valor pago"...
 QStringList ReturnTitleRow(const ReturnTitle &title);
 QStringList ReturnTotalsRow(const ReturnFileResult &file);
+// The status line once a file was read to its end: "Arquivo processado com
+// SUCESSO!" only when no line was refused and a title was settled; otherwise
+// how many lines were refused and how many titles settled.
+QString ReturnFileEndStatus(const ReturnFileResult &file);
 // "Leitura interrompida na linha N: <motivo>"
 QStringList ReturnInterruptionRow(int line, const DbError &failure);
 // The title whose settlement went unanswered when the server went away: its

@@ -176,8 +176,16 @@ QStringList BillingReportStatement(const BillingReportSelection &s)
     };
     const QString MA = payerRange("(COB_CB.ID_EMPASS = ASS.ID_ASS)", "COB_CB.ID_EMPASS", s.memberLow, s.memberHigh);
     const QString ME = payerRange("(COB_CB.ID_EMPASS = EMP.ID_EMP)", "COB_CB.ID_EMPASS", s.companyLow, s.companyHigh);
-    const QString CA = payerRange("(ASS.ID_CID = CID.ID_CID)", "ASS.ID_CID", s.cityLow, s.cityHigh);
-    const QString CE = payerRange("(EMP.ID_CID = CID.ID_CID)", "EMP.ID_CID", s.cityLow, s.cityHigh);
+    // The payer's city is looked up, never required: a payer without one (or
+    // with a code no longer registered) keeps his documents in the report. A
+    // range of cities chosen by the user still leaves him out.
+    const auto cityRange = [](const QString &column, const QString &low, const QString &high) {
+        if (low == kDefaultMemberLow && high == kDefaultMemberHigh)
+            return QString();
+        return Range(column, low, high);
+    };
+    const QString CA = cityRange("ASS.ID_CID", s.cityLow, s.cityHigh);
+    const QString CE = cityRange("EMP.ID_CID", s.cityLow, s.cityHigh);
 
     const bool settled = s.situation == BillingReportSituation::Settled;
     // A UNION is ordered by its own result columns: the settlement date is
@@ -210,10 +218,10 @@ QStringList BillingReportStatement(const BillingReportSelection &s)
         "Select COB_CB.ID_COB_CB, COB_CB.TIP, COB_CB.DOC, COB_CB.DAT_V, COB_CB.SLD, PMV.ID_PMV, CID.ID_CID, "
         "Concat(CID.NOM, ' / ', CID.EST) as CIDEST, ");
     const QString memberSelect = columns + "ASS.NOM, ASS.CEL, ASS.TEL, PLC.ID_PLC, PLC.CNT" + settledColumn
-                                 + " From COB_CB, PMV, CID, ASS, PLC" + settledTable + " ";
+                                 + " From COB_CB, PMV, ASS Left Join CID on (ASS.ID_CID = CID.ID_CID), PLC" + settledTable + " ";
     const QString memberWhere = "Where " + F + " and (COB_CB.TIP = 'A')" + D + MA + CA + A + settledJoin + situation;
     const QString companySelect = columns + "EMP.NOM, EMP.CEL, EMP.TEL, PLC.ID_PLC, PLC.CNT" + settledColumn
-                                  + " From COB_CB, PMV, CID, EMP, PLC" + settledTable + " ";
+                                  + " From COB_CB, PMV, EMP Left Join CID on (EMP.ID_CID = CID.ID_CID), PLC" + settledTable + " ";
     const QString companyWhere = "Where " + F + " and ((COB_CB.TIP = 'E') or (COB_CB.TIP = 'G'))" + D + ME + CE
                                  + A + settledJoin + situation;
     const QString orderBy = " Order By " + O;

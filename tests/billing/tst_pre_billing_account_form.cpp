@@ -13,7 +13,9 @@
 #include "support/scripted_messages.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -60,6 +62,8 @@ private slots:
     void includeWithoutAFile();
     void usageImportWritesItsLog();
     void usageFileOfAnotherLayout();
+    void usageImportTellsWhatItImported_data();
+    void usageImportTellsWhatItImported();
     void ageBandCount();
     void ageBandCountRefusals();
 };
@@ -161,6 +165,12 @@ void TestPreBillingAccountForm::includeWithoutAFile()
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_PRE Where ID_PLC_1 = '00000' and SLD = 10")),
              QStringLiteral("3"));
     QVERIFY(form.isVisible());
+    // Nothing left to take out: no success is told for a run that changed nothing.
+    msgs.answer(true);
+    form.B_AJUSTARVLRClick();
+    QCOMPARE(msgs.lastText(), QStringLiteral("Nenhuma Pré-Cobrança foi alterada: nenhuma Pré-Cobrança (Ativo) deste "
+                                             "Tipo de Cobrança tem este Plano de Contas."));
+    QCOMPARE(msgs.shown().last().icon, MessageIcon::Warning);
 }
 
 void TestPreBillingAccountForm::usageImportWritesItsLog()
@@ -183,9 +193,15 @@ void TestPreBillingAccountForm::usageImportWritesItsLog()
     form.CB_ACAO->setCurrentIndex(0);
     msgs.answer(true);
     form.B_AJUSTARVLRClick();
-    QCOMPARE(msgs.lastText(), QStringLiteral("Inclusão / Exclusão concluídos com sucesso!"));
-    QCOMPARE(form.STATUS_I->text(), QStringLiteral("Arquivo importado com sucesso! 3 / 25"));
+    // One line imported, one refused: both counted, and the log named with its folder.
+    const QString told = QStringLiteral("Arquivo importado em parte! 1 linha importada (total 25), 1 linha não "
+                                        "importada. Log da importação: \"")
+                         + QDir::toNativeSeparators(form.LastLogPath) + QStringLiteral("\".");
+    QCOMPARE(msgs.lastText(), told);
+    QCOMPARE(msgs.shown().last().icon, MessageIcon::Warning);
+    QCOMPARE(form.STATUS_I->text(), told);
     QCOMPARE(QFileInfo(form.LastLogPath).fileName(), QStringLiteral("UTIL0325 - LOG 20250315-090703.TXT"));
+    QCOMPARE(QFileInfo(form.LastLogPath).absolutePath(), QFileInfo(dir.filePath(QStringLiteral("out"))).absoluteFilePath());
     QFile log(form.LastLogPath);
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QByteArray expected = QByteArray("LOG DO ARQUIVO       \" ") + path.toLatin1()
@@ -225,7 +241,8 @@ void TestPreBillingAccountForm::usageFileOfAnotherLayout()
     msgs.answer(true);
     form.B_AJUSTARVLRClick();
     const QString told = QStringLiteral(
-        "Nenhuma linha do arquivo pôde ser lida no layout \"Operadora A\"! Nenhum registro foi importado.");
+        "Nenhuma linha do arquivo pôde ser lida no layout \"Operadora A\"! Nenhum registro foi importado. Log da "
+        "importação: \"") + QDir::toNativeSeparators(form.LastLogPath) + QStringLiteral("\".");
     QCOMPARE(msgs.lastText(), told);
     QCOMPARE(form.STATUS_I->text(), told);
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select * From COB_PRE Order By ID_COB_PRE")), before);
@@ -233,6 +250,72 @@ void TestPreBillingAccountForm::usageFileOfAnotherLayout()
     QFile log(form.LastLogPath);
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(log.readAll().endsWith(bad.toLatin1() + " - Valor inv\xe1lido\r\n"));
+    SetOutputFolder(QString());
+}
+
+void TestPreBillingAccountForm::usageImportTellsWhatItImported_data()
+{
+    QTest::addColumn<bool>("carried");        // every template carries the account already
+    QTest::addColumn<QStringList>("members"); // a line of 25.00 for each
+    QTest::addColumn<QString>("told");        // before the log's name; empty: the success
+    QTest::addColumn<QString>("status");
+    QTest::newRow("every line imported") << false << QStringList{"10", "11"} << "" << "Arquivo importado com sucesso! 3 / 50";
+    QTest::newRow("some lines imported") << false << QStringList{"10", "99", "11"}
+                                         << "Arquivo importado em parte! 2 linhas importadas (total 50), 1 linha não "
+                                            "importada."
+                                         << "";
+    QTest::newRow("no line reaches a template")
+        << true << QStringList{"10", "11", "12"}
+        << "Nenhum registro foi importado: nenhum associado do arquivo tem Pré-Cobrança (Ativo) deste Tipo de "
+           "Cobrança sem este Plano de Contas."
+        << "";
+    QTest::newRow("empty usage file") << false << QStringList()
+                                      << "Nenhum registro foi importado: o arquivo não tem nenhuma linha de utilização."
+                                      << "";
+}
+
+void TestPreBillingAccountForm::usageImportTellsWhatItImported()
+{
+    QFETCH(bool, carried);
+    QFETCH(QStringList, members);
+    QFETCH(QString, told);
+    QFETCH(QString, status);
+    QTemporaryDir dir;
+    SetOutputFolder(dir.filePath(QStringLiteral("out")));
+    if (carried)
+        TestDatabase::Exec(QStringLiteral("Update COB_PRE Set ID_PLC_1 = '00500', VLR_1 = 5, SLD = 15"));
+    const QString path = dir.filePath(QStringLiteral("UTIL0325.TXT"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    for (const QString &member : members)
+        f.write((member.leftJustified(56, QLatin1Char(' ')) + QStringLiteral("      25.00\r\n")).toLatin1());
+    f.close();
+    const QStringList before = TestDatabase::Rows(QStringLiteral("Select * From COB_PRE Order By ID_COB_PRE"));
+    ScriptedMessages msgs;
+    TFBOL_PRE_C form;
+    form.show();
+    Choose(form, "500", "1");
+    StandInChooser::Path = path;
+    form.SB_ARQClick();
+    form.CB_ACAO->setCurrentIndex(0);
+    msgs.answer(true);
+    form.B_AJUSTARVLRClick();
+    QVERIFY(QFile::exists(form.LastLogPath));
+    if (told.isEmpty()) {
+        QCOMPARE(msgs.lastText(), QStringLiteral("Inclusão / Exclusão concluídos com sucesso!"));
+        QCOMPARE(msgs.shown().last().icon, MessageIcon::Information);
+        QCOMPARE(form.STATUS_I->text(), status);
+    } else {
+        const QString withLog = told + QStringLiteral(" Log da importação: \"")
+                                + QDir::toNativeSeparators(form.LastLogPath) + QStringLiteral("\".");
+        QCOMPARE(msgs.lastText(), withLog);
+        QCOMPARE(msgs.shown().last().icon, MessageIcon::Warning);
+        QCOMPARE(form.STATUS_I->text(), withLog);
+        QCOMPARE(QFileInfo(form.LastLogPath).absolutePath(),
+                 QFileInfo(dir.filePath(QStringLiteral("out"))).absoluteFilePath());
+    }
+    const QStringList after = TestDatabase::Rows(QStringLiteral("Select * From COB_PRE Order By ID_COB_PRE"));
+    QCOMPARE(after == before, told.startsWith(QStringLiteral("Nenhum")));
     SetOutputFolder(QString());
 }
 

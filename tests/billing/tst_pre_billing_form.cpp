@@ -5,6 +5,7 @@
 // and the printed list.
 #include "registers/register_fixture.h"
 #include "app/form_registry.h"
+#include "billing/engine/billing_run.h"
 #include "billing/pre_billing_form.h"
 #include "common/clock.h"
 #include "common/text_utils.h"
@@ -125,6 +126,10 @@ private slots:
     void runCancelledAndPressedAgain();
     void invalidYearStopsBeforeAnySlip();
     void failureInterruptsTheRun();
+    void panelButtonClosesOnceTheRunIsOver_data();
+    void panelButtonClosesOnceTheRunIsOver();
+    void runThatWritesNothingSaysSo_data();
+    void runThatWritesNothingSaysSo();
     void runsWaitForTheAlteration_data();
     void runsWaitForTheAlteration();
     void runsNeedTheirRight_data();
@@ -645,12 +650,103 @@ void TestPreBillingForm::failureInterruptsTheRun()
             || !msgs.lastText().isEmpty());
     QVERIFY(Memo(form.get()).endsWith(
         QStringLiteral("Lote [ 000001 ]  Interrompido em 15/03/2025 - 10:00:00 - 1 boleto(s) gravado(s)")));
-    QCOMPARE(form->B_CANCELA->text(), QStringLiteral("Cancelar"));
-    form->B_CANCELAClick();
+    // The run is over: one press closes the panel.
     QCOMPARE(form->B_CANCELA->text(), QStringLiteral("Fechar"));
     QVERIFY(form->P_LOTE->isVisible());
     form->B_CANCELAClick();
     QVERIFY(!form->P_LOTE->isVisible());
+}
+
+namespace {
+
+// Notes the run panel's button caption whenever a message box comes up.
+class CaptionAtEachMessage : public ScriptedMessages {
+public:
+    QPushButton *button = nullptr;
+    QStringList captions;
+    MessageAnswer show(const ShownMessage &message) override
+    {
+        captions << (button ? button->text() : QString());
+        return ScriptedMessages::show(message);
+    }
+};
+
+} // namespace
+
+void TestPreBillingForm::panelButtonClosesOnceTheRunIsOver_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QString>("slips"); // REF of the slips written
+    QTest::newRow("finished") << "" << "000001,000002";
+    QTest::newRow("cancelled") << "cancel" << "000001";
+    QTest::newRow("stopped by a failure") << "fail" << "000001";
+}
+
+// Whatever ended the run, the panel's button reads "Fechar" from the moment
+// the run is over (the closing message included) and one press closes it.
+void TestPreBillingForm::panelButtonClosesOnceTheRunIsOver()
+{
+    QFETCH(QString, ending);
+    QFETCH(QString, slips);
+    CaptionAtEachMessage msgs;
+    auto form = Open<TFBOL_PRE_P>();
+    ListTwoForTheRun(form.get());
+    TFBOL_PRE_P *f = form.get();
+    msgs.button = f->B_CANCELA;
+    QStringList duringRun;
+    f->BeforeSlip = [f, ending, &duringRun](const QString &key) {
+        duringRun << f->B_CANCELA->text();
+        if (ending == QLatin1String("cancel"))
+            f->B_CANCELAClick();
+        if (ending == QLatin1String("fail") && key == QLatin1String("000002"))
+            RunSql(QStringLiteral("Insert Into NO_SUCH_TABLE Values (1)"));
+    };
+    f->B_CobrancaClick();
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Group_Concat(REF Order By REF) From COB_CB")), slips);
+    QCOMPARE(duringRun.first(), QStringLiteral("Cancelar"));
+    QCOMPARE(msgs.shown().size(), 1);
+    QCOMPARE(msgs.captions, QStringList{QStringLiteral("Fechar")});
+    QCOMPARE(f->B_CANCELA->text(), QStringLiteral("Fechar"));
+    QVERIFY(f->P_LOTE->isVisible());
+    f->B_CANCELAClick();
+    QVERIFY(!f->P_LOTE->isVisible());
+    QCOMPARE(f->B_CANCELA->text(), QStringLiteral("Cancelar"));
+}
+
+void TestPreBillingForm::runThatWritesNothingSaysSo_data()
+{
+    QTest::addColumn<bool>("searched");
+    QTest::addColumn<bool>("billedBefore");
+    QTest::addColumn<bool>("panel"); // the run panel came up
+    QTest::addColumn<QString>("message");
+    QTest::newRow("list not searched") << false << false << false << kNoTemplateListedMessage;
+    QTest::newRow("every template billed already") << true << true << true << kNothingBilledMessage;
+}
+
+void TestPreBillingForm::runThatWritesNothingSaysSo()
+{
+    QFETCH(bool, searched);
+    QFETCH(bool, billedBefore);
+    QFETCH(bool, panel);
+    QFETCH(QString, message);
+    ScriptedMessages msgs;
+    auto form = Open<TFBOL_PRE_P>();
+    Template("000001", "00010", "100", "0", "0");
+    Template("000002", "00011", "50", "0", "0");
+    TestDatabase::Exec(QStringLiteral("Update COB_PRE Set ID_TIP_COB = '003'"));
+    if (searched)
+        Search(form.get(), 0, QString());
+    if (billedBefore) {
+        form->B_CobrancaClick();
+        form->B_CANCELAClick();
+        msgs.clear();
+    }
+    const QString before = TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB"));
+    form->B_CobrancaClick();
+    QCOMPARE(msgs.texts(), QStringList{message});
+    QCOMPARE(msgs.shown().first().icon, MessageIcon::Warning);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), before);
+    QCOMPARE(form->P_LOTE->isVisible(), panel);
 }
 
 namespace {

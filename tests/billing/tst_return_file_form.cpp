@@ -45,6 +45,8 @@ private slots:
     void initTestCase();
     void init();
     void severalFiles();
+    void statusLineTellsRefusedLines_data();
+    void statusLineTellsRefusedLines();
     void unknownHolderStopsTheRun();
     void unknownBankPostsNothingOfItsFile();
     void serverLostMidFileKeepsItsRecord();
@@ -118,6 +120,39 @@ void TestReturnFileForm::severalFiles()
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll().count("\r\n"), 10);
     QVERIFY(QFileInfo(form.SavedLogPath()).fileName().endsWith(QStringLiteral(".log")));
+}
+
+void TestReturnFileForm::statusLineTellsRefusedLines_data()
+{
+    QTest::addColumn<int>("cutAt"); // the second title's T cut there; 0: whole
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QStringList>("refusedRows"); // Controle | Status
+    QTest::newRow("whole file") << 0 << "Arquivo processado com SUCESSO!" << QStringList();
+    // Cut inside the fee [199,15]: the key [51,6] is still in the line.
+    QTest::newRow("a line cut in the fee")
+        << 205 << "Arquivo processado com 1 linha recusada! 1 título baixado. Verifique as linhas recusadas no log."
+        << QStringList{"000002|Linha 4: tamanho inválido (205 caracteres)"};
+}
+
+void TestReturnFileForm::statusLineTellsRefusedLines()
+{
+    QFETCH(int, cutAt);
+    QFETCH(QString, status);
+    QFETCH(QStringList, refusedRows);
+    Pay a, b;
+    b.key = QStringLiteral("000002");
+    ScriptedTFRET form;
+    form.files = {Write(QStringLiteral("c.ret"), File({T(a), U(a), cutAt > 0 ? T(b).left(cutAt) : T(b), U(b)}))};
+    form.FormResize();
+    QCOMPARE(m_messages.texts(), QStringList());
+    QCOMPARE(form.Label_STATUS->text(), status);
+    QStringList refused;
+    for (const QStringList &row : form.Log->Rows())
+        if (row.value(10).startsWith(QStringLiteral("Linha ")))
+            refused << row.value(0) + QLatin1Char('|') + row.value(10);
+    QCOMPARE(refused, refusedRows);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Group_Concat(ID_COB_CB Order By ID_COB_CB) From COB_CB_BX")),
+             cutAt > 0 ? QStringLiteral("000001") : QStringLiteral("000001,000002"));
 }
 
 void TestReturnFileForm::unknownHolderStopsTheRun()

@@ -260,7 +260,7 @@ void TestMemberForm::requiredFieldsInOrder_data()
     QTest::addColumn<QString>("emptied");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("name") << "EditNOM" << "Nenhumo Associado! Favor verificar." << "EditNOM";
+    QTest::newRow("name") << "EditNOM" << "Nenhum Associado! Favor verificar." << "EditNOM";
     QTest::newRow("referrer") << "EditID_CADGER"
                               << "Agenciador / Funcionário que indicou não informado! Favor verificar."
                               << "EditID_CADGER";
@@ -310,10 +310,10 @@ void TestMemberForm::duplicates_data()
     QTest::addColumn<QString>("message");
     // Member 00001 is "JOSE" with kCpf; member 00002 is "MARIA" with kOtherCpf.
     QTest::newRow("insert: same name and CPF")
-        << "JOSE" << kCpf << false << "Associado já cadastradoo com o Código [ '00001' ]! Favor verificar.";
+        << "JOSE" << kCpf << false << "Associado já cadastrado com o Código [ '00001' ]! Favor verificar.";
     QTest::newRow("insert: homonym with another CPF") << "JOSE" << kOtherCpf << false << "";
     QTest::newRow("alter: another's name and CPF")
-        << "JOSE" << kCpf << true << "Associado já cadastrada com o Código [ '00001' ]! Favor verificar.";
+        << "JOSE" << kCpf << true << "Associado já cadastrado com o Código [ '00001' ]! Favor verificar.";
     QTest::newRow("alter: a homonym with its own CPF") << "JOSE" << kOtherCpf << true << "";
 }
 

@@ -60,9 +60,9 @@ void TestActivityForm::saves_data()
     QTest::newRow("no name") << "" << "" << "1234567" << "Nenhuma Atividade! Favor verificar.";
     QTest::newRow("no CNAE") << "" << "PADARIA" << "" << "Nenhum CNAE informado! Favor verificar.";
     QTest::newRow("new, taken name") << "" << "COMERCIO VAREJISTA" << "1234567"
-                                     << "Atividade já cadastradaa com o Código [ '00001' ]! Favor verificar.";
+                                     << "Atividade já cadastrada com o Código [ '00001' ]! Favor verificar.";
     QTest::newRow("new, taken CNAE") << "" << "PADARIA" << "4711301"
-                                     << "Atividade já cadastradaa com o Código [ '00001' ]! Favor verificar.";
+                                     << "Atividade já cadastrada com o Código [ '00001' ]! Favor verificar.";
     QTest::newRow("new, both free") << "" << "PADARIA" << "1091101" << "";
     QTest::newRow("altered, taken name") << "00002" << "COMERCIO VAREJISTA" << "4120400"
                                          << "Atividade já cadastrada com o Código [ '00001' ]! Favor verificar.";

@@ -45,7 +45,7 @@ void TestCancellationReasonForm::refusedSaves_data()
     QTest::newRow("new, taken") << "" << "DEMISSAO"
                                 << "Motivo de Baixa já cadastrado com o Código [ '002' ]! Favor verificar.";
     QTest::newRow("altered, taken") << "001" << "DEMISSAO"
-                                    << "Motivo de Baixajá cadastrada com o Código [ '002' ]! Favor verificar.";
+                                    << "Motivo de Baixa já cadastrado com o Código [ '002' ]! Favor verificar.";
 }
 
 void TestCancellationReasonForm::refusedSaves()

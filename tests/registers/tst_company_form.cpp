@@ -247,7 +247,7 @@ void TestCompanyForm::duplicateNameAndDocument()
     FillNew(form.get(), QStringLiteral("Jurídica"), name, document);
     form->B_GRAVARClick();
     if (refused) {
-        QCOMPARE(msgs.lastText(), QStringLiteral("Empresa já cadastrado a com o Código [ '00001' ]! Favor verificar."));
+        QCOMPARE(msgs.lastText(), QStringLiteral("Empresa já cadastrada com o Código [ '00001' ]! Favor verificar."));
         QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From EMP")), QStringLiteral("1"));
     } else {
         QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From EMP")), QStringLiteral("2"));

@@ -340,9 +340,9 @@ void TestHealthPlanAgreements::oneAgreementPerNameAndAccount_data()
                                           << "Convênio já cadastrado com o Código [ '001' ]! Favor verificar.";
     QTest::newRow("new, both free") << "" << "ODONTO" << "00012" << "";
     QTest::newRow("altered onto another's account") << "002" << "SAUDE MAIS" << "00010"
-                                                    << "Convêniojá cadastrada com o Código [ '001' ]! Favor verificar.";
+                                                    << "Convênio já cadastrado com o Código [ '001' ]! Favor verificar.";
     QTest::newRow("altered, own name and account kept") << "002" << "SAUDE MAIS" << "00011" << "";
-    QTest::newRow("no name") << "" << "" << "00012" << "Nenhum Convênio informado o! Favor verificar.";
+    QTest::newRow("no name") << "" << "" << "00012" << "Nenhum Convênio informado! Favor verificar.";
     QTest::newRow("no account") << "" << "ODONTO" << "" << "Nenhum Plano de Contas informado! Favor verificar.";
 }
 

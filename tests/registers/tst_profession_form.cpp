@@ -58,9 +58,9 @@ void TestProfessionForm::saves_data()
     QTest::newRow("no salary") << "" << "PINTOR" << "" << "Nenhum salário informado! Favor verificar.";
     QTest::newRow("zero salary") << "" << "PINTOR" << "0,00" << "";
     QTest::newRow("new, taken") << "" << "PEDREIRO" << "10,00"
-                                << "Profissão já cadastrado com o Código [ '00001' ]! Favor verificar.";
+                                << "Profissão já cadastrada com o Código [ '00001' ]! Favor verificar.";
     QTest::newRow("altered, taken") << "00002" << "PEDREIRO" << "10,00"
-                                    << "Profissãojá cadastrada com o Código [ '00001' ]! Favor verificar.";
+                                    << "Profissão já cadastrada com o Código [ '00001' ]! Favor verificar.";
 }
 
 void TestProfessionForm::saves()

@@ -44,8 +44,8 @@ void TestRegionalForm::refusedSaves_data()
     QTest::addColumn<QString>("altering");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no name") << "" << "" << "Nenhuma Regional!Favor verificar.";
-    QTest::newRow("new, taken") << "" << "NORTE" << "Regional já cadastrado com o Código [ '001' ]! Favor verificar.";
+    QTest::newRow("no name") << "" << "" << "Nenhuma Regional! Favor verificar.";
+    QTest::newRow("new, taken") << "" << "NORTE" << "Regional já cadastrada com o Código [ '001' ]! Favor verificar.";
     QTest::newRow("altered, taken") << "002" << "NORTE"
                                     << "Regional já cadastrada com o Código [ '001' ]! Favor verificar.";
 }

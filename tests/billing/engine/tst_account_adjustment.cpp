@@ -154,7 +154,12 @@ void TestAccountAdjustment::usageFileImport()
     QVERIFY(!r.stopped);
     QCOMPARE(r.count, 7);
     QCOMPARE(r.total.toText(), QStringLiteral("13,00"));
-    QCOMPARE(r.message, QStringLiteral("Arquivo importado com sucesso! 7 / 13"));
+    // Two lines charged, four not: counted, never told as a success.
+    QCOMPARE(r.imported, 2);
+    QCOMPARE(r.notImported, 4);
+    QVERIFY(!r.complete());
+    QCOMPARE(r.message, QStringLiteral("Arquivo importado em parte! 2 linhas importadas (total 13), 4 linhas não "
+                                       "importadas."));
     QCOMPARE(statuses.first(), QStringLiteral("Importando Associado \"00010\"  -  Valor R$ 12.50"));
     QCOMPARE(r.log, (QStringList{
                         QStringLiteral("LOG DO ARQUIVO       \" ") + path + QStringLiteral(" \" - Operadora A"),
@@ -174,6 +179,10 @@ void TestAccountAdjustment::usageFileImport()
     const UsageImportResult again = ImportUsageFile(import);
     QCOMPARE(again.total.toText(), QStringLiteral("0,00"));
     QVERIFY(again.log.at(4).endsWith(QStringLiteral(" - Registro não encontrado")));
+    QCOMPARE(again.imported, 0);
+    QCOMPARE(again.notImported, 6);
+    QCOMPARE(again.message, QStringLiteral("Nenhum registro foi importado: nenhuma linha encontrou Pré-Cobrança que "
+                                           "pudesse recebê-la (o motivo de cada uma está no log)."));
 }
 
 void TestAccountAdjustment::usageFileLayout4()
@@ -236,13 +245,14 @@ void TestAccountAdjustment::usageFileOfAnotherLayout()
     for (const QString &logged : r.log.mid(4))
         QVERIFY2(logged.startsWith(data + QStringLiteral(" - ")) && logged.size() > data.size() + 3, qPrintable(logged));
     QCOMPARE(Lines(), before);
-    // One line that fits is an import as before, the others refused in the log.
+    // One line that fits is imported, the others refused in the log and counted.
     QVERIFY(f.open(QIODevice::Append));
     f.write((Layout0(QStringLiteral("11"), QStringLiteral("0.5")) + QStringLiteral("\r\n")).toLatin1());
     f.close();
     const UsageImportResult one = ImportUsageFile(import);
     QVERIFY(!one.noLineRead);
-    QCOMPARE(one.message, UsageImportedMessage(4, Amount::fromCents(50)));
+    QCOMPARE(one.message, QStringLiteral("Arquivo importado em parte! 1 linha importada (total 0,5), 2 linhas não "
+                                         "importadas."));
     QCOMPARE(one.total.toText(), QStringLiteral("0,50"));
 }
 

@@ -102,7 +102,8 @@ private slots:
     void failureAtTheThirdTemplate();
     void failureDeepInALongList();
     void cancelStopsBeforeTheNextTemplate();
-    void emptyList();
+    void nothingToBill_data();
+    void nothingToBill();
     void fullRegister();
     void waitsForTheKeyAnotherStationIsTaking();
     void anotherStationTakesTheKeyAfterTheRunsLast();
@@ -453,13 +454,32 @@ void TestBillingRun::cancelStopsBeforeTheNextTemplate()
     QCOMPARE(result.written, 1);
 }
 
-void TestBillingRun::emptyList()
+void TestBillingRun::nothingToBill_data()
 {
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("list not searched") << QStringList() << kNoTemplateListedMessage;
+    QTest::newRow("placeholder member only") << QStringList{"000002"} << kNoBillableTemplateMessage;
+}
+
+// A run with nothing to bill is refused before it starts: it never reaches
+// the end of a run, whose message tells of slips written.
+void TestBillingRun::nothingToBill()
+{
+    QFETCH(QStringList, listed);
+    QFETCH(QString, message);
+    Template("000002", "00000", "010", "10", {"00100", "100"});
     Recorder r;
-    const BillingRunResult result = RunPreBilling(Settings({}), r.hooks());
-    QCOMPARE(int(result.outcome), int(BillingRunResult::Outcome::Finished));
-    QVERIFY(result.batch.isEmpty());
-    QCOMPARE(BatchFinishedLine(result.batch, Clock::Now()), QStringLiteral("Lote [  ]  Concluído em 15/03/2025 - 10:00:00"));
+    BillingRunHooks hooks = r.hooks();
+    bool started = false;
+    hooks.started = [&started] { started = true; };
+    const BillingRunResult result = RunPreBilling(Settings(listed), hooks);
+    QCOMPARE(int(result.outcome), int(BillingRunResult::Outcome::Refused));
+    QCOMPARE(result.message, message);
+    QVERIFY(!started);
+    QVERIFY(r.memo.isEmpty());
+    QCOMPARE(result.written, 0);
+    QVERIFY(Slips().isEmpty());
 }
 
 void TestBillingRun::fullRegister()

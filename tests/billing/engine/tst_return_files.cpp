@@ -84,6 +84,8 @@ private slots:
     void settlementColumns();
     void pairs_data();
     void pairs();
+    void refusedLineNamesItsTitle_data();
+    void refusedLineNamesItsTitle();
     void wholeFileRefusals_data();
     void wholeFileRefusals();
     void twoTypesOnOneAgreement();
@@ -278,6 +280,67 @@ void TestReturnFiles::pairs()
     QCOMPARE(Amounts(QStringLiteral("000001")), amounts);
     QCOMPARE(r.tSegments, count);
     QCOMPARE(Amounts(QStringLiteral("000003")), QStringLiteral("0.00|0.00|0.00|0.00|150.00|0.00"));
+}
+
+void TestReturnFiles::refusedLineNamesItsTitle_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("type"); // the slips' billing type, of the header's holder
+    QTest::addColumn<int>("keyAt");
+    QTest::addColumn<QString>("line"); // "T" or "U": the segment cut; "T alone": a T without its U
+    QTest::addColumn<int>("cutAt");
+    QTest::addColumn<QString>("named"); // column 0 of the refused line's row
+    const QString layout3 = Header104(QStringLiteral("12345678901"));
+    const QString layout4 = Header756(QStringLiteral("4321"));
+    const QString layout1 = Header104(QStringLiteral("44444444444"));
+    QTest::newRow("T cut in the fee") << layout3 << "001" << 51 << "T" << 205 << "000001";
+    QTest::newRow("T cut before its key") << layout3 << "001" << 51 << "T" << 54 << "";
+    QTest::newRow("U cut, T whole") << layout3 << "001" << 51 << "U" << 150 << "000001";
+    QTest::newRow("T without its U") << layout3 << "001" << 51 << "T alone" << 240 << "000001";
+    QTest::newRow("layout 4, T cut") << layout4 << "005" << 41 << "T" << 100 << "000001";
+    QTest::newRow("layout 1, T cut in the fee") << layout1 << "004" << 185 << "T" << 205 << "000001";
+    QTest::newRow("layout 1, T cut in its key") << layout1 << "004" << 185 << "T" << 188 << "";
+}
+
+// A refused line stays open; its row names the title whenever the key is
+// still in the line, the count of refused lines reaches the status line,
+// and the whole title after it is settled as ever.
+void TestReturnFiles::refusedLineNamesItsTitle()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, type);
+    QFETCH(int, keyAt);
+    QFETCH(QString, line);
+    QFETCH(int, cutAt);
+    QFETCH(QString, named);
+    // Layout 1 finds its slips by our number, whose last six digits are the key.
+    const bool byOurNumber = keyAt == 185;
+    Slip(QStringLiteral("000001"), type, "150", byOurNumber ? QStringLiteral("000000000001") : QString());
+    Slip(QStringLiteral("000002"), type, "150", byOurNumber ? QStringLiteral("000000000002") : QString());
+    Pay refused;
+    refused.keyAt = keyAt;
+    refused.ourNumber = byOurNumber ? QStringLiteral("000000000001") : QString();
+    Pay whole = refused;
+    whole.key = QStringLiteral("000002");
+    whole.ourNumber = byOurNumber ? QStringLiteral("000000000002") : QString();
+    QStringList body;
+    if (line == QLatin1String("T alone"))
+        body << T(refused);
+    else
+        body << (line == QLatin1String("T") ? T(refused).left(cutAt) : T(refused))
+             << (line == QLatin1String("U") ? U(refused).left(cutAt) : U(refused));
+    body << T(whole) << U(whole);
+    const ReturnFileResult r = Post(File(body, header));
+    QCOMPARE(r.outcome, ReturnFileResult::Outcome::Posted);
+    QCOMPARE(r.refused, 1);
+    QCOMPARE(r.posted, 1);
+    const QStringList &row = r.rows.at(2);
+    QVERIFY2(row.value(10).startsWith(QStringLiteral("Linha ")), qPrintable(row.join('|')));
+    QCOMPARE(row.value(0), named);
+    QCOMPARE(ReturnFileEndStatus(r),
+             QStringLiteral("Arquivo processado com 1 linha recusada! 1 título baixado. Verifique as linhas "
+                            "recusadas no log."));
+    QCOMPARE(Settled(), 1);
 }
 
 void TestReturnFiles::wholeFileRefusals_data()

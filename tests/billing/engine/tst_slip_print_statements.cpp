@@ -47,6 +47,8 @@ private slots:
     void statementsRunOnTheServer();
     void slipDataSetSelectsOnlyPrintableSlips();
     void memberWithoutCityGetsHisSlip();
+    void billingReportKeepsPayersWithoutCity_data();
+    void billingReportKeepsPayersWithoutCity();
 };
 
 void tst_SlipPrintStatements::initTestCase()
@@ -162,9 +164,9 @@ void tst_SlipPrintStatements::billingReportDefaults()
              QStringList(
                  {"Select COB_CB.ID_COB_CB, COB_CB.TIP, COB_CB.DOC, COB_CB.DAT_V, COB_CB.SLD, PMV.ID_PMV, CID.ID_CID, "
                   "Concat(CID.NOM, ' / ', CID.EST) as CIDEST, ASS.NOM, ASS.CEL, ASS.TEL, PLC.ID_PLC, PLC.CNT From "
-                  "COB_CB, PMV, CID, ASS, PLC ",
+                  "COB_CB, PMV, ASS Left Join CID on (ASS.ID_CID = CID.ID_CID), PLC ",
                   "Where (COB_CB.ID_PMV = PMV.ID_PMV) and (COB_CB.TIP = 'A') and (DAT_V >= '2026-04-01') and (DAT_V "
-                  "<= '2026-04-30') and (COB_CB.ID_EMPASS = ASS.ID_ASS) and (ASS.ID_CID = CID.ID_CID) and "
+                  "<= '2026-04-30') and (COB_CB.ID_EMPASS = ASS.ID_ASS) and "
                   "(COB_CB.ID_PLC = PLC.ID_PLC) and (COB_CB.SLD > '0') Order By DAT_V"}));
 }
 
@@ -178,7 +180,8 @@ void tst_SlipPrintStatements::billingReportBothHalvesAndExcludedAccounts()
     const QStringList lines = BillingReportStatement(s);
     QCOMPARE(lines.size(), 4);
     QVERIFY(lines[1].endsWith(" and (COB_CB.SLD > '0') Union "));
-    QVERIFY(lines[2].endsWith("EMP.NOM, EMP.CEL, EMP.TEL, PLC.ID_PLC, PLC.CNT From COB_CB, PMV, CID, EMP, PLC "));
+    QVERIFY(lines[2].endsWith("EMP.NOM, EMP.CEL, EMP.TEL, PLC.ID_PLC, PLC.CNT From COB_CB, PMV, EMP Left Join CID on "
+                              "(EMP.ID_CID = CID.ID_CID), PLC "));
     const QString accounts =
         " and (COB_CB.ID_PLC = PLC.ID_PLC) and ((COB_CB.ID_PLC <> '00001') and (COB_CB.ID_PLC <> '00002'))";
     for (int i : {1, 3}) {
@@ -290,6 +293,59 @@ void tst_SlipPrintStatements::memberWithoutCityGetsHisSlip()
         rows << q.value("ID_COB_CB").toString() + "|" + q.value("CIDEST").toString();
     rows.sort();
     QCOMPARE(rows, (QStringList{"000001|CAMPINAS / SP", "000004|"}));
+}
+
+void tst_SlipPrintStatements::billingReportKeepsPayersWithoutCity_data()
+{
+    QTest::addColumn<int>("payers");
+    QTest::addColumn<QString>("cityLow");
+    QTest::addColumn<QString>("cityHigh");
+    QTest::addColumn<QStringList>("rows"); // document | payer's city
+    const QStringList all = {"000011|CAMPINAS / SP", "000012|", "000013|", "000014|CAMPINAS / SP", "000015|"};
+    QTest::newRow("both payers") << int(BillingReportPayers::Both) << kDefaultMemberLow << kDefaultMemberHigh << all;
+    QTest::newRow("members") << int(BillingReportPayers::Members) << kDefaultMemberLow << kDefaultMemberHigh
+                             << all.mid(0, 3);
+    QTest::newRow("companies") << int(BillingReportPayers::Companies) << kDefaultMemberLow << kDefaultMemberHigh
+                               << all.mid(3);
+    // A range of cities asked for leaves out the payers outside it.
+    QTest::newRow("one city") << int(BillingReportPayers::Both) << "00001" << "00001"
+                              << QStringList{"000011|CAMPINAS / SP", "000014|CAMPINAS / SP"};
+}
+
+// Five open documents of payers with a city, without one and with a city
+// code no longer registered: the "Em Aberto" statement lists all five.
+void tst_SlipPrintStatements::billingReportKeepsPayersWithoutCity()
+{
+    QFETCH(int, payers);
+    QFETCH(QString, cityLow);
+    QFETCH(QString, cityHigh);
+    QFETCH(QStringList, rows);
+    using TestDatabase::Exec;
+    for (const char *table : {"COB_CB", "ASS", "EMP"})
+        Exec(QString("Delete From ") + table);
+    Exec("Insert Ignore Into CID (ID_CID, NOM, EST) Values ('00001', 'CAMPINAS', 'SP')");
+    Exec("Insert Ignore Into PMV (ID_PMV, NOM, ID_CID) Values ('101', 'SEDE', '00001')");
+    Exec("Insert Ignore Into PLC (ID_PLC, DES, CNT) Values ('00001', 'MENSALIDADE', '01010000000')");
+    Exec("Insert Into ASS (ID_ASS, NOM, ID_CID) Values ('00001', 'MARIA', '00001'), ('00002', 'JOSE', ''), "
+         "('00003', 'ANA', '00099')");
+    Exec("Insert Into EMP (ID_EMP, NOM, ID_CID) Values ('00004', 'ACME', '00001'), ('00005', 'BETA', '')");
+    Exec("Insert Into COB_CB (ID_COB_CB, TIP, ID_PMV, ID_EMPASS, ID_PLC, DOC, DAT_E, DAT_V, VLR, SLD, VLR_BX) Values "
+         "('000011', 'A', '101', '00001', '00001', 'D1', '2026-04-01', '2026-04-10', 150, 150, 0), "
+         "('000012', 'A', '101', '00002', '00001', 'D2', '2026-04-01', '2026-04-11', 150, 150, 0), "
+         "('000013', 'A', '101', '00003', '00001', 'D3', '2026-04-01', '2026-04-12', 150, 50, 100), "
+         "('000014', 'E', '101', '00004', '00001', 'D4', '2026-04-01', '2026-04-13', 150, 150, 0), "
+         "('000015', 'G', '101', '00005', '00001', 'D5', '2026-04-01', '2026-04-14', 150, 150, 0)");
+    BillingReportSelection s = AprilReport();
+    s.payers = BillingReportPayers(payers);
+    s.cityLow = cityLow;
+    s.cityHigh = cityHigh;
+    QSqlQuery q(MainDb());
+    const QString sql = BillingReportStatement(s).join('\n');
+    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text() + "\n" + sql));
+    QStringList got;
+    while (q.next())
+        got << q.value("ID_COB_CB").toString() + "|" + q.value("CIDEST").toString();
+    QCOMPARE(got, rows);
 }
 
 QTEST_GUILESS_MAIN(tst_SlipPrintStatements)
