@@ -130,7 +130,7 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
             TextStyle s = heading;
             s.alignment = Columns[i].alignment | Qt::AlignTop;
             summary.text(QRectF(spans[i].first + kCellPadding, 3, spans[i].second - 2 * kCellPadding, 4.5),
-                         Columns[i].format.apply(QVariant(totals[t].toSql())), s);
+                         Columns[i].format.apply(QVariant(ReadTotals.value(TotalFields[t], totals[t]).toSql())), s);
             break;
         }
     }
