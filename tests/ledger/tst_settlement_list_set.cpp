@@ -327,9 +327,8 @@ void TestSettlementListSet::totalsFollowTheRows()
     const bool posting = IsPosting(book);
     // The expected sums in the RowSums order, from value, balance and settled.
     const auto sums = [posting](const char *value, const char *balance, const char *settled) {
-        return posting ? QStringLiteral("%1|0.00|%2|0.00").arg(QString::fromLatin1(balance), QString::fromLatin1(settled))
-                       : QStringLiteral("%1|%2|%3").arg(QString::fromLatin1(value), QString::fromLatin1(balance),
-                                                        QString::fromLatin1(settled));
+        const QString v = QString::fromLatin1(value), b = QString::fromLatin1(balance), s = QString::fromLatin1(settled);
+        return posting ? QStringLiteral("%1|0.00|%2|0.00").arg(b, s) : QStringLiteral("%1|%2|%3").arg(v, b, s);
     };
     Opened o = OpenListOfOpen(book);
     QVERIFY(o->ListModel()->Paged());
@@ -395,7 +394,7 @@ void TestSettlementListSet::wholeListSummary_data()
     QTest::addColumn<QString>("summary");
     QTest::addColumn<bool>("refused");         // warning icon, not information
     const QStringList three{"100", "80", "20"};
-    const auto text = [](const char *lines) { return QStringLiteral("Baixa em lote concluída!\n\n") + QString::fromUtf8(lines); };
+    const auto text = [](const char *lines) { return kListSummaryOpening + QString::fromUtf8(lines); };
     QTest::newRow("member slip, fresh")
         << Book::MemberSlip << three << QStringList{} << QStringList{} << QString()
         << text("3 Boleto(s) baixado(s), no valor de R$ 200,00.\n0 Boleto(s) já baixado(s), não alterado(s).\n"
