@@ -652,6 +652,16 @@ void MaintenanceForm::MontarLista()
         return;
     const int row = m_model->FillFromStatement(m_fillSql, ListTiebreak(), m_rememberedKey, ListAggregates());
     SetRow(row);
+    ListTotalsRead();
+}
+
+void MaintenanceForm::RereadListedRows()
+{
+    // A list read whole holds its rows and their sums as the search read them.
+    if (!m_model->Paged())
+        return;
+    m_model->RereadRows();
+    ListTotalsRead();
 }
 
 QString MaintenanceForm::ListTiebreak() const
@@ -685,10 +695,10 @@ void MaintenanceForm::B_PESQClick()
     // menu starts with an empty list.
     if (m_firstSearchGuard <= 0) {
         m_firstSearchGuard = 1;
-        // A save that keeps the list as searched: its rows still show what
-        // is stored, not a page read before the save.
+        // A save that keeps the list as searched: its rows and totals still
+        // show what is stored, not a page read before the save.
         if (ListModel())
-            ListModel()->RereadRows();
+            Guarded([this] { RereadListedRows(); });
         return;
     }
     Guarded([this] {
@@ -898,8 +908,12 @@ void MaintenanceForm::PreviewListRows(const QString &reportFormName,
     FDados->QAUX.Close();
     std::unique_ptr<RowSource> rows;
     std::optional<QSqlQuery> query;
-    if (!m_listSql.isEmpty() && m_model->Statement() == m_listSql)
+    if (!m_listSql.isEmpty() && m_model->Statement() == m_listSql) {
+        // The report reads a long list's rows as now stored: the totals it
+        // prints, and those beside the list, are read again with them.
+        RereadListedRows();
         rows = m_model->SetRows();
+    }
     if (!rows) {
         query = RunSql(m_listSql.isEmpty() ? ListQuery() : m_listSql);
         rows = std::make_unique<QueryRowSource>(*query);

@@ -386,11 +386,16 @@ public:
     bool HasAggregates() const { return m_hasAggregates; }
     // Statements run for pages since the last fill (the first one included).
     int PagesRead() const { return m_pagesRead; }
-    // A list read by key forgets the pages it keeps: each row is read again
-    // by key when next shown, as now stored (a row settled or altered by a
-    // save shows its new values); the set, its count and sums stay the
-    // search's. A list read whole keeps its rows.
+    // A list read by key reads again, in one consistent snapshot, the pages
+    // it keeps and the count and sums of its set, as now stored (a row
+    // settled or altered by a save shows its new values, a row gone counts
+    // nothing); a page not kept is read when shown. The set stays the
+    // search's: a row inserted meanwhile waits for the next search. A list
+    // read whole keeps its rows and sums. Throws DbError; nothing changes then.
     void RereadRows();
+    // The rows the last reading of the sums counted (the search's, or
+    // RereadRows'): the set's rows still stored.
+    qint64 AggregatedRows() const { return m_aggregatedRows; }
 
     bool HasRows() const { return m_count > 0; }
     int DataRows() const { return m_count; }
@@ -447,6 +452,8 @@ private:
     QString m_tiebreak;
     QVariantList m_aggregates;
     bool m_hasAggregates = false;
+    QStringList m_aggregateExpressions; // what the search summed, summed again by RereadRows
+    qint64 m_aggregatedRows = 0;
     QStringList m_computedFields;
     std::function<QVariant(const QString &field, int row)> m_computedCell;
 };
@@ -611,8 +618,17 @@ protected:
     virtual QString ListTiebreak() const;
     // Expressions over the list statement's columns the server sums with the
     // row count ("Sum(SLD)"), read back through ListModel()->Aggregates() in
-    // MontarLista: the totals under a list of any length.
+    // ListTotalsRead: the totals under a list of any length.
     virtual QStringList ListAggregates() const;
+    // The list's count and sums were read: by a search (after MontarLista
+    // filled the list), or again over the same set when the kept rows are
+    // read again after a save or before a print. A form with totals beside
+    // its list shows (and prints) them from here, so they are those of the
+    // rows shown.
+    virtual void ListTotalsRead() {}
+    // A list read by key: its kept rows and the count and sums of the same
+    // set read again (MaintenanceListModel::RereadRows), then ListTotalsRead.
+    void RereadListedRows();
     // Lists the rows of `sql` (MontarLista with it) and keeps it as the last
     // search's statement; a failed listing keeps none. Takes a copy: the
     // statement passed is often the last one, which this replaces.
@@ -730,8 +746,8 @@ protected:
     // and the report logo (before ConfigureReport).
     ListReport DescribedListReport() const;
     // Hands the last search's set to `preview` (read forward by key, in
-    // groups, for a long list; the rows held for a short one), with
-    // `reportFormName` in `Tela` meanwhile.
+    // groups, for a long list, its totals read again first; the rows held
+    // for a short one), with `reportFormName` in `Tela` meanwhile.
     void PreviewListRows(const QString &reportFormName, const std::function<void(RowSource &rows)> &preview);
     // What picker mode hands back; `byDoubleClick` false for Enter in the search box.
     virtual QString PickedKey(bool byDoubleClick) const;

@@ -235,6 +235,8 @@ void MaintenanceListModel::resetRows()
     m_tiebreak.clear();
     m_aggregates.clear();
     m_hasAggregates = false;
+    m_aggregateExpressions.clear();
+    m_aggregatedRows = 0;
     m_pagesRead = 0;
 }
 
@@ -378,6 +380,8 @@ int MaintenanceListModel::FillFromStatement(const QString &statement, const QStr
             if (counted) {
                 m_aggregates = counted->values;
                 m_hasAggregates = true;
+                m_aggregateExpressions = aggregates;
+                m_aggregatedRows = counted->rows;
             }
             if (!m_paged)
                 whole = RunSql(statement);
@@ -459,9 +463,28 @@ const QVariantList *MaintenanceListModel::rowValues(int row) const
 
 void MaintenanceListModel::RereadRows()
 {
-    if (!m_paged || m_pages.isEmpty())
+    if (!m_paged)
         return;
-    m_pages.clear();
+    // The rows shown and the sums under them read at one moment: another
+    // station's save lands in both or in neither.
+    QHash<int, Page> pages;
+    std::optional<ListAggregates> counted;
+    InConsistentSnapshot([&] {
+        if (m_hasAggregates)
+            counted = ReadListAggregatesOfKeys(m_statement, m_tiebreak, m_keys, m_aggregateExpressions);
+        for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it) {
+            Page page;
+            page.rows = readPage(it.key(), false);
+            page.used = it->used;
+            pages.insert(it.key(), std::move(page));
+            ++m_pagesRead;
+        }
+    });
+    m_pages = std::move(pages);
+    if (counted) {
+        m_aggregates = counted->values;
+        m_aggregatedRows = counted->rows;
+    }
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 

@@ -8,6 +8,7 @@
 #include "app/search_period.h"
 #include "ledger/due_date_questions.h"
 #include "billing/engine/document_batch.h"
+#include "billing/slip_report.h"
 #include "ledger/engine/posting_lock.h"
 #include "ledger/settlement_entry.h"
 #include "billing/engine/slip_instructions.h"
@@ -533,6 +534,15 @@ QString BillingDocumentForm::PrintSubtitle() const
            + QStringLiteral("\"");
 }
 
+void BillingDocumentForm::PreviewSlipList(const QString &reportFormName, TFBOL_ASS_I &report)
+{
+    // Set once the rows are handed over: a long list's totals are read again with them.
+    PreviewListRows(reportFormName, [&](RowSource &rows) {
+        report.Totals1 = {{QStringLiteral("VLR"), m_totals.values}, {QStringLiteral("SLD"), m_totals.balances}};
+        TFBOL_ASS_I::Preview(report.MOD_01(rows));
+    });
+}
+
 bool BillingDocumentForm::SearchAllowed()
 {
     if (CB_PER->isChecked() && EditDAT_F->date() < EditDAT_I->date()) {
@@ -559,9 +569,8 @@ QStringList BillingDocumentForm::ListAggregates() const
     return ListTotals::Aggregates();
 }
 
-void BillingDocumentForm::MontarLista()
+void BillingDocumentForm::ListTotalsRead()
 {
-    MaintenanceForm::MontarLista();
     m_totals = ListTotals();
     const MaintenanceListModel *model = ListModel();
     if (model->HasAggregates()) {

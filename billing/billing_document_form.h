@@ -114,6 +114,8 @@ struct BillingDocumentKind {
                                              const QString &logKey) const;
 };
 
+class TFBOL_ASS_I;
+
 class BillingDocumentForm : public MaintenanceForm, public SettlementHost {
     Q_OBJECT
 public:
@@ -187,6 +189,9 @@ public:
 
     // The printed list's subtitle: the period (even unticked) and the search column.
     QString PrintSubtitle() const;
+    // Previews the list (`MOD_01` of `report`) with the totals as the list
+    // read them, those the form shows beside it.
+    void PreviewSlipList(const QString &reportFormName, TFBOL_ASS_I &report);
 
     // The document on the screen (key, payer, codes and amounts as shown).
     BillingDocument ScreenDocument() const;
@@ -200,7 +205,7 @@ public slots:
     void FormShow() override;
     void AtivarButoes() override;
     void DesativarButoes() override;
-    void MontarLista() override;
+    void ListTotalsRead() override;
     void B_ALTERARClick() override;
     void B_CANCELARClick() override;
     void B_NOVOClick() override;

@@ -47,6 +47,7 @@ SettlementPageDescription BillingDocumentKind::SettlementDescription(const QStri
         "lançados, porem com o mesmo Portador, Composição de Caixa, Nº Documento e Data da Baixa! Então verifique "
         "antes de Gravar Baixa.");
     d.listSettledText = QStringLiteral(" Boleto(s) baixado(s).");
+    d.listNoun = QStringLiteral("Boleto(s)");
     if (!settlementListLogText.isEmpty())
         d.listLogRows = {{LogOperation::Insert, settlementListLogText}};
     d.cancelRearmsFirstSearch = true;

@@ -107,7 +107,7 @@ void TFBOL_ASS_P::PrintList()
     report.RODAPE1 = described.RODAPE;
     report.EditLOGO1 = described.EditLOGO;
     report.EditLOGO1Stretch = described.EditLOGOStretch;
-    PreviewListRows(kReportFormName, [&](RowSource &rows) { TFBOL_ASS_I::Preview(report.MOD_01(rows)); });
+    PreviewSlipList(kReportFormName, report);
 }
 
 void TFBOL_ASS_P::B_GLOTEClick()

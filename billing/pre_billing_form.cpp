@@ -527,9 +527,8 @@ QStringList TFBOL_PRE_P::ListAggregates() const
     return ListTotals::Aggregates(false);
 }
 
-void TFBOL_PRE_P::MontarLista()
+void TFBOL_PRE_P::ListTotalsRead()
 {
-    MaintenanceForm::MontarLista();
     ListTotals totals;
     MaintenanceListModel *model = ListModel();
     if (model->HasAggregates()) {

@@ -84,7 +84,7 @@ public:
 
 public slots:
     void FormShow() override;
-    void MontarLista() override;
+    void ListTotalsRead() override;
     QStringList ListAggregates() const override;
     void B_NOVOClick() override;
     void B_ALTERARClick() override;

@@ -575,6 +575,7 @@ ReportDocument TFBOL_ASS_I::MOD_01(RowSource &rows) const
     list.Columns = SlipListColumns(QStringLiteral("ID_COB_CB"));
     list.Columns[1].field = PayerColumn1;
     AddSlipListTotals(list);
+    list.ReadTotals = Totals1;
     return list.MOD_01(rows);
 }
 

@@ -178,6 +178,9 @@ public:
     QString RODAPE1;
     QImage EditLOGO1;
     bool EditLOGO1Stretch = false;
+    // The value and balance sums ("VLR", "SLD") as the form's list read
+    // them; empty: the sums of the rows printed.
+    QHash<QString, Amount> Totals1;
 
     // `MOD_03`.
     ReceiptLabels Receipt;

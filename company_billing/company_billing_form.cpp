@@ -448,5 +448,5 @@ void TFBOL_EMP_P::PrintList()
     report.RODAPE1 = described.RODAPE;
     report.EditLOGO1 = described.EditLOGO;
     report.EditLOGO1Stretch = described.EditLOGOStretch;
-    PreviewListRows(m_twin.reportFormName, [&](RowSource &rows) { TFBOL_ASS_I::Preview(report.MOD_01(rows)); });
+    PreviewSlipList(m_twin.reportFormName, report);
 }

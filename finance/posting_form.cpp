@@ -521,9 +521,8 @@ void TFLAN::LimparLista()
     ClearChart();
 }
 
-void TFLAN::MontarLista()
+void TFLAN::ListTotalsRead()
 {
-    MaintenanceForm::MontarLista();
     m_totals = {};
     const MaintenanceListModel *model = ListModel();
     if (model->HasAggregates()) {
@@ -732,9 +731,12 @@ void TFLAN::PrintList()
     report.RODAPE = described.RODAPE;
     report.EditLOGO = described.EditLOGO;
     report.EditLOGOStretch = described.EditLOGOStretch;
-    PostingTotalsPanel::CopyTo(m_totals, report);
-    PreviewListRows(QString::fromLatin1(TFLAN_I::Name),
-                    [&](RowSource &rows) { report.PreviewMOD_01(rows, this); });
+    // The totals as read with the rows the report prints (a long list's are
+    // read again first), the panel's too.
+    PreviewListRows(QString::fromLatin1(TFLAN_I::Name), [&](RowSource &rows) {
+        PostingTotalsPanel::CopyTo(m_totals, report);
+        report.PreviewMOD_01(rows, this);
+    });
 }
 
 bool TFLAN::FormKeyPress(QKeyEvent *event)

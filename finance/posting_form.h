@@ -149,7 +149,7 @@ public slots:
     void EditVLRExit();
     void RG_LOTClick();
     void LimparLista() override;
-    void MontarLista() override;
+    void ListTotalsRead() override;
     QStringList ListAggregates() const override;
     void B_PESQClick() override;
     void LabelVERCONTATOClick();

@@ -43,6 +43,7 @@ SettlementPageDescription PostingSettlementPage(const PostingFormTexts &t)
         "estão lançados, porem com o mesmo Portador, Composição de Caixa, Nº Documento e Data da Baixa! Então "
         "verifique antes de Gravar Baixa.");
     d.listSettledText = QStringLiteral(" Lançamento(s) baixado(s).");
+    d.listNoun = QStringLiteral("Lançamento(s)");
     // Both rows of each settlement of a batch are written in its unit of
     // work, after its key was taken and before its two statements.
     d.listLogRows = {{LogOperation::Insert, t.batchInsertLog}, {LogOperation::Alter, t.batchAlterLog}};

@@ -262,7 +262,8 @@ void SettlementPage::settleWholeList(const Settlement &typed)
     // document gone meanwhile is passed over by the engine.
     const QStringList records = m_form->ListModel()->SetKeys();
     const bool postings = m_d.book == SettlementBook::Postings;
-    int settled = 0;
+    ListRunSummary summary;
+    summary.listed = int(records.size());
     QString last = typed.documentKey;
     // Each row's log rows name the row settled.
     SettlementHook rows;
@@ -278,8 +279,10 @@ void SettlementPage::settleWholeList(const Settlement &typed)
     const ListStepDone done = [&](const SettlementResult &r) {
         const Settlement &s = r.settlement;
         last = s.documentKey;
-        // Settled meanwhile, or gone: nothing was paid, nothing is counted or
-        // shown (a message for each row of a long list would tell nothing more).
+        summary.add(r);
+        // Settled meanwhile, or gone: nothing was paid, and no message of its
+        // own (one for each row of a long list would tell nothing more); the
+        // summary counts it.
         if (r.outcome == SettlementResult::Outcome::NotFound || r.outcome == SettlementResult::Outcome::AlreadySettled)
             return true;
         if (postings && m_d.listShowsEachRow) {
@@ -289,18 +292,23 @@ void SettlementPage::settleWholeList(const Settlement &typed)
                 amount->SetValue(Amount());
             Entry->ComputeNet();
         }
-        if (r.recorded()) {
-            ++settled;
+        if (r.recorded())
             return true;
-        }
         // A lock or a server error holds for the rows after it too.
-        return Entry->ContinueList(r, QString::number(settled) + m_d.listSettledText);
+        return Entry->ContinueList(r, QString::number(summary.settled) + m_d.listSettledText);
     };
     if (postings)
         RecordPostingBalanceSettlements(typed, records, rows, done);
     else
         RecordBalanceSettlements(typed, records, rows, done);
     afterSettlement(last, QString());
+    // Once the list shows the run's result: what was done, also when it
+    // settled nothing.
+    const QString text = summary.Text(m_d.listNoun);
+    if (summary.refused > 0)
+        ShowWarning(text);
+    else
+        ShowInformation(text);
 }
 
 void SettlementPage::afterSettlement(const QString &record, const QString &settlementKey)

@@ -66,6 +66,7 @@ struct SettlementPageDescription {
     // The whole list ("Baixar Lote").
     QString listNotice;       // shown when the box is ticked
     QString listSettledText;  // after the count: " Boleto(s) baixado(s)."
+    QString listNoun;         // the records in the run's summary: "Boleto(s)"
     // Written with each row's settlement, in its unit of work.
     QList<SettlementLogRow> listLogRows;
     // Each row is shown in the entry while it is settled.

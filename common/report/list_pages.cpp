@@ -1,5 +1,6 @@
 #include "list_pages.h"
 
+#include "common/amount.h"
 #include "common/sql.h"
 #include "common/unit_of_work.h"
 
@@ -335,6 +336,53 @@ RowsOfKeys ReadRowsOfKeys(const QString &statement, const QString &tiebreak, con
         result.rows.insert(key, std::move(row));
     }
     return result;
+}
+
+namespace {
+
+// Two sums of one aggregate as the server gave them; Null adds nothing.
+QVariant AddedSums(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull())
+        return b;
+    if (b.isNull())
+        return a;
+    const std::optional<Amount> x = Amount::tryFromSql(a.toString().trimmed());
+    const std::optional<Amount> y = Amount::tryFromSql(b.toString().trimmed());
+    if (x && y)
+        return (*x + *y).toSql();
+    return a.toLongLong() + b.toLongLong();
+}
+
+} // namespace
+
+ListAggregates ReadListAggregatesOfKeys(const QString &statement, const QString &tiebreak, const QStringList &keys,
+                                        const QStringList &aggregates, const QSqlDatabase &db)
+{
+    // Each group stays under the server's in_predicate_conversion_threshold;
+    // a statement of a few groups keeps a long set to a few round trips
+    // without a statement the size of the whole set.
+    constexpr qsizetype kGroupKeys = 500;
+    constexpr qsizetype kGroupsPerStatement = 20;
+    ListAggregates total;
+    if (keys.isEmpty()) {
+        total.values = QVariantList(aggregates.size());
+        return total;
+    }
+    for (qsizetype at = 0; at < keys.size(); at += kGroupKeys * kGroupsPerStatement) {
+        QStringList groups;
+        const qsizetype end = qMin(keys.size(), at + kGroupKeys * kGroupsPerStatement);
+        for (qsizetype g = at; g < end; g += kGroupKeys)
+            groups << ListRowsOfKeysStatement(statement, tiebreak, keys.mid(g, qMin(kGroupKeys, end - g)));
+        const ListAggregates part = ReadListAggregates(groups.join(QStringLiteral("\nUnion All\n")), aggregates, db);
+        total.rows += part.rows;
+        if (total.values.isEmpty())
+            total.values = part.values;
+        else
+            for (qsizetype i = 0; i < total.values.size(); ++i)
+                total.values[i] = AddedSums(total.values.at(i), part.values.value(i));
+    }
+    return total;
 }
 
 KeyedRowSource::KeyedRowSource(QString statement, QString tiebreak, QStringList keys, int groupRows, QSqlDatabase db)

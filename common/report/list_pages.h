@@ -103,6 +103,16 @@ struct RowsOfKeys {
 RowsOfKeys ReadRowsOfKeys(const QString &statement, const QString &tiebreak, const QStringList &keys,
                           const QSqlDatabase &db = MainDb());
 
+// The count and `aggregates` of the rows of `keys` as now stored (the rows
+// ListRowsOfKeysStatement reads): what ReadListAggregates gives for a whole
+// statement, over a search's set instead. A key whose row is gone counts
+// nothing. The keys go in groups (as KeyedRowSource reads them), several
+// groups to a statement; the aggregates are sums of amounts, and the sums of
+// two statements are added exactly. Run it in one consistent snapshot for a
+// reading of one moment.
+ListAggregates ReadListAggregatesOfKeys(const QString &statement, const QString &tiebreak, const QStringList &keys,
+                                        const QStringList &aggregates, const QSqlDatabase &db = MainDb());
+
 // The rows of a set of keys in the keys' order, read forward in groups by
 // key, once: what a report or an export reads of a long list. A key whose row
 // is gone still gives a row: its key (under the tiebreak's column name and

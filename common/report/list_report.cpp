@@ -129,8 +129,9 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
                 continue;
             TextStyle s = heading;
             s.alignment = Columns[i].alignment | Qt::AlignTop;
+            const Amount total = ReadTotals.value(TotalFields[t], totals[t]);
             summary.text(QRectF(spans[i].first + kCellPadding, 3, spans[i].second - 2 * kCellPadding, 4.5),
-                         Columns[i].format.apply(QVariant(totals[t].toSql())), s);
+                         Columns[i].format.apply(QVariant(total.toSql())), s);
             break;
         }
     }

@@ -6,9 +6,11 @@
 // count of lines; a page footer with `RODAPE` and the date and time of
 // printing. It prints even when the query is empty.
 #include "band_report.h"
+#include "common/amount.h"
 #include "field_format.h"
 #include "row_source.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -64,6 +66,10 @@ public:
     // sum under its own column in that column's format, beside the count.
     // Sums are exact: each value is read as a decimal text, never a double.
     QStringList TotalFields;
+    // Sums of TotalFields read with the list the form shows (the totals
+    // beside it), printed instead of the printed rows' sums: the print and
+    // the screen tell one reading. A field not here is summed from the rows.
+    QHash<QString, Amount> ReadTotals;
     // Which lines "Quantidade de Registros Listados:" counts; unset: every
     // line. A list that lays out lines of its own between the records
     // (balances, blanks, totals) counts only the records.

@@ -591,9 +591,15 @@ bool SettleListUnit(const Book &book, const Settlement &typed, const QStringList
         w.documentKey = record;
         r.settlement = w;
         const auto found = documents.find(record);
-        // Gone, or (a posting) settled meanwhile: nothing left to pay.
-        if (found == documents.end() || (book.posting && found->balance.cents() <= 0)) {
+        // Gone: nothing left to pay.
+        if (found == documents.end()) {
             r.outcome = SettlementResult::Outcome::NotFound;
+            steps << r;
+            continue;
+        }
+        // A posting settled meanwhile: nothing open.
+        if (book.posting && found->balance.cents() <= 0) {
+            r.outcome = SettlementResult::Outcome::AlreadySettled;
             steps << r;
             continue;
         }
@@ -748,6 +754,42 @@ SettlementResult UndoPostingSettlement(const QString &key, const SettlementTests
                                        const SettlementHook &beforeWrite, const QSqlDatabase &db)
 {
     return Undo(PostingBook(), key, tests, beforeWrite, db);
+}
+
+void ListRunSummary::add(const SettlementResult &r)
+{
+    switch (r.outcome) {
+    case SettlementResult::Outcome::Recorded:
+        ++settled;
+        amount += r.settlement.net;
+        break;
+    case SettlementResult::Outcome::AlreadySettled:
+        ++alreadySettled;
+        break;
+    case SettlementResult::Outcome::NotFound:
+        ++gone;
+        break;
+    default:
+        ++refused;
+        break;
+    }
+}
+
+QString ListRunSummary::Text(const QString &noun) const
+{
+    const auto line = [&noun](int count, const QString &what) {
+        return QString::number(count) + QLatin1Char(' ') + noun + QLatin1Char(' ') + what;
+    };
+    QStringList lines = {
+        line(settled, QStringLiteral("baixado(s), no valor de R$ ") + amount.toGroupedText() + QLatin1Char('.')),
+        line(alreadySettled, QStringLiteral("já baixado(s), não alterado(s).")),
+        line(refused, QStringLiteral("recusado(s).")),
+    };
+    if (gone > 0)
+        lines << line(gone, QStringLiteral("excluído(s) após a pesquisa, não baixado(s)."));
+    if (notReached() > 0)
+        lines << line(notReached(), QStringLiteral("não processado(s): a baixa em lote foi interrompida."));
+    return QStringLiteral("Baixa em lote concluída!\n\n") + lines.join(QLatin1Char('\n'));
 }
 
 void RecordBalanceSettlements(const Settlement &typed, const QStringList &documents, const SettlementHook &beforeWrite,

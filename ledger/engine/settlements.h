@@ -141,6 +141,27 @@ SettlementResult RecordBalanceSettlement(const Settlement &s, const SettlementTe
 // settles its rows again one unit each, so the list stops at the row that
 // fails as it would row by row.
 using ListStepDone = std::function<bool(const SettlementResult &r)>;
+
+// What a whole-list run did, told once when it ends: each row's result as
+// `done` is told it, and the rows the run never reached after a stop.
+struct ListRunSummary {
+    int listed = 0;         // the rows the run was given
+    int settled = 0;
+    Amount amount;          // the net of the settlements written
+    int alreadySettled = 0; // passed over: nothing open and already settled
+    int gone = 0;           // passed over: deleted since the search
+    int refused = 0;        // the holder's limit or lock, the balance, a full register, a server error
+
+    void add(const SettlementResult &r);
+    // Rows after the one that stopped the run.
+    int notReached() const { return qMax(0, listed - settled - alreadySettled - gone - refused); }
+    // The lines of the run's message, `noun` the records' plural
+    // ("Boleto(s)"): what was settled and for how much, what was passed over
+    // as already settled and what was refused, then what was passed over as
+    // gone and what was not reached when there were any.
+    QString Text(const QString &noun) const;
+};
+
 void RecordBalanceSettlements(const Settlement &typed, const QStringList &documents, const SettlementHook &beforeWrite,
                               const ListStepDone &done, const QSqlDatabase &db = MainDb());
 
@@ -176,7 +197,8 @@ SettlementResult RecordPostingSettlement(const Settlement &s, bool raiseAmount =
 SettlementResult AlterPostingSettlement(const Settlement &s, const SettlementTests &tests = {},
                                         const SettlementHook &beforeWrite = {}, const QSqlDatabase &db = MainDb());
 // The postings' whole list, by the rules above: a posting without an open
-// balance (settled meanwhile) or gone is passed over as NotFound.
+// balance (settled meanwhile) is passed over as AlreadySettled, one gone as
+// NotFound.
 void RecordPostingBalanceSettlements(const Settlement &typed, const QStringList &postings,
                                      const SettlementHook &beforeWrite, const ListStepDone &done,
                                      const QSqlDatabase &db = MainDb());

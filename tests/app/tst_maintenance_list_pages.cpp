@@ -112,6 +112,7 @@ private slots:
     void otherStationWritesBetweenPageReads();
     void keyStatements_data();
     void keyStatements();
+    void setSumsReadAgainByKey();
 
 private:
     std::unique_ptr<TFPAG_P> open()
@@ -490,6 +491,44 @@ void TestMaintenanceListPages::keyStatements()
     // The server takes both.
     RunSql(keys);
     RunSql(rows);
+}
+
+// The count and sums of a search's set read again by key: a row gone since
+// counts nothing, a row inserted since is not in the set, and a set longer
+// than one statement's groups is added up exactly across its statements.
+void TestMaintenanceListPages::setSumsReadAgainByKey()
+{
+    const QString statement = QStringLiteral("Select * From PAG\nOrder By NOM");
+    const QString tiebreak = QStringLiteral("PAG.ID_PAG");
+    const QStringList sums = ListTotals::Aggregates(false);
+    QStringList searched = ReadListKeys(statement, tiebreak);
+    QCOMPARE(searched.size(), kRows);
+    // Keys of rows gone before the ones still stored push these across the
+    // first statement's groups.
+    QStringList keys;
+    for (int i = 0; i < 9000; ++i)
+        keys << QStringLiteral("X%1").arg(i, 5, 10, QLatin1Char('0'));
+    keys << searched;
+    {
+        OtherStation other;
+        RunSql(QStringLiteral("Delete From PAG Where ID_PAG In ('%1', '%2')").arg(searched.at(3), searched.last()),
+               other.db());
+        RunSql(QStringLiteral("Insert Into PAG Values ('Y00001', 'MARIA', 500.00, 7.00)"), other.db());
+        RunSql(QStringLiteral("Update PAG Set VLR = VLR + 1000 Where ID_PAG = '%1'").arg(searched.at(2000)), other.db());
+    }
+    const ListAggregates expected =
+        ReadListAggregates(QStringLiteral("Select * From PAG Where ID_PAG <> 'Y00001'"), sums);
+    QCOMPARE(expected.rows, qint64(kRows - 2));
+    const ListAggregates read = ReadListAggregatesOfKeys(statement, tiebreak, keys, sums);
+    QCOMPARE(read.rows, expected.rows);
+    QCOMPARE(ListTotals::FromAggregates(read.values).values, ListTotals::FromAggregates(expected.values).values);
+    QCOMPARE(ListTotals::FromAggregates(read.values).balances, ListTotals::FromAggregates(expected.values).balances);
+
+    // Nothing of the set left: no row, no sum.
+    const ListAggregates none = ReadListAggregatesOfKeys(statement, tiebreak, keys.mid(0, 9000), sums);
+    QCOMPARE(none.rows, qint64(0));
+    QCOMPARE(none.values.size(), sums.size());
+    QVERIFY(none.values.first().isNull());
 }
 
 QTEST_MAIN(TestMaintenanceListPages)

@@ -415,6 +415,20 @@ inline void StartWholeList(Opened &o, const QString &key)
     o.entry()->CB_LOTE->click();
 }
 
+// How the one message that ends a whole-list run opens.
+inline const QString kListSummaryOpening = QStringLiteral("Baixa em lote concluída!\n\n");
+
+// The texts shown before the message that ends a whole-list run, which must
+// be the last one shown ("no summary" otherwise).
+inline QStringList TextsBeforeListSummary(const ScriptedMessages &msgs)
+{
+    QStringList texts = msgs.texts();
+    if (texts.isEmpty() || !texts.last().startsWith(kListSummaryOpening))
+        return {QStringLiteral("no summary")};
+    texts.removeLast();
+    return texts;
+}
+
 } // namespace SettlementPageFixture
 
 Q_DECLARE_METATYPE(SettlementPageFixture::Book)

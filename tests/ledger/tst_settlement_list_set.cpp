@@ -1,11 +1,16 @@
 // "Baixar Lote" over a list longer than a page while another station works
 // on it: the run settles the set the search counted, each open document once,
 // and nothing the other station deleted or inserted meanwhile; a document the
-// other station settled meanwhile is paid once in all.
+// other station settled meanwhile is paid once in all. The totals beside the
+// list, and those printed, follow the rows it shows; the run ends telling
+// what it did.
 #include "common/db.h"
+#include "common/report/report_document.h"
 #include "common/sql.h"
 #include "company_billing/company_billing_form.h"
 #include "finance/posting_form.h"
+#include "finance/posting_totals_panel.h"
+#include "ledger/engine/list_totals.h"
 #include "ledger/settlement_page.h"
 #include "settlement_page_fixture.h"
 
@@ -44,6 +49,86 @@ Opened OpenListOfOpen(Book book)
     return o;
 }
 
+// The sums of the rows the list shows now, a gone row adding nothing, by
+// the form's rule: "value|balance|settled" of documents,
+// "toPay|toReceive|payments|receipts" of postings.
+QString RowSums(const Opened &o)
+{
+    const MaintenanceListModel *m = o->ListModel();
+    const auto v = [m](const char *field, int row) { return m->Value(QString::fromLatin1(field), row); };
+    if (IsPosting(o.book)) {
+        PostingTotals t;
+        for (int r = 1; r <= m->DataRows(); ++r)
+            if (!m->IsGone(r))
+                t.add(v("TIP", r).toString(), ListedAmount(v("SLD", r)), ListedAmount(v("VLR_BX", r)));
+        return QStringList{t.toPay.toSql(), t.toReceive.toSql(), t.payments.toSql(), t.receipts.toSql()}.join(
+            QLatin1Char('|'));
+    }
+    ListTotals t;
+    for (int r = 1; r <= m->DataRows(); ++r)
+        if (!m->IsGone(r))
+            t.add(v("VLR", r), v("SLD", r), v("VLR_BX", r));
+    return QStringList{t.values.toSql(), t.balances.toSql(), t.settled.toSql()}.join(QLatin1Char('|'));
+}
+
+// The form's totals as RowSums gives them, after checking that its panel
+// shows them.
+QString PanelSums(const Opened &o)
+{
+    if (IsPosting(o.book)) {
+        const PostingTotals &t = o.lan->Totals();
+        const auto *panel = o.lan->findChild<PostingTotalsPanel *>(QStringLiteral("P_SALDOS"));
+        if (!panel)
+            return QStringLiteral("no panel");
+        const QList<QPair<QLabel *, Amount>> shown = {{panel->LabelPAG, t.toPay},
+                                                      {panel->LabelREC, t.toReceive},
+                                                      {panel->LabelPAG_L, t.payments},
+                                                      {panel->LabelREC_L, t.receipts}};
+        for (const auto &[label, amount] : shown)
+            if (label->text() != FormatMoney(0, amount.toText()))
+                return QStringLiteral("panel not showing the totals");
+        return QStringList{t.toPay.toSql(), t.toReceive.toSql(), t.payments.toSql(), t.receipts.toSql()}.join(
+            QLatin1Char('|'));
+    }
+    const BillingDocumentForm *f = o.doc;
+    if (f->LabelREC->text() != f->ListBalances().toGroupedText()
+        || f->LabelREC_L->text() != f->ListSettled().toGroupedText())
+        return QStringLiteral("panel not showing the totals");
+    return QStringList{f->ListValues().toSql(), f->ListBalances().toSql(), f->ListSettled().toSql()}.join(
+        QLatin1Char('|'));
+}
+
+// The texts of the printed list's last page, where its totals are.
+QStringList LastPageTexts(const ReportDocument &doc)
+{
+    QStringList texts;
+    for (const PageText &t : doc.textsOnPage(doc.pageCount()))
+        texts << t.text;
+    return texts;
+}
+
+// The printed totals the form's own are: a document list's value and
+// balance sums under their columns, a posting list's six figures.
+QStringList PrintedFigures(const Opened &o)
+{
+    if (IsPosting(o.book)) {
+        const PostingTotals &t = o.lan->Totals();
+        return {t.toPay.toGroupedText(), t.toReceive.toGroupedText(), t.open().toGroupedText(),
+                t.payments.toGroupedText(), t.receipts.toGroupedText(), t.settled().toGroupedText()};
+    }
+    return {o.doc->ListValues().toGroupedText(), o.doc->ListBalances().toGroupedText()};
+}
+
+// The other station settles `settle` in full and deletes `remove`, both of `book`.
+void OtherStationChanges(Book book, const QStringList &settle, const QStringList &remove)
+{
+    for (const QString &k : settle)
+        OtherStationSettles(book, k, "10,00");
+    OtherStation other;
+    for (const QString &k : remove)
+        RunSql(QStringLiteral("Delete From %1 Where ID_%1 = ").arg(RecordTable(book)) + SqlQuote(k), other.db());
+}
+
 } // namespace
 
 class TestSettlementListSet : public QObject {
@@ -67,6 +152,10 @@ private slots:
     void wholeListSettlesTheCountedSet();
     void settledElsewhereIsPaidOnce_data();
     void settledElsewhereIsPaidOnce();
+    void totalsFollowTheRows_data() { BookRows({Book::CompanySlip, Book::Debit}); }
+    void totalsFollowTheRows();
+    void wholeListSummary_data();
+    void wholeListSummary();
 
 private:
     std::unique_ptr<ScriptedMessages> m_msgs;
@@ -173,14 +262,18 @@ void TestSettlementListSet::settledElsewhereIsPaidOnce()
     m_msgs->clear();
     TypeAndSave(o);
 
-    // Counted: every document the run paid, the one settled in part among them.
+    // Counted: every document the run paid, the one settled in part among
+    // them; the run's summary tells the same after the server's message.
     const int counted = kDocuments - 1 - int(whole.size());
-    QCOMPARE(m_msgs->shown().size(), 1);
-    const QString countText = QString::number(counted)
-                              + (IsPosting(book) ? QStringLiteral(" Lançamento(s) baixado(s).")
-                                                 : QStringLiteral(" Boleto(s) baixado(s)."));
-    QVERIFY2(m_msgs->lastText().contains(QStringLiteral("disco cheio")), qPrintable(m_msgs->lastText()));
-    QVERIFY2(m_msgs->lastText().endsWith(QStringLiteral("\n\n") + countText), qPrintable(m_msgs->lastText()));
+    const QStringList before = TextsBeforeListSummary(*m_msgs);
+    QCOMPARE(before.size(), 1);
+    const QString noun = IsPosting(book) ? QStringLiteral("Lançamento(s)") : QStringLiteral("Boleto(s)");
+    const QString countText = QString::number(counted) + QLatin1Char(' ') + noun + QStringLiteral(" baixado(s).");
+    QVERIFY2(before.first().contains(QStringLiteral("disco cheio")), qPrintable(before.first()));
+    QVERIFY2(before.first().endsWith(QStringLiteral("\n\n") + countText), qPrintable(before.first()));
+    QVERIFY2(m_msgs->lastText().contains(QStringLiteral("\n%1 %2 já baixado(s)").arg(whole.size()).arg(noun)),
+             qPrintable(m_msgs->lastText()));
+    QVERIFY2(m_msgs->lastText().contains(QStringLiteral("\n1 %1 recusado(s).").arg(noun)), qPrintable(m_msgs->lastText()));
 
     const QHash<QString, int> settlements = SettlementsByRecord(book);
     QStringList expectedLog;
@@ -221,6 +314,148 @@ void TestSettlementListSet::settledElsewhereIsPaidOnce()
         const QString balance = o->ListModel()->Value(QStringLiteral("SLD"), row).toString();
         QCOMPARE(Amount::fromSql(balance).toSql(), row == kDocuments ? QStringLiteral("10.00") : QStringLiteral("0.00"));
     }
+}
+
+// A clerk works on a long open list while another station settles, deletes
+// and inserts records of it. After each save made from the list (the first
+// settlement of a record, which keeps the list as searched; an undo, which
+// searches again; "Baixar Lote", which keeps it) the totals beside the list
+// are those of the rows it shows, and "Imprimir" prints the same totals.
+void TestSettlementListSet::totalsFollowTheRows()
+{
+    QFETCH(Book, book);
+    const bool posting = IsPosting(book);
+    // The expected sums in the RowSums order, from value, balance and settled.
+    const auto sums = [posting](const char *value, const char *balance, const char *settled) {
+        const QString v = QString::fromLatin1(value), b = QString::fromLatin1(balance), s = QString::fromLatin1(settled);
+        return posting ? QStringLiteral("%1|0.00|%2|0.00").arg(b, s) : QStringLiteral("%1|%2|%3").arg(v, b, s);
+    };
+    Opened o = OpenListOfOpen(book);
+    QVERIFY(o->ListModel()->Paged());
+    QStringList set = o->ListModel()->SetKeys();
+    QCOMPARE(PanelSums(o), sums("12000.00", "12000.00", "0.00"));
+
+    OtherStationChanges(book, {set.at(700)}, {set.at(900)});
+    Insert(book, QStringLiteral("500000"), QStringLiteral("10"), QStringLiteral("10"));
+    Settle(o, set.first());
+    QCOMPARE(m_msgs->texts(), QStringList{});
+    // The set as searched, its rows and totals as stored: the two settled
+    // and the one gone out of the open balance, the one inserted not in.
+    QCOMPARE(o->RowCount() - 1, kDocuments);
+    QVERIFY(o->ListModel()->IsGone(901));
+    QCOMPARE(o->ListModel()->AggregatedRows(), qint64(kDocuments - 1));
+    QCOMPARE(RowSums(o), sums("11990.00", "11970.00", "20.00"));
+    QCOMPARE(PanelSums(o), RowSums(o));
+
+    // The undo searches again: the list is what is open now.
+    QVERIFY(SelectKey(o.get(), set.first()));
+    SelectSettlement(o, TestDatabase::Scalar(QStringLiteral("Select ID_%1 From %1 Where ID_%2 = ")
+                                                 .arg(SettlementTable(book), RecordTable(book))
+                                             + SqlQuote(set.first())));
+    m_msgs->answer(true);
+    o.page->B_BAIXA_DESClick();
+    QCOMPARE(o->RowCount() - 1, kDocuments - 1);
+    QCOMPARE(RowSums(o), sums("11990.00", "11990.00", "0.00"));
+    QCOMPARE(PanelSums(o), RowSums(o));
+
+    // "Baixar Lote" on the list made stale again.
+    set = o->ListModel()->SetKeys();
+    OtherStationChanges(book, {set.at(10)}, {set.at(20)});
+    StartWholeList(o, set.at(1));
+    m_msgs->clear();
+    TypeAndSave(o);
+    QCOMPARE(m_msgs->shown().size(), 1);
+    QCOMPARE(m_msgs->shown().last().icon, MessageIcon::Information);
+    QCOMPARE(o->RowCount() - 1, kDocuments - 1);
+    QCOMPARE(o->ListModel()->AggregatedRows(), qint64(kDocuments - 2));
+    QCOMPARE(RowSums(o), sums("11980.00", "0.00", "11980.00"));
+    QCOMPARE(PanelSums(o), RowSums(o));
+
+    // Printed after another station's change: the print, the panel and the
+    // rows tell one reading.
+    OtherStationChanges(book, {}, {set.at(30)});
+    const ReportDocument printed = Print(o.get());
+    QVERIFY(printed.pageCount() > 1);
+    QCOMPARE(RowSums(o), sums("11970.00", "0.00", "11970.00"));
+    QCOMPARE(PanelSums(o), RowSums(o));
+    const QStringList texts = LastPageTexts(printed);
+    for (const QString &figure : PrintedFigures(o))
+        QVERIFY2(texts.contains(figure), qPrintable(figure + QStringLiteral(" not in ") + texts.join(u'|')));
+    QVERIFY(texts.contains(QStringLiteral("11.970,00")));
+}
+
+void TestSettlementListSet::wholeListSummary_data()
+{
+    QTest::addColumn<Book>("book");
+    QTest::addColumn<QStringList>("values");   // of 000001, 000002...
+    QTest::addColumn<QStringList>("settled");  // settled in full by another station after the search
+    QTest::addColumn<QStringList>("deleted");  // deleted by it
+    QTest::addColumn<QString>("failing");      // the server refuses this record's settlement
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<bool>("refused");         // warning icon, not information
+    const QStringList three{"100", "80", "20"};
+    const auto text = [](const char *lines) { return kListSummaryOpening + QString::fromUtf8(lines); };
+    QTest::newRow("member slip, fresh")
+        << Book::MemberSlip << three << QStringList{} << QStringList{} << QString()
+        << text("3 Boleto(s) baixado(s), no valor de R$ 200,00.\n0 Boleto(s) já baixado(s), não alterado(s).\n"
+                "0 Boleto(s) recusado(s).")
+        << false;
+    QTest::newRow("company slip, all settled elsewhere")
+        << Book::CompanySlip << three << QStringList{"000001", "000002", "000003"} << QStringList{} << QString()
+        << text("0 Boleto(s) baixado(s), no valor de R$ 0,00.\n3 Boleto(s) já baixado(s), não alterado(s).\n"
+                "0 Boleto(s) recusado(s).")
+        << false;
+    QTest::newRow("guide, one settled and one deleted elsewhere")
+        << Book::Guide << three << QStringList{"000003"} << QStringList{"000001"} << QString()
+        << text("1 Boleto(s) baixado(s), no valor de R$ 80,00.\n1 Boleto(s) já baixado(s), não alterado(s).\n"
+                "0 Boleto(s) recusado(s).\n1 Boleto(s) excluído(s) após a pesquisa, não baixado(s).")
+        << false;
+    QTest::newRow("debit, fresh") << Book::Debit << QStringList{"1500.25", "20"} << QStringList{} << QStringList{}
+                                  << QString()
+                                  << text("2 Lançamento(s) baixado(s), no valor de R$ 1.520,25.\n0 Lançamento(s) já "
+                                          "baixado(s), não alterado(s).\n0 Lançamento(s) recusado(s).")
+                                  << false;
+    QTest::newRow("credit, all settled elsewhere")
+        << Book::Credit << three << QStringList{"000001", "000002", "000003"} << QStringList{} << QString()
+        << text("0 Lançamento(s) baixado(s), no valor de R$ 0,00.\n3 Lançamento(s) já baixado(s), não "
+                "alterado(s).\n0 Lançamento(s) recusado(s).")
+        << false;
+    QTest::newRow("company slip, stale, stopped by the server")
+        << Book::CompanySlip << QStringList{"100", "80", "20", "10"} << QStringList{"000001"} << QStringList{}
+        << QStringLiteral("000003")
+        << text("1 Boleto(s) baixado(s), no valor de R$ 80,00.\n1 Boleto(s) já baixado(s), não alterado(s).\n"
+                "1 Boleto(s) recusado(s).\n1 Boleto(s) não processado(s): a baixa em lote foi interrompida.")
+        << true;
+}
+
+// "Baixar Lote" ends with one summary of what it did, on a list as searched
+// and on one another station changed meanwhile; the messages of the rows
+// refused come before it, as they did.
+void TestSettlementListSet::wholeListSummary()
+{
+    QFETCH(Book, book);
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, settled);
+    QFETCH(QStringList, deleted);
+    QFETCH(QString, failing);
+    QFETCH(QString, summary);
+    QFETCH(bool, refused);
+    Opened o = OpenWithRecords(book, values);
+    StartWholeList(o, QStringLiteral("000002"));
+    for (const QString &k : settled)
+        OtherStationSettles(book, k, qPrintable(Amount::fromSql(values.at(k.toInt() - 1)).toText()));
+    OtherStationChanges(book, {}, deleted);
+    if (!failing.isEmpty())
+        TestDatabase::Exec(QStringLiteral("Create Trigger %1_FAILS Before Insert On %1 For Each Row Begin If NEW.ID_%2 "
+                                          "= %3 Then Signal Sqlstate '45000' Set MESSAGE_TEXT = 'disco cheio'; End If; "
+                                          "End")
+                               .arg(SettlementTable(book), RecordTable(book), SqlQuote(failing)));
+    m_msgs->clear();
+    TypeAndSave(o);
+    QVERIFY(!m_msgs->shown().isEmpty());
+    QCOMPARE(m_msgs->lastText(), summary);
+    QCOMPARE(m_msgs->shown().last().icon, refused ? MessageIcon::Warning : MessageIcon::Information);
+    QCOMPARE(m_msgs->shown().size(), refused ? 2 : 1);
 }
 
 QTEST_MAIN(TestSettlementListSet)

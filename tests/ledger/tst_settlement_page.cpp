@@ -625,7 +625,8 @@ void TestSettlementPage::wholeList()
     e->EditDOC_B->setText(QStringLiteral("LOTE1"));
     m_msgs->clear();
     TypeAndSave(o);
-    QCOMPARE(m_msgs->texts(), QStringList{});
+    QCOMPARE(TextsBeforeListSummary(*m_msgs), QStringList{});
+    QCOMPARE(m_msgs->shown().last().icon, MessageIcon::Information);
     QCOMPARE(StoredSettlements(book), stored);
     QCOMPARE(Amounts(book, QStringLiteral("000001")), amounts.at(0));
     QCOMPARE(Amounts(book, QStringLiteral("000002")), amounts.at(1));
@@ -726,7 +727,8 @@ void TestSettlementPage::wholeListLimitHoldsForFirstRows()
     o.entry()->EditDOC_B->setText(QStringLiteral("lote 1"));
     m_msgs->clear();
     o.page->B_GRAVAR_BXClick();
-    QCOMPARE(m_msgs->texts(), messages);
+    QCOMPARE(TextsBeforeListSummary(*m_msgs), messages);
+    QCOMPARE(m_msgs->shown().last().icon, MessageIcon::Warning);
     QCOMPARE(StoredSettlements(book), stored);
     for (int i = 0; i < values.size(); ++i) {
         const QString key = QStringLiteral("00000") + QString::number(i + 1);
@@ -770,9 +772,10 @@ void TestSettlementPage::failingStatementMidList()
     m_msgs->clear();
     TypeAndSave(o);
     TestDatabase::Exec(QStringLiteral("Drop Trigger SETTLEMENT_FAILS"));
-    QCOMPARE(m_msgs->shown().size(), 1);
-    QVERIFY2(m_msgs->lastText().contains(QStringLiteral("disco cheio")), qPrintable(m_msgs->lastText()));
-    QVERIFY2(m_msgs->lastText().contains(settledText), qPrintable(m_msgs->lastText()));
+    const QStringList before = TextsBeforeListSummary(*m_msgs);
+    QCOMPARE(before.size(), 1);
+    QVERIFY2(before.first().contains(QStringLiteral("disco cheio")), qPrintable(before.first()));
+    QVERIFY2(before.first().contains(settledText), qPrintable(before.first()));
     const bool posting = IsPosting(book);
     QCOMPARE(Amounts(book, QStringLiteral("000001")),
              posting ? QStringLiteral("10.00|0.00|0.00|0.00|10.00") : QStringLiteral("0.00|0.00|0.00|0.00|0.00|10.00"));

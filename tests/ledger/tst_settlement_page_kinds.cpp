@@ -286,7 +286,7 @@ void TestSettlementPageKinds::wholeListStopsWhereTheLimitedHolderRunsOut()
     QCOMPARE(ListedKeys(o.get()).size(), values.size());
     m_msgs->clear();
     TypeAndSave(o, {}, QStringLiteral("00002"), composition);
-    QCOMPARE(m_msgs->texts(), QStringList(refused.size(), kHolderLimitMessage));
+    QCOMPARE(TextsBeforeListSummary(*m_msgs), QStringList(refused.size(), kHolderLimitMessage));
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_%1 From %1 Where TIP = '%2' and SLD <> 0 Order By ID_%1")
                                     .arg(RecordTable(book), IsPosting(book) ? QStringLiteral("D")
                                                                             : QStringLiteral("E"))),

@@ -294,7 +294,7 @@ void TestSettlementPageTwoStations::wholeListPassesOverWhatAnotherStationSettled
     TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
     m_msgs->clear();
     TypeAndSave(o);
-    QCOMPARE(m_msgs->texts(), QStringList{});
+    QCOMPARE(TextsBeforeListSummary(*m_msgs), QStringList{});
     QCOMPARE(StoredSettlements(book), stored);
     for (int i = 0; i < amounts.size(); ++i)
         QCOMPARE(Amounts(book, listed.at(i)), amounts.at(i));

@@ -284,7 +284,10 @@ void TestSettlementReceipts::wholeListOffersNoneAndReprintNamesTheRightClickedRo
     form->P_COB_BX->CB_LOTE->setChecked(true);
     TypeHolderAndComposition(form.get());
     form->Settlements->B_GRAVAR_BXClick();
-    QCOMPARE(m_msgs->texts(), QStringList());
+    // The run's summary alone: no receipt offered.
+    QCOMPARE(m_msgs->texts().size(), 1);
+    QVERIFY2(m_msgs->lastText().startsWith(QStringLiteral("Baixa em lote concluída!")), qPrintable(m_msgs->lastText()));
+    m_msgs->clear();
     // In list order: 000001, 000007, 000009.
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB_BX, ID_COB_CB, Cast(VLR_B As Char) From COB_CB_BX Where "
                                                "ID_COB_CB_BX > '000001' Order By ID_COB_CB_BX")),
