@@ -4,6 +4,7 @@
 // for their data, and Tab walking the page as it reads.
 #include "app/form_registry.h"
 #include "app/maintenance_form.h"
+#include "app/startup.h"
 #include "billing/engine/return_files.h"
 #include "billing/document_batch_form.h"
 #include "billing/return_log_form.h"
@@ -253,7 +254,8 @@ QStringList boxesOverlapping(QWidget *window)
     return overlapping;
 }
 
-// Columns of the file dialog's list narrower than their titles.
+// Columns of the file dialog's list narrower than their titles, or out of
+// the list's sight.
 QStringList fileColumnsCut(QFileDialog *dialog)
 {
     QStringList cut;
@@ -269,6 +271,9 @@ QStringList fileColumnsCut(QFileDialog *dialog)
                                          + 2 * tree->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header))
             cut << QStringLiteral("%1 in %2 px").arg(title).arg(header->sectionSize(i));
     }
+    // The last column is read without scrolling the list sideways.
+    if (header->length() > tree->viewport()->width())
+        cut << QStringLiteral("%1 px of columns in a list %2 px wide").arg(header->length()).arg(tree->viewport()->width());
     return cut;
 }
 
@@ -752,6 +757,13 @@ void TestFormFit::saveAsPdfShowsWholeColumnTitles()
     dialog->move(target->geometry().topLeft());
     dialog->show();
     QVERIFY(settledAfterShowing(dialog));
+    // Qt's Portuguese names the last column "Data de modificação".
+    auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    QVERIFY(tree && tree->model());
+    QStringList titles;
+    for (int i = 0; i < tree->header()->count(); ++i)
+        titles << tree->model()->headerData(i, Qt::Horizontal).toString();
+    QVERIFY2(titles.contains(QStringLiteral("Data de modificação")), qPrintable(titles.join('|')));
     QTRY_VERIFY2(fileColumnsCut(dialog).isEmpty(), qPrintable(fileColumnsCut(dialog).join(QLatin1Char('\n'))));
     QVERIFY(target->availableGeometry().contains(dialog->frameGeometry()));
 }
@@ -854,7 +866,9 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=") + QFile::encodeName(config));
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
-    // As the program starts: read-only boxes look it.
+    // As the program starts: Qt's own texts in Portuguese, read-only boxes
+    // looking it.
+    InstallPortuguese(app);
     GreyReadOnlyBoxes(&app);
     TestFormFit test;
     QTEST_SET_MAIN_SOURCE_PATH
