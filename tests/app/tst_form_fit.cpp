@@ -772,15 +772,19 @@ void TestFormFit::batchWindowStaysOnScreenDuringARun_data()
 {
     QTest::addColumn<QString>("formClass");
     QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("low"); // moved down to the screen's bottom before the run
     for (const char *formClass : {"TFBOL_EMP_L", "TFBOL_GRCSU_L"})
         for (const char *screen : {"notebook", "small"})
-            QTest::addRow("%s on %s", formClass, screen) << QString::fromLatin1(formClass) << QString::fromLatin1(screen);
+            for (bool low : {false, true})
+                QTest::addRow("%s on %s%s", formClass, screen, low ? ", moved down" : "")
+                    << QString::fromLatin1(formClass) << QString::fromLatin1(screen) << low;
 }
 
 void TestFormFit::batchWindowStaysOnScreenDuringARun()
 {
     QFETCH(QString, formClass);
     QFETCH(QString, screen);
+    QFETCH(bool, low);
     ScriptedMessages messages;
     QScreen *target = screenNamed(screen);
     auto *form = qobject_cast<DocumentBatchForm *>(FindForm(formClass)(nullptr));
@@ -792,6 +796,10 @@ void TestFormFit::batchWindowStaysOnScreenDuringARun()
     QVERIFY(settledAfterShowing(form));
     QTest::qWait(50);
     const QRect area = target->availableGeometry();
+    if (low) {
+        form->move(form->x(), form->y() + area.bottom() - form->frameGeometry().bottom());
+        QCoreApplication::processEvents();
+    }
     const QRect before = form->geometry();
     form->ShowRunPanel(true);
     QCoreApplication::processEvents();
@@ -803,8 +811,11 @@ void TestFormFit::batchWindowStaysOnScreenDuringARun()
                             .arg(form->frameGeometry().height()).arg(area.height())));
     const QStringList outside = widgetsOutside(form);
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1Char('\n'))));
-    // Moved up no further than the panel needs.
-    QVERIFY(form->geometry().top() >= before.top() - form->P_LOTE->height() - form->layout()->spacing());
+    // Grown downwards: moved up no further than the growth needs, and not at all with room below.
+    const int grown = form->geometry().height() - before.height();
+    const int roomBelow = area.bottom() - (before.bottom() + form->frameGeometry().bottom() - form->geometry().bottom());
+    QVERIFY2(grown > 0, qPrintable(QString::number(grown)));
+    QCOMPARE(before.top() - form->geometry().top(), std::max(0, grown - roomBelow));
     form->ShowRunPanel(false);
     QCoreApplication::processEvents();
     QCOMPARE(form->geometry(), before);
