@@ -42,7 +42,7 @@ const char *const kMaskWidthProperty = "orbexMaskMinimumWidth";
 QString filledMask(const QString &originalMask)
 {
     if (IsPhoneMask(originalMask))
-        return QStringLiteral("(99)99999-9999");
+        return FormatPhone(QStringLiteral("99999999999")); // a mobile's eleven digits
     const EditMask m = ParseEditMask(originalMask);
     QString text = m.literals;
     for (int i = 0; i < m.positions.size() && i < text.size(); ++i)
