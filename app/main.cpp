@@ -2,6 +2,7 @@
 #include "startup.h"
 #include "common/widgets/date_click.h"
 #include "common/widgets/message_box_service.h"
+#include "common/widgets/read_only_look.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     InstallPortuguese(app);
     SelectDateSectionOnClick(&app);
+    GreyReadOnlyBoxes(&app);
     MessageBoxService messages;
     MessageService::install(&messages);
     RegisterAllForms();

@@ -210,6 +210,9 @@ public:
     static bool IsNameRangeOpenOn(const QString &table);
     // Where spreadsheets are written; empty: the user's spreadsheet folder.
     static void SetSpreadsheetFolder(const QString &folder);
+    // The sheet "Exportar para o Excel" writes of `rows` under the current
+    // choices (the shape of the chosen kind).
+    SheetShape Spreadsheet(RowSource *rows) const { return SpreadsheetShape(rows); }
 
 public slots:
     virtual void FormShow();

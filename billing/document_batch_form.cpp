@@ -29,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -275,13 +276,32 @@ void DocumentBatchForm::ShowRunPanel(bool shown)
         P_LOTE->setVisible(false);
         // The smaller minimum first, or the window keeps the panel's height.
         layout()->activate();
-        if (m_heightWithoutPanel > 0)
-            resize(width(), m_heightWithoutPanel);
+        // Back to the size and place it had before the run.
+        if (m_geometryWithoutPanel.isValid())
+            setGeometry(m_geometryWithoutPanel);
         return;
     }
-    m_heightWithoutPanel = height();
+    m_geometryWithoutPanel = geometry();
     P_LOTE->setVisible(true);
-    resize(width(), height() + P_LOTE->sizeHint().height() + layout()->spacing());
+    layout()->activate();
+    // The window grows downwards by the panel's height, inside the screen's
+    // working area: only what does not fit below the window moves it up, and
+    // on a short screen the boxes above give up height instead.
+    QRect wanted = geometry();
+    wanted.setHeight(height() + P_LOTE->sizeHint().height() + layout()->spacing());
+    if (const QScreen *s = screen()) {
+        const QRect area = s->availableGeometry();
+        const QRect frame = frameGeometry();
+        const int above = geometry().top() - frame.top();
+        const int below = std::max(0, frame.bottom() - geometry().bottom());
+        const int room = std::max(minimumHeight(), area.height() - above - below);
+        wanted.setHeight(std::min(wanted.height(), room));
+        if (wanted.bottom() + below > area.bottom())
+            wanted.moveBottom(area.bottom() - below);
+        if (wanted.top() - above < area.top())
+            wanted.moveTop(area.top() + above);
+    }
+    setGeometry(wanted);
     // Laid out at once: the run keeps the event loop busy.
     layout()->activate();
 }
@@ -484,7 +504,8 @@ void DocumentBatchForm::report(const DocumentBatchResult &result)
     switch (result.outcome) {
     case DocumentBatchResult::Outcome::Done:
     case DocumentBatchResult::Outcome::Stopped:
-        ShowWarning(generated);
+        // Nothing went wrong: the run ended, or stopped where the user asked.
+        ShowInformation(generated);
         break;
     case DocumentBatchResult::Outcome::Refused:
         if (result.written == 0)

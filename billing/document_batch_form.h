@@ -10,6 +10,7 @@
 #include "billing/engine/document_batch.h"
 
 #include <QDialog>
+#include <QRect>
 #include <optional>
 
 class LookupPair;
@@ -89,6 +90,9 @@ public:
     QString FolderId() const { return m_folderId; }
     QString Layout() const { return m_layout; }
     bool Running() const { return m_run; }
+    // Shows or hides the run's panel: the window grows downwards by its
+    // height, inside the screen, and takes back its size and place after.
+    void ShowRunPanel(bool shown);
 
 public slots:
     void FormShow();
@@ -162,9 +166,6 @@ protected:
 private:
     void run();
     void report(const DocumentBatchResult &result);
-    // Shows or hides the run's panel, the window growing by its height.
-    void ShowRunPanel(bool shown);
-
     // The range's first edit: a run cut short by a lost server leaves it on
     // the first payer still to bill.
     QLineEdit *m_payerStart = nullptr;
@@ -175,5 +176,5 @@ private:
     QString m_defaultType, m_defaultDocumentType, m_defaultAccount;
     bool m_run = false;
     bool m_shown = false;
-    int m_heightWithoutPanel = 0;
+    QRect m_geometryWithoutPanel; // before the run's panel was shown
 };

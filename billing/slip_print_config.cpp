@@ -190,14 +190,14 @@ QStringList TFBOL_ASS_C::StatementLines() const
 
 QList<SheetColumn> TFBOL_ASS_C::SheetColumns() const
 {
-    SheetColumn settlement = SheetText("Baixa", "DAT_B");
+    SheetColumn settlement = SheetDate("Baixa", "DAT_B");
     if (!ReceivedKind())
         settlement.compose = [](const RowSource &) { return QString(); };
     return {SheetText("Código", "ID_COB_CB"),
             SheetText("Tipo de Cobrança", "TC_DES"),
             PayerSheetColumn(),
             SheetText("Plano de Contas", "PLCNOM"),
-            SheetText("Vencimento", "DAT_V"),
+            SheetDate("Vencimento", "DAT_V"),
             settlement,
             {QStringLiteral("Valor"), QStringLiteral("VLR"), SheetColumn::Kind::Amount, {}},
             {QStringLiteral("Valor Baixa"), PrintStatements().settledColumn, SheetColumn::Kind::Amount, {}},

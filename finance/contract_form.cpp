@@ -489,6 +489,6 @@ void TFCONFIX_P::B_FinanceiroClick()
                 return;
             }
         }
-        ShowWarning(kGenerated);
+        ShowInformation(kGenerated);
     });
 }

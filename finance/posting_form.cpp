@@ -278,11 +278,8 @@ void TFLAN::buildEditPage()
 
     // The type is the form's; never chosen by hand.
     Field(QStringLiteral("EditTIP"))->setEnabled(false);
-    for (const char *name : {"EditREF", "EditLOT", "EditNN", "EditCB", "EditBAR"}) {
-        QLineEdit *e = LineField(QString::fromLatin1(name));
-        e->setReadOnly(true);
-        e->setStyleSheet(QStringLiteral("QLineEdit { background: #d4d0c8; }"));
-    }
+    for (const char *name : {"EditREF", "EditLOT", "EditNN", "EditCB", "EditBAR"})
+        LineField(QString::fromLatin1(name))->setReadOnly(true);
     for (const char *name : {"EditVLR_BX", "EditSLD"})
         AmountField(QString::fromLatin1(name))->setReadOnly(true);
 }

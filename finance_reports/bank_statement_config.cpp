@@ -67,8 +67,8 @@ QList<SheetColumn> TFFIN_C5::SheetColumns() const
             SheetText("Cadastro Geral", "HIS"),
             SheetText("Histórico", "HIS_DET"),
             SheetText("Nº Documento", "VLR_B"),
-            SheetText("Vencimento", "DAT_V"),
-            SheetText("Baixa", "DAT_B"),
+            SheetDate("Vencimento", "DAT_V"),
+            SheetDate("Baixa", "DAT_B"),
             SheetText("Tipo", "TIP"),
             SheetMoneyOrLabel(QStringLiteral("Valor"), "VLR"),
             SheetMoneyOrLabel(QStringLiteral("Saldo"), "SLD")};

@@ -152,12 +152,12 @@ QList<SheetColumn> TFFIN_C7::SheetColumns() const
     if (grouping() != CashFlowGrouping::None)
         return QList<SheetColumn>{SheetColumn{groupTitle(grouping()), QStringLiteral("HIS_DET"),
                                               SheetColumn::Kind::Text, {}},
-                                  SheetText("Vencimento", "DAT_V")}
+                                  SheetDate("Vencimento", "DAT_V")}
                + amounts;
     return QList<SheetColumn>{SheetText("Pasta de Movimentação", "HIS_DET"),
                               SheetText("Exceções", "TIP"),
                               SheetText("Histórico", "HIS"),
-                              SheetText("Vencimento", "DAT_V"),
+                              SheetDate("Vencimento", "DAT_V"),
                               SheetText("Recibo / NF", "DAT_B"),
                               settled() ? SheetText("Portador", "HIS_GRC") : SheetText("Autorização", "HIS_GRC")}
            + amounts;

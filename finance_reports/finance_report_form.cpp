@@ -218,7 +218,8 @@ SheetColumn FinanceReportForm::SheetMoneyOrLabel(const QString &title, const cha
                     return QStringLiteral("0");
                 if (Amount::tryFromText(value))
                     return value;
-                return value + QStringLiteral(".00");
+                // A label ("Saldo = ") reads as the printed statement shows it.
+                return value.trimmed();
             }};
 }
 

@@ -57,7 +57,7 @@ public:
 
     // A money column of a computed report's sheet, whose cells hold amounts,
     // empty cells and labels ("Saldo = "): an amount goes in as a number, an
-    // empty cell as 0, a label as text with ".00" after it.
+    // empty cell as 0, a label as the text it is ("Saldo =").
     static SheetColumn SheetMoneyOrLabel(const QString &title, const char *field);
 
     // "De dd/mm/yyyy até dd/mm/yyyy".

@@ -29,7 +29,7 @@ QList<SheetColumn> TFFIN_C1::SheetColumns() const
             SheetText("Plano de Contas", "PLCDES"),
             SheetText("Histórico", "HIS"),
             SheetText("Documento", "DOC"),
-            SheetText("Vencimento", "DAT_V"),
+            SheetDate("Vencimento", "DAT_V"),
             SheetAmount(QStringLiteral("Valor"), "VLR"),
             SheetAmount(QStringLiteral("Saldo"), "SLD")};
 }

@@ -29,11 +29,11 @@ QList<SheetColumn> TFFIN_C2::SheetColumns() const
             SheetText("Cadastro Geral", "CADGERNOM"),
             SheetText("Histórico", "HIS"),
             SheetText("Documento", "DOC"),
-            SheetText("Vencimento", "DAT_V"),
+            SheetDate("Vencimento", "DAT_V"),
             SheetAmount(QStringLiteral("Valor"), "VLR"),
             SheetText("Composição de Caixa", "CCXDES"),
             SheetText("Doc. Baixa", "DOC_B"),
-            SheetText("Data Baixa", "DAT_B"),
+            SheetDate("Data Baixa", "DAT_B"),
             SheetAmount(Texts().amountHeader, "VLR_S"),
             SheetText("Portador", "PORDES")};
 }

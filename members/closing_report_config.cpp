@@ -252,12 +252,12 @@ QList<SheetColumn> TFASS_C2::SheetColumns() const
     case Withdrawals:
         return {SheetText("Código", "ID_ABX"),          SheetText("Empresa", "NOMEMP"),
                 SheetText("Associado", "NOMASS"),       SheetText("Motivo de Baixa", "NOMMTB"),
-                SheetText("Tipo", "ABXTIP"),            SheetText("Data da Baixa", "ABXDAT"),
+                SheetText("Tipo", "ABXTIP"),            SheetDate("Data da Baixa", "ABXDAT"),
                 SheetText("Obs.", "OBSABX")};
     case Joined:
         return {SheetText("Código", "ID_ASS"),  SheetText("Nome", "NOM"),
                 SheetPhone("Celular", "CEL"),    SheetPhone("Telefone", "TEL"),
-                SheetText("Contato", "CON"),    SheetText("Data de Filiação", "DAT_F"),
+                SheetText("Contato", "CON"),    SheetDate("Data de Filiação", "DAT_F"),
                 SheetText("Filiação", "CADGERNOM")};
     case Summary:
     case GeneralSummary: {
@@ -267,7 +267,7 @@ QList<SheetColumn> TFASS_C2::SheetColumns() const
     }
     default:
         return {SheetText("Matrícula", "MAT"),           SheetText("Nome", "NOM"),
-                SheetText("Filiação", "DAT_F"),          SheetText("Ass. Sindicato", "ASS_SIN"),
+                SheetDate("Filiação", "DAT_F"),          SheetText("Ass. Sindicato", "ASS_SIN"),
                 SheetText("Ass.Clube", "ASS_CLU"),       SheetText("Ass. Autonomo", "ASS_AUT"),
                 SheetText("Empresa", "EMPNOM")};
     }

@@ -31,9 +31,11 @@ SheetLine valueLine(int firstColumn, const RowSource &rows, std::initializer_lis
     int column = firstColumn;
     for (const char *f : fields) {
         const QString field = QString::fromLatin1(f);
-        // The member's telephone as the printed list shows it.
-        const FieldFormat format = field == QLatin1String("TEL") ? FieldFormat::phone() : FieldFormat::asStored();
-        line.cells << SheetLineCell{column++, format.apply(rows.value(field)), Qt::AlignLeft};
+        // The member's telephone as the printed list shows it; a date a date cell.
+        if (field == QLatin1String("TEL"))
+            line.cells << SheetLineCell{column++, FieldFormat::phone().apply(rows.value(field)), Qt::AlignLeft};
+        else
+            line.cells << SheetValueCell(column++, rows.value(field), Qt::AlignLeft);
     }
     return line;
 }

@@ -73,7 +73,7 @@ bool groupBlock(RowSource *groups, Variant variant, bool voting,
           captionCell(4, "Data do Cadastro"), captionCell(5, "Ass. Sindicato"), captionCell(6, "Ass. Clube")});
     push({captionCell(1, "Associados")});
     for (const GroupMember &m : members)
-        push({value(1, text(m, "NOM")), value(2, text(m, "MAT")), value(3, text(m, "CNPJ")), value(4, text(m, "DAT_C")),
+        push({value(1, text(m, "NOM")), value(2, text(m, "MAT")), value(3, text(m, "CNPJ")), SheetValueCell(4, m.value(QStringLiteral("DAT_C")), Qt::AlignLeft),
               value(5, text(m, "ASS_SIN")), value(6, text(m, "ASS_CLU"))});
     return true;
 }

@@ -47,7 +47,7 @@ SheetShape MemberCardSheet(RowSource &rows)
         if (!rows.value(QStringLiteral("ID_DEP")).isNull()) {
             SheetLine dependant = cardRow(card + memberCardSheetText(rows, "ID_DEP"), rows);
             dependant.cells << SheetLineCell{3, memberCardSheetText(rows, "DEPNOM"), kLeft}
-                            << SheetLineCell{4, memberCardSheetText(rows, "DAT_N"), kCentre}
+                            << SheetValueCell(4, rows.value(QStringLiteral("DAT_N")), kCentre)
                             << SheetLineCell{5, memberCardSheetText(rows, "GPAR"), kCentre};
             block << dependant;
         }

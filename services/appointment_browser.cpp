@@ -22,6 +22,7 @@
 #include "services/engine/appointment_agenda.h"
 #include "common/widgets/grid_fit.h"
 
+#include <QStyle>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,8 +40,11 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -94,14 +98,21 @@ QPushButton *Button(QWidget *parent, const char *name, const QString &caption)
     return b;
 }
 
-QLineEdit *Indicator(QWidget *parent, const char *name, int width)
+// `widest`: the longest text the box shows ("Consulta" was cut in 56 px).
+QLineEdit *Indicator(QWidget *parent, const char *name, int width, const QString &widest = {})
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
-    e->setFixedWidth(width);
-    e->setStyleSheet(QStringLiteral("QLineEdit { color: lime; background: black; }"));
+    // The text, Qt's margins of 2 px, the frame and the caret's pixel.
+    const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+    e->setFixedWidth(std::max(width, e->fontMetrics().horizontalAdvance(widest) + 2 * 2 + 2 * frame + 1));
+    // Lime on black says "this appointment's"; with no appointment selected
+    // the box is an empty read-only box like any other, not a black hole.
+    QObject::connect(e, &QLineEdit::textChanged, e, [e](const QString &text) {
+        e->setStyleSheet(text.isEmpty() ? QString() : QStringLiteral("QLineEdit { color: lime; background: black; }"));
+    });
     return e;
 }
 
@@ -202,10 +213,10 @@ QWidget *TFAGD_P::buildFilters()
     auto *left = new QVBoxLayout(panel);
     left->setContentsMargins(0, 0, 0, 0);
     auto *indicators = new QHBoxLayout;
-    EditUSR = Indicator(panel, "EditUSR", 32);
+    EditUSR = Indicator(panel, "EditUSR", 32, QStringLiteral("MMM")); // a user code, three characters
     EditAPE = Indicator(panel, "EditAPE", 70);
-    EditTIP = Indicator(panel, "EditTIP", 50);
-    EditPER = Indicator(panel, "EditPER", 56);
+    EditTIP = Indicator(panel, "EditTIP", 50, QStringLiteral("Pessoal"));
+    EditPER = Indicator(panel, "EditPER", 56, QStringLiteral("Consulta"));
     for (QLineEdit *e : {EditUSR, EditAPE, EditTIP, EditPER})
         indicators->addWidget(e);
     indicators->addStretch(1);

@@ -56,16 +56,8 @@ QString TFCIPA_C::SheetTitle() const
 
 QList<SheetColumn> TFCIPA_C::SheetColumns() const
 {
-    auto date = [](const char *title, const char *field) {
-        SheetColumn c{QString::fromUtf8(title), QString::fromLatin1(field)};
-        c.kind = SheetColumn::Kind::Date;
-        return c;
-    };
-    // The mandate's end goes in as text, as the code does.
-    SheetColumn end{QStringLiteral("Fim Mandato"), QStringLiteral("DAT_FM")};
-    end.compose = [](const RowSource &r) { return FieldFormat::date().apply(r.value(QStringLiteral("DAT_FM"))); };
-    return {SheetText("Código", "ID_CIPA"), SheetText("Empresa", "EMPNOM"), date("Inscrição", "DAT_I"),
-            date("Pleito", "DAT_P"), date("Início Mandato", "DAT_IM"), end};
+    return {SheetText("Código", "ID_CIPA"), SheetText("Empresa", "EMPNOM"), SheetDate("Inscrição", "DAT_I"),
+            SheetDate("Pleito", "DAT_P"),       SheetDate("Início Mandato", "DAT_IM"), SheetDate("Fim Mandato", "DAT_FM")};
 }
 
 SheetShape TFCIPA_C::SpreadsheetShape(RowSource *rows) const

@@ -21,15 +21,6 @@ const QString kASS = QStringLiteral("ASS");
 const QString kEMP = QStringLiteral("EMP");
 const QString kCLI = QStringLiteral("CLI");
 
-// A text cell written as the spreadsheet would take "'" + value.
-SheetColumn Dated(const char *title, const char *field)
-{
-    SheetColumn c{QString::fromUtf8(title), QString::fromLatin1(field)};
-    const QString name = c.field;
-    c.compose = [name](const RowSource &r) { return FieldFormat::date().apply(r.value(name)); };
-    return c;
-}
-
 } // namespace
 
 ReportConfigDescription TFCONS_C::Describe()
@@ -160,7 +151,7 @@ QList<SheetColumn> TFCONS_C::SheetColumns() const
     }
     return {SheetText("Matrícula", "ASSMAT"),    SheetText("Titular", "ASSNOM"),     SheetText("Controle", "ASSID_ASS"),
             SheetText("Paciente", "CONSPAC"),    SheetPhone("Telefone", "CONSTEL_1"), SheetText("Especialidade", "CONSESP"),
-            Dated("Data", "CONSDAT"),            SheetText("Hora", "CONSHOR"),      SheetText("CTPS", "CONSCTPS"),
+            SheetDate("Data", "CONSDAT"),            SheetText("Hora", "CONSHOR"),      SheetText("CTPS", "CONSCTPS"),
             SheetText("RG", "CONSRG"),           SheetText("Obs.", "CONSOBS"),      SheetText("Nom. Empresa", "EMPNOM"),
             SheetPhone("Telefone", "EMPTEL"),     SheetText("Local", "EMPLOGR")};
 }

@@ -188,3 +188,8 @@ SheetColumn SheetAmount(const QString &title, const char *field)
 {
     return SheetColumn{title, QString::fromLatin1(field), SheetColumn::Kind::Amount, {}};
 }
+
+SheetColumn SheetDate(const char *title, const char *field)
+{
+    return SheetColumn{QString::fromUtf8(title), QString::fromLatin1(field), SheetColumn::Kind::Date, {}};
+}

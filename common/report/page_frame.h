@@ -83,3 +83,6 @@ SheetColumn SheetText(const char *title, const char *field);
 SheetColumn SheetPhone(const char *title, const char *field);
 // An amount column: a number cell with two decimals.
 SheetColumn SheetAmount(const QString &title, const char *field);
+// A date column: a date cell, whether the row holds a date or the dd/mm/yyyy
+// text a computed report wrote; a label or a blank in it stays text.
+SheetColumn SheetDate(const char *title, const char *field);

@@ -2,10 +2,11 @@
 
 #include "report_output.h"
 
+#include "common/widgets/save_file_dialog.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -274,8 +275,8 @@ void ReportPreview::print()
 
 void ReportPreview::savePdf()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"), ProposedPdfPath(m_doc.title()),
-                                                QStringLiteral("Arquivos PDF (*.pdf)"));
+    QString path = AskSaveFileName(this, QStringLiteral("Salvar como PDF"), ProposedPdfPath(m_doc.title()),
+                                   QStringLiteral("Arquivos PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

@@ -81,10 +81,10 @@ public:
         // the exact amount is what it shows with two decimals.
         number(row, col, double(value.cents()) / 100.0, amountFormat(numberFormat, bold));
     }
-    void date(int row, int col, const QDate &d)
+    void date(int row, int col, const QDate &d, lxw_format *format = nullptr)
     {
         lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
-        worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(col), &dt, m_date);
+        worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(col), &dt, format ? format : m_date);
     }
     void dateTime(int row, int col, const QDateTime &at)
     {
@@ -135,6 +135,25 @@ public:
         }
         return f;
     }
+    // The date format, bold and/or horizontally aligned as a text cell would be.
+    lxw_format *dateFormat(bool bold, Qt::Alignment alignment)
+    {
+        const Qt::Alignment h = alignment & Qt::AlignHorizontal_Mask;
+        if (!bold && !h)
+            return m_date;
+        lxw_format *&f = m_dates[qMakePair(bold, int(h))];
+        if (!f) {
+            f = workbook_add_format(m_book);
+            format_set_num_format(f, "dd/mm/yyyy");
+            if (bold)
+                format_set_bold(f);
+            if (h)
+                format_set_align(f, h & Qt::AlignHCenter ? LXW_ALIGN_CENTER
+                                    : h & Qt::AlignRight ? LXW_ALIGN_RIGHT
+                                                         : LXW_ALIGN_LEFT);
+        }
+        return f;
+    }
     lxw_format *amountFormat(const QString &numberFormat, bool bold = false)
     {
         const QString code = numberFormat.isEmpty() ? m_amountFormat : numberFormat;
@@ -158,6 +177,7 @@ private:
     QMap<int, lxw_format *> m_titles;
     QMap<QString, lxw_format *> m_amounts;
     QMap<QPair<bool, int>, lxw_format *> m_aligned;
+    QMap<QPair<bool, int>, lxw_format *> m_dates;
 };
 
 // Writes one cell; returns the amount written when it was an Amount cell.
@@ -175,7 +195,7 @@ std::optional<Amount> writeCell(Workbook &book, int row, int col, const SheetCol
             const int type = value.metaType().id();
             if (type == QMetaType::QDate) {
                 if (const QDate d = value.toDate(); d.isValid() && d.year() >= 1900) {
-                    book.date(row, col, d);
+                    book.date(row, col, d, book.dateFormat(false, c.alignment));
                     return std::nullopt;
                 }
             } else if (type == QMetaType::QDateTime) {
@@ -210,7 +230,7 @@ std::optional<Amount> writeCell(Workbook &book, int row, int col, const SheetCol
         const QString text = FieldFormat::date().apply(value);
         const QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
         if (d.isValid() && d.year() >= 1900) {
-            book.date(row, col, d);
+            book.date(row, col, d, book.dateFormat(false, c.alignment));
             return std::nullopt;
         }
         break;
@@ -236,8 +256,13 @@ int writeTable(Workbook &book, int row, const SheetTable &table, int *written)
     int count = 0;
     if (table.lines) {
         while (const std::optional<SheetLine> line = table.lines()) {
-            for (const SheetLineCell &cell : line->cells)
-                book.text(row, cell.column, cell.text, book.textFormat(line->bold || cell.bold, cell.alignment));
+            for (const SheetLineCell &cell : line->cells) {
+                const bool bold = line->bold || cell.bold;
+                if (cell.date.isValid() && cell.date.year() >= 1900)
+                    book.date(row, cell.column, cell.date, book.dateFormat(bold, cell.alignment));
+                else
+                    book.text(row, cell.column, cell.text, book.textFormat(bold, cell.alignment));
+            }
             ++row;
             ++count;
         }
@@ -290,6 +315,14 @@ std::function<std::optional<SheetLine>()> SheetLinesByBlock(std::function<bool(Q
         }
         return pending->at((*next)++);
     };
+}
+
+SheetLineCell SheetValueCell(int column, const QVariant &value, Qt::Alignment alignment)
+{
+    SheetLineCell cell{column, FieldFormat::asStored().apply(value), alignment};
+    if (value.metaType().id() == QMetaType::QDate)
+        cell.date = value.toDate();
+    return cell;
 }
 
 QList<SheetColumn> SheetWidths(std::initializer_list<double> widths)

@@ -13,8 +13,10 @@
 
 #include "common/amount.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -24,7 +26,8 @@ struct SheetColumn {
         Text,   // as shown on the report; digits stay text
         Amount, // exact decimal from the query, written as a number with two decimals
         Number, // an integer or other plain number
-        Date,   // a date cell shown dd/mm/yyyy
+        Date,   // a date cell shown dd/mm/yyyy, from a date or its dd/mm/yyyy text;
+                // other text (a label, a blank) stays text
     };
 
     QString title;
@@ -68,7 +71,14 @@ struct SheetLineCell {
     QString text;
     Qt::Alignment alignment = {};
     bool bold = false; // a label among values; the whole row with SheetLine::bold
+    // When valid, the cell is this date as a date cell (shown dd/mm/yyyy)
+    // instead of `text`, so it sorts and filters as a date.
+    QDate date = {};
 };
+
+// The cell of a free row for a value the row read: a date cell when the value
+// is a date, else the value's text as stored.
+SheetLineCell SheetValueCell(int column, const QVariant &value, Qt::Alignment alignment = {});
 
 // A row whose cells the caller places: blocks of title rows and value rows
 // that a table of columns cannot say. No cells: an empty row.

@@ -3,10 +3,13 @@
 
 #include <QBoxLayout>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QScreen>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <algorithm>
 
 EditDialog::EditDialog(QWidget *parent)
     : QDialog(parent)
@@ -25,13 +28,27 @@ bool EditDialog::event(QEvent *event)
         font.setBold(true);
         // Room beside the text for the window's icon and its three buttons.
         constexpr int kTitleBarExtras = 150;
-        int wanted = QFontMetrics(font).horizontalAdvance(windowTitle()) + kTitleBarExtras;
-        if (const QScreen *s = screen())
-            wanted = qMin(wanted, s->availableGeometry().width());
-        if (wanted > minimumWidth())
-            setMinimumWidth(wanted);
+        m_titleWidth = QFontMetrics(font).horizontalAdvance(windowTitle()) + kTitleBarExtras;
+        keepLeastSize();
     }
-    return QDialog::event(event);
+    const bool handled = QDialog::event(event);
+    // Once the layout has taken its new minimum.
+    if (event->type() == QEvent::LayoutRequest)
+        keepLeastSize();
+    return handled;
+}
+
+void EditDialog::keepLeastSize()
+{
+    // A minimum set here replaces the one the layout would give the window:
+    // it must hold the fields as well as the title, or they are squeezed
+    // under one another ("Nome" ran under "Nascimento").
+    QSize least = layout() ? layout()->totalMinimumSize() : QSize(0, 0);
+    least.setWidth(std::max(least.width(), m_titleWidth));
+    if (const QScreen *s = screen())
+        least = least.boundedTo(s->availableGeometry().size());
+    if (least.width() > minimumWidth() || least.height() > minimumHeight())
+        setMinimumSize(least.expandedTo(minimumSize()));
 }
 
 void EditDialog::AddSaveCancel(QBoxLayout *row)

@@ -36,4 +36,9 @@ protected:
     // A new title widens the dialog until the title bar can show it whole
     // ("Manutenção de Bloqueio de Lançamentos / Portador" was cut).
     bool event(QEvent *event) override;
+
+private:
+    // The window's least size: its fields' and its title's.
+    void keepLeastSize();
+    int m_titleWidth = 0;
 };

@@ -8,6 +8,8 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QValidator>
 
@@ -32,6 +34,53 @@ public:
         return Acceptable;
     }
 };
+
+const char *const kMaskWidthProperty = "orbexMaskMinimumWidth";
+
+// The text a filled mask shows: every input position a digit, the literals
+// where they stand ("99.999.999/9999-99").
+QString filledMask(const QString &originalMask)
+{
+    if (IsPhoneMask(originalMask))
+        return FormatPhone(QStringLiteral("99999999999")); // a mobile's eleven digits
+    const EditMask m = ParseEditMask(originalMask);
+    QString text = m.literals;
+    for (int i = 0; i < m.positions.size() && i < text.size(); ++i)
+        if (m.positions.at(i) == QLatin1Char('x'))
+            text[i] = QLatin1Char('9');
+    return text;
+}
+
+// A masked box at least as wide as its whole mask filled in, in its own font
+// and style: a layout squeezing it left only the tail of a telephone in sight
+// while it was typed. The least width a caller set stays when it is larger.
+void keepMaskInSight(QLineEdit *edit, const QString &originalMask)
+{
+    const int given = edit->property(kMaskWidthProperty).toInt();
+    if (given > 0 && edit->minimumWidth() == given)
+        edit->setMinimumWidth(0);
+    edit->setProperty(kMaskWidthProperty, QVariant());
+    if (originalMask.isEmpty())
+        return;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->contentsRect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    const QMargins margins = edit->textMargins();
+    // Qt keeps 2 px each side of the text inside the frame, and the caret.
+    const int text = edit->fontMetrics().horizontalAdvance(filledMask(originalMask)) + 2 * 2 + 1 + margins.left()
+                     + margins.right();
+    const int width =
+        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, edit->fontMetrics().height()), edit)
+            .width();
+    if (width <= edit->minimumWidth())
+        return;
+    edit->setMinimumWidth(width);
+    edit->setProperty(kMaskWidthProperty, width);
+}
 
 // The first position of a masked edit that waits for a character: the
 // first empty input position, or the end when every one is filled.
@@ -231,6 +280,7 @@ QString FormatWithMask(const QString &originalMask, const QString &value)
 
 void ApplyEditMask(QLineEdit *edit, const QString &originalMask)
 {
+    keepMaskInSight(edit, originalMask);
     if (IsPhoneMask(originalMask)) {
         edit->setProperty(kMaskProperty, originalMask);
         MakePhoneEdit(edit);

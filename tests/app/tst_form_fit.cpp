@@ -4,12 +4,17 @@
 // for their data, and Tab walking the page as it reads.
 #include "app/form_registry.h"
 #include "app/maintenance_form.h"
+#include "app/startup.h"
 #include "billing/engine/return_files.h"
+#include "billing/document_batch_form.h"
 #include "billing/return_log_form.h"
 #include "common/app_state.h"
 #include "common/clock.h"
+#include "common/widgets/read_only_look.h"
+#include "common/widgets/save_file_dialog.h"
 #include "common/widgets/tab_chain.h"
 #include "services/appointment_browser.h"
+#include "services/phone_book_dialog.h"
 #include "support/gui_helpers.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
@@ -26,7 +31,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -184,6 +191,108 @@ ReturnLogForm *openLogWindow(QScreen *screen)
     return form;
 }
 
+// The width a line edit has for its text: inside its frame and Qt's margins.
+int roomForText(const QLineEdit *edit)
+{
+    const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+    const QMargins margins = edit->textMargins();
+    return edit->width() - 2 * frame - 2 * 2 - margins.left() - margins.right();
+}
+
+// The boxes of `window` named in `texts`, given their longest text, that
+// show only part of it.
+QStringList boxesCut(QWidget *window, const QMap<QString, QString> &texts)
+{
+    QStringList cut;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        auto *edit = window->findChild<QLineEdit *>(it.key());
+        if (!edit) {
+            cut << it.key() + QStringLiteral(" missing");
+            continue;
+        }
+        edit->setText(it.value());
+    }
+    QCoreApplication::processEvents();
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        if (auto *edit = window->findChild<QLineEdit *>(it.key())) {
+            const int needed = edit->fontMetrics().horizontalAdvance(edit->displayText());
+            if (needed > roomForText(edit))
+                cut << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(it.key(), edit->displayText())
+                           .arg(needed).arg(roomForText(edit));
+        }
+    return cut;
+}
+
+// Visible boxes, check boxes and captions of `window` that lie over one
+// another (the parts of a date or combo box are that box's).
+QStringList boxesOverlapping(QWidget *window)
+{
+    QList<QWidget *> boxes;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0)
+            continue;
+        if (qobject_cast<QAbstractSpinBox *>(w->parentWidget()) || qobject_cast<QComboBox *>(w->parentWidget()))
+            continue;
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QCheckBox *>(w)
+            || qobject_cast<QComboBox *>(w) || qobject_cast<QPlainTextEdit *>(w)
+            || (qobject_cast<QLabel *>(w) && !qobject_cast<QLabel *>(w)->text().isEmpty()))
+            boxes << w;
+    }
+    QStringList overlapping;
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        for (qsizetype j = i + 1; j < boxes.size(); ++j) {
+            QWidget *a = boxes[i];
+            QWidget *b = boxes[j];
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QRect ra(a->mapTo(window, QPoint(0, 0)), a->size());
+            const QRect rb(b->mapTo(window, QPoint(0, 0)), b->size());
+            if (ra.intersects(rb))
+                overlapping << QStringLiteral("%1 over %2").arg(a->objectName().isEmpty() ? QString::fromLatin1(a->metaObject()->className()) : a->objectName(),
+                                                                 b->objectName().isEmpty() ? QString::fromLatin1(b->metaObject()->className()) : b->objectName());
+        }
+    return overlapping;
+}
+
+// Columns of the file dialog's list narrower than their titles, or out of
+// the list's sight.
+QStringList fileColumnsCut(QFileDialog *dialog)
+{
+    QStringList cut;
+    auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!tree || !tree->model())
+        return {QStringLiteral("no list")};
+    QHeaderView *header = tree->header();
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i))
+            continue;
+        const QString title = tree->model()->headerData(i, Qt::Horizontal).toString();
+        if (header->sectionSize(i) < header->fontMetrics().horizontalAdvance(title)
+                                         + 2 * tree->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header))
+            cut << QStringLiteral("%1 in %2 px").arg(title).arg(header->sectionSize(i));
+    }
+    // The last column is read without scrolling the list sideways.
+    if (header->length() > tree->viewport()->width())
+        cut << QStringLiteral("%1 px of columns in a list %2 px wide").arg(header->length()).arg(tree->viewport()->width());
+    return cut;
+}
+
+
+// The colour a box is painted with: the commonest inside its frame.
+QColor background(QWidget *box)
+{
+    const QImage shot = box->grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 3; y < shot.height() - 3; ++y)
+        for (int x = 3; x < shot.width() - 3; ++x)
+            ++counts[shot.pixel(x, y)];
+    QRgb commonest = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(commonest))
+            commonest = it.key();
+    return QColor::fromRgb(commonest);
+}
+
 bool settledAfterShowing(QWidget *window)
 {
     const bool settled = QTest::qWaitFor(
@@ -216,6 +325,14 @@ private slots:
     void logWindowScrollsSidewaysOnlyToShowText();
     void rightsGridShowsWholeFormNames();
     void agendaShowsItsWholeListBesideTheCalendar();
+    void dialogBoxesShowWhatTheyHold_data();
+    void dialogBoxesShowWhatTheyHold();
+    void saveAsPdfShowsWholeColumnTitles_data();
+    void saveAsPdfShowsWholeColumnTitles();
+    void batchWindowStaysOnScreenDuringARun_data();
+    void batchWindowStaysOnScreenDuringARun();
+    void readOnlyBoxesLookReadOnlyInEveryState_data();
+    void readOnlyBoxesLookReadOnlyInEveryState();
 
 private:
     QPointer<QWidget> m_form;
@@ -580,6 +697,175 @@ void TestFormFit::agendaShowsItsWholeListBesideTheCalendar()
     QTRY_VERIFY2(cutColumns(grid).isEmpty(), qPrintable(cutColumns(grid).join(QLatin1Char('\n'))));
 }
 
+void TestFormFit::dialogBoxesShowWhatTheyHold_data()
+{
+    QTest::addColumn<QString>("formClass");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QStringList>("texts"); // box, its longest text, box, ...
+    const QStringList phoneBook = {"EditCEL", "(31)98888-7777", "EditTEL", "(31)3333-4444"};
+    const QStringList batch = {"EditNN", "24/000202612001192-0", "EditID_EMP_I", "00001", "EditID_EMP_F", "99999"};
+    const QStringList agenda = {"EditUSR", "QJX", "EditAPE", "MARIA", "EditTIP", "Pessoal", "EditPER", "Consulta"};
+    for (const char *screen : {"notebook", "small"}) {
+        QTest::addRow("phone book, new, on %s", screen) << "TFTEL" << screen << phoneBook;
+        QTest::addRow("company slip batch on %s", screen) << "TFBOL_EMP_L" << screen << batch;
+        QTest::addRow("guide batch on %s", screen) << "TFBOL_GRCSU_L" << screen << batch.mid(2);
+        QTest::addRow("appointment agenda on %s", screen) << "TFAGD_P" << screen << agenda;
+    }
+}
+
+void TestFormFit::dialogBoxesShowWhatTheyHold()
+{
+    QFETCH(QString, formClass);
+    QFETCH(QString, screen);
+    QFETCH(QStringList, texts);
+    ScriptedMessages messages;
+    QScreen *target = screenNamed(screen);
+    QDialog *form = formClass == QLatin1String("TFTEL") ? new TFTEL : FindForm(formClass)(nullptr);
+    QVERIFY(form);
+    m_form = form;
+    form->setScreen(target);
+    form->move(target->geometry().topLeft());
+    form->show();
+    QVERIFY(settledAfterShowing(form));
+    QVERIFY(form->isVisible());
+    QVERIFY(target->availableGeometry().contains(form->frameGeometry()));
+    QMap<QString, QString> longest;
+    for (qsizetype i = 0; i + 1 < texts.size(); i += 2)
+        longest.insert(texts[i], texts[i + 1]);
+    const QStringList cut = boxesCut(form, longest);
+    const QStringList overlapping = boxesOverlapping(form);
+    QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(QLatin1Char('\n'))));
+}
+
+void TestFormFit::saveAsPdfShowsWholeColumnTitles_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("notebook") << "notebook";
+    QTest::newRow("small") << "small";
+}
+
+void TestFormFit::saveAsPdfShowsWholeColumnTitles()
+{
+    QFETCH(QString, screen);
+    QTemporaryDir dir;
+    QScreen *target = screenNamed(screen);
+    auto *dialog = new SaveFileDialog(nullptr, QStringLiteral("Salvar como PDF"),
+                                      dir.filePath(QStringLiteral("Listagem de Cidades.pdf")),
+                                      QStringLiteral("Arquivos PDF (*.pdf)"));
+    m_form = dialog;
+    dialog->setScreen(target);
+    dialog->move(target->geometry().topLeft());
+    dialog->show();
+    QVERIFY(settledAfterShowing(dialog));
+    // Qt's Portuguese names the last column "Data de modificação".
+    auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    QVERIFY(tree && tree->model());
+    QStringList titles;
+    for (int i = 0; i < tree->header()->count(); ++i)
+        titles << tree->model()->headerData(i, Qt::Horizontal).toString();
+    QVERIFY2(titles.contains(QStringLiteral("Data de modificação")), qPrintable(titles.join('|')));
+    QTRY_VERIFY2(fileColumnsCut(dialog).isEmpty(), qPrintable(fileColumnsCut(dialog).join(QLatin1Char('\n'))));
+    QVERIFY(target->availableGeometry().contains(dialog->frameGeometry()));
+}
+
+void TestFormFit::batchWindowStaysOnScreenDuringARun_data()
+{
+    QTest::addColumn<QString>("formClass");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("low"); // moved down to the screen's bottom before the run
+    for (const char *formClass : {"TFBOL_EMP_L", "TFBOL_GRCSU_L"})
+        for (const char *screen : {"notebook", "small"})
+            for (bool low : {false, true})
+                QTest::addRow("%s on %s%s", formClass, screen, low ? ", moved down" : "")
+                    << QString::fromLatin1(formClass) << QString::fromLatin1(screen) << low;
+}
+
+void TestFormFit::batchWindowStaysOnScreenDuringARun()
+{
+    QFETCH(QString, formClass);
+    QFETCH(QString, screen);
+    QFETCH(bool, low);
+    ScriptedMessages messages;
+    QScreen *target = screenNamed(screen);
+    auto *form = qobject_cast<DocumentBatchForm *>(FindForm(formClass)(nullptr));
+    QVERIFY(form);
+    m_form = form;
+    form->setScreen(target);
+    form->move(target->geometry().topLeft());
+    form->show();
+    QVERIFY(settledAfterShowing(form));
+    QTest::qWait(50);
+    const QRect area = target->availableGeometry();
+    if (low) {
+        form->move(form->x(), form->y() + area.bottom() - form->frameGeometry().bottom());
+        QCoreApplication::processEvents();
+    }
+    const QRect before = form->geometry();
+    form->ShowRunPanel(true);
+    QCoreApplication::processEvents();
+    // The panel below the buttons, the whole window on the screen.
+    QVERIFY(form->P_LOTE->isVisible());
+    QVERIFY2(area.contains(form->frameGeometry()),
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4 on a screen %5 px high").arg(form->frameGeometry().x())
+                            .arg(form->frameGeometry().y()).arg(form->frameGeometry().width())
+                            .arg(form->frameGeometry().height()).arg(area.height())));
+    const QStringList outside = widgetsOutside(form);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1Char('\n'))));
+    // Grown downwards: moved up no further than the growth needs, and not at all with room below.
+    const int grown = form->geometry().height() - before.height();
+    const int roomBelow = area.bottom() - (before.bottom() + form->frameGeometry().bottom() - form->geometry().bottom());
+    QVERIFY2(grown > 0, qPrintable(QString::number(grown)));
+    QCOMPARE(before.top() - form->geometry().top(), std::max(0, grown - roomBelow));
+    form->ShowRunPanel(false);
+    QCoreApplication::processEvents();
+    QCOMPARE(form->geometry(), before);
+}
+
+void TestFormFit::readOnlyBoxesLookReadOnlyInEveryState_data()
+{
+    QTest::addColumn<QString>("formClass");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("credit postings") << "TFLAN_C" << QStringList{"EditVLR_BX", "EditSLD", "EditCB", "EditNN"};
+    QTest::newRow("debit postings") << "TFLAN_D" << QStringList{"EditVLR_BX", "EditSLD", "EditCB", "EditNN"};
+    QTest::newRow("company slips") << "TFBOL_EMP_P" << QStringList{"EditVLR_BX", "EditSLD", "EditCB", "EditNN"};
+    QTest::newRow("guides") << "TFBOL_GRCSU_P" << QStringList{"EditVLR_BX", "EditSLD", "EditCB", "EditNN"};
+    QTest::newRow("member slips") << "TFBOL_ASS_P" << QStringList{"EditVLR_BX", "EditSLD", "EditCB", "EditNN"};
+}
+
+void TestFormFit::readOnlyBoxesLookReadOnlyInEveryState()
+{
+    QFETCH(QString, formClass);
+    QFETCH(QStringList, boxes);
+    ScriptedMessages messages;
+    MaintenanceForm *form = openRegister(formClass, screenNamed(QStringLiteral("notebook")));
+    QVERIFY(form);
+    m_form = form;
+    QVERIFY(settledAfterShowing(form));
+    // What a disabled box ("Valor" while it cannot be changed) is painted with.
+    const QColor grey = form->palette().color(QPalette::Disabled, QPalette::Base);
+    const auto check = [&](const char *state) {
+        QStringList white;
+        for (const QString &name : boxes) {
+            QLineEdit *box = form->LineField(name);
+            if (!box) {
+                white << name + QStringLiteral(" missing");
+                continue;
+            }
+            QVERIFY2(box->isReadOnly(), qPrintable(name));
+            const QColor seen = background(box);
+            if (seen != grey)
+                white << QStringLiteral("%1 painted %2, not %3").arg(name, seen.name(), grey.name());
+        }
+        QVERIFY2(white.isEmpty(), qPrintable(QString::fromLatin1(state) + QStringLiteral(": ") + white.join(QLatin1String("; "))));
+    };
+    check("browsing");
+    form->B_NOVOClick();
+    QVERIFY(form->InEditMode());
+    check("new");
+    form->B_CANCELARClick();
+    check("browsing again");
+}
+
 int main(int argc, char *argv[])
 {
     QTemporaryDir dir;
@@ -591,6 +877,10 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=") + QFile::encodeName(config));
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    // As the program starts: Qt's own texts in Portuguese, read-only boxes
+    // looking it.
+    InstallPortuguese(app);
+    GreyReadOnlyBoxes(&app);
     TestFormFit test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -250,6 +250,7 @@ void TestCompanySlipBatchForm::twoCompaniesThreeEach()
     form->EditMSG_SAC->setPlainText(QStringLiteral("PAGUE ATÉ O DIA D'ÁGUA"));
     form->B_GRAVARClick();
     QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("6 Boletos Gerados para o Lote Nº 000120")});
+    QCOMPARE(m_msgs->shown().first().icon, MessageIcon::Information);
     const QString kind = guide ? QStringLiteral("G") : QStringLiteral("E");
     const QString category = guide ? QStringLiteral("1") : QStringLiteral("-1");
     const QString ref = guide ? QStringLiteral("2010") : QString();

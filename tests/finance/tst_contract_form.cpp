@@ -446,6 +446,8 @@ void TestContractForm::generationWritesTheListedRows()
     Generate(form.get(), 2, QStringLiteral("2012"));
     QCOMPARE(messages.texts(), QStringList{TFCONFIX_P::kGenerated});
     QCOMPARE(messages.shown().last().caption, QStringLiteral("ATENÇÃO"));
+    // A finished transfer is news, not a warning.
+    QCOMPARE(messages.shown().last().icon, MessageIcon::Information);
     QCOMPARE(Postings().mid(1),
              (QStringList{"000041|D|20/01/2011|10/02/2012|ALUGUEL - 02 / 2012|100,00|100,00|0,00|0,00|D000001|",
                           "000042|D|20/01/2011|29/02/2012|ALUGUEL - 01 / 2012|1500,00|1500,00|0,00|0,00|D000012|",

@@ -175,7 +175,8 @@ void TestBankStatementForm::sheetReadBack()
         QCOMPARE(cells.value(QString(QLatin1Char('A' + c)) + QStringLiteral("2")).value, headers[c]);
     // Opening row: an empty amount is the number 0, the balance a number.
     QCOMPARE(cells.value("C3").value, QStringLiteral("Saldo Inicial de Portador(es)"));
-    QCOMPARE(cells.value("F3").value, QStringLiteral("30/04/2025"));
+    QCOMPARE(cells.value("F3").value, SheetDateValue(QStringLiteral("30/04/2025")));
+    QCOMPARE(readStyles(dir.filePath(files[0])).formatOf(cells.value("F3").style), QStringLiteral("dd/mm/yyyy"));
     QVERIFY(isNumber(cells.value("H3")));
     QCOMPARE(cells.value("H3").value, QStringLiteral("0"));
     QCOMPARE(cells.value("I3").value.toDouble(), -0.56);
@@ -185,9 +186,9 @@ void TestBankStatementForm::sheetReadBack()
     QVERIFY(isNumber(cells.value("H5")));
     QCOMPARE(cells.value("H5").value, QStringLiteral("1234.56"));
     QCOMPARE(cells.value("I5").value, QStringLiteral("1234"));
-    // Totals: the label "Saldo = " as text with ".00", as written before.
+    // Totals: the label beside the balance reads as the printed statement's.
     QCOMPARE(cells.value("B7").value, QStringLiteral("Débitos no Período = 0,00"));
-    QCOMPARE(cells.value("H7").value, QStringLiteral("Saldo = .00"));
+    QCOMPARE(cells.value("H7").value, QStringLiteral("Saldo ="));
     QVERIFY(!isNumber(cells.value("H7")));
     QCOMPARE(cells.value("I7").value, QStringLiteral("1234"));
     QVERIFY(!cells.contains(QStringLiteral("A8")) && !cells.contains(QStringLiteral("H8")));

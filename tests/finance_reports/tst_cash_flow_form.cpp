@@ -276,8 +276,10 @@ void TestCashFlowForm::sheetReadBack()
     QVERIFY(cells.value("C4").value.startsWith(QStringLiteral("05/05/2025 ( Segunda-feira )")));
     QCOMPARE(cells.value("G4").value, QStringLiteral("1500"));
     QCOMPARE(cells.value("A5").value, QStringLiteral("SEDE"));
-    QCOMPARE(cells.value("D5").value, QStringLiteral("05/05/2025"));
-    QVERIFY(!isNumber(cells.value("D5")));
+    // The day a date cell; the document beside it stays text.
+    QCOMPARE(cells.value("D5").value, SheetDateValue(QStringLiteral("05/05/2025")));
+    QCOMPARE(readStyles(dir.filePath(files[0])).formatOf(cells.value("D5").style), QStringLiteral("dd/mm/yyyy"));
+    QVERIFY(!isNumber(cells.value("E5")));
     QCOMPARE(cells.value("E5").value, QStringLiteral("NF1"));
     QVERIFY(isNumber(cells.value("I5")));
     QCOMPARE(cells.value("I5").value, QStringLiteral("1500"));
@@ -289,7 +291,7 @@ void TestCashFlowForm::sheetReadBack()
     for (int c = 0; c < synthetic.size(); ++c)
         QCOMPARE(cells.value(QString(QLatin1Char('A' + c)) + QStringLiteral("2")).value, synthetic[c]);
     QCOMPARE(cells.value("A5").value, QStringLiteral("SEDE"));
-    QCOMPARE(cells.value("B5").value, QStringLiteral("05/05/2025"));
+    QCOMPARE(cells.value("B5").value, SheetDateValue(QStringLiteral("05/05/2025")));
     QVERIFY(isNumber(cells.value("C5")));
     QCOMPARE(cells.value("C5").value, QStringLiteral("1500"));
     QVERIFY(!cells.contains(QStringLiteral("F2")));

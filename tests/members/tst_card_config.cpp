@@ -416,11 +416,14 @@ void TestCardConfig::sheet()
     QCOMPARE(m_run.previewed.pageCount(), 0);
     QCOMPARE(m_run.opened.size(), 1);
     const QMap<QString, Cell> cells = readCells(m_run.opened.first());
+    const Styles styles = readStyles(m_run.opened.first());
+    // A birth date is a date cell.
+    QCOMPARE(styles.formatOf(cells.value("E3").style), QStringLiteral("dd/mm/yyyy"));
     QStringList rows;
     for (int row = 1; row <= 7; ++row) {
         QStringList texts;
         for (const QString &col : {"A", "B", "C", "D", "E", "F"})
-            texts << cells.value(col + QString::number(row)).value;
+            texts << ShownText(cells.value(col + QString::number(row)), styles);
         while (!texts.isEmpty() && texts.last().isEmpty())
             texts.removeLast();
         rows << texts.join('|');

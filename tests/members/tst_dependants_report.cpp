@@ -197,12 +197,14 @@ void TestDependantsReport::sheet()
     QCOMPARE(styles.fontOf(cells.value("B1").style).size, 18.0);
     QVERIFY(styles.fontOf(cells.value("B1").style).bold);
     QVERIFY(!cells.contains("A1"));
+    // A dependant's birth date is a date cell.
+    QCOMPARE(styles.formatOf(cells.value("D9").style), QStringLiteral("dd/mm/yyyy"));
 
     QStringList rows;
     for (int row = 1; row <= 19; ++row) {
         QStringList texts;
         for (const QString &col : {"A", "B", "C", "D", "E", "F", "G"})
-            texts << cells.value(col + QString::number(row)).value;
+            texts << ShownText(cells.value(col + QString::number(row)), styles);
         while (!texts.isEmpty() && texts.last().isEmpty())
             texts.removeLast();
         rows << texts.join('|');

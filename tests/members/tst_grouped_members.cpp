@@ -342,9 +342,15 @@ void TestGroupedMembers::sheets()
     QCOMPARE(m_run.opened.size(), 1);
     QCOMPARE(m_run.previewed.pageCount(), 0);
     const QMap<QString, Cell> read = readCells(m_run.opened.first());
-    for (const QString &c : cells)
-        QCOMPARE(read.value(c.section('=', 0, 0)).value, c.section('=', 1));
     const Styles styles = readStyles(m_run.opened.first());
+    // Dates are date cells, shown as the day.
+    static const QRegularExpression day(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+    for (const QString &c : cells) {
+        const Cell cell = read.value(c.section('=', 0, 0));
+        QCOMPARE(ShownText(cell, styles), c.section('=', 1));
+        if (day.match(c.section('=', 1)).hasMatch())
+            QCOMPARE(styles.formatOf(cell.style), QStringLiteral("dd/mm/yyyy"));
+    }
     const QString title = cells.first().section('=', 0, 0);
     QCOMPARE(styles.fontOf(read.value(title).style).size, 18.0);
     QCOMPARE(read.value(voting ? "B6" : "B5").type, QStringLiteral("inlineStr"));

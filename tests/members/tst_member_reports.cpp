@@ -496,9 +496,16 @@ void TestMemberReports::cardSheet()
     const QMap<QString, Cell> cells = readCells(m_run.opened.first());
     QCOMPARE(RowTexts(cells, 1, 6),
              (QStringList{"Controle", "Titular", "Empresa", "Dependente", "Nascimento", "Parentesco"}));
+    // Birth dates are date cells, shown as the day.
+    const Styles styles = readStyles(m_run.opened.first());
     QStringList shown;
-    for (int row = 2; cells.contains("A" + QString::number(row)); ++row)
-        shown << RowTexts(cells, row, 6).join('|');
+    for (int row = 2; cells.contains("A" + QString::number(row)); ++row) {
+        QStringList texts = RowTexts(cells, row, 6);
+        texts[4] = ShownText(cells.value("E" + QString::number(row)), styles);
+        if (!texts[4].isEmpty())
+            QCOMPARE(styles.formatOf(cells.value("E" + QString::number(row)).style), QStringLiteral("dd/mm/yyyy"));
+        shown << texts.join('|');
+    }
     QCOMPARE(shown, rows);
     QCOMPARE(cells.value("A2").type, QStringLiteral("inlineStr"));
     QCOMPARE(LogRows(), QStringLiteral("FASS_P|PRAVIA|3|Imprimindo Relatorio de Associados"));

@@ -3,6 +3,8 @@
 // the user is told when the file cannot be opened or written.
 #include "common/report/spreadsheet_export.h"
 
+#include "common/report/page_frame.h"
+
 #include "common/clock.h"
 #include "support/scripted_messages.h"
 #include "support/xlsx_reader.h"
@@ -57,6 +59,8 @@ private slots:
     void freeRowsAlignedAndWithoutTitleRow();
     void rowsFailingHalfWayLeaveNoFile();
     void datesOfTextColumnsAreDateCells();
+    void dateColumnsAndFreeRowDates_data();
+    void dateColumnsAndFreeRowDates();
 };
 
 void tst_SpreadsheetExport::cellsReadBack()
@@ -390,6 +394,65 @@ void tst_SpreadsheetExport::datesOfTextColumnsAreDateCells()
     QCOMPARE(cells.value(QStringLiteral("C4")).value, QStringLiteral("0012"));
     // An invalid date is no date at all: nothing rather than a day of 1899.
     QVERIFY(!cells.contains(QStringLiteral("A4")) || cells.value(QStringLiteral("A4")).value.isEmpty());
+}
+
+void tst_SpreadsheetExport::dateColumnsAndFreeRowDates_data()
+{
+    QTest::addColumn<bool>("freeRow");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("date"); // the date cell expected; empty: text as shown
+    QTest::addColumn<QString>("text");
+    QTest::newRow("date column, a date") << false << QVariant(QDate(2027, 1, 13)) << "13/01/2027" << "";
+    // A computed report's rows carry their dates as text.
+    QTest::newRow("date column, its text") << false << QVariant(QStringLiteral("13/01/2027")) << "13/01/2027" << "";
+    QTest::newRow("date column, a label") << false << QVariant(QStringLiteral("Saldo Inicial")) << ""
+                                          << "Saldo Inicial";
+    QTest::newRow("date column, a document number") << false << QVariant(QStringLiteral("NF 12/2027")) << ""
+                                                    << "NF 12/2027";
+    QTest::newRow("free row, a date") << true << QVariant(QDate(1998, 7, 31)) << "31/07/1998" << "";
+    QTest::newRow("free row, text like a date") << true << QVariant(QStringLiteral("31/07/1998")) << ""
+                                                << "31/07/1998";
+}
+
+void tst_SpreadsheetExport::dateColumnsAndFreeRowDates()
+{
+    QFETCH(bool, freeRow);
+    QFETCH(QVariant, value);
+    QFETCH(QString, date);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("datas.xlsx"));
+    TableRowSource rows({QStringLiteral("NOM"), QStringLiteral("DAT")}, {{QStringLiteral("ANA"), value}});
+    SheetTable table;
+    table.columns = {SheetText("Nome", "NOM"), SheetDate("Nascimento", "DAT")};
+    table.columns[1].alignment = Qt::AlignHCenter;
+    if (freeRow) {
+        table.lines = SheetLinesByBlock([&rows](QList<SheetLine> &block) {
+            if (!rows.next())
+                return false;
+            block << SheetLine{{SheetValueCell(0, rows.value(QStringLiteral("NOM"))),
+                                SheetValueCell(1, rows.value(QStringLiteral("DAT")), Qt::AlignHCenter)}};
+            return true;
+        });
+    } else {
+        table.rows = &rows;
+    }
+    SheetShape shape;
+    shape.title = kTitle;
+    shape.tables = {table};
+    QVERIFY(WriteSpreadsheet(path, shape).ok);
+    const QMap<QString, Cell> cells = readCells(path);
+    const Styles styles = readStyles(path);
+    QCOMPARE(cells.value(QStringLiteral("A3")).value, QStringLiteral("ANA"));
+    const Cell cell = cells.value(QStringLiteral("B3"));
+    if (date.isEmpty()) {
+        QVERIFY2(cell.type == QLatin1String("inlineStr") || cell.type == QLatin1String("s"), qPrintable(cell.type));
+        QCOMPARE(cell.value, text);
+    } else {
+        QVERIFY2(cell.type.isEmpty() || cell.type == QLatin1String("n"), qPrintable(cell.type));
+        QCOMPARE(cell.value, SheetDateValue(date));
+        QCOMPARE(styles.formatOf(cell.style), QStringLiteral("dd/mm/yyyy"));
+    }
 }
 
 QTEST_MAIN(tst_SpreadsheetExport)

@@ -207,8 +207,9 @@ void TestCommitteeReports::sheetWithItsTotal()
         QCOMPARE(cells.value(QChar(u'A' + c) + QStringLiteral("2")).value, headers.at(c));
     QCOMPARE(cells.value(QStringLiteral("A3")).value, QStringLiteral("000001"));
     QCOMPARE(cells.value(QStringLiteral("B3")).value, QStringLiteral("DELTA SA"));
-    QCOMPARE(cells.value(QStringLiteral("F3")).value, QStringLiteral("28/02/2025"));
-    QVERIFY(cells.value(QStringLiteral("F3")).type != QLatin1String("n"));
+    // The mandate's end is a date cell like the other three dates.
+    QCOMPARE(cells.value(QStringLiteral("F3")).value, SheetDateValue(QStringLiteral("28/02/2025")));
+    QCOMPARE(styles.formatOf(cells.value(QStringLiteral("F3")).style), QStringLiteral("dd/mm/yyyy"));
     QVERIFY(cells.value(QStringLiteral("E4")).value.isEmpty());
     QCOMPARE(cells.value(QStringLiteral("B6")).value, QStringLiteral("ECHO SA"));
     QCOMPARE(cells.value(QStringLiteral("E7")).value, QStringLiteral("Total"));

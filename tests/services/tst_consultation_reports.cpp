@@ -311,7 +311,8 @@ void TestConsultationReports::sheets_data()
                                           "Especialidade", "Data", "Hora", "CTPS", "RG", "Obs.", "Nom. Empresa",
                                           "Telefone", "Local"}
                            << QStringList{"00110", "MARIA SILVA", "00010", "MARIA SILVA", "(11)2222-3333", "CARDIOLOGIA",
-                                          "05/03/2024", "09:30:00", "CT-10", "RG-10", "PRIMEIRA", "ACME LTDA",
+                                          SheetDateValue("05/03/2024"), "09:30:00", "CT-10", "RG-10", "PRIMEIRA",
+                                          "ACME LTDA",
                                           "(11)3333-4444", "RUA A"}
                            << "M5";
 }

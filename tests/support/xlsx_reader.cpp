@@ -64,3 +64,12 @@ Styles readStyles(const QString &xlsx)
     return s;
 }
 
+QString ShownText(const Cell &cell, const Styles &styles)
+{
+    const bool number = cell.type.isEmpty() || cell.type == QLatin1String("n");
+    if (!number || styles.formatOf(cell.style) != QLatin1String("dd/mm/yyyy"))
+        return cell.value;
+    bool ok = false;
+    const qint64 days = cell.value.toLongLong(&ok);
+    return ok ? QDate(1899, 12, 30).addDays(days).toString(QStringLiteral("dd/MM/yyyy")) : cell.value;
+}

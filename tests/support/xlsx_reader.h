@@ -42,3 +42,7 @@ inline QString SheetDateValue(const QString &ddmmyyyy)
 {
     return QString::number(QDate(1899, 12, 30).daysTo(QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy"))));
 }
+
+// What the spreadsheet shows of `cell`: a date cell (number format
+// dd/mm/yyyy) as its day written dd/mm/yyyy, any other cell its stored value.
+QString ShownText(const Cell &cell, const Styles &styles);
