@@ -71,9 +71,12 @@ ReportDocument TFBOL_EMP_I::MOD_04(RowSource &rows) const
                                                        {QStringLiteral("e-mail:"), QStringLiteral("MAIL")}};
         for (int i = 0; i < second.size(); ++i) {
             const auto &[x, w] = spans[i + 1];
-            detail.text(QRectF(x + 0.8, y, 12, 4), second[i].first, caption);
+            // The value starts where its caption ends, so a mobile of eleven
+            // digits has the room of its column.
+            const double captionWidth = Band::TextWidth(second[i].first, caption) + 0.5;
+            detail.text(QRectF(x + 0.8, y, captionWidth, 4), second[i].first, caption);
             const QString text = SlipFieldText(row, second[i].second).trimmed();
-            detail.text(QRectF(x + 13, y, w - 13.8, 4),
+            detail.text(QRectF(x + 0.8 + captionWidth, y, w - 1.6 - captionWidth, 4),
                         second[i].second == QLatin1String("CEL") ? FormatPhone(text) : text, value);
         }
         detail.setHeight(y + 4.5);

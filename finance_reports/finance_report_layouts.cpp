@@ -21,6 +21,15 @@ ListColumn amount(const char *title, const char *field, double px)
     return column(title, field, px, Qt::AlignRight, FieldFormat::money());
 }
 
+// A document number, widened for the field's 20 characters out of the room
+// the other columns leave.
+ListColumn document(const char *title, const char *field)
+{
+    ListColumn c = column(title, field, 70, Qt::AlignHCenter);
+    c.size = 20;
+    return c;
+}
+
 } // namespace
 
 QString FinanceListLayout::TotalText(const QString &label, Amount total)
@@ -59,8 +68,8 @@ TFFIN_I1::TFFIN_I1(const FinanceReportTexts &texts, const ReportDecoration &deco
                       column("Pasta de Movimentação", "NOM", 150),
                       column(counterparty.constData(), "CADGERNOM", 105),
                       column("Plano de Contas", "PLCDES", 150),
-                      column("Histórico", "HIS", 250),
-                      column("Documento", "DOC", 70, Qt::AlignHCenter),
+                      column("Histórico", "HIS", 215),
+                      document("Documento", "DOC"),
                       column("Vencimento", "DAT_V", 70, Qt::AlignHCenter),
                       amount("Valor", "VLR", 80),
                       amount("Saldo", "SLD", 80)};
@@ -72,16 +81,18 @@ TFFIN_I2::TFFIN_I2(const FinanceReportTexts &texts, const ReportDecoration &deco
 {
     TOTAL = TotalText(texts.totalLabel, total);
     const QByteArray settled = texts.amountHeader.toUtf8();
-    m_list.Columns = {column("Cadastro Geral", "CADGERNOM", 150),
-                      column("Histórico", "HIS", 210),
-                      column("Documento", "DOC", 70, Qt::AlignHCenter),
+    // The history, the name and the bearer are cut short on the page anyway;
+    // they give the two document numbers room for their full 20 characters.
+    m_list.Columns = {column("Cadastro Geral", "CADGERNOM", 130),
+                      column("Histórico", "HIS", 140),
+                      document("Documento", "DOC"),
                       column("Vencimento", "DAT_V", 70, Qt::AlignHCenter),
                       amount("Valor", "VLR", 80),
                       column("Comp. Caixa", "CCXDES", 80),
-                      column("Doc. Baixa", "DOC_B", 70, Qt::AlignHCenter),
+                      document("Doc. Baixa", "DOC_B"),
                       column("Data Baixa", "DAT_B", 70, Qt::AlignHCenter),
                       amount(settled.constData(), "VLR_S", 80),
-                      column("Portador", "PORDES", 120)};
+                      column("Portador", "PORDES", 100)};
     ShowTotal(355);
 }
 

@@ -7,7 +7,7 @@ QList<ListColumn> TFEMP_I::SummaryColumns()
         {QStringLiteral("NOM"), QStringLiteral("Nome"), 0},
         {QStringLiteral("CNPJ"), QStringLiteral("CNPJ / CPF"), 28},
         {QStringLiteral("CON"), QStringLiteral("Contato"), 30},
-        {QStringLiteral("TEL"), QStringLiteral("Telefone"), 24, FieldFormat::phone()},
+        {QStringLiteral("TEL"), QStringLiteral("Telefone"), 24, FieldFormat::phone(), Qt::AlignLeft, false, false, 11},
         {QStringLiteral("E_MAIL"), QStringLiteral("e-mail"), 40},
     };
 }
@@ -27,9 +27,9 @@ QList<BlockLine> TFEMP_I::RecordLines()
           {QStringLiteral("Tipo:"), QStringLiteral("TIP"), 16},
           {QStringLiteral("Nome / Razão Social"), QStringLiteral("NOM"), 0},
           {QStringLiteral("Contato"), QStringLiteral("CON"), 28},
-          {QStringLiteral("Telefone"), QStringLiteral("TEL"), 19, phone},
-          {QStringLiteral("Celular"), QStringLiteral("CEL"), 19, phone},
-          {QStringLiteral("Fax:"), QStringLiteral("FAX"), 19, phone}}},
+          {QStringLiteral("Telefone"), QStringLiteral("TEL"), 19, phone, false, 11},
+          {QStringLiteral("Celular"), QStringLiteral("CEL"), 19, phone, false, 11},
+          {QStringLiteral("Fax:"), QStringLiteral("FAX"), 19, phone, false, 11}}},
         WebBlockLine(QStringLiteral("E_MAIL")),
         DocumentsBlockLine(),
         {false,

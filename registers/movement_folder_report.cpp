@@ -7,8 +7,8 @@ QList<ListColumn> TFPMV_I::SummaryColumns()
         {QStringLiteral("NOM"), QStringLiteral("Nome"), 0},
         {QStringLiteral("DAT_C"), QStringLiteral("Cadastro"), 20, FieldFormat::date()},
         {QStringLiteral("CON"), QStringLiteral("Contato"), 36},
-        {QStringLiteral("CEL"), QStringLiteral("Celular"), 20, FieldFormat::phone()},
-        {QStringLiteral("TEL"), QStringLiteral("Telefone"), 20, FieldFormat::phone()},
+        {QStringLiteral("CEL"), QStringLiteral("Celular"), 20, FieldFormat::phone(), Qt::AlignLeft, false, false, 11},
+        {QStringLiteral("TEL"), QStringLiteral("Telefone"), 20, FieldFormat::phone(), Qt::AlignLeft, false, false, 11},
     };
 }
 
@@ -28,9 +28,9 @@ QList<BlockLine> TFPMV_I::RecordLines()
           {QStringLiteral("Tipo:"), QStringLiteral("TIP"), 16},
           {QStringLiteral("Nome / Razão Social"), QStringLiteral("NOM"), 0},
           {QStringLiteral("Contato"), QStringLiteral("CON"), 30},
-          {QStringLiteral("Telefone"), QStringLiteral("TEL"), 18, FieldFormat::phone()},
-          {QStringLiteral("Celular"), QStringLiteral("CEL"), 18, FieldFormat::phone()},
-          {QStringLiteral("Fax:"), QStringLiteral("FAX"), 18, FieldFormat::phone()}}},
+          {QStringLiteral("Telefone"), QStringLiteral("TEL"), 18, FieldFormat::phone(), false, 11},
+          {QStringLiteral("Celular"), QStringLiteral("CEL"), 18, FieldFormat::phone(), false, 11},
+          {QStringLiteral("Fax:"), QStringLiteral("FAX"), 18, FieldFormat::phone(), false, 11}}},
         WebBlockLine(QStringLiteral("EMAIL")),
         DocumentsBlockLine({64, 42, 44}),
         {false, {{QStringLiteral("Atividade:"), QStringLiteral("ATINOM"), 0}}},

@@ -100,3 +100,22 @@ QString FieldFormat::apply(const QVariant &value) const
     }
     return DisplayText(value);
 }
+
+QString FieldFormat::fullText(int size) const
+{
+    if (size <= 0)
+        return {};
+    if (kind != Kind::AsStored) {
+        const QString shown = apply(QVariant(QString(size, QLatin1Char('9'))));
+        if (!shown.isEmpty())
+            return shown;
+    }
+    // Capitals of every width, rather than one letter's, as a full name or
+    // document number has them.
+    static const QString capitals = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QString text;
+    text.reserve(size);
+    for (int i = 0; i < size; ++i)
+        text += capitals.at(i % capitals.size());
+    return text;
+}

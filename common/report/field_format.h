@@ -40,4 +40,8 @@ struct FieldFormat {
     // is not what the format expects (a date column holding words) shows as
     // stored rather than stopping the report.
     QString apply(const QVariant &value) const;
+    // The text a field of `size` characters shows when full, to size its
+    // column by: capitals for a text, nines through the format for the rest
+    // (a phone, a code, an amount).
+    QString fullText(int size) const;
 };

@@ -14,33 +14,65 @@ constexpr double kCellPadding = 0.8;
 
 }
 
-QList<QPair<double, double>> ColumnSpans(const QList<double> &widths, double total)
+QList<double> FittedWidths(const QList<double> &widths, const QList<double> &needs, double total)
 {
-    double fixed = 0;
-    int open = 0;
-    for (double w : widths) {
-        if (w > 0)
-            fixed += w;
-        else
-            ++open;
+    double given = 0;
+    int shared = 0;
+    double lacking = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        if (widths[i] > 0) {
+            given += widths[i];
+            lacking += std::max(0.0, needs.value(i) - widths[i]);
+        } else {
+            ++shared;
+        }
     }
-    const double share = open ? std::max(10.0, (total - fixed) / open) : 0;
+    const double room = std::max(0.0, total - given - shared * kSharedColumnMinimum);
+    const double part = lacking > room ? room / lacking : 1.0;
+    QList<double> fitted;
+    double fixed = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        double w = widths[i];
+        if (w > 0)
+            w += std::max(0.0, needs.value(i) - w) * part;
+        fitted.append(w);
+        fixed += w;
+    }
+    const double share = shared ? std::max(10.0, (total - fixed) / shared) : 0;
+    for (double &w : fitted) {
+        if (w <= 0)
+            w = share;
+    }
+    return fitted;
+}
+
+QList<QPair<double, double>> ColumnSpans(const QList<double> &widths, double total, const QList<double> &needs)
+{
     QList<QPair<double, double>> spans;
     double x = 0;
-    for (double w : widths) {
-        const double width = w > 0 ? w : share;
+    for (double width : FittedWidths(widths, needs, total)) {
         spans.append({x, width});
         x += width;
     }
     return spans;
 }
 
+double ListReport::NeededWidth(const ListColumn &column)
+{
+    const double title = Band::TextWidth(column.title, TextStyle::Make(8, true));
+    const double value = Band::TextWidth(column.format.fullText(column.size), TextStyle::Make(8, column.bold));
+    return std::max(value, title) + 2 * kCellPadding;
+}
+
 QList<QPair<double, double>> ListReport::columnSpans() const
 {
     QList<double> widths;
-    for (const ListColumn &c : Columns)
+    QList<double> needs;
+    for (const ListColumn &c : Columns) {
         widths << c.width;
-    return ColumnSpans(widths, Page.printableRect().width());
+        needs << NeededWidth(c);
+    }
+    return ColumnSpans(widths, Page.printableRect().width(), needs);
 }
 
 ReportDocument ListReport::MOD_01(RowSource &rows) const

@@ -39,12 +39,28 @@ struct ListColumn {
     Qt::Alignment alignment = Qt::AlignLeft;
     bool wrap = false; // long texts continue on further lines
     bool bold = false;
+    // Characters the field holds: the column widens to show them all where
+    // the page has room (0: the width stands). A text still too long for its
+    // column is shortened to it.
+    int size = 0;
 };
 
+// A shared column (width 0) keeps this much of the page when the columns of
+// given widths widen for their fields.
+constexpr double kSharedColumnMinimum = 30;
+
+// Widths in mm of columns laid side by side in `total` mm. A column of a
+// given width keeps it, widened towards what it `needs` (0: nothing more)
+// out of the room the given widths leave, less kSharedColumnMinimum for each
+// shared column; when the room is short each gets a part in proportion to
+// what it lacks. The columns of width 0 share what is left (10 mm each at
+// the least). `needs` may be shorter than `widths`.
+QList<double> FittedWidths(const QList<double> &widths, const QList<double> &needs, double total);
+
 // Left edge and width in mm of columns of the given widths laid side by
-// side in `total` mm; the columns of width 0 share what is left (10 mm each
-// at the least).
-QList<QPair<double, double>> ColumnSpans(const QList<double> &widths, double total);
+// side in `total` mm (FittedWidths).
+QList<QPair<double, double>> ColumnSpans(const QList<double> &widths, double total,
+                                         const QList<double> &needs = {});
 
 class ListReport {
 public:
@@ -83,8 +99,12 @@ public:
     // Lays out and previews modally.
     void Preview(RowSource &rows, QWidget *parent = nullptr) const;
 
-    // Left edge and width in mm of each column, inside the printable width.
+    // Left edge and width in mm of each column, inside the printable width:
+    // each widened for its field's size where the page has room.
     QList<QPair<double, double>> columnSpans() const;
+    // Width in mm a column takes to show its title and its field full (the
+    // title alone for a column without a size).
+    static double NeededWidth(const ListColumn &column);
 
     static constexpr const char *CountCaption = "Quantidade de Registros Listados:";
 };

@@ -28,22 +28,21 @@ QString valueText(const BlockItem &item, const RowSource &rows)
     return item.format.apply(rows.value(item.field));
 }
 
-// Widths of a line's items: fixed ones as given, the others share the rest.
-QList<double> itemWidths(const QList<BlockItem> &items, double width)
+// Widths of a line's items: fixed ones as given (widened for their captions
+// and their fields' sizes where the line has room), the others share the rest.
+QList<double> itemWidths(const QList<BlockItem> &items, double width, bool captionsAbove)
 {
-    double fixed = 0;
-    int open = 0;
-    for (const BlockItem &i : items) {
-        if (i.width > 0)
-            fixed += i.width;
-        else
-            ++open;
-    }
-    const double share = open ? std::max(10.0, (width - fixed) / open) : 0;
     QList<double> widths;
-    for (const BlockItem &i : items)
-        widths.append(i.width > 0 ? i.width : share);
-    return widths;
+    QList<double> needs;
+    for (const BlockItem &i : items) {
+        widths.append(i.width);
+        // The value box is 1 mm short of the item, and beside its caption it
+        // starts after the caption and 1 mm.
+        const double caption = Band::TextWidth(i.caption, captionStyle()) + 1;
+        const double value = i.size > 0 ? Band::TextWidth(i.format.fullText(i.size), valueStyle()) + 1 : 0;
+        needs.append(captionsAbove ? std::max(value, caption) : value + caption);
+    }
+    return FittedWidths(widths, needs, width);
 }
 
 Band recordBlock(const QList<BlockLine> &lines, const RowSource &rows, double width)
@@ -51,7 +50,7 @@ Band recordBlock(const QList<BlockLine> &lines, const RowSource &rows, double wi
     Band block;
     double y = 1;
     for (const BlockLine &line : lines) {
-        const QList<double> widths = itemWidths(line.items, width);
+        const QList<double> widths = itemWidths(line.items, width, line.captionsAbove);
         double x = 0;
         double lineHeight = line.height > 0 ? line.height : line.captionsAbove ? 8 : 4.5;
         const double valueTop = line.height > 0 ? std::min(3.5, line.height - 4) : 3.5;

@@ -49,6 +49,9 @@ struct BlockItem {
     double width = 0; // mm for caption and value together; 0: what is left of the line
     FieldFormat format = {};
     bool grows = false; // a long text (notes) continues on further lines
+    // Characters the field holds: the item widens to show them all where the
+    // line has room (0: the width stands); a longer text is shortened.
+    int size = 0;
 };
 
 // One line of a record block: captions beside their values, or above them.

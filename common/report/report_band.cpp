@@ -45,9 +45,21 @@ double Band::TextWidth(const QString &text, const TextStyle &style)
     return pxToMm(metrics.horizontalAdvance(text));
 }
 
+QString Band::FittedText(const QString &text, const TextStyle &style, double width)
+{
+    const QFontMetricsF metrics(style.font, &measureDevice());
+    const double room = mmToPx(width);
+    if (metrics.horizontalAdvance(text) <= room)
+        return text;
+    // A text left whole under a clip would still be whole in a PDF's text
+    // and in a copy from it, running on into the next column's.
+    return metrics.elidedText(text, Qt::ElideRight, room);
+}
+
 TextItem &Band::text(const QRectF &rect, const QString &text, const TextStyle &style)
 {
-    m_items.emplace_back(TextItem{rect, text, style, PageField::None});
+    const QString shown = style.wordWrap ? text : FittedText(text, style, rect.width());
+    m_items.emplace_back(TextItem{rect, shown, style, PageField::None});
     return std::get<TextItem>(m_items.back());
 }
 

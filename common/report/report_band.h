@@ -17,7 +17,9 @@ public:
     const std::vector<ReportItem> &items() const { return m_items; }
     bool isEmpty() const { return m_items.empty(); }
 
-    // A text in a fixed box: it keeps the box, whatever its length.
+    // A text in a fixed box: it keeps the box, whatever its length. A one-line
+    // text wider than its box is shortened to it (FittedText), so it never
+    // runs into its neighbour's box and the printed text is what shows.
     TextItem &text(const QRectF &rect, const QString &text, const TextStyle &style = {});
     // A text whose box grows downwards to show every line of `text`, wrapped
     // at the box's width; the band grows by as much as the box did.
@@ -44,6 +46,9 @@ public:
     static double TextHeight(const QString &text, const TextStyle &style, double width);
     // Width in millimetres of `text` on one line.
     static double TextWidth(const QString &text, const TextStyle &style);
+    // `text` as it fits on one line `width` mm wide: whole when it fits,
+    // otherwise cut with an ellipsis at the end.
+    static QString FittedText(const QString &text, const TextStyle &style, double width);
 
 private:
     std::vector<ReportItem> m_items;

@@ -623,7 +623,18 @@ void TestBillingTypeForm::searchByCreditorAndPrintedList()
     const QList<QStringList> lines = Lines(printed);
     QVERIFY(lines.contains(QStringList{"Código", "Descrição", "Cedente", "Conta Crédito", "Situação"}));
     QVERIFY(lines.contains(QStringList{"002", "MENSALIDADE", "ASSOCIACAO SINDICAL", "CAIXA ECONOMICA", "1"}));
-    QVERIFY(lines.contains(QStringList{"001", "GUIA URBANA", "SINDICATO DOS METALURGICOS", "CAIXA ECONOMICA", "0"}));
+    // A creditor's name longer than its column is shortened to it, never
+    // printed on into the account beside it.
+    const auto guide = std::find_if(lines.begin(), lines.end(),
+                                    [](const QStringList &l) { return l.value(0) == QStringLiteral("001"); });
+    QVERIFY(guide != lines.end());
+    QCOMPARE(guide->size(), 5);
+    QCOMPARE(guide->value(1), QStringLiteral("GUIA URBANA"));
+    const QString creditor = guide->value(2);
+    QVERIFY2(creditor.endsWith(QChar(0x2026)) && creditor.size() > 10
+                 && QStringLiteral("SINDICATO DOS METALURGICOS").startsWith(creditor.chopped(1)),
+             qPrintable(creditor));
+    QCOMPARE(guide->mid(3), (QStringList{"CAIXA ECONOMICA", "0"}));
 }
 
 void TestBillingTypeForm::pickerChecksTheKindOfBilling_data()

@@ -63,6 +63,8 @@ private slots:
     void valuesThroughTheirFormats();
     void undecodableLogoPrintsNoLogo();
     void wrappedColumnGrowsTheLine();
+    void columnsWidenForTheirFieldsWhereThePageHasRoom_data();
+    void columnsWidenForTheirFieldsWhereThePageHasRoom();
     void previewReceivesTheLaidOutReport();
     void rowsFromAQuery();
     void amountColumnsTotalledInTheSummary();
@@ -203,6 +205,45 @@ void tst_ListReport::wrappedColumnGrowsTheLine()
     const PageText next = doc.find(QStringLiteral("CURTO")).value(0);
     QVERIFY(grown.rect.height() > 8);
     QVERIFY(next.rect.top() >= grown.rect.bottom());
+}
+
+void tst_ListReport::columnsWidenForTheirFieldsWhereThePageHasRoom_data()
+{
+    using Widths = QList<double>;
+    QTest::addColumn<Widths>("widths");
+    QTest::addColumn<Widths>("needs");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<Widths>("fitted");
+    QTest::newRow("no needs: as given, the shared column takes the rest")
+        << Widths{20, 0, 30} << Widths{} << 100.0 << Widths{20, 50, 30};
+    QTest::newRow("room enough: each as it needs")
+        << Widths{20, 20, 30} << Widths{35, 10, 0} << 100.0 << Widths{35, 20, 30};
+    QTest::newRow("room short: each its part of what it lacks")
+        << Widths{20, 20, 50} << Widths{30, 40, 0} << 105.0 << Widths{25, 30, 50};
+    QTest::newRow("a shared column keeps its minimum")
+        << Widths{20, 0, 20} << Widths{60, 0, 0} << 100.0 << Widths{50, kSharedColumnMinimum, 20};
+    QTest::newRow("no room at all: as given")
+        << Widths{50, 60} << Widths{80, 80} << 100.0 << Widths{50, 60};
+}
+
+void tst_ListReport::columnsWidenForTheirFieldsWhereThePageHasRoom()
+{
+    QFETCH(QList<double>, widths);
+    QFETCH(QList<double>, needs);
+    QFETCH(double, total);
+    QFETCH(QList<double>, fitted);
+    const QList<double> got = FittedWidths(widths, needs, total);
+    QCOMPARE(got.size(), fitted.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+        QVERIFY2(qAbs(got[i] - fitted[i]) < 1e-9, qPrintable(QStringLiteral("column %1: %2").arg(i).arg(got[i])));
+
+    // The list lays its columns out by the same rule, from its fields' sizes.
+    ListReport report = cityReport();
+    report.Columns[0].size = 40;
+    const QList<QPair<double, double>> spans = report.columnSpans();
+    QVERIFY(spans[0].second > report.Columns[0].width);
+    QCOMPARE(spans[0].second, ListReport::NeededWidth(report.Columns[0]));
+    QCOMPARE(spans[1].first, spans[0].second);
 }
 
 void tst_ListReport::previewReceivesTheLaidOutReport()

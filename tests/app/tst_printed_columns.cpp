@@ -1,0 +1,293 @@
+// Every printed list keeps each text to its own column: laid out with the
+// longest values their fields take (20-character document numbers, 11-digit
+// phones, names as long as the field), no two texts of a line overlap and
+// every text lies inside its box, shortened to it when the page has no room
+// for it whole. A column the page has room for shows its field whole.
+#include "billing/slip_report.h"
+#include "common/report/page_frame.h"
+#include "common/report/report_band.h"
+#include "company_billing/company_slip_report.h"
+#include "finance_reports/finance_report_layouts.h"
+#include "registers/company_report.h"
+#include "services/phone_book_report.h"
+
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// A field as full as it gets: `size` capitals, the first word given.
+QString Full(const QString &start, int size)
+{
+    QString text = start;
+    while (text.size() < size)
+        text += QStringLiteral(" MARIA APARECIDA DOS SANTOS OLIVEIRA").left(size - text.size());
+    return text.left(size);
+}
+
+const QString kDocument = QStringLiteral("CONTA AGUA E LUZ SED"); // the field's full 20
+const QString kMobile = QStringLiteral("31955554444");
+const QString kLandline = QStringLiteral("3132323233");
+const QString kMobileShown = QStringLiteral("(31)95555-4444");
+
+TableRowSource OneRow(const QVariantMap &row)
+{
+    return TableRowSource(row.keys(), {row.values()});
+}
+
+ReportDecoration Decoration(const QString &title)
+{
+    ReportDecoration d;
+    d.caption = title;
+    d.title = title;
+    d.subtitle = QStringLiteral("De 01/01/2026 até 31/12/2026");
+    d.rodape = QStringLiteral("Sindicato dos Trabalhadores - Rua Um, 100 - Belo Horizonte");
+    return d;
+}
+
+QVariantMap FinanceRow()
+{
+    return {{"ID_LAN", "000123"},
+            {"NOM", Full("PASTA", 60)},
+            {"CADGERNOM", Full("COMPANHIA", 60)},
+            {"PLCDES", Full("DESPESAS", 50)},
+            {"HIS", Full("PAGAMENTO", 200)},
+            {"DOC", kDocument},
+            {"DAT_V", QDate(2026, 12, 31)},
+            {"VLR", "9999999.99"},
+            {"SLD", "9999999.99"},
+            {"CCXDES", Full("CAIXA", 50)},
+            {"DOC_B", kDocument},
+            {"DAT_B", QDate(2026, 12, 31)},
+            {"VLR_S", "9999999.99"},
+            {"PORDES", Full("BANCO", 50)}};
+}
+
+QVariantMap BillingRow(const QString &payerField)
+{
+    // The payer is the name, " / " and the CNPJ.
+    return {{"ID_COB_CB", "000123"},
+            {"TC_DES", Full("MENSALIDADE", 100)},
+            {payerField, Full("JOSE", 60) + " / 12345678000199"},
+            {"PLCNOM", Full("MENSALIDADES", 50)},
+            {"DAT_V", QDate(2026, 12, 31)},
+            {"DAT_B", QDate(2026, 12, 31)},
+            {"VLR", "9999999.99"},
+            {"VLR_BX", "9999999.99"},
+            {"SLD", "9999999.99"}};
+}
+
+QVariantMap CompanyRow()
+{
+    return {{"ID_EMP", "00123"},     {"DAT_C", QDate(2026, 12, 31)}, {"TIP", "Jurídica"},
+            {"NOM", Full("METALURGICA", 60)}, {"CON", Full("JOAO", 30)},    {"TEL", kLandline},
+            {"CEL", kMobile},        {"FAX", kLandline},              {"E_MAIL", Full("CONTATO", 100)},
+            {"MAIL", Full("RH", 100)}, {"SITE", Full("WWW", 50)},       {"FAN", Full("FANTASIA", 40)},
+            {"IE", Full("0", 20)},   {"CNPJ", "12345678000199"},      {"IM", Full("0", 20)},
+            {"CTBNOM", Full("CONTABIL", 60)}, {"REGNOM", Full("REGIONAL", 50)},
+            {"ATINOM", Full("ATIVIDADE", 60)}, {"ESTAB", "Filial"}, {"CEP", "30123456"},
+            {"LOGR", Full("RUA", 60)}, {"NUM", "999999"}, {"CMP", Full("SALA", 25)}, {"BAI", Full("BAIRRO", 40)},
+            {"CIDNOM", Full("CIDADE", 60)}, {"CIDEST", "MG"}, {"STATUS", "Inativo"}, {"OBS", Full("NOTA", 300)}};
+}
+
+using Printed = std::function<ReportDocument()>;
+
+struct PrintedList {
+    Printed print;
+    QStringList whole; // texts the page has room to print whole
+};
+
+const QMap<QString, PrintedList> &lists()
+{
+    static const QMap<QString, PrintedList> printed{
+        {QStringLiteral("Listagem de Pagamentos"),
+         {[] {
+              TableRowSource rows = OneRow(FinanceRow());
+              return TFFIN_I2(FinanceReportTexts::For(FinanceReport::Payments), Decoration("Listagem de Pagamentos"),
+                              Amount::fromCents(999999999))
+                  .MOD_01(rows);
+          },
+          {kDocument}}},
+        {QStringLiteral("Contas à Receber"),
+         {[] {
+              TableRowSource rows = OneRow(FinanceRow());
+              return TFFIN_I1(FinanceReportTexts::For(FinanceReport::Receivables), Decoration("Contas à Receber"),
+                              Amount::fromCents(999999999))
+                  .MOD_01(rows);
+          },
+          {kDocument}}},
+        {QStringLiteral("Contas à Pagar"),
+         {[] {
+              TableRowSource rows = OneRow(FinanceRow());
+              return TFFIN_I1(FinanceReportTexts::For(FinanceReport::Payables), Decoration("Contas à Pagar"),
+                              Amount::fromCents(999999999))
+                  .MOD_01(rows);
+          },
+          {kDocument}}},
+        {QStringLiteral("Cobrança Recebida"),
+         {[] {
+              TFBOL_ASS_I form;
+              form.SetTotals({QVariant("9999999.99"), QVariant("9999999.99"), QVariant("9999999.99")});
+              form.SUB_TITULO = QStringLiteral("Cobrança Recebida de 01/12/2026 até 31/12/2026");
+              TableRowSource rows = OneRow(BillingRow(QStringLiteral("ASSNOM")));
+              return form.MOD_02(rows);
+          },
+          {}}},
+        {QStringLiteral("Cobrança Recebida, empresas"),
+         {[] {
+              TFBOL_EMP_I form;
+              form.SetTotals({QVariant("9999999.99"), QVariant("9999999.99"), QVariant("9999999.99")});
+              TableRowSource rows = OneRow(BillingRow(QStringLiteral("EMPNOM")));
+              return form.MOD_02(rows);
+          },
+          {}}},
+        {QStringLiteral("phone book"),
+         {[] {
+              ListReport list;
+              list.TITULO = QStringLiteral("Lista Telefônica");
+              list.Columns = TFTEL_I::Columns();
+              TFTEL_I::Configure(list);
+              TableRowSource rows = OneRow({{"NOM", Full("ANA", 50)},
+                                            {"CEL", kMobile},
+                                            {"TEL", kMobile},
+                                            {"MAIL", Full("ANA", 100)},
+                                            {"DAT_N", QDate(2000, 12, 31)},
+                                            {"TIP", "1"}});
+              return list.MOD_01(rows);
+          },
+          {kMobileShown}}},
+        {QStringLiteral("companies, analytic"),
+         {[] {
+              TableRowSource rows = OneRow(CompanyRow());
+              return TFEMP_I::MOD_02(rows, Decoration("Listagem de Empresas - Analítico"));
+          },
+          {kMobileShown, QStringLiteral("(31)3232-3233")}}},
+        {QStringLiteral("companies, summary"),
+         {[] {
+              TableRowSource rows = OneRow(CompanyRow());
+              return TFEMP_I::MOD_01(Decoration("Listagem de Empresas - Sintético")).MOD_01(rows);
+          },
+          {QStringLiteral("(31)3232-3233")}}},
+        {QStringLiteral("companies with active billing"),
+         {[] {
+              TFBOL_EMP_I form;
+              TableRowSource rows = OneRow(CompanyRow());
+              return form.MOD_04(rows);
+          },
+          {kMobileShown}}},
+    };
+    return printed;
+}
+
+// Where a one-line text is drawn, in mm from the paper's left edge.
+QPair<double, double> Drawn(const TextItem &t)
+{
+    const double width = Band::TextWidth(t.text, t.style);
+    double left = t.rect.left();
+    if (t.style.alignment & Qt::AlignRight)
+        left = t.rect.right() - width;
+    else if (t.style.alignment & Qt::AlignHCenter)
+        left = t.rect.left() + (t.rect.width() - width) / 2;
+    return {left, left + width};
+}
+
+QString Describe(const TextItem &t)
+{
+    return QStringLiteral("\"%1\" at %2..%3 mm, top %4").arg(t.text).arg(t.rect.left()).arg(t.rect.right()).arg(t.rect.top());
+}
+
+} // namespace
+
+class TestPrintedColumns : public QObject {
+    Q_OBJECT
+private slots:
+    void textsKeepToTheirColumns_data();
+    void textsKeepToTheirColumns();
+    void textTooLongIsShortenedToItsBox_data();
+    void textTooLongIsShortenedToItsBox();
+};
+
+void TestPrintedColumns::textsKeepToTheirColumns_data()
+{
+    QTest::addColumn<QString>("list");
+    for (const QString &name : lists().keys())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestPrintedColumns::textsKeepToTheirColumns()
+{
+    QFETCH(QString, list);
+    const PrintedList printed = lists().value(list);
+    const ReportDocument doc = printed.print();
+    constexpr double tolerance = 0.01;
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        QList<TextItem> texts;
+        for (const ReportItem &item : doc.page(page).items) {
+            if (const auto *t = std::get_if<TextItem>(&item); t && !t->text.isEmpty())
+                texts << *t;
+        }
+        for (const TextItem &t : texts) {
+            if (t.style.wordWrap)
+                continue; // wrapped at its box's width
+            const auto [left, right] = Drawn(t);
+            QVERIFY2(left >= t.rect.left() - tolerance && right <= t.rect.right() + tolerance,
+                     qPrintable(QStringLiteral("drawn at %1..%2 mm, outside its box: %3")
+                                    .arg(left).arg(right).arg(Describe(t))));
+        }
+        // Texts of one line (their boxes share some height) are drawn side by side.
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            for (qsizetype j = i + 1; j < texts.size(); ++j) {
+                const QRectF a = texts[i].rect, b = texts[j].rect;
+                if (std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) <= tolerance)
+                    continue;
+                const QPair<double, double> da = texts[i].style.wordWrap ? qMakePair(a.left(), a.right()) : Drawn(texts[i]);
+                const QPair<double, double> db = texts[j].style.wordWrap ? qMakePair(b.left(), b.right()) : Drawn(texts[j]);
+                QVERIFY2(da.second <= db.first + tolerance || db.second <= da.first + tolerance,
+                         qPrintable(Describe(texts[i]) + QStringLiteral(" overlaps ") + Describe(texts[j])));
+            }
+        }
+    }
+    for (const QString &whole : printed.whole)
+        QVERIFY2(!doc.find(whole).isEmpty(), qPrintable(whole + QStringLiteral(" is not printed whole")));
+}
+
+void TestPrintedColumns::textTooLongIsShortenedToItsBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("whole");
+    const QString name = Full("JOSE", 60);
+    QTest::newRow("fits") << kDocument << int(Qt::AlignLeft) << 60.0 << true;
+    QTest::newRow("long name") << name << int(Qt::AlignLeft) << 40.0 << false;
+    QTest::newRow("centred document") << kDocument << int(Qt::AlignHCenter) << 18.5 << false;
+    QTest::newRow("right aligned") << name << int(Qt::AlignRight) << 25.0 << false;
+}
+
+void TestPrintedColumns::textTooLongIsShortenedToItsBox()
+{
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    QFETCH(double, width);
+    QFETCH(bool, whole);
+    Band band(5);
+    const TextStyle style = TextStyle::Make(8, false, Qt::Alignment(alignment) | Qt::AlignTop);
+    const TextItem &item = band.text(QRectF(10, 0, width, 4), text, style);
+    QCOMPARE(item.text == text, whole);
+    QVERIFY(Band::TextWidth(item.text, style) <= width);
+    if (!whole) {
+        // Shortened where it ends, with a mark that it goes on.
+        QVERIFY(item.text.endsWith(QChar(0x2026)));
+        QVERIFY(text.startsWith(item.text.chopped(1)));
+        QVERIFY(item.text.size() > 3);
+    }
+
+    // A wrapped text keeps all its words: they go on further lines.
+    TextStyle wrapped = style;
+    wrapped.wordWrap = true;
+    QCOMPARE(band.text(QRectF(10, 0, width, 4), text, wrapped).text, text);
+}
+
+QTEST_MAIN(TestPrintedColumns)
+#include "tst_printed_columns.moc"
