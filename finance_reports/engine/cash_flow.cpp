@@ -156,7 +156,7 @@ QList<Entry> readList(const QString &sql, const QString &dayColumn, const QStrin
                 e.holder = text(holderAt);
             }
         }
-        out << e;
+        out << std::move(e);
     }
     return out;
 }
