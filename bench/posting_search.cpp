@@ -2,7 +2,7 @@
 // list with its totals and chart, beside the same statement run alone through
 // the driver, and the peak memory of each.
 //
-//   bench_posting_search DATABASE [ROWS] [RUNS] [TEXT] [WAY]
+//   bench_posting_search [--stale-statistics] DATABASE [ROWS] [RUNS] [TEXT] [WAY]
 //
 // DATABASE is an ORBEX database on the server named by MYSQL_TCP_PORT
 // (127.0.0.1, user root). The program empties LAN and its registers and
@@ -16,6 +16,12 @@
 // process's resident high-water mark) is that way's own. Beside the
 // statement's whole time the time to its first row is printed: the list must
 // show its first rows no later.
+//
+// After the fill the server is told to gather the tables' statistics, as it
+// does by itself some seconds later. --stale-statistics leaves that out and
+// holds off the server's own gathering until the bench ends: the list is read
+// with the statistics of the emptied tables, as a run right after a bulk fill
+// or an import is. Both ways should time alike.
 //
 // Once the list is shown (WAY "both" or "form"), the bench goes on through the
 // form: the move to rows spread over the list, each in a page not yet read
@@ -43,10 +49,34 @@
 
 namespace {
 
-void fill(int rows)
+const char *const kListTables[] = {"LAN", "CADGER"};
+
+// The server's own gathering of statistics on the list's tables: held off
+// (`on` false) or back to the server's default.
+void autoStatistics(bool on)
+{
+    for (const char *t : kListTables)
+        RunSql(QStringLiteral("Alter Table ") + QLatin1String(t) + QStringLiteral(" STATS_AUTO_RECALC=")
+               + (on ? QStringLiteral("DEFAULT") : QStringLiteral("0")));
+}
+
+QString listTables()
+{
+    QStringList names;
+    for (const char *t : kListTables)
+        names << QLatin1String(t);
+    return names.join(QStringLiteral(", "));
+}
+
+void fill(int rows, bool staleStatistics)
 {
     for (const char *t : {"LAN_BX", "LAN", "CADGER", "PMV", "PLC", "TIP_DOC", "TIP_COB"})
         RunSql(QStringLiteral("Delete From ") + QString::fromLatin1(t));
+    if (staleStatistics) {
+        // The statistics of the empty tables, kept through the fill.
+        autoStatistics(false);
+        RunSql(QStringLiteral("Analyze Table ") + listTables());
+    }
     RunSql(QStringLiteral("Insert Into PMV (ID_PMV, NOM) Values ('001', 'SEDE')"));
     RunSql(QStringLiteral("Insert Into PLC (ID_PLC, DES) Values ('00001', 'ALUGUEL'), ('00002', 'LUZ')"));
     RunSql(QStringLiteral("Insert Into TIP_DOC (ID_TIP_DOC, DES) Values ('001', 'NOTA FISCAL')"));
@@ -89,11 +119,18 @@ void fill(int rows)
         RunSql(sql);
     }
     MainDb().commit();
-    // The server's statistics of a table filled a moment ago still describe
-    // it empty, and it would read a page of rows by key through the index of
-    // the movement folder (one value for every row) until it gathers them on
-    // its own; a register in use has them.
-    RunSql(QStringLiteral("Analyze Table LAN, CADGER"));
+    // A register in use has its statistics; the server gathers them on its
+    // own some seconds after a fill.
+    if (!staleStatistics)
+        RunSql(QStringLiteral("Analyze Table ") + listTables());
+}
+
+// The rows the server's statistics give the postings table.
+qint64 rowsInStatistics()
+{
+    QSqlQuery q = RunSql(QStringLiteral("Select TABLE_ROWS From information_schema.TABLES Where TABLE_SCHEMA = "
+                                        "Database() And TABLE_NAME = 'LAN'"));
+    return q.next() ? q.value(0).toLongLong() : -1;
 }
 
 } // namespace
@@ -101,8 +138,15 @@ void fill(int rows)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    bool staleStatistics = false;
+    if (argc > 1 && qstrcmp(argv[1], "--stale-statistics") == 0) {
+        staleStatistics = true;
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_posting_search DATABASE [ROWS] [RUNS]\n");
+        std::fprintf(stderr,
+                     "usage: bench_posting_search [--stale-statistics] DATABASE [ROWS] [RUNS] [TEXT] [WAY]\n");
         return 2;
     }
     const QString database = QString::fromLocal8Bit(argv[1]);
@@ -118,9 +162,12 @@ int main(int argc, char *argv[])
         QElapsedTimer t;
         t.start();
         if (rows > 0) {
-            fill(rows);
+            fill(rows, staleStatistics);
             std::printf("filled %d postings in %.1f s\n", rows, t.nsecsElapsed() / 1e9);
         }
+        std::printf("statistics %s: %lld postings\n",
+                    rows == 0 ? "as they stand" : (staleStatistics ? "left as before the fill" : "gathered"),
+                    qlonglong(rowsInStatistics()));
 
         TFLAN form(PostingFormTexts::Debit());
         form.setWindowModality(Qt::NonModal);
@@ -188,6 +235,10 @@ int main(int argc, char *argv[])
             std::printf("  peak memory of the process after it:   %8.1f MB\n", PeakMemoryMb());
         }
         form.close();
+        if (staleStatistics && rows > 0) {
+            autoStatistics(true);
+            RunSql(QStringLiteral("Analyze Table ") + listTables());
+        }
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

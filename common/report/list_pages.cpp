@@ -97,6 +97,47 @@ Clauses ClausesOf(const QString &statement)
     return c;
 }
 
+// The statement's tables (up to `end`), the table the key belongs to (the
+// tiebreak's qualifier, or the first table) read through its primary key.
+// Left to itself the server weighs the In list against the table's
+// statistics: with statistics older than a bulk fill it read each group
+// through another index (a folder's, one value for every row) and kept that
+// plan for minutes. Named, the read takes the same few pages whatever the
+// statistics say.
+QString TablesReadByKey(const QString &statement, const Clauses &c, qsizetype end, const QString &tiebreak)
+{
+    const QString tables = statement.mid(c.from, end - c.from).trimmed();
+    const QString skeleton = c.skeleton.mid(c.from, end - c.from).trimmed();
+    const QString qualifier = tiebreak.contains(QLatin1Char('.')) ? tiebreak.section(QLatin1Char('.'), -2, -2)
+                                                                 : QString();
+    static const QRegularExpression reference(
+        QStringLiteral("(?:^from|,|\\bjoin|\\bstraight_join)\\s+(`?\\w+`?(?:\\.`?\\w+`?)?)"
+                       "(?:\\s+(?:as\\s+)?(?!(?:on|using|inner|left|right|outer|cross|natural|join|straight_join|where|"
+                       "force|use|ignore|order|group|having|limit|partition)\\b)(\\w+))?"
+                       "(\\s+(?:force|use|ignore)\\s+(?:index|key)\\b)?"),
+        QRegularExpression::CaseInsensitiveOption);
+    auto it = reference.globalMatch(skeleton);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        // A derived table (its parentheses blanked in the skeleton) has no
+        // index to name.
+        if (tables.mid(m.capturedStart(0), m.capturedStart(1) - m.capturedStart(0)).contains(QLatin1Char('(')))
+            continue;
+        QString name = m.captured(2);
+        if (name.isEmpty())
+            name = m.captured(1).section(QLatin1Char('.'), -1);
+        name.remove(QLatin1Char('`'));
+        if (!qualifier.isEmpty() && name.compare(qualifier, Qt::CaseInsensitive) != 0)
+            continue;
+        // A hint the statement gives itself stays its own.
+        if (!m.captured(3).isEmpty())
+            return tables;
+        const qsizetype at = m.capturedEnd(2) >= 0 ? m.capturedEnd(2) : m.capturedEnd(1);
+        return tables.left(at) + QStringLiteral(" Force Index (PRIMARY)") + tables.mid(at);
+    }
+    return tables;
+}
+
 } // namespace
 
 QString ListPageStatement(const QString &statement, const QString &tiebreak, qint64 offset, int rows)
@@ -240,7 +281,7 @@ QString ListRowsOfKeysStatement(const QString &statement, const QString &tiebrea
     if (!c.ok)
         return {};
     const qsizetype fromEnd = c.where >= 0 ? c.where : (c.order >= 0 ? c.order : c.end);
-    const QString tables = statement.mid(c.from, fromEnd - c.from).trimmed();
+    const QString tables = TablesReadByKey(statement, c, fromEnd, tiebreak);
     QString condition;
     if (keys.isEmpty()) {
         condition = QStringLiteral("1 = 0");

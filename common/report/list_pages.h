@@ -81,8 +81,10 @@ QString ListKeyStatement(const QString &statement, const QString &tiebreak, bool
 // The rows of `statement` whose `tiebreak` is one of `keys`, in no set order,
 // each with its key again as kListKeyField. The search's own conditions go
 // (a row changed since the search shows what is stored), joins stay; a
-// statement joining tables in its Where keeps its conditions. Empty when the
-// list cannot be read by key.
+// statement joining tables in its Where keeps its conditions. The key's table
+// is read through its primary key (which `tiebreak` must be), so the plan does
+// not hang on the table's statistics. Empty when the list cannot be read by
+// key.
 QString ListRowsOfKeysStatement(const QString &statement, const QString &tiebreak, const QStringList &keys);
 
 // Runs `read` in one read-only transaction with a consistent snapshot on

@@ -297,6 +297,25 @@ bool selected(const ImportTable &t, const ImportOptions &options)
     return false;
 }
 
+// The statistics of the tables the run filled, gathered as it ends. The
+// server gathers them by itself only some seconds after a bulk fill; a list
+// opened meanwhile would be planned on tables it still takes for empty. The
+// rows are in either way: a refusal here leaves that to the server.
+void gatherStatistics(const QSqlDatabase &dst, const ImportResult &result)
+{
+    QStringList filled;
+    for (const auto &[table, rows] : result.tableRows) {
+        if (rows > 0)
+            filled << table;
+    }
+    if (filled.isEmpty())
+        return;
+    try {
+        RunSql(QStringLiteral("ANALYZE TABLE ") + filled.join(QStringLiteral(", ")), dst);
+    } catch (const DbError &) {
+    }
+}
+
 ImportResult copyAll(const QSqlDatabase &src, const QSqlDatabase &dst, ImportSink &sink, const ImportOptions &options)
 {
     ImportResult result;
@@ -331,6 +350,7 @@ ImportResult copyAll(const QSqlDatabase &src, const QSqlDatabase &dst, ImportSin
             result.status = ImportStatus::TableFailed;
             result.failedTable = &t;
             sink.logLine(result.detail);
+            gatherStatistics(dst, result);
             return result;
         }
         ++result.tablesCopied;
@@ -338,6 +358,7 @@ ImportResult copyAll(const QSqlDatabase &src, const QSqlDatabase &dst, ImportSin
         result.statements.insert(t.table, copy.statements);
         result.tableRows.append({t.table, copy.rows});
     }
+    gatherStatistics(dst, result);
     return result;
 }
 

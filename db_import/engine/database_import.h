@@ -1,7 +1,9 @@
 #pragma once
 // The copy of another database of the system into ours: table by table in the
 // list's order, each table in one transaction on a connection of the copy's
-// own, rows with a present key overwritten and nothing deleted.
+// own, rows with a present key overwritten and nothing deleted. As the run
+// ends, completed or stopped, the server gathers the statistics of the tables
+// it filled.
 //
 // A run is synchronous and opens and removes its own connections, so it may
 // run on any thread; it tells how it goes through an ImportSink, called on that

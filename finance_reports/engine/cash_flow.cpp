@@ -125,28 +125,38 @@ QList<Entry> readList(const QString &sql, const QString &dayColumn, const QStrin
                       bool details, const CashFlowOptions &o)
 {
     QSqlQuery q = RunSql(sql);
-    const int dayAt = q.record().indexOf(dayColumn);
-    const int amountAt = q.record().indexOf(amountColumn);
+    // Each column's place is found once: looked up by name on every row, the
+    // names cost more than reading the rows themselves.
+    const QSqlRecord record = q.record();
+    const int dayAt = record.indexOf(dayColumn);
+    const int amountAt = record.indexOf(amountColumn);
+    const int nomAt = details ? record.indexOf(QStringLiteral("NOM")) : -1;
+    const bool analytic = details && !o.synthetic();
+    const int hisAt = analytic ? record.indexOf(QStringLiteral("HIS")) : -1;
+    const int ctbAt = analytic ? record.indexOf(QStringLiteral("CTB")) : -1;
+    const int docAt = analytic ? record.indexOf(QStringLiteral("DOC")) : -1;
+    const int holderAt = analytic && o.mode == CashFlowMode::Settled ? record.indexOf(QStringLiteral("DESPOR")) : -1;
+    const auto text = [&q](int at) { return at < 0 ? QString() : q.value(at).toString(); };
     QList<Entry> out;
+    if (q.size() > 0)
+        out.reserve(q.size());
     while (q.next()) {
         Entry e;
         e.day = q.value(dayAt).toDate();
         // A null total counts 0.
-        if (!q.value(amountAt).isNull())
-            e.amount = Amount::fromSql(q.value(amountAt).toString());
+        const QVariant amount = q.value(amountAt);
+        if (!amount.isNull())
+            e.amount = Amount::fromSql(amount.toString());
         if (details) {
-            if (o.synthetic()) {
-                e.hisDet = q.value(QStringLiteral("NOM")).toString();
-            } else {
-                e.his = q.value(QStringLiteral("HIS")).toString();
-                e.hisDet = q.value(QStringLiteral("NOM")).toString();
-                e.tip = q.value(QStringLiteral("CTB")).toString();
-                e.doc = q.value(QStringLiteral("DOC")).toString();
-                if (o.mode == CashFlowMode::Settled)
-                    e.holder = q.value(QStringLiteral("DESPOR")).toString();
+            e.hisDet = text(nomAt);
+            if (analytic) {
+                e.his = text(hisAt);
+                e.tip = text(ctbAt);
+                e.doc = text(docAt);
+                e.holder = text(holderAt);
             }
         }
-        out << e;
+        out << std::move(e);
     }
     return out;
 }
@@ -211,10 +221,12 @@ CashFlow BuildCashFlow(const CashFlowOptions &o)
 
     // Rows with their COD: one is skipped before each heading.
     QList<ScratchRow> rows;
+    // A heading a day at most, a row per entry, the blank rows and the total.
+    rows.reserve(creditDetails.size() + debitDetails.size() + creditTotals.size() + debitTotals.size() + 3);
     int cod = 1;
-    const auto write = [&](ScratchRow r) {
+    const auto write = [&](ScratchRow &&r) {
         r.cod = cod++;
-        rows << r;
+        rows << std::move(r);
     };
     write(ScratchRow());
 
@@ -240,7 +252,7 @@ CashFlow BuildCashFlow(const CashFlowOptions &o)
                 r.vlrB = money(e.amount);
             }
             r.sld = money(balance);
-            write(r);
+            write(std::move(r));
             ++at;
         }
     };
@@ -260,7 +272,7 @@ CashFlow BuildCashFlow(const CashFlowOptions &o)
         h.vlrB = money(debits);
         h.sld = money(balance + credits - debits);
         ++cod;
-        write(h);
+        write(std::move(h));
         if (creditsDue) {
             detailRows(creditDetails, cd, d, true);
             ++ct;
@@ -285,7 +297,7 @@ CashFlow BuildCashFlow(const CashFlowOptions &o)
     total.vlr = money(flow.credits);
     total.vlrB = money(flow.debits);
     total.sld = money(flow.opening + period);
-    write(total);
+    write(std::move(total));
 
     flow.rows = WriteScratchRows(o.userId, rows);
     return flow;

@@ -24,6 +24,8 @@ QList<ScratchRow> readBack(const QString &userId, const QSqlDatabase &db)
     for (const QString &c : ScratchColumns())
         index.append(rec.indexOf(c));
     QList<ScratchRow> rows;
+    if (q.size() > 0)
+        rows.reserve(q.size());
     while (q.next()) {
         auto text = [&](int i) { return q.value(index[i]).toString(); };
         ScratchRow r;
@@ -39,7 +41,7 @@ QList<ScratchRow> readBack(const QString &userId, const QSqlDatabase &db)
         r.vlrB = text(9);
         r.sld = text(10);
         r.hisGrc = text(11);
-        rows.append(r);
+        rows.append(std::move(r));
     }
     return rows;
 }

@@ -113,6 +113,7 @@ private slots:
     void keyStatements_data();
     void keyStatements();
     void setSumsReadAgainByKey();
+    void rowsByKeyReadThroughThePrimaryKeyOnStaleStatistics();
 
 private:
     std::unique_ptr<TFPAG_P> open()
@@ -456,24 +457,36 @@ void TestMaintenanceListPages::keyStatements_data()
                           "(PAG.NOM LIKE 'A%')\nOrder By PAG.NOM")
         << QStringLiteral("Select PAG.ID_PAG From PAG Left Join PAG X On X.ID_PAG = PAG.SLD Where (PAG.NOM LIKE "
                           "'A%')\nOrder By PAG.NOM, PAG.ID_PAG")
-        << QStringLiteral("Select PAG.*, X.NOM As XNOM, PAG.ID_PAG As LISTA_CHAVE\nFrom PAG Left Join PAG X On "
-                          "X.ID_PAG = PAG.SLD\nWhere PAG.ID_PAG In ('000001','00\\'2')");
+        << QStringLiteral("Select PAG.*, X.NOM As XNOM, PAG.ID_PAG As LISTA_CHAVE\nFrom PAG Force Index (PRIMARY) "
+                          "Left Join PAG X On X.ID_PAG = PAG.SLD\nWhere PAG.ID_PAG In ('000001','00\\'2')");
     QTest::newRow("ordered by an alias: the alias stays")
         << QStringLiteral("Select PAG.*, X.NOM as XNOM From PAG Left Join PAG X On X.ID_PAG = PAG.SLD Order By XNOM")
         << QStringLiteral("Select X.NOM as XNOM, PAG.ID_PAG From PAG Left Join PAG X On X.ID_PAG = PAG.SLD Order By "
                           "XNOM, PAG.ID_PAG")
-        << QStringLiteral("Select PAG.*, X.NOM as XNOM, PAG.ID_PAG As LISTA_CHAVE\nFrom PAG Left Join PAG X On "
-                          "X.ID_PAG = PAG.SLD\nWhere PAG.ID_PAG In ('000001','00\\'2')");
+        << QStringLiteral("Select PAG.*, X.NOM as XNOM, PAG.ID_PAG As LISTA_CHAVE\nFrom PAG Force Index (PRIMARY) "
+                          "Left Join PAG X On X.ID_PAG = PAG.SLD\nWhere PAG.ID_PAG In ('000001','00\\'2')");
     QTest::newRow("ordered by position: the columns stay")
         << QStringLiteral("Select NOM, VLR From PAG Order By 2")
         << QStringLiteral("Select NOM, VLR, PAG.ID_PAG From PAG Order By 2, PAG.ID_PAG")
-        << QStringLiteral("Select NOM, VLR, PAG.ID_PAG As LISTA_CHAVE\nFrom PAG\nWhere PAG.ID_PAG In "
-                          "('000001','00\\'2')");
+        << QStringLiteral("Select NOM, VLR, PAG.ID_PAG As LISTA_CHAVE\nFrom PAG Force Index (PRIMARY)\nWhere "
+                          "PAG.ID_PAG In ('000001','00\\'2')");
     QTest::newRow("tables joined in the Where keep it")
         << QStringLiteral("Select PAG.* From PAG, PAG X Where X.ID_PAG = PAG.SLD")
         << QStringLiteral("Select PAG.ID_PAG From PAG, PAG X Where X.ID_PAG = PAG.SLD\nOrder By PAG.ID_PAG")
-        << QStringLiteral("Select PAG.*, PAG.ID_PAG As LISTA_CHAVE\nFrom PAG, PAG X\nWhere (X.ID_PAG = PAG.SLD) "
-                          "And PAG.ID_PAG In ('000001','00\\'2')");
+        << QStringLiteral("Select PAG.*, PAG.ID_PAG As LISTA_CHAVE\nFrom PAG Force Index (PRIMARY), PAG X\nWhere "
+                          "(X.ID_PAG = PAG.SLD) And PAG.ID_PAG In ('000001','00\\'2')");
+    // The key's table is the one the tiebreak names, wherever it stands.
+    QTest::newRow("key's table joined after an alias of it")
+        << QStringLiteral("Select PAG.*, X.NOM From PAG As X Inner Join PAG On PAG.SLD = X.VLR Order By X.NOM")
+        << QStringLiteral("Select PAG.ID_PAG From PAG As X Inner Join PAG On PAG.SLD = X.VLR Order By X.NOM, "
+                          "PAG.ID_PAG")
+        << QStringLiteral("Select PAG.*, X.NOM, PAG.ID_PAG As LISTA_CHAVE\nFrom PAG As X Inner Join PAG Force Index "
+                          "(PRIMARY) On PAG.SLD = X.VLR\nWhere PAG.ID_PAG In ('000001','00\\'2')");
+    QTest::newRow("a hint of the statement's own stays")
+        << QStringLiteral("Select PAG.* From PAG Use Index (PRIMARY) Order By PAG.NOM")
+        << QStringLiteral("Select PAG.ID_PAG From PAG Use Index (PRIMARY) Order By PAG.NOM, PAG.ID_PAG")
+        << QStringLiteral("Select PAG.*, PAG.ID_PAG As LISTA_CHAVE\nFrom PAG Use Index (PRIMARY)\nWhere PAG.ID_PAG "
+                          "In ('000001','00\\'2')");
     QTest::newRow("grouped: read whole") << QStringLiteral("Select NOM From PAG Group By NOM") << QString()
                                          << QString();
 }
@@ -529,6 +542,50 @@ void TestMaintenanceListPages::setSumsReadAgainByKey()
     QCOMPARE(none.rows, qint64(0));
     QCOMPARE(none.values.size(), sums.size());
     QVERIFY(none.values.first().isNull());
+}
+
+// A table filled after its statistics were taken (the server's own
+// recalculation held off, as in the seconds after a bulk fill): they still
+// say it is empty, and a group of keys joined to its one folder is read
+// through the folder's index, every row of the table for every group.
+void TestMaintenanceListPages::rowsByKeyReadThroughThePrimaryKeyOnStaleStatistics()
+{
+    TestDatabase::Exec(QStringLiteral("Drop Table If Exists KLAN, KPMV"));
+    TestDatabase::Exec(QStringLiteral("Create Table KPMV (ID_KPMV CHAR(3) NOT NULL, NOM VARCHAR(20) NOT NULL, "
+                                      "PRIMARY KEY (ID_KPMV)) ENGINE=InnoDB STATS_AUTO_RECALC=0"));
+    TestDatabase::Exec(QStringLiteral("Create Table KLAN (ID_KLAN CHAR(6) NOT NULL, ID_KPMV CHAR(3) NOT NULL, "
+                                      "NOM VARCHAR(20) NOT NULL, PRIMARY KEY (ID_KLAN), KEY IX_KLAN_KPMV (ID_KPMV)) "
+                                      "ENGINE=InnoDB STATS_AUTO_RECALC=0"));
+    TestDatabase::Exec(QStringLiteral("Insert Into KPMV Values ('001', 'SEDE')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into KLAN Select LPad(seq, 6, '0'), '001', Concat('N', seq Mod 97) "
+                                      "From seq_1_to_20000"));
+    const QString statement = QStringLiteral("Select KLAN.*, KPMV.NOM As PNOM From KLAN Inner Join KPMV On "
+                                             "KLAN.ID_KPMV = KPMV.ID_KPMV Order By KLAN.NOM");
+    const QString tiebreak = QStringLiteral("KLAN.ID_KLAN");
+    QStringList keys;
+    for (int k = 7; k <= 20000; k += 40)
+        keys << QStringLiteral("%1").arg(k, 6, 10, QLatin1Char('0'));
+    QCOMPARE(keys.size(), 500);
+    const QString rows = ListRowsOfKeysStatement(statement, tiebreak, keys);
+    const auto keyRead = [](const QString &sql) {
+        QSqlQuery q = RunSql(QStringLiteral("Explain ") + sql);
+        while (q.next())
+            if (q.value(QStringLiteral("table")).toString().compare(QStringLiteral("KLAN"), Qt::CaseInsensitive) == 0)
+                return q.value(QStringLiteral("key")).toString();
+        return QStringLiteral("<no plan for KLAN>");
+    };
+    // The fixture shows the fault: the same read with the hint left out.
+    QString unhinted = rows;
+    unhinted.remove(QStringLiteral(" Force Index (PRIMARY)"));
+    QVERIFY(unhinted != rows);
+    QCOMPARE(keyRead(unhinted), QStringLiteral("IX_KLAN_KPMV"));
+    QCOMPARE(keyRead(rows), QStringLiteral("PRIMARY"));
+
+    const RowsOfKeys found = ReadRowsOfKeys(statement, tiebreak, keys);
+    QCOMPARE(found.rows.size(), 500);
+    QCOMPARE(found.rows.value(QStringLiteral("000047")).value(found.record.indexOf(QStringLiteral("PNOM"))).toString(),
+             QStringLiteral("SEDE"));
+    TestDatabase::Exec(QStringLiteral("Drop Table KLAN, KPMV"));
 }
 
 QTEST_MAIN(TestMaintenanceListPages)

@@ -76,6 +76,8 @@ private slots:
     void failedTableRollsBackAndStopsTheRun_data();
     void failedTableRollsBackAndStopsTheRun();
     void keylessLogIsNotCopiedTwice();
+    void statisticsOfTheFilledTablesAreGathered_data();
+    void statisticsOfTheFilledTablesAreGathered();
     void sourceConnectionRefused();
     void feedKeepsTheLatestLines();
     void summaryWording_data();
@@ -648,6 +650,43 @@ void TestDatabaseImport::keylessLogIsNotCopiedTwice()
     QVERIFY(import(sink, options).completed());
     QCOMPARE(scalar(dst(), count), QStringLiteral("3"));
     QCOMPARE(scalar(dst(), QStringLiteral("Select Count(*) From SEG_HIS Where HIS = 'Incluindo'")), QStringLiteral("2"));
+}
+
+void TestDatabaseImport::statisticsOfTheFilledTablesAreGathered_data()
+{
+    QTest::addColumn<QString>("sourceChange");
+    QTest::addColumn<int>("status");
+    QTest::newRow("completed run") << QString() << int(ImportStatus::Completed);
+    QTest::newRow("run stopped by a later table")
+        << QStringLiteral("ALTER TABLE cob_cb DROP COLUMN BAR") << int(ImportStatus::TableFailed);
+}
+
+void TestDatabaseImport::statisticsOfTheFilledTablesAreGathered()
+{
+    QFETCH(QString, sourceChange);
+    QFETCH(int, status);
+    // The server's own recalculation held off, as in the seconds after a
+    // bulk fill: only the run's own gathering brings the counts up to date.
+    for (const char *table : {"ABX", "CCX", "cob_cb"})
+        onTarget(QStringLiteral("ALTER TABLE %1 STATS_AUTO_RECALC=0").arg(QLatin1String(table)));
+    fillAbx(300);
+    onSource(QStringLiteral("INSERT INTO CCX (ID_CCX, DES) VALUES ('001', 'DINHEIRO'), ('002', 'CHEQUE')"));
+    if (!sourceChange.isEmpty())
+        onSource(sourceChange);
+    const auto storedRows = [this](const char *table) {
+        return scalar(dst(), QStringLiteral("Select n_rows From mysql.innodb_table_stats Where database_name = %1 "
+                                            "And Lower(table_name) = Lower(%2)")
+                                 .arg(SqlQuote(m_target), SqlQuote(QLatin1String(table))));
+    };
+    QCOMPARE(storedRows("ABX"), QStringLiteral("0"));
+
+    RecordingSink sink;
+    ImportOptions options;
+    options.onlyTables = {QStringLiteral("ABX"), QStringLiteral("CCX"), QStringLiteral("cob_cb")};
+    const ImportResult result = import(sink, options);
+    QCOMPARE(int(result.status), status);
+    QCOMPARE(storedRows("ABX"), QStringLiteral("300"));
+    QCOMPARE(storedRows("CCX"), QStringLiteral("2"));
 }
 
 void TestDatabaseImport::sourceConnectionRefused()
