@@ -789,7 +789,10 @@ QString ListRunSummary::Text(const QString &noun) const
         lines << line(gone, QStringLiteral("excluído(s) após a pesquisa, não baixado(s)."));
     if (notReached() > 0)
         lines << line(notReached(), QStringLiteral("não processado(s): a baixa em lote foi interrompida."));
-    return QStringLiteral("Baixa em lote concluída!\n\n") + lines.join(QLatin1Char('\n'));
+    // A run stopped short says so first: "concluída" would read as every row done.
+    const QString opening = notReached() > 0 ? QStringLiteral("Baixa em lote interrompida!\n\n")
+                                             : QStringLiteral("Baixa em lote concluída!\n\n");
+    return opening + lines.join(QLatin1Char('\n'));
 }
 
 void RecordBalanceSettlements(const Settlement &typed, const QStringList &documents, const SettlementHook &beforeWrite,

@@ -417,13 +417,16 @@ inline void StartWholeList(Opened &o, const QString &key)
 
 // How the one message that ends a whole-list run opens.
 inline const QString kListSummaryOpening = QStringLiteral("Baixa em lote concluída!\n\n");
+// ...and how it opens when the run stopped before the last row.
+inline const QString kListSummaryStoppedOpening = QStringLiteral("Baixa em lote interrompida!\n\n");
 
 // The texts shown before the message that ends a whole-list run, which must
 // be the last one shown ("no summary" otherwise).
 inline QStringList TextsBeforeListSummary(const ScriptedMessages &msgs)
 {
     QStringList texts = msgs.texts();
-    if (texts.isEmpty() || !texts.last().startsWith(kListSummaryOpening))
+    if (texts.isEmpty()
+        || !(texts.last().startsWith(kListSummaryOpening) || texts.last().startsWith(kListSummaryStoppedOpening)))
         return {QStringLiteral("no summary")};
     texts.removeLast();
     return texts;

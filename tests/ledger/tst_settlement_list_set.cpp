@@ -423,8 +423,10 @@ void TestSettlementListSet::wholeListSummary_data()
     QTest::newRow("company slip, stale, stopped by the server")
         << Book::CompanySlip << QStringList{"100", "80", "20", "10"} << QStringList{"000001"} << QStringList{}
         << QStringLiteral("000003")
-        << text("1 Boleto(s) baixado(s), no valor de R$ 80,00.\n1 Boleto(s) já baixado(s), não alterado(s).\n"
-                "1 Boleto(s) recusado(s).\n1 Boleto(s) não processado(s): a baixa em lote foi interrompida.")
+        << kListSummaryStoppedOpening
+               + QStringLiteral("1 Boleto(s) baixado(s), no valor de R$ 80,00.\n1 Boleto(s) já baixado(s), não "
+                                "alterado(s).\n1 Boleto(s) recusado(s).\n1 Boleto(s) não processado(s): a baixa em "
+                                "lote foi interrompida.")
         << true;
 }
 
