@@ -342,16 +342,23 @@ void MaintenanceForm::FocusField(const QString &name)
 
 // --- wording and queries ----------------------------------------------------
 
+QString Worded(const QString &text, const QString &subject, const QString &article)
+{
+    QString s = text;
+    s.replace(QStringLiteral("{NONE}"), article.trimmed() == QLatin1String("a") ? QStringLiteral("Nenhuma")
+                                                                                 : QStringLiteral("Nenhum"));
+    s.replace(QStringLiteral("{TIP}"), article);
+    s.replace(QStringLiteral("{DES_S}"), subject);
+    return s;
+}
+
 QString MaintenanceForm::Expand(const QString &text, const QString &key) const
 {
     if (!text.contains(QLatin1Char('{')))
         return text;
     QString s = text;
     s.replace(QStringLiteral("{TIPS}"), TIPS);
-    s.replace(QStringLiteral("{NONE}"), TIP.trimmed() == QLatin1String("a") ? QStringLiteral("Nenhuma")
-                                                                             : QStringLiteral("Nenhum"));
-    s.replace(QStringLiteral("{TIP}"), TIP);
-    s.replace(QStringLiteral("{DES_S}"), DES_S);
+    s = Worded(s, DES_S, TIP);
     s.replace(QStringLiteral("{DES}"), DES);
     s.replace(QStringLiteral("{FORM}"), m_d.formKey);
     s.replace(QStringLiteral("{KEY}"), key);

@@ -239,6 +239,14 @@ struct DuplicateCheck {
 inline const QString kAlreadyRegisteredMessage =
     QStringLiteral("{DES_S} já cadastrad{TIP} com o Código [ '{KEY}' ]! Favor verificar.");
 inline const QString kNoSubjectMessage = QStringLiteral("{NONE} {DES_S}! Favor verificar.");
+// A required subject left empty: "Nenhum Portador informado! Favor verificar.".
+inline const QString kNothingInformedMessage = QStringLiteral("{NONE} {DES_S} informad{TIP}! Favor verificar.");
+
+// `text` with {NONE}, {TIP} and {DES_S} agreeing with `subject`, whose article
+// is `article` ("o" or "a"). The registers word their own subject so; a form
+// that names one of its fields instead ("Vara", "Observação") words it here,
+// so the article and participle never contradict the noun.
+QString Worded(const QString &text, const QString &subject, const QString &article);
 
 // A dependent table that blocks a deletion (IsUnreferenced).
 struct DeleteGuard {

@@ -195,7 +195,7 @@ RegisterDescription TFTIP_COB_P::Describe()
 
     DuplicateCheck sameTitle;
     sameTitle.columns = {QStringLiteral("DES")};
-    sameTitle.message = QStringLiteral("Tipo de Cobrança já cadastrada com o Código [ '{KEY}' ]! Favor verificar.");
+    sameTitle.message = kAlreadyRegisteredMessage;
     sameTitle.focusField = kTitulo;
     d.duplicates = {sameTitle};
 

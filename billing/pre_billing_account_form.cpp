@@ -110,6 +110,11 @@ TFBOL_PRE_C::TFBOL_PRE_C(QWidget *parent) : PreBillingToolDialog(kPreBillingAcco
     STATUS_I = new QLabel(this);
     STATUS_I->setObjectName(QStringLiteral("STATUS_I"));
     STATUS_I->setAlignment(Qt::AlignCenter);
+    // A running text as long as a log's folder and name wraps inside the
+    // dialog instead of widening it past the screen; the message box that
+    // follows names the log whole.
+    STATUS_I->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    STATUS_I->setWordWrap(true);
     outer->addWidget(STATUS_I);
     M_REL = new QPlainTextEdit(this);
     M_REL->setObjectName(QStringLiteral("M_REL"));

@@ -196,7 +196,7 @@ ReceiptLabels DocumentReceiptLabels(const QString &documentKey, const QString &s
     // a slip paid ahead of (or after) its due date must not be receipted on
     // a day nothing was paid, first print or reprint alike. Without that
     // settlement the city prints alone.
-    l.placeAndDate = head.cityName + (paidOn.isValid() ? DateInWordsBR(paidOn) : QString());
+    l.placeAndDate = PlaceAndDateBR(head.cityName, paidOn);
     l.title = QStringLiteral("R E C E B I M E N T O     Nº     ") + documentKey;
     return l;
 }

@@ -354,6 +354,15 @@ QString DateInWordsBR(const QDate &date)
            + QString::fromUtf16(kMonthPieces[date.month() - 1]) + PadZeros(4, QString::number(date.year()));
 }
 
+QString PlaceAndDateBR(const QString &city, const QDate &date)
+{
+    if (!date.isValid())
+        return city;
+    const QString words = DateInWordsBR(date);
+    // The words open with the comma that follows the city.
+    return city.trimmed().isEmpty() ? words.mid(2) : city + words;
+}
+
 QDate DateFromText(const QString &dateText)
 {
     const QString text = dateText.trimmed();

@@ -73,6 +73,10 @@ int AgeInYears(const QDate &birthDate, const QDate &onDate);
 QString WeekdayName(const QString &dateText);
 // ", 05 de Março de 2008".
 QString DateInWordsBR(const QDate &date);
+// A receipt's place and date: "Belo Horizonte, 05 de Março de 2008"; without
+// a city the date alone ("05 de Março de 2008"), without a date the city
+// alone.
+QString PlaceAndDateBR(const QString &city, const QDate &date);
 // "dd/MM/yyyy" text to a date and back, never through the locale; the reader
 // throws ConversionError on a text that is not an existing date.
 QDate DateFromText(const QString &dateText);

@@ -131,6 +131,12 @@ QString TFFIN_C7::ColumnTitle() const
 {
     if (grouping() != CashFlowGrouping::None)
         return groupTitle(grouping());
+    return dayTitle();
+}
+
+QString TFFIN_C7::dayTitle() const
+{
+    // A settled flow lists its rows on the day they were settled.
     return settled() ? QStringLiteral("Baixa") : QStringLiteral("Vencimento");
 }
 
@@ -154,10 +160,11 @@ QList<SheetColumn> TFFIN_C7::SheetColumns() const
                                               SheetColumn::Kind::Text, {}},
                                   SheetDate("Vencimento", "DAT_V")}
                + amounts;
+    // The day column is headed as the analytic print heads it.
     return QList<SheetColumn>{SheetText("Pasta de Movimentação", "HIS_DET"),
                               SheetText("Exceções", "TIP"),
                               SheetText("Histórico", "HIS"),
-                              SheetDate("Vencimento", "DAT_V"),
+                              SheetColumn{dayTitle(), QStringLiteral("DAT_V"), SheetColumn::Kind::Date, {}},
                               SheetText("Recibo / NF", "DAT_B"),
                               settled() ? SheetText("Portador", "HIS_GRC") : SheetText("Autorização", "HIS_GRC")}
            + amounts;

@@ -40,6 +40,8 @@ protected:
 
 private:
     bool settled() const;
+    // The day column's title in the analytic layout, printed and exported.
+    QString dayTitle() const;
     CashFlowGrouping grouping() const;
     CashFlow m_run;
 };

@@ -28,7 +28,7 @@ RegisterDescription TFMTB_P::Describe()
     nom.column = QStringLiteral("NOM");
     nom.label = QStringLiteral("Descrição");
     nom.maxLength = 30;
-    nom.requiredMessage = QStringLiteral("{NONE} {DES_S} informad{TIP}! Favor verificar.");
+    nom.requiredMessage = kNothingInformedMessage;
     d.fields = {nom};
 
     DuplicateCheck sameName;

@@ -32,8 +32,7 @@ RegisterDescription TFCCX_P::Describe()
 
     DuplicateCheck sameName;
     sameName.columns = {QStringLiteral("DES")};
-    sameName.message = QStringLiteral("Composição de Caixa já cadastrado com o Código [ '{KEY}' ]! Favor verificar.");
-    sameName.alterMessage = QStringLiteral("Composição de Caixa já cadastrada com o Código [ '{KEY}' ]! Favor verificar.");
+    sameName.message = kAlreadyRegisteredMessage;
     sameName.focusField = QStringLiteral("EditNOM");
     d.duplicates = {sameName};
 

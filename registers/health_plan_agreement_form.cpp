@@ -377,7 +377,7 @@ void TFCNV_P::B_ALTERARClick()
 bool TFCNV_P::Validate()
 {
     if (FieldValue(QStringLiteral("EditNOM")).trimmed().isEmpty()) {
-        ShowWarning(Expand(QStringLiteral("{NONE} {DES_S} informad{TIP}! Favor verificar.")));
+        ShowWarning(Expand(kNothingInformedMessage));
         FocusField(QStringLiteral("EditNOM"));
         return false;
     }

@@ -1,6 +1,7 @@
 #include "registers/posting_lock_dialog.h"
 
 #include "app/data_module.h"
+#include "app/maintenance_form.h"
 #include "app/picker_launchers.h"
 #include "common/app_state.h"
 #include "common/clock.h"
@@ -121,7 +122,7 @@ void TFPOR_PER::B_SALVARClick()
             Holder->CodeExit();
         const QString holder = Holder->Code();
         if (holder.isEmpty()) {
-            ShowWarning(QStringLiteral("Nenhum Portador informada! Favor verificar."));
+            ShowWarning(Worded(kNothingInformedMessage, QStringLiteral("Portador"), QStringLiteral("o")));
             EditID_POR->setFocus(Qt::OtherFocusReason);
             return;
         }

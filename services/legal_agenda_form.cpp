@@ -247,18 +247,19 @@ bool TFJUR_P::Validate()
     // Only an empty text is refused: blanks pass, as typed.
     const struct {
         const char *field;
-        const char *message;
+        const char *subject;
+        const char *article;
     } required[] = {
-        {"EditRCLTE", "Nenhum Reclamante informado! Favor verificar."},
-        {"EditRCLDA", "Nenhum Reclamado informado! Favor verificar."},
-        {"EditVARA", "Nenhum Vara informado! Favor verificar."},
-        {"EditPASTA", "Nenhum Pasta informado! Favor verificar."},
-        {"EditOBS", "Nenhum Observação informado! Favor verificar."},
+        {"EditRCLTE", "Reclamante", "o"},
+        {"EditRCLDA", "Reclamado", "o"},
+        {"EditVARA", "Vara", "a"},
+        {"EditPASTA", "Pasta", "a"},
+        {"EditOBS", "Observação", "a"},
     };
     for (const auto &r : required) {
         const QString name = QString::fromLatin1(r.field);
         if (FieldValue(name).isEmpty()) {
-            ShowWarning(QString::fromUtf8(r.message));
+            ShowWarning(Worded(kNothingInformedMessage, QString::fromUtf8(r.subject), QString::fromLatin1(r.article)));
             FocusField(name);
             return false;
         }

@@ -177,7 +177,9 @@ QString TFTEL_P::ExecEditDialog(int tag, const QString &key)
     dialog.ContactCode = key;
     dialog.FullMessage = RegisterFullMessage(DES);
     dialog.exec();
-    return {};
+    // The contact saved last: the list searched again shows it, even where
+    // it was empty when the dialog opened.
+    return dialog.SavedCode;
 }
 
 bool TFTEL_P::ConfirmDeletion(const QString &question)

@@ -233,6 +233,7 @@ void TFTEL::save()
                       + QStringLiteral(")"));
         });
         EditCOD->setText(key);
+        SavedCode = key;
         clearForNext();
         EditNOM->setFocus(Qt::OtherFocusReason);
         return;
@@ -248,5 +249,6 @@ void TFTEL::save()
                   + QStringLiteral(", MAIL=") + SqlQuote(EditMAIL->text()) + QStringLiteral(", OBS=")
                   + SqlQuote(EditOBS->toPlainText()) + QStringLiteral(" Where ID_TEL=") + SqlQuote(key));
     });
+    SavedCode = key;
     accept();
 }

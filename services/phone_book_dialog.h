@@ -25,6 +25,8 @@ public:
     QString ContactCode;
     // Shown when the codes run out ("Não é possivel cadastrar mais ...").
     QString FullMessage;
+    // The code of the last contact saved; empty while none was.
+    QString SavedCode;
 
     QLineEdit *EditCOD = nullptr;
     QDateEdit *EditDAT = nullptr;

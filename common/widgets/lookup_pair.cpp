@@ -129,8 +129,10 @@ void LookupPair::SetCodeQuietly(const QString &code)
 
 void LookupPair::SetName(const QString &name)
 {
-    // The name edit shows upper case whatever the register holds.
+    // The name edit shows upper case whatever the register holds, from its
+    // start: a name wider than the box would otherwise show only its end.
     NameEdit->setText(name.toUpper());
+    NameEdit->setCursorPosition(0);
 }
 
 QString LookupPair::Lookup(const QString &keyColumn, const QString &valueColumn, const QString &table,
@@ -305,9 +307,14 @@ bool LookupPair::eventFilter(QObject *watched, QEvent *event)
     if (const QWidget *to = QApplication::focusWidget();
         to && to->property(kPageCloserProperty).toBool() && Code().isEmpty() && Name().trimmed().isEmpty())
         return false;
-    if (watched == CodeEdit)
+    if (watched == CodeEdit) {
         CodeExit();
-    else if (watched == NameEdit)
+    } else if (watched == NameEdit) {
         NameExit();
+        // Entered by Tab the box selected its whole name and scrolled to its
+        // end; left, it shows the start again.
+        if (!NameEdit->hasFocus())
+            NameEdit->setCursorPosition(0);
+    }
     return false;
 }

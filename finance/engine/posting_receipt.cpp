@@ -72,6 +72,6 @@ PostingReceiptTexts ReadPostingReceipt(const QString &postingKey, const QSqlData
     t.letterhead = ReadFolderLetterhead(folderKey, db);
     // Without its folder the receipt has no city either.
     if (!t.letterhead.cityName.isEmpty() || !t.letterhead.name.isEmpty())
-        t.placeAndDate = t.letterhead.cityName + (dueDate.isValid() ? DateInWordsBR(dueDate) : QString());
+        t.placeAndDate = PlaceAndDateBR(t.letterhead.cityName, dueDate);
     return t;
 }

@@ -30,6 +30,8 @@ private slots:
     void initTestCase();
     void wordingAgreesWithTheSubject_data();
     void wordingAgreesWithTheSubject();
+    void fieldSubjectAgreesWithItsArticle_data();
+    void fieldSubjectAgreesWithItsArticle();
 };
 
 void TestRegisterWording::initTestCase()
@@ -66,6 +68,8 @@ void TestRegisterWording::wordingAgreesWithTheSubject_data()
     row("FCTB", "Contabilidade", true);
     row("FCLI", "Clinica", true);
     row("FCONS", "Consulta", true);
+    row("FCCX", "Composição de Caixa", true);
+    row("FTIP_COB", "Tipo de Cobrança", false);
 }
 
 void TestRegisterWording::wordingAgreesWithTheSubject()
@@ -76,6 +80,29 @@ void TestRegisterWording::wordingAgreesWithTheSubject()
     WordedForm form(formKey);
     QCOMPARE(form.Expand(kAlreadyRegisteredMessage, QStringLiteral("00007")), duplicate);
     QCOMPARE(form.Expand(kNoSubjectMessage), empty);
+}
+
+// A form naming one of its fields words it as the registers word their subject.
+void TestRegisterWording::fieldSubjectAgreesWithItsArticle_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("article");
+    QTest::addColumn<QString>("empty");
+    QTest::newRow("feminine") << "Vara" << "a" << "Nenhuma Vara informada! Favor verificar.";
+    QTest::newRow("feminine, accented") << "Observação" << "a" << "Nenhuma Observação informada! Favor verificar.";
+    QTest::newRow("masculine") << "Portador" << "o" << "Nenhum Portador informado! Favor verificar.";
+}
+
+void TestRegisterWording::fieldSubjectAgreesWithItsArticle()
+{
+    QFETCH(QString, subject);
+    QFETCH(QString, article);
+    QFETCH(QString, empty);
+    QCOMPARE(Worded(kNothingInformedMessage, subject, article), empty);
+    // The registers' own texts take the same words for the same subject.
+    WordedForm form(article == QLatin1String("a") ? QStringLiteral("FEMP") : QStringLiteral("FASS"));
+    form.DES_S = subject;
+    QCOMPARE(form.Expand(kNothingInformedMessage), empty);
 }
 
 QTEST_MAIN(TestRegisterWording)

@@ -400,7 +400,7 @@ void TestBillingTypeForm::rowIsStoredAndReadBackAsTyped()
     // A second type of the same title is refused.
     fillNew(form.get(), Nenhum, QStringLiteral("BOLETO CAIXA ECONÔMICA"));
     form->B_GRAVARClick();
-    QCOMPARE(msgs.lastText(), QStringLiteral("Tipo de Cobrança já cadastrada com o Código [ '001' ]! Favor verificar."));
+    QCOMPARE(msgs.lastText(), QStringLiteral("Tipo de Cobrança já cadastrado com o Código [ '001' ]! Favor verificar."));
 }
 
 void TestBillingTypeForm::unregisteredSicobOfSize11KeepsItsTwoDigitEmission()

@@ -64,6 +64,7 @@ private slots:
     void usageFileOfAnotherLayout();
     void usageImportTellsWhatItImported_data();
     void usageImportTellsWhatItImported();
+    void longStatusStaysInsideTheDialog();
     void ageBandCount();
     void ageBandCountRefusals();
 };
@@ -317,6 +318,52 @@ void TestPreBillingAccountForm::usageImportTellsWhatItImported()
     const QStringList after = TestDatabase::Rows(QStringLiteral("Select * From COB_PRE Order By ID_COB_PRE"));
     QCOMPARE(after == before, told.startsWith(QStringLiteral("Nenhum")));
     SetOutputFolder(QString());
+}
+
+// A log written in a deep folder: the running text names it whole, wrapped
+// inside the dialog, which keeps its width with its boxes and buttons in sight.
+void TestPreBillingAccountForm::longStatusStaysInsideTheDialog()
+{
+    QTemporaryDir dir;
+    SetOutputFolder(dir.filePath(QStringLiteral("LOGS DE IMPORTACAO DA UTILIZACAO DOS CONVENIOS ODONTOLOGICOS E "
+                                                "MEDICOS DO SINDICATO - MARCO DE 2025")));
+    // The file box holds 60 characters.
+    const QString path = dir.filePath(QStringLiteral("UTIL0325.TXT"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write((QStringLiteral("10").leftJustified(56, QLatin1Char(' ')) + QStringLiteral("      25.00\r\n")
+             + QStringLiteral("11").leftJustified(56, QLatin1Char(' ')) + QStringLiteral("   25,00 R$\r\n"))
+                .toLatin1());
+    f.close();
+    ScriptedMessages msgs;
+    TFBOL_PRE_C form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const int width = form.width();
+    QCOMPARE(width, 640);
+    Choose(form, "500", "1");
+    StandInChooser::Path = path;
+    form.SB_ARQClick();
+    form.CB_ACAO->setCurrentIndex(0);
+    msgs.answer(true);
+    form.B_AJUSTARVLRClick();
+    QApplication::processEvents();
+    form.layout()->activate();
+    const QString told = msgs.lastText();
+    QVERIFY2(told.endsWith(QStringLiteral("Log da importação: \"") + QDir::toNativeSeparators(form.LastLogPath)
+                           + QStringLiteral("\".")),
+             qPrintable(told));
+    QVERIFY(form.fontMetrics().horizontalAdvance(told) > 2 * width);
+    QCOMPARE(form.STATUS_I->text(), told);
+    QCOMPARE(form.width(), width);
+    QVERIFY(form.minimumWidth() <= width);
+    // Every line of the text shown, and nothing pushed off the dialog.
+    QVERIFY(form.STATUS_I->heightForWidth(form.STATUS_I->width()) <= form.STATUS_I->height());
+    for (QWidget *w : std::initializer_list<QWidget *>{form.STATUS_I, form.EditVLR, form.EditSTATUS, form.B_FECHAR,
+                                                       form.M_REL}) {
+        const QRect at(w->mapTo(&form, QPoint(0, 0)), w->size());
+        QVERIFY2(form.rect().contains(at), qPrintable(w->objectName()));
+    }
 }
 
 void TestPreBillingAccountForm::ageBandCount()

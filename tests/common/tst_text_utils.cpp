@@ -34,6 +34,8 @@ private slots:
     void weekdayName_data();
     void weekdayName();
     void dateText();
+    void placeAndDate_data();
+    void placeAndDate();
     void formatPhone_data();
     void formatPhone();
     void replaceText_data();
@@ -335,6 +337,25 @@ void TestTextUtils::dateText()
     QVERIFY_THROWS_EXCEPTION(ConversionError, DateFromText(QStringLiteral("2008-03-05")));
     QVERIFY_THROWS_EXCEPTION(ConversionError, WeekdayName(QStringLiteral("30/02/2008")));
     QVERIFY_THROWS_EXCEPTION(ConversionError, DateInWordsBR(QDate()));
+}
+
+void TestTextUtils::placeAndDate_data()
+{
+    QTest::addColumn<QString>("city");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("city and date") << "Belo Horizonte" << QDate(2026, 12, 14) << "Belo Horizonte, 14 de Dezembro de 2026";
+    QTest::newRow("no city: the date alone") << "" << QDate(2026, 12, 14) << "14 de Dezembro de 2026";
+    QTest::newRow("blank city: the date alone") << "   " << QDate(2008, 3, 5) << "05 de Março de 2008";
+    QTest::newRow("no date: the city alone") << "Contagem" << QDate() << "Contagem";
+    QTest::newRow("neither") << "" << QDate() << "";
+}
+
+void TestTextUtils::placeAndDate()
+{
+    QFETCH(QString, city);
+    QFETCH(QDate, date);
+    QTEST(PlaceAndDateBR(city, date), "expected");
 }
 
 void TestTextUtils::formatPhone_data()

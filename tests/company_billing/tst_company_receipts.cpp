@@ -202,6 +202,8 @@ void TestCompanyReceipts::a4ReceiptOfMissingRows()
     QCOMPARE(labels.payer, QString());
     QCOMPARE(labels.creditor, QString());
     QCOMPARE(labels.documentLine, QString());
+    // Without the folder's city the date stands alone, with no comma before it.
+    QCOMPARE(labels.placeAndDate, QStringLiteral("12 de Março de 2010"));
     QVERIFY(labels.amount.startsWith(QStringLiteral("10,00 ( ")));
     // A settlement that is gone or another document's states no amount.
     InsertSettlement(QStringLiteral("000006"), QStringLiteral("000042"), QStringLiteral("7"));

@@ -65,6 +65,8 @@ private slots:
     void layouts();
     void emphasis();
     void sheetReadBack();
+    void sheetDayColumnHeadedAsPrinted_data();
+    void sheetDayColumnHeadedAsPrinted();
     void refusedPeriodRunsNothing();
 
 private:
@@ -296,6 +298,42 @@ void TestCashFlowForm::sheetReadBack()
     QCOMPARE(cells.value("C5").value, QStringLiteral("1500"));
     QVERIFY(!cells.contains(QStringLiteral("F2")));
     QCOMPARE(logRows().size(), 2);
+}
+
+void TestCashFlowForm::sheetDayColumnHeadedAsPrinted_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("open: due day") << 0 << "Vencimento" << "05/05/2025";
+    QTest::newRow("settled: settlement day") << 1 << "Baixa" << "06/05/2025";
+}
+
+// The analytic sheet heads its day column as the print does.
+void TestCashFlowForm::sheetDayColumnHeadedAsPrinted()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, day);
+    QFETCH(QString, date);
+    auto form = openForm();
+    form->RG_TIP->Button(mode)->click();
+    form->B_IMPRIMIR->click();
+    QVERIFY(m_shown);
+    QCOMPARE(m_shown->find(day).size(), 1);
+
+    QTemporaryDir dir;
+    ReportConfigForm::SetSpreadsheetFolder(dir.path());
+    const FileOpener previous = SetFileOpener([](const QString &) { return true; });
+    form->CB_Excel->setChecked(true);
+    form->B_IMPRIMIR->click();
+    SetFileOpener(previous);
+    ReportConfigForm::SetSpreadsheetFolder(QString());
+    const QStringList files = QDir(dir.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QMap<QString, Cell> cells = readCells(dir.filePath(files[0]));
+    QCOMPARE(cells.value("D2").value, day);
+    // The detail's day under it is that day.
+    QCOMPARE(cells.value("D5").value, SheetDateValue(date));
 }
 
 void TestCashFlowForm::refusedPeriodRunsNothing()

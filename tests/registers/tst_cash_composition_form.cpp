@@ -49,7 +49,7 @@ void TestCashCompositionForm::saves_data()
     QTest::addColumn<QString>("log");
     QTest::newRow("empty") << "" << "" << "Nenhuma Composição de Caixa informada! Favor verificar." << "";
     QTest::newRow("new, taken") << "" << "CHEQUE"
-                                << "Composição de Caixa já cadastrado com o Código [ '002' ]! Favor verificar." << "";
+                                << "Composição de Caixa já cadastrada com o Código [ '002' ]! Favor verificar." << "";
     QTest::newRow("altered, taken") << "001" << "CHEQUE"
                                     << "Composição de Caixa já cadastrada com o Código [ '002' ]! Favor verificar." << "";
     QTest::newRow("altered, own description") << "002" << "CHEQUE" << "" << "FCCX|002|1|FCCX - Alterar Dados";

@@ -56,7 +56,7 @@ void TestPostingLockDialog::newLock_data()
     QTest::newRow("holder already locked") << "00002"
                                            << "Portador já cadastrado no Bloqueio de Lançamentos! Favor verificar."
                                            << QStringList{"00002|31/01/2024"};
-    QTest::newRow("no holder") << "" << "Nenhum Portador informada! Favor verificar."
+    QTest::newRow("no holder") << "" << "Nenhum Portador informado! Favor verificar."
                                << QStringList{"00002|31/01/2024"};
 }
 
@@ -91,7 +91,7 @@ void TestPostingLockDialog::unknownCodeOpensTheHolderPicker_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("locks");
     QTest::newRow("holder chosen") << "00003" << "" << QStringList{"00002|31/01/2024", "00003|15/06/2024"};
-    QTest::newRow("picker closed") << "" << "Nenhum Portador informada! Favor verificar."
+    QTest::newRow("picker closed") << "" << "Nenhum Portador informado! Favor verificar."
                                    << QStringList{"00002|31/01/2024"};
 }
 

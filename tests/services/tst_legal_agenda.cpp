@@ -198,9 +198,9 @@ void TestLegalAgenda::saveChecks_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("claimant") << "EditRCLTE" << "" << "Nenhum Reclamante informado! Favor verificar.";
     QTest::newRow("defendant") << "EditRCLDA" << "" << "Nenhum Reclamado informado! Favor verificar.";
-    QTest::newRow("court") << "EditVARA" << "" << "Nenhum Vara informado! Favor verificar.";
-    QTest::newRow("folder") << "EditPASTA" << "" << "Nenhum Pasta informado! Favor verificar.";
-    QTest::newRow("notes") << "EditOBS" << "" << "Nenhum Observação informado! Favor verificar.";
+    QTest::newRow("court") << "EditVARA" << "" << "Nenhuma Vara informada! Favor verificar.";
+    QTest::newRow("folder") << "EditPASTA" << "" << "Nenhuma Pasta informada! Favor verificar.";
+    QTest::newRow("notes") << "EditOBS" << "" << "Nenhuma Observação informada! Favor verificar.";
     QTest::newRow("blank notes pass") << "EditOBS" << "   " << "";
     QTest::newRow("blank claimant passes") << "EditRCLTE" << " " << "";
 }

@@ -26,6 +26,7 @@ private slots:
     void birthDateSearch_data();
     void birthDateSearch();
     void firstSearchOnlyArmsTheGuard();
+    void contactsSavedFromAnEmptyListAreListed();
     void deletingTheLastRowSelectsTheRowAbove();
     void quotesAndBackslashesAreStoredAndFound();
     void refusedRightsAreLogged();
@@ -202,6 +203,35 @@ void TestPhoneBook::firstSearchOnlyArmsTheGuard()
     QCOMPARE(form->FirstSearchGuard(), 1);
     form->B_PESQClick();
     QCOMPARE(form->CurrentKey(), QStringLiteral("000001"));
+}
+
+// "Novo" on the empty list of a form just opened, two contacts saved, then
+// "Cancelar": the list shows them at once, on the last one saved.
+void TestPhoneBook::contactsSavedFromAnEmptyListAreListed()
+{
+    insertContact(QStringLiteral("000001"), QStringLiteral("ANA"), {}, QStringLiteral("001"));
+    ScriptedMessages msgs;
+    auto form = Open<TFTEL_P>();
+    QVERIFY(form->CB_PESQ->isChecked());
+    QCOMPARE(form->CurrentKey(), QString());
+    // Closed without a save, the empty list stays empty.
+    WhenModalShown([&](QWidget *modal) { qobject_cast<TFTEL *>(modal)->B_CANCELARClick(); });
+    form->B_NOVOClick();
+    QCOMPARE(form->CurrentKey(), QString());
+    WhenModalShown([&](QWidget *modal) {
+        auto *dialog = qobject_cast<TFTEL *>(modal);
+        QVERIFY(dialog);
+        for (const char *name : {"CARLA", "BRUNO"}) {
+            dialog->EditNOM->setText(QString::fromLatin1(name));
+            dialog->B_SALVARClick();
+        }
+        dialog->B_CANCELARClick();
+    });
+    form->B_NOVOClick();
+    QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.lastText()));
+    QCOMPARE(GridRows(form.get()),
+             (QStringList{"000001|ANA||||Pessoal", "000002|CARLA||||Pessoal", "000003|BRUNO||||Pessoal"}));
+    QCOMPARE(form->CurrentKey(), QStringLiteral("000003"));
 }
 
 void TestPhoneBook::deletingTheLastRowSelectsTheRowAbove()

@@ -28,6 +28,10 @@ struct FakePicker {
     }
 };
 
+// Wider than any name box: its start and its end both tell it apart.
+const QString kLongName =
+    QStringLiteral("COOPERATIVA DE TRANSPORTES E SERVICOS METALURGICOS DO VALE L");
+
 LookupPairSettings activitySettings(FakePicker &picker)
 {
     LookupPairSettings s;
@@ -59,6 +63,8 @@ private slots:
     void leavingTheCodeByFocus();
     void exitsAreInertWhileTheFormClearsOrSaves();
     void clickingSaveOrCancelFromAnEmptyPair();
+    void longNameShowsItsStart_data();
+    void longNameShowsItsStart();
 
 private:
     FakePicker m_picker;
@@ -71,7 +77,8 @@ void TestLookupPair::initTestCase()
         QSKIP("no test database server");
     QVERIFY(TestDatabase::CreateAndOpen());
     TestDatabase::Exec(QStringLiteral("Insert Into ATI (ID_ATI, NOM) Values ('00007', 'Comércio varejista'), "
-                                      "('00012', 'INDÚSTRIA TÊXTIL')"));
+                                      "('00012', 'INDÚSTRIA TÊXTIL'), ('00060', '%1')")
+                           .arg(kLongName));
     TestDatabase::Exec(QStringLiteral("Insert Into PLC (ID_PLC, DES) Values ('00031', 'PLANO DE SAÚDE')"));
 }
 
@@ -348,6 +355,51 @@ void TestLookupPair::clickingSaveOrCancelFromAnEmptyPair()
     pair->NameEdit->setFocus(Qt::TabFocusReason);
     QTest::mouseClick(other, Qt::LeftButton);
     QCOMPARE(m_picker.calls, QStringList{QStringLiteral("|1")});
+}
+
+// However the name arrives, the box shows its start, not its end.
+void TestLookupPair::longNameShowsItsStart_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("code typed and left") << "code";
+    QTest::newRow("row shown") << "shown";
+    QTest::newRow("chosen in the picker") << "picker";
+    QTest::newRow("code typed, Tab through the name") << "tabbed";
+}
+
+void TestLookupPair::longNameShowsItsStart()
+{
+    QFETCH(QString, how);
+    m_picker.answer = QStringLiteral("00060");
+    auto *pair = new LookupPair(activitySettings(m_picker), m_window.get());
+    auto *other = new QLineEdit(m_window.get());
+    m_window->layout()->addWidget(pair);
+    m_window->layout()->addWidget(other);
+    m_window->resize(420, 80);
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    // The box is narrower than the name: it shows a part of it.
+    QVERIFY(pair->NameEdit->fontMetrics().horizontalAdvance(kLongName) > pair->NameEdit->width());
+    if (how == QLatin1String("code")) {
+        pair->CodeEdit->setText(QStringLiteral("60"));
+        pair->CodeExit();
+    } else if (how == QLatin1String("shown")) {
+        pair->ShowCode(QStringLiteral("60"));
+    } else if (how == QLatin1String("picker")) {
+        pair->ButtonClick();
+    } else {
+        pair->CodeEdit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(pair->CodeEdit, QStringLiteral("60"));
+        QTest::keyClick(pair->CodeEdit, Qt::Key_Tab);
+        QVERIFY(pair->NameEdit->hasFocus());
+        QTest::keyClick(pair->NameEdit, Qt::Key_Tab);
+        QVERIFY(!pair->NameEdit->hasFocus());
+    }
+    QCOMPARE(pair->Name(), kLongName);
+    QCOMPARE(pair->NameEdit->cursorPosition(), 0);
+    // Drawn from its first letter: the caret at the start sits at the box's left.
+    QVERIFY(pair->NameEdit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < pair->NameEdit->width() / 4);
 }
 
 QTEST_MAIN(TestLookupPair)
