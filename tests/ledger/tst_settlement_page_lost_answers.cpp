@@ -1,7 +1,8 @@
 // The "&Baixas" page when the answer to its commit is lost, over member
 // slips, company slips, GRCSU guides and postings: a settlement of the whole
-// balance, a partial one, the whole list and the undo. Each press ends with
-// one message, the true one, and pressing again never pays twice.
+// balance, a partial one, the whole list, an alteration and the undo. Each
+// press ends with one message, the true one, and pressing again never pays
+// twice.
 #include "billing/member_slip_form.h"
 #include "common/db.h"
 #include "company_billing/company_billing_form.h"
@@ -14,7 +15,7 @@ using namespace SettlementPageFixture;
 
 namespace {
 
-enum class Step { Whole, Partial, WholeList, Undo };
+enum class Step { Whole, Partial, WholeList, Alteration, Undo };
 
 const QString kUnknown = QStringLiteral(
     "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, e não foi possível saber se ela "
@@ -24,10 +25,19 @@ const QString kNothingSaved = QStringLiteral(
 const QString kSettlementFound = QStringLiteral(
     "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
     "a baixa foi gravada.");
+const QString kAlterationFound = QStringLiteral(
+    "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
+    "a baixa foi alterada.");
 const QString kUndoFound = QStringLiteral(
     "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
     "a baixa foi desfeita.");
 const QString kSummary = QStringLiteral("summary");
+
+// The settlements stored before the step: one of 20,00 for it to alter or undo.
+int SettlementsBefore(Step step)
+{
+    return step == Step::Alteration || step == Step::Undo ? 1 : 0;
+}
 
 // The settlements record 000001 (and 000002 on the whole list) hold once the
 // step landed, once.
@@ -36,6 +46,7 @@ int SettlementsOnceLanded(Step step)
     switch (step) {
     case Step::Whole:
     case Step::Partial:
+    case Step::Alteration:
         return 1;
     case Step::WholeList:
         return 2;
@@ -96,12 +107,16 @@ void TestSettlementPageLostAnswers::oneTrueMessageAndNothingTwice_data()
     } steps[] = {{"whole balance", Step::Whole},
                  {"partial", Step::Partial},
                  {"whole list", Step::WholeList},
+                 {"alteration", Step::Alteration},
                  {"undo", Step::Undo}};
     using M = CommitRelay::Mode;
     for (const auto &b : books)
         for (const auto &s : steps) {
             const bool list = s.step == Step::WholeList;
-            const QString found = list ? kSummary : s.step == Step::Undo ? kUndoFound : kSettlementFound;
+            const QString found = list                           ? kSummary
+                                  : s.step == Step::Undo       ? kUndoFound
+                                  : s.step == Step::Alteration ? kAlterationFound
+                                                               : kSettlementFound;
             const auto row = [&](const char *mode) -> QTestData & {
                 return QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
                                                     .arg(QLatin1String(b.name), QLatin1String(s.name),
@@ -129,10 +144,16 @@ void TestSettlementPageLostAnswers::oneTrueMessageAndNothingTwice()
     MainConnectionThroughRelay relay;
     Opened o = OpenWithRecords(book, {QStringLiteral("100"), QStringLiteral("80")});
     const QString record = QStringLiteral("000001");
-    if (step == Step::Undo) {
+    if (SettlementsBefore(step) > 0) {
         Settle(o, record, QStringLiteral("20,00"));
         QCOMPARE(SettlementRows(book), 1);
         SelectSettlement(o, QStringLiteral("000001"));
+        if (step == Step::Alteration) {
+            o.page->G_LISTA_BXDblClick();
+            QCOMPARE(o.page->SettlementEditKind(), 1);
+            TypeAmount(o.entry()->EditVLR_B, QStringLiteral("30,00"));
+            o.entry()->ComputeNet();
+        }
     } else if (step == Step::WholeList) {
         StartWholeList(o, record);
         TypeHolder(o);
@@ -179,16 +200,19 @@ void TestSettlementPageLostAnswers::oneTrueMessageAndNothingTwice()
     // what was typed.
     const bool again = !landed && step != Step::Undo;
     QCOMPARE(o.page->B_GRAVAR_BX->isEnabled(), again);
-    if (again && step == Step::Partial)
-        QCOMPARE(o.entry()->EditVLR_B->text(), QStringLiteral("20,00"));
+    if (again && step != Step::Whole)
+        QCOMPARE(o.entry()->EditVLR_B->text(),
+                 step == Step::Alteration ? QStringLiteral("30,00") : QStringLiteral("20,00"));
 
     relay.serverBack();
-    QCOMPARE(SettlementRows(book), landed ? SettlementsOnceLanded(step) : 1 - SettlementsOnceLanded(step));
+    QCOMPARE(SettlementRows(book), landed ? SettlementsOnceLanded(step) : SettlementsBefore(step));
     // The clerk presses again: what was left to save is saved, once; what
     // landed is not paid (or undone) a second time.
     m_msgs->clear();
     press();
     QCOMPARE(SettlementRows(book), SettlementsOnceLanded(step));
+    if (step == Step::Alteration)
+        QCOMPARE(StoredSettlements(book).value(0).section(QLatin1Char('|'), 5, 5), QStringLiteral("30.00"));
     for (const QString &key : {record, QStringLiteral("000002")})
         QCOMPARE(Amounts(book, key).section(QLatin1Char('|'), -1),
                  SettledBySettlements(book, key) == QLatin1String("0") ? QStringLiteral("0.00")
