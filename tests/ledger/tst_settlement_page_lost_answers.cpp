@@ -73,6 +73,8 @@ private slots:
     void initTestCase();
     void oneTrueMessageAndNothingTwice_data();
     void oneTrueMessageAndNothingTwice();
+    void landedSettlementOffersItsReceipt_data();
+    void landedSettlementOffersItsReceipt();
 
 private:
     std::unique_ptr<ScriptedMessages> m_msgs;
@@ -217,6 +219,55 @@ void TestSettlementPageLostAnswers::oneTrueMessageAndNothingTwice()
         QCOMPARE(Amounts(book, key).section(QLatin1Char('|'), -1),
                  SettledBySettlements(book, key) == QLatin1String("0") ? QStringLiteral("0.00")
                                                                        : SettledBySettlements(book, key));
+}
+
+void TestSettlementPageLostAnswers::landedSettlementOffersItsReceipt_data()
+{
+    QTest::addColumn<Book>("book");
+    QTest::addColumn<CommitRelay::Mode>("mode");
+    QTest::addColumn<QStringList>("texts"); // the openings of what is shown, in order
+    const QString question = QStringLiteral("Deseja imprimir Recibo Nº \"[ 000001 ]\" Agora?");
+    const struct {
+        const char *name;
+        Book book;
+    } books[] = {{"member slip", Book::MemberSlip}, {"company slip", Book::CompanySlip}, {"guide", Book::Guide}};
+    for (const auto &b : books) {
+        const QString name = QString::fromLatin1(b.name);
+        QTest::newRow(qPrintable(name + QStringLiteral(", answer lost, the server answering")))
+            << b.book << CommitRelay::Mode::LoseCommitAnswer << QStringList{question};
+        QTest::newRow(qPrintable(name + QStringLiteral(", answer lost, the server back for the page's look")))
+            << b.book << CommitRelay::Mode::LoseCommitAnswerRefuseOnce << QStringList{kSettlementFound, question};
+        // Nothing to offer a receipt for until it is known to be stored.
+        QTest::newRow(qPrintable(name + QStringLiteral(", answer lost, the server still away")))
+            << b.book << CommitRelay::Mode::LoseCommitAnswerServerAway << QStringList{kUnknown};
+    }
+}
+
+// A settlement found landed after its lost answer goes on as a recorded one:
+// the receipt is offered, as after any settlement with "Recibo" ticked.
+void TestSettlementPageLostAnswers::landedSettlementOffersItsReceipt()
+{
+    QFETCH(Book, book);
+    QFETCH(CommitRelay::Mode, mode);
+    QFETCH(QStringList, texts);
+    MainConnectionThroughRelay relay;
+    Opened o = OpenWithRecords(book);
+    o.doc->CB_REC->setChecked(true);
+    QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
+    o.page->B_BAIXARClick();
+    TypeHolder(o);
+    TypeAmount(o.entry()->EditVLR_B, QStringLiteral("20,00"));
+    o.entry()->ComputeNet();
+    m_msgs->clear();
+    m_msgs->answer(false);
+    relay.setMode(mode);
+    o.page->B_GRAVAR_BX->click();
+    const QStringList shown = m_msgs->texts();
+    QCOMPARE(shown.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i)
+        QVERIFY2(shown.at(i).startsWith(texts.at(i)), qPrintable(shown.at(i)));
+    relay.serverBack();
+    QCOMPARE(SettlementRows(book), 1);
 }
 
 QTEST_MAIN(TestSettlementPageLostAnswers)
