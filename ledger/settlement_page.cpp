@@ -402,8 +402,8 @@ bool SettlementPage::wholeListLanded(const SettlementResult &lost, ListRunSummar
     QString text = lost.message;
     // Only what was measured: the units before the lost one landed.
     if (summary.settled > 0)
-        text += QStringLiteral("\n\nAntes dela: ") + QString::number(summary.settled) + QLatin1Char(' ')
-                + m_d.listNoun + QStringLiteral(" baixado(s), no valor de R$ ") + summary.amount.toGroupedText()
+        text += QStringLiteral("\n\nGravado antes da interrupção: ") + QString::number(summary.settled)
+                + QLatin1Char(' ') + m_d.listNoun + QStringLiteral(" baixado(s), no valor de R$ ") + summary.amount.toGroupedText()
                 + QLatin1Char('.');
     ShowError(text);
     leaveEditState();

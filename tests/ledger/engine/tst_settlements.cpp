@@ -75,6 +75,32 @@ private:
     QString m_name;
 };
 
+// A second station whose connection runs through a relay of its own, which
+// can lose the answer to its next commit.
+class RelayedStation {
+public:
+    RelayedStation() : relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"))
+    {
+        ConnectionSettings settings = TestDatabase::Settings(TestDatabase::SuiteName());
+        settings.port = relay.port();
+        OpenConnection(kName, settings);
+    }
+    ~RelayedStation()
+    {
+        db().close();
+        QSqlDatabase::removeDatabase(kName);
+    }
+    RelayedStation(const RelayedStation &) = delete;
+    RelayedStation &operator=(const RelayedStation &) = delete;
+
+    QSqlDatabase db() const { return QSqlDatabase::database(kName, false); }
+
+    CommitRelay relay;
+
+private:
+    static inline const QString kName = QStringLiteral("relayed_station");
+};
+
 } // namespace
 
 class TestSettlements : public QObject {
@@ -438,31 +464,23 @@ void TestSettlements::lostAnswerLookedUpByItsOwnRow()
     Slip("000001", "A", "150", "150");
     if (undo)
         QVERIFY(RecordSettlement(Pay("000001", "30,00")).recorded());
-    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
-    const QString name = QStringLiteral("first_station");
-    {
-        ConnectionSettings settings = TestDatabase::Settings(TestDatabase::SuiteName());
-        settings.port = relay.port();
-        QSqlDatabase first = OpenConnection(name, settings);
-        relay.setMode(CommitRelay::Mode::LoseCommitAnswerServerAway);
-        const SettlementResult r = undo ? UndoSettlement(QStringLiteral("000001"), {}, {}, first)
-                                        : RecordSettlement(Pay("000001", "20,00"), {}, {}, false, first);
-        QCOMPARE(int(r.outcome), int(SettlementResult::Outcome::DatabaseError));
-        QVERIFY(r.unconfirmed);
-        QVERIFY(r.lostAnswer);
-        QCOMPARE(r.settlement.key, QStringLiteral("000001"));
-        QCOMPARE(LookUpUnconfirmedSave(*r.lostAnswer), SaveLookUp::Unknown);
-        if (keyTakenMeanwhile) {
-            if (!undo)
-                QVERIFY(UndoSettlement(QStringLiteral("000001")).recorded());
-            const SettlementResult other = RecordSettlement(Pay("000001", "25,00"));
-            QCOMPARE(other.settlement.key, QStringLiteral("000001"));
-        }
-        relay.serverBack();
-        QCOMPARE(LookUpUnconfirmedSave(*r.lostAnswer), looked);
-        first.close();
+    RelayedStation first;
+    first.relay.setMode(CommitRelay::Mode::LoseCommitAnswerServerAway);
+    const SettlementResult r = undo ? UndoSettlement(QStringLiteral("000001"), {}, {}, first.db())
+                                    : RecordSettlement(Pay("000001", "20,00"), {}, {}, false, first.db());
+    QCOMPARE(int(r.outcome), int(SettlementResult::Outcome::DatabaseError));
+    QVERIFY(r.unconfirmed);
+    QVERIFY(r.lostAnswer);
+    QCOMPARE(r.settlement.key, QStringLiteral("000001"));
+    QCOMPARE(LookUpUnconfirmedSave(*r.lostAnswer), SaveLookUp::Unknown);
+    if (keyTakenMeanwhile) {
+        if (!undo)
+            QVERIFY(UndoSettlement(QStringLiteral("000001")).recorded());
+        const SettlementResult other = RecordSettlement(Pay("000001", "25,00"));
+        QCOMPARE(other.settlement.key, QStringLiteral("000001"));
     }
-    QSqlDatabase::removeDatabase(name);
+    first.relay.serverBack();
+    QCOMPARE(LookUpUnconfirmedSave(*r.lostAnswer), looked);
 }
 
 // A whole list whose unit's answer was lost tells one result: the lost
@@ -476,27 +494,18 @@ void TestSettlements::wholeListLostAnswerCarriesItsRows()
         results << r;
         return true;
     };
-    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
-    const QString name = QStringLiteral("first_station");
-    {
-        ConnectionSettings settings = TestDatabase::Settings(TestDatabase::SuiteName());
-        settings.port = relay.port();
-        QSqlDatabase first = OpenConnection(name, settings);
-        relay.setMode(CommitRelay::Mode::LoseCommitAnswerServerAway);
-        RecordBalanceSettlements(Pay("000001", "0"), {"000001", "000002"}, {}, done, first);
-        QCOMPARE(results.size(), 1);
-        QVERIFY(results.first().lostAnswer);
-        QVERIFY(results.first().unitSteps);
-        QStringList steps;
-        for (const SettlementResult &r : *results.first().unitSteps)
-            steps << QStringLiteral("%1|%2|%3").arg(int(r.outcome)).arg(r.settlement.documentKey,
-                                                                       r.settlement.net.toText());
-        QCOMPARE(steps, (QStringList{"0|000001|150,00", "0|000002|80,00"}));
-        relay.serverBack();
-        QCOMPARE(LookUpUnconfirmedSave(*results.first().lostAnswer), SaveLookUp::Landed);
-        first.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    RelayedStation first;
+    first.relay.setMode(CommitRelay::Mode::LoseCommitAnswerServerAway);
+    RecordBalanceSettlements(Pay("000001", "0"), {"000001", "000002"}, {}, done, first.db());
+    QCOMPARE(results.size(), 1);
+    QVERIFY(results.first().lostAnswer);
+    QVERIFY(results.first().unitSteps);
+    QStringList steps;
+    for (const SettlementResult &r : *results.first().unitSteps)
+        steps << QStringLiteral("%1|%2|%3").arg(int(r.outcome)).arg(r.settlement.documentKey, r.settlement.net.toText());
+    QCOMPARE(steps, (QStringList{"0|000001|150,00", "0|000002|80,00"}));
+    first.relay.serverBack();
+    QCOMPARE(LookUpUnconfirmedSave(*results.first().lostAnswer), SaveLookUp::Landed);
     QCOMPARE(Settlements(), 2);
 }
 
