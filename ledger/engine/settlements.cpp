@@ -349,6 +349,9 @@ QString OwnRowCondition(const Book &book, const Settlement &s)
 // row another station could write alike.
 void NoteWitness(const Book &book, const Settlement &s, bool undo)
 {
+    // A whole list's unit writes many rows: its first one is witness enough.
+    if (UnitOfWorkHasWitness())
+        return;
     const QString row = OwnRowCondition(book, s);
     NoteUnitOfWorkWitness(undo ? QStringLiteral("Select 1 From DUAL Where Not Exists (") + row + QLatin1Char(')')
                                : row);
