@@ -82,10 +82,21 @@ private:
 };
 
 // The answer to a unit of work's commit was lost and it could not be told
-// whether the work landed: the user must look before saving again.
+// whether the work landed: the user must look before saving again. It carries
+// what a later look needs (LookUpUnconfirmedSave in unit_of_work.h).
 class SaveUnconfirmed : public DbError {
 public:
     using DbError::DbError;
+
+    // The connection the unit ran on and its session on the server then.
+    QString connection;
+    qint64 session = 0;
+    // The select that finds a row exactly when the unit landed (its witness);
+    // empty when the unit noted none.
+    QString witness;
+    // False when the connection went before the commit was sent: once the
+    // old session is gone, nothing of the unit is stored.
+    bool commitSent = true;
 };
 
 QSqlDatabase MainDb();

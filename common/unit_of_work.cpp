@@ -70,24 +70,38 @@ bool oldSessionGone(const QString &name, qint64 oldSession)
 
 // After a lost answer to a commit: did the unit land? The old session is
 // waited for first, so a commit still under way on the server is not taken
-// for one that failed.
-Landed landedAfterLostCommit(const QString &name, qint64 oldSession, const QString &witness)
+// for one that failed. A unit whose commit was never sent landed nothing.
+Landed landedAfterLostCommit(const QString &name, qint64 oldSession, const QString &witness,
+                             bool commitSent = true)
 {
     try {
         ReopenConnection(name);
     } catch (const DbError &) {
         return Landed::Unknown;
     }
-    if (witness.isEmpty())
+    if (commitSent && witness.isEmpty())
         return Landed::Unknown;
     try {
         if (!oldSessionGone(name, oldSession))
             return Landed::Unknown;
+        if (!commitSent)
+            return Landed::No;
         QSqlQuery q = RunSql(witness, QSqlDatabase::database(name, false));
         return q.next() ? Landed::Yes : Landed::No;
     } catch (const DbError &) {
         return Landed::Unknown;
     }
+}
+
+SaveUnconfirmed unconfirmed(const QString &name, qint64 session, const QString &witness, bool commitSent,
+                            const DbError &lost)
+{
+    SaveUnconfirmed e(DbFailure::SaveUnconfirmed, lost.serverText(), lost.nativeCode(), lost.statement());
+    e.connection = name;
+    e.session = session;
+    e.witness = witness;
+    e.commitSent = commitSent;
+    return e;
 }
 
 // The connection went while `work` ran: no commit was sent, so the server
@@ -105,7 +119,7 @@ Landed landedAfterLostCommit(const QString &name, qint64 oldSession, const QStri
         // Still away: the next statement tries again.
     }
     if (!gone)
-        throw SaveUnconfirmed(DbFailure::SaveUnconfirmed, lost.serverText(), lost.nativeCode(), lost.statement());
+        throw unconfirmed(name, oldSession, QString(), false, lost);
     throw DbError(DbFailure::NotSaved, lost.serverText(), lost.nativeCode(), lost.statement());
 }
 } // namespace
@@ -206,9 +220,29 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
         case Landed::No:
             throw DbError(DbFailure::NotSaved, failure.serverText(), failure.nativeCode());
         case Landed::Unknown:
-            throw SaveUnconfirmed(DbFailure::SaveUnconfirmed, failure.serverText(), failure.nativeCode());
+            throw unconfirmed(name, session, witness, true,
+                              DbError(DbFailure::SaveUnconfirmed, failure.serverText(), failure.nativeCode()));
         }
     }
+}
+
+SaveLookUp LookUpUnconfirmedSave(const SaveUnconfirmed &e)
+{
+    if (g_depth > 0 || e.connection.isEmpty())
+        return SaveLookUp::Unknown;
+    const Landed landed = landedAfterLostCommit(e.connection, e.session, e.witness, e.commitSent);
+    // Its readings began a transaction there: the next unit begins afresh.
+    if (ImplicitTransactions(e.connection))
+        rollbackQuietly(e.connection);
+    switch (landed) {
+    case Landed::Yes:
+        return SaveLookUp::Landed;
+    case Landed::No:
+        return SaveLookUp::NotLanded;
+    case Landed::Unknown:
+        break;
+    }
+    return SaveLookUp::Unknown;
 }
 
 QString NextKey(const QString &table, const QString &column, int width, const QString &where,

@@ -37,9 +37,24 @@ public:
 //  - Any other error rolls back and propagates.
 void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db = MainDb(), int attempts = 10);
 
+// What a save whose commit went unanswered (SaveUnconfirmed) turned out to be
+// when looked up again.
+enum class SaveLookUp { Landed, NotLanded, Unknown };
+
+// Looks again whether the unit that raised `unconfirmed` landed: the
+// connection is reopened, the unit's old session waited for until the server
+// lets it go (a commit still under way is not taken for one that failed),
+// then its witness run. Unknown while the server cannot be asked, when the
+// old session lingers, or when the unit noted no witness. Throws nothing a
+// screen must catch; call it outside any unit of work.
+SaveLookUp LookUpUnconfirmedSave(const SaveUnconfirmed &unconfirmed);
+
 // Inside a unit of work: `select` finds a row exactly when the unit's writes
 // landed (its log row, as a rule, written with all of them or none). The
 // first witness noted in the unit counts; outside a unit nothing happens.
+// The row must be the unit's own by its content, not only by a key: a key
+// taken by a unit whose commit never arrived is free again, and another
+// station's row under it would pass for this one's.
 void NoteUnitOfWorkWitness(const QString &select);
 
 // True inside a unit of work once a witness was noted: a later one would not

@@ -3,6 +3,7 @@
 #include "app/access_control.h"
 #include "app/maintenance_form.h"
 #include "common/app_state.h"
+#include "common/unit_of_work.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
@@ -15,6 +16,27 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+
+// After an operation whose commit went unanswered, once it was looked up
+// and found landed.
+const QString kSettlementFound = QStringLiteral(
+    "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
+    "a baixa foi gravada.");
+const QString kAlterationFound = QStringLiteral(
+    "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
+    "a baixa foi alterada.");
+const QString kUndoFound = QStringLiteral(
+    "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
+    "a baixa foi desfeita.");
+
+QString NothingSaved()
+{
+    return DbError(DbFailure::NotSaved, QString()).sentence();
+}
+
+} // namespace
 
 SettlementPage::SettlementPage(SettlementPageDescription description, MaintenanceForm *form, SettlementHost *host)
     : QObject(form)
@@ -212,7 +234,8 @@ void SettlementPage::B_GRAVAR_BXClick()
         const bool postings = m_d.book == SettlementBook::Postings;
         if (m_editKind == 1) {
             // An alteration asks no raise question and takes no key.
-            if (Entry->ShowRefusal(postings ? AlterPostingSettlement(typed) : AlterSettlement(typed)))
+            SettlementResult r = postings ? AlterPostingSettlement(typed) : AlterSettlement(typed);
+            if (!settled(r, kAlterationFound))
                 return;
             afterSettlement(typed.documentKey, typed.key);
             return;
@@ -236,12 +259,49 @@ void SettlementPage::B_GRAVAR_BXClick()
                 raise = true;
             }
         }
-        const SettlementResult r = postings ? RecordPostingSettlement(typed, raise) : RecordSettlement(typed);
-        if (Entry->ShowRefusal(r))
+        SettlementResult r = postings ? RecordPostingSettlement(typed, raise) : RecordSettlement(typed);
+        if (!settled(r, kSettlementFound))
             return;
         afterSettlement(typed.documentKey, r.settlement.key);
         m_host->SingleSettlementRecorded(typed.documentKey, r.settlement.key);
     });
+}
+
+bool SettlementPage::settled(SettlementResult &r, const QString &found, bool editing)
+{
+    if (!r.lostAnswer)
+        return !Entry->ShowRefusal(r);
+    // The answer to the commit was lost: whatever the page shows next must
+    // rest on the server's word, not on a guess, or a second press would pay
+    // the same amount twice.
+    switch (LookUpUnconfirmedSave(*r.lostAnswer)) {
+    case SaveLookUp::Landed:
+        ShowInformation(found);
+        r.outcome = SettlementResult::Outcome::Recorded;
+        r.message.clear();
+        r.unconfirmed = false;
+        r.lostAnswer.reset();
+        return true;
+    case SaveLookUp::NotLanded:
+        // The entry keeps what was typed, ready to be saved again.
+        ShowError(NothingSaved());
+        return false;
+    case SaveLookUp::Unknown:
+        ShowError(r.message);
+        if (editing)
+            leaveEditState();
+        return false;
+    }
+    return false;
+}
+
+void SettlementPage::leaveEditState()
+{
+    // Nothing read from the server: it is away, and what the list would say
+    // could contradict the message just shown.
+    m_form->AtivarButoes();
+    Entry->SetAmountsEnabled(true);
+    Entry->CB_LOTE->setEnabled(true);
 }
 
 SettlementHook SettlementPage::logRows(const QList<SettlementLogRow> &rows, const QString &record) const
@@ -276,7 +336,14 @@ void SettlementPage::settleWholeList(const Settlement &typed)
                 WriteAccessLog(user, logKey, s.documentKey, row.operation, row.text);
         };
     }
+    std::optional<SettlementResult> lost;
     const ListStepDone done = [&](const SettlementResult &r) {
+        // Told below, once looked up again: no figure of a unit whose
+        // outcome is not known yet.
+        if (r.lostAnswer) {
+            lost = r;
+            return false;
+        }
         const Settlement &s = r.settlement;
         last = s.documentKey;
         summary.add(r);
@@ -301,6 +368,8 @@ void SettlementPage::settleWholeList(const Settlement &typed)
         RecordPostingBalanceSettlements(typed, records, rows, done);
     else
         RecordBalanceSettlements(typed, records, rows, done);
+    if (lost && !wholeListLanded(*lost, summary, last))
+        return;
     afterSettlement(last, QString());
     // Once the list shows the run's result: what was done, also when it
     // settled nothing.
@@ -309,6 +378,36 @@ void SettlementPage::settleWholeList(const Settlement &typed)
         ShowWarning(text);
     else
         ShowInformation(text);
+}
+
+bool SettlementPage::wholeListLanded(const SettlementResult &lost, ListRunSummary &summary, QString &last)
+{
+    switch (LookUpUnconfirmedSave(*lost.lostAnswer)) {
+    case SaveLookUp::Landed:
+        // The unit did what it was about to tell: its rows count as told.
+        if (lost.unitSteps)
+            for (const SettlementResult &r : *lost.unitSteps) {
+                summary.add(r);
+                last = r.settlement.documentKey;
+            }
+        return true;
+    case SaveLookUp::NotLanded:
+        // Its rows were not reached; the page keeps the list ticked, ready
+        // to run again (what was settled before is passed over then).
+        ShowWarning(summary.Text(m_d.listNoun) + QStringLiteral("\n\n") + NothingSaved());
+        return false;
+    case SaveLookUp::Unknown:
+        break;
+    }
+    QString text = lost.message;
+    // Only what was measured: the units before the lost one landed.
+    if (summary.settled > 0)
+        text += QStringLiteral("\n\nGravado antes da interrupção: ") + QString::number(summary.settled)
+                + QLatin1Char(' ') + m_d.listNoun + QStringLiteral(" baixado(s), no valor de R$ ") + summary.amount.toGroupedText()
+                + QLatin1Char('.');
+    ShowError(text);
+    leaveEditState();
+    return false;
 }
 
 void SettlementPage::afterSettlement(const QString &record, const QString &settlementKey)
@@ -363,9 +462,9 @@ void SettlementPage::B_BAIXA_DESClick()
             return;
         const int row = RowAfterDelete(m_host->CurrentSettlementRow() + 1, m_host->SettlementRowCount() + 1);
         const SettlementHook inUnit = m_d.undoLogBeforeQuestion ? SettlementHook() : rows;
-        const SettlementResult r = m_d.book == SettlementBook::Postings ? UndoPostingSettlement(key, {}, inUnit)
-                                                                        : UndoSettlement(key, {}, inUnit);
-        if (Entry->ShowRefusal(r))
+        SettlementResult r = m_d.book == SettlementBook::Postings ? UndoPostingSettlement(key, {}, inUnit)
+                                                                  : UndoSettlement(key, {}, inUnit);
+        if (!settled(r, kUndoFound, false))
             return;
         m_host->RememberRecord(record);
         m_rememberedSettlement.clear();

@@ -162,6 +162,16 @@ private:
     QString recordKey() const;
     QString listedKey() const;
     void settleWholeList(const Settlement &typed);
+    // After an operation: true when it recorded, or when its commit went
+    // unanswered and the look found it landed (`found` then told). Otherwise
+    // its message shown and, with the outcome still unknown, the edit state
+    // left when `editing`, so a second press cannot store it twice.
+    bool settled(SettlementResult &r, const QString &found, bool editing = true);
+    // A whole list whose unit's answer was lost, looked up again: true when
+    // it landed (its rows added to `summary`); otherwise the one message
+    // said.
+    bool wholeListLanded(const SettlementResult &lost, ListRunSummary &summary, QString &last);
+    void leaveEditState();
     void afterSettlement(const QString &recordKey, const QString &settlementKey);
     SettlementHook logRows(const QList<SettlementLogRow> &rows, const QString &record) const;
 

@@ -317,11 +317,53 @@ void TestLimit(const Book &book, const BillingDocument &doc, const Settlement &s
         throw Refusal{SettlementResult::Outcome::LimitRefused, kHolderLimitMessage};
 }
 
+// The settlement row of `s` with every value it was written with. Its key
+// alone would not do: a key taken by a unit whose commit never arrived is
+// free again, and another station's settlement under it is not this one.
+QString OwnRowCondition(const Book &book, const Settlement &s)
+{
+    const QList<std::pair<QString, QString>> columns = {
+        {book.settlementKey, SqlQuote(s.key)},
+        {book.documentKey, SqlQuote(s.documentKey)},
+        {QStringLiteral("ID_POR"), SqlQuote(s.holderId)},
+        {QStringLiteral("ID_CCX"), SqlQuote(s.cashCompositionId)},
+        {QStringLiteral("DOC_B"), SqlQuote(s.documentNumber)},
+        {QStringLiteral("REF_BX"), SqlQuote(s.reference)},
+        {QStringLiteral("DAT_B"), SqlDate(s.date)},
+        {QStringLiteral("VLR_B"), SqlAmount(s.principal)},
+        {QStringLiteral("VLR_BM"), SqlAmount(s.fine)},
+        {QStringLiteral("VLR_BJ"), SqlAmount(s.interest)},
+        {QStringLiteral("VLR_BD"), SqlAmount(s.discount)},
+        {QStringLiteral("VLR_BT"), SqlAmount(s.fee)},
+        {QStringLiteral("VLR_S"), SqlAmount(s.net)},
+    };
+    QStringList terms;
+    for (const auto &[column, value] : columns)
+        terms << column + QStringLiteral(" <=> ") + value;
+    return QStringLiteral("Select 1 From ") + book.settlements + QStringLiteral(" Where ")
+           + terms.join(QStringLiteral(" And "));
+}
+
+// What tells, after a lost answer, that the unit landed: the row as written,
+// or for an undo the row no longer there. Noted before the hook, whose log
+// row another station could write alike.
+void NoteWitness(const Book &book, const Settlement &s, bool undo)
+{
+    // A whole list's unit writes many rows: its first one is witness enough.
+    if (UnitOfWorkHasWitness())
+        return;
+    const QString row = OwnRowCondition(book, s);
+    NoteUnitOfWorkWitness(undo ? QStringLiteral("Select 1 From DUAL Where Not Exists (") + row + QLatin1Char(')')
+                               : row);
+}
+
 // The writes of an operation once its tests passed: the hook's row first,
 // then the statements in the order given.
 void Write(SettlementResult &result, const Settlement &s, const BillingDocument &after,
-           const SettlementHook &beforeWrite, const QStringList &statements, const QSqlDatabase &db)
+           const SettlementHook &beforeWrite, const QStringList &statements, const QSqlDatabase &db,
+           const Book &book, bool undo = false)
 {
+    NoteWitness(book, s, undo);
     if (beforeWrite)
         beforeWrite(s, after);
     for (const QString &statement : statements)
@@ -340,6 +382,11 @@ SettlementResult Run(const std::function<void(SettlementResult &)> &work, const 
         result.message = r.message;
     } catch (const KeyRangeFull &) {
         result.outcome = SettlementResult::Outcome::RegisterFull;
+    } catch (const SaveUnconfirmed &e) {
+        result.outcome = SettlementResult::Outcome::DatabaseError;
+        result.message = e.message();
+        result.unconfirmed = true;
+        result.lostAnswer = e;
     } catch (const DbError &e) {
         result.outcome = SettlementResult::Outcome::DatabaseError;
         result.message = e.message();
@@ -482,7 +529,7 @@ SettlementResult Record(const Book &book, const Settlement &s, const SettlementT
             w.key = NextKey(book.settlements, book.settlementKey, 6, {}, db);
             const BillingDocument after = AfterSettlement(book, doc, w, 1);
             Write(result, w, after, beforeWrite,
-                  {InsertStatement(book, w), SettledAmountsStatement(book, after, raised)}, db);
+                  {InsertStatement(book, w), SettledAmountsStatement(book, after, raised)}, db, book);
         },
         db);
 }
@@ -517,7 +564,7 @@ SettlementResult Alter(const Book &book, const Settlement &s, const SettlementTe
                 throw Refusal{SettlementResult::Outcome::BalanceRefused, kSettlementAboveBalanceMessage};
             const BillingDocument after = AfterSettlement(book, AfterSettlement(book, doc, *old, -1), w, 1);
             Write(result, w, after, beforeWrite, {SettledAmountsStatement(book, after), UpdateStatement(book, w)},
-                  db);
+                  db, book);
         },
         db);
 }
@@ -547,7 +594,7 @@ SettlementResult Undo(const Book &book, const QString &key, const SettlementTest
                   {SettledAmountsStatement(book, after),
                    QStringLiteral("Delete From ") + book.settlements + QStringLiteral(" Where ") + book.settlementKey
                        + QStringLiteral(" = ") + SqlQuote(key)},
-                  db);
+                  db, book, true);
         },
         db);
 }
@@ -640,7 +687,7 @@ bool SettleListUnit(const Book &book, const Settlement &typed, const QStringList
             return true;
         }
         const BillingDocument after = AfterSettlement(book, doc, w, 1);
-        Write(r, w, after, beforeWrite, {InsertStatement(book, w), SettledAmountsStatement(book, after)}, db);
+        Write(r, w, after, beforeWrite, {InsertStatement(book, w), SettledAmountsStatement(book, after)}, db, book);
         // The sum would count this settlement from now on (same day, same unit).
         if (balance && holder.keepsBalance && w.date.isValid())
             *balance += HolderShare(book, doc, w.net);
@@ -668,6 +715,9 @@ void SettleList(const Book &book, const Settlement &typed, const QStringList &re
                 [&] {
                     steps.clear();
                     stops = SettleListUnit(book, typed, unit, beforeWrite, steps, db);
+                    // Its first settlement's row is the witness; a unit that
+                    // wrote none has nothing a lost answer could double.
+                    NoteUnitOfWorkWitness(QStringLiteral("Select 1"));
                 },
                 db);
         } catch (const DbError &e) {
@@ -684,6 +734,11 @@ void SettleList(const Book &book, const Settlement &typed, const QStringList &re
             r.settlement = typed;
             r.settlement.key.clear();
             r.settlement.documentKey = unit.first();
+            if (const auto *lost = dynamic_cast<const SaveUnconfirmed *>(&e)) {
+                r.unconfirmed = true;
+                r.lostAnswer = *lost;
+                r.unitSteps = std::make_shared<const QList<SettlementResult>>(steps);
+            }
             done(r);
             return;
         }

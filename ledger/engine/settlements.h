@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // One COB_CB_BX row, its 13 columns in their physical order.
@@ -95,6 +96,13 @@ struct SettlementResult {
     // DatabaseError: the answer to the commit was lost and whether the
     // settlement landed could not be told (rather than nothing written).
     bool unconfirmed = false;
+    // With `unconfirmed`: what looks it up again (LookUpUnconfirmedSave);
+    // `settlement` and `document` then hold what the operation wrote, had it
+    // landed.
+    std::optional<SaveUnconfirmed> lostAnswer;
+    // With `lostAnswer` on a whole list: each row's result in the unit whose
+    // answer was lost, as `done` would have been told them had it landed.
+    std::shared_ptr<const QList<SettlementResult>> unitSteps;
     Settlement settlement;    // as written (key and net filled)
     BillingDocument document; // as updated
     bool recorded() const { return outcome == Outcome::Recorded; }

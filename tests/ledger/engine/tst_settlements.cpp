@@ -5,11 +5,14 @@
 // settled again after another station or a lost answer settled it.
 #include "ledger/engine/settlements.h"
 #include "common/text_utils.h"
+#include "common/unit_of_work.h"
 #include "support/commit_relay.h"
 #include "support/test_database.h"
 
 #include <QThread>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(SaveLookUp)
 
 namespace {
 
@@ -72,6 +75,32 @@ private:
     QString m_name;
 };
 
+// A second station whose connection runs through a relay of its own, which
+// can lose the answer to its next commit.
+class RelayedStation {
+public:
+    RelayedStation() : relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"))
+    {
+        ConnectionSettings settings = TestDatabase::Settings(TestDatabase::SuiteName());
+        settings.port = relay.port();
+        OpenConnection(kName, settings);
+    }
+    ~RelayedStation()
+    {
+        db().close();
+        QSqlDatabase::removeDatabase(kName);
+    }
+    RelayedStation(const RelayedStation &) = delete;
+    RelayedStation &operator=(const RelayedStation &) = delete;
+
+    QSqlDatabase db() const { return QSqlDatabase::database(kName, false); }
+
+    CommitRelay relay;
+
+private:
+    static inline const QString kName = QStringLiteral("relayed_station");
+};
+
 } // namespace
 
 class TestSettlements : public QObject {
@@ -93,6 +122,9 @@ private slots:
     void twoStationsSettlingOneSlip();
     void wholeListNeverSettlesTwice_data();
     void wholeListNeverSettlesTwice();
+    void lostAnswerLookedUpByItsOwnRow_data();
+    void lostAnswerLookedUpByItsOwnRow();
+    void wholeListLostAnswerCarriesItsRows();
 };
 
 void TestSettlements::initTestCase()
@@ -405,6 +437,76 @@ void TestSettlements::wholeListNeverSettlesTwice()
     QCOMPARE(hooked, 0);
     QCOMPARE(storedRows(), stored);
     QCOMPARE(storedAmounts(), amounts);
+}
+
+void TestSettlements::lostAnswerLookedUpByItsOwnRow_data()
+{
+    QTest::addColumn<bool>("undo");
+    // Before the look, another station takes the key the unit wrote or freed
+    // for a settlement of its own.
+    QTest::addColumn<bool>("keyTakenMeanwhile");
+    QTest::addColumn<SaveLookUp>("looked");
+    QTest::newRow("settlement") << false << false << SaveLookUp::Landed;
+    // As after a commit that never arrived: the key was free again.
+    QTest::newRow("settlement, its key holding another's row") << false << true << SaveLookUp::NotLanded;
+    QTest::newRow("undo") << true << false << SaveLookUp::Landed;
+    QTest::newRow("undo, its key holding another's row") << true << true << SaveLookUp::Landed;
+}
+
+// A settlement or an undo whose commit answer was lost, the server away: the
+// result carries what looks it up later, and the look asks for the
+// settlement's own row, not for whatever row holds its key.
+void TestSettlements::lostAnswerLookedUpByItsOwnRow()
+{
+    QFETCH(bool, undo);
+    QFETCH(bool, keyTakenMeanwhile);
+    QFETCH(SaveLookUp, looked);
+    Slip("000001", "A", "150", "150");
+    if (undo)
+        QVERIFY(RecordSettlement(Pay("000001", "30,00")).recorded());
+    RelayedStation first;
+    first.relay.setMode(CommitRelay::Mode::LoseCommitAnswerServerAway);
+    const SettlementResult r = undo ? UndoSettlement(QStringLiteral("000001"), {}, {}, first.db())
+                                    : RecordSettlement(Pay("000001", "20,00"), {}, {}, false, first.db());
+    QCOMPARE(int(r.outcome), int(SettlementResult::Outcome::DatabaseError));
+    QVERIFY(r.unconfirmed);
+    QVERIFY(r.lostAnswer);
+    QCOMPARE(r.settlement.key, QStringLiteral("000001"));
+    QCOMPARE(LookUpUnconfirmedSave(*r.lostAnswer), SaveLookUp::Unknown);
+    if (keyTakenMeanwhile) {
+        if (!undo)
+            QVERIFY(UndoSettlement(QStringLiteral("000001")).recorded());
+        const SettlementResult other = RecordSettlement(Pay("000001", "25,00"));
+        QCOMPARE(other.settlement.key, QStringLiteral("000001"));
+    }
+    first.relay.serverBack();
+    QCOMPARE(LookUpUnconfirmedSave(*r.lostAnswer), looked);
+}
+
+// A whole list whose unit's answer was lost tells one result: the lost
+// answer, with what the unit did row by row had it landed.
+void TestSettlements::wholeListLostAnswerCarriesItsRows()
+{
+    Slip("000001", "A", "150", "150");
+    Slip("000002", "E", "80", "80");
+    QList<SettlementResult> results;
+    const ListStepDone done = [&](const SettlementResult &r) {
+        results << r;
+        return true;
+    };
+    RelayedStation first;
+    first.relay.setMode(CommitRelay::Mode::LoseCommitAnswerServerAway);
+    RecordBalanceSettlements(Pay("000001", "0"), {"000001", "000002"}, {}, done, first.db());
+    QCOMPARE(results.size(), 1);
+    QVERIFY(results.first().lostAnswer);
+    QVERIFY(results.first().unitSteps);
+    QStringList steps;
+    for (const SettlementResult &r : *results.first().unitSteps)
+        steps << QStringLiteral("%1|%2|%3").arg(int(r.outcome)).arg(r.settlement.documentKey, r.settlement.net.toText());
+    QCOMPARE(steps, (QStringList{"0|000001|150,00", "0|000002|80,00"}));
+    first.relay.serverBack();
+    QCOMPARE(LookUpUnconfirmedSave(*results.first().lostAnswer), SaveLookUp::Landed);
+    QCOMPARE(Settlements(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestSettlements)

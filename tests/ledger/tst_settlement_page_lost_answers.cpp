@@ -1,0 +1,274 @@
+// The "&Baixas" page when the answer to its commit is lost, over member
+// slips, company slips, GRCSU guides and postings: a settlement of the whole
+// balance, a partial one, the whole list, an alteration and the undo. Each
+// press ends with one message, the true one, and pressing again never pays
+// twice.
+#include "billing/member_slip_form.h"
+#include "common/db.h"
+#include "company_billing/company_billing_form.h"
+#include "finance/posting_form.h"
+#include "ledger/settlement_page.h"
+#include "settlement_page_fixture.h"
+#include "support/commit_relay.h"
+
+using namespace SettlementPageFixture;
+
+namespace {
+
+enum class Step { Whole, Partial, WholeList, Alteration, Undo };
+
+const QString kUnknown = QStringLiteral(
+    "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, e não foi possível saber se ela "
+    "foi concluída.");
+const QString kNothingSaved = QStringLiteral(
+    "A conexão com o servidor de banco de dados foi perdida durante a gravação, e nada foi gravado.");
+const QString kSettlementFound = QStringLiteral(
+    "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
+    "a baixa foi gravada.");
+const QString kAlterationFound = QStringLiteral(
+    "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
+    "a baixa foi alterada.");
+const QString kUndoFound = QStringLiteral(
+    "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
+    "a baixa foi desfeita.");
+const QString kSummary = QStringLiteral("summary");
+
+// The settlements stored before the step: one of 20,00 for it to alter or undo.
+int SettlementsBefore(Step step)
+{
+    return step == Step::Alteration || step == Step::Undo ? 1 : 0;
+}
+
+// The settlements record 000001 (and 000002 on the whole list) hold once the
+// step landed, once.
+int SettlementsOnceLanded(Step step)
+{
+    switch (step) {
+    case Step::Whole:
+    case Step::Partial:
+    case Step::Alteration:
+        return 1;
+    case Step::WholeList:
+        return 2;
+    case Step::Undo:
+        return 0;
+    }
+    return -1;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(CommitRelay::Mode)
+
+class TestSettlementPageLostAnswers : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_msgs = std::make_unique<ScriptedMessages>(); }
+    void cleanup()
+    {
+        m_msgs.reset();
+        EndCase();
+    }
+    void initTestCase();
+    void oneTrueMessageAndNothingTwice_data();
+    void oneTrueMessageAndNothingTwice();
+    void landedSettlementOffersItsReceipt_data();
+    void landedSettlementOffersItsReceipt();
+
+private:
+    std::unique_ptr<ScriptedMessages> m_msgs;
+};
+
+void TestSettlementPageLostAnswers::initTestCase()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server");
+    QVERIFY(OpenSuite());
+}
+
+void TestSettlementPageLostAnswers::oneTrueMessageAndNothingTwice_data()
+{
+    QTest::addColumn<Book>("book");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<CommitRelay::Mode>("mode");
+    // Whether the first press landed, and how its one message opens
+    // ("summary": the whole list's summary alone).
+    QTest::addColumn<bool>("landed");
+    QTest::addColumn<QString>("message");
+    const struct {
+        const char *name;
+        Book book;
+    } books[] = {{"member slip", Book::MemberSlip},
+                 {"company slip", Book::CompanySlip},
+                 {"guide", Book::Guide},
+                 {"posting", Book::Debit}};
+    const struct {
+        const char *name;
+        Step step;
+    } steps[] = {{"whole balance", Step::Whole},
+                 {"partial", Step::Partial},
+                 {"whole list", Step::WholeList},
+                 {"alteration", Step::Alteration},
+                 {"undo", Step::Undo}};
+    using M = CommitRelay::Mode;
+    for (const auto &b : books)
+        for (const auto &s : steps) {
+            const bool list = s.step == Step::WholeList;
+            const QString found = list                           ? kSummary
+                                  : s.step == Step::Undo       ? kUndoFound
+                                  : s.step == Step::Alteration ? kAlterationFound
+                                                               : kSettlementFound;
+            const auto row = [&](const char *mode) -> QTestData & {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                                    .arg(QLatin1String(b.name), QLatin1String(s.name),
+                                                         QLatin1String(mode))))
+                       << b.book << s.step;
+            };
+            // The unit's own look finds its row: an ordinary save.
+            row("answer lost, the server answering") << M::LoseCommitAnswer << true << (list ? kSummary : QString());
+            // The page's look finds it.
+            row("answer lost, the server back for the page's look")
+                << M::LoseCommitAnswerRefuseOnce << true << found;
+            row("answer lost, the server still away") << M::LoseCommitAnswerServerAway << true << kUnknown;
+            // A whole list's unit that did not land is settled again row by row.
+            row("commit lost before the server") << M::LoseCommit << list << (list ? kSummary : kNothingSaved);
+        }
+}
+
+void TestSettlementPageLostAnswers::oneTrueMessageAndNothingTwice()
+{
+    QFETCH(Book, book);
+    QFETCH(Step, step);
+    QFETCH(CommitRelay::Mode, mode);
+    QFETCH(bool, landed);
+    QFETCH(QString, message);
+    MainConnectionThroughRelay relay;
+    Opened o = OpenWithRecords(book, {QStringLiteral("100"), QStringLiteral("80")});
+    const QString record = QStringLiteral("000001");
+    if (SettlementsBefore(step) > 0) {
+        Settle(o, record, QStringLiteral("20,00"));
+        QCOMPARE(SettlementRows(book), 1);
+        SelectSettlement(o, QStringLiteral("000001"));
+        if (step == Step::Alteration) {
+            o.page->G_LISTA_BXDblClick();
+            QCOMPARE(o.page->SettlementEditKind(), 1);
+            TypeAmount(o.entry()->EditVLR_B, QStringLiteral("30,00"));
+            o.entry()->ComputeNet();
+        }
+    } else if (step == Step::WholeList) {
+        StartWholeList(o, record);
+        TypeHolder(o);
+    } else {
+        QVERIFY(SelectKey(o.get(), record));
+        o.page->B_BAIXARClick();
+        TypeHolder(o);
+        if (step == Step::Partial)
+            TypeAmount(o.entry()->EditVLR_B, QStringLiteral("20,00"));
+        o.entry()->ComputeNet();
+    }
+    m_msgs->clear();
+    const auto press = [&] {
+        if (step == Step::Undo) {
+            m_msgs->answer(true);
+            o.page->B_BAIXA_DES->click();
+        } else {
+            o.page->B_GRAVAR_BX->click();
+        }
+    };
+    relay.setMode(mode);
+    press();
+
+    // One message after the undo's question, the true one.
+    QStringList texts = m_msgs->texts();
+    if (step == Step::Undo && !texts.isEmpty())
+        texts.removeFirst();
+    if (message.isEmpty()) {
+        QCOMPARE(texts, QStringList{});
+    } else if (message == kSummary) {
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(TextsBeforeListSummary(*m_msgs), QStringList{});
+        const QString noun = IsPosting(book) ? QStringLiteral("Lançamento(s)") : QStringLiteral("Boleto(s)");
+        QVERIFY2(texts.first().startsWith(kListSummaryOpening + QStringLiteral("2 ") + noun
+                                          + QStringLiteral(" baixado(s), no valor de R$ 180,00.")),
+                 qPrintable(texts.first()));
+    } else {
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().startsWith(message), qPrintable(texts.first()));
+        // No figure of a run it could not measure.
+        QVERIFY2(!texts.first().contains(QStringLiteral("baixado(s)")), qPrintable(texts.first()));
+    }
+    // Only a save known not to have landed is left to be saved again, with
+    // what was typed.
+    const bool again = !landed && step != Step::Undo;
+    QCOMPARE(o.page->B_GRAVAR_BX->isEnabled(), again);
+    if (again && step != Step::Whole)
+        QCOMPARE(o.entry()->EditVLR_B->text(),
+                 step == Step::Alteration ? QStringLiteral("30,00") : QStringLiteral("20,00"));
+
+    relay.serverBack();
+    QCOMPARE(SettlementRows(book), landed ? SettlementsOnceLanded(step) : SettlementsBefore(step));
+    // The clerk presses again: what was left to save is saved, once; what
+    // landed is not paid (or undone) a second time.
+    m_msgs->clear();
+    press();
+    QCOMPARE(SettlementRows(book), SettlementsOnceLanded(step));
+    if (step == Step::Alteration)
+        QCOMPARE(StoredSettlements(book).value(0).section(QLatin1Char('|'), 5, 5), QStringLiteral("30.00"));
+    for (const QString &key : {record, QStringLiteral("000002")})
+        QCOMPARE(Amounts(book, key).section(QLatin1Char('|'), -1),
+                 SettledBySettlements(book, key) == QLatin1String("0") ? QStringLiteral("0.00")
+                                                                       : SettledBySettlements(book, key));
+}
+
+void TestSettlementPageLostAnswers::landedSettlementOffersItsReceipt_data()
+{
+    QTest::addColumn<Book>("book");
+    QTest::addColumn<CommitRelay::Mode>("mode");
+    QTest::addColumn<QStringList>("texts"); // the openings of what is shown, in order
+    const QString question = QStringLiteral("Deseja imprimir Recibo Nº \"[ 000001 ]\" Agora?");
+    const struct {
+        const char *name;
+        Book book;
+    } books[] = {{"member slip", Book::MemberSlip}, {"company slip", Book::CompanySlip}, {"guide", Book::Guide}};
+    for (const auto &b : books) {
+        const QString name = QString::fromLatin1(b.name);
+        QTest::newRow(qPrintable(name + QStringLiteral(", answer lost, the server answering")))
+            << b.book << CommitRelay::Mode::LoseCommitAnswer << QStringList{question};
+        QTest::newRow(qPrintable(name + QStringLiteral(", answer lost, the server back for the page's look")))
+            << b.book << CommitRelay::Mode::LoseCommitAnswerRefuseOnce << QStringList{kSettlementFound, question};
+        // Nothing to offer a receipt for until it is known to be stored.
+        QTest::newRow(qPrintable(name + QStringLiteral(", answer lost, the server still away")))
+            << b.book << CommitRelay::Mode::LoseCommitAnswerServerAway << QStringList{kUnknown};
+    }
+}
+
+// A settlement found landed after its lost answer goes on as a recorded one:
+// the receipt is offered, as after any settlement with "Recibo" ticked.
+void TestSettlementPageLostAnswers::landedSettlementOffersItsReceipt()
+{
+    QFETCH(Book, book);
+    QFETCH(CommitRelay::Mode, mode);
+    QFETCH(QStringList, texts);
+    MainConnectionThroughRelay relay;
+    Opened o = OpenWithRecords(book);
+    o.doc->CB_REC->setChecked(true);
+    QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
+    o.page->B_BAIXARClick();
+    TypeHolder(o);
+    TypeAmount(o.entry()->EditVLR_B, QStringLiteral("20,00"));
+    o.entry()->ComputeNet();
+    m_msgs->clear();
+    m_msgs->answer(false);
+    relay.setMode(mode);
+    o.page->B_GRAVAR_BX->click();
+    const QStringList shown = m_msgs->texts();
+    QCOMPARE(shown.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i)
+        QVERIFY2(shown.at(i).startsWith(texts.at(i)), qPrintable(shown.at(i)));
+    relay.serverBack();
+    QCOMPARE(SettlementRows(book), 1);
+}
+
+QTEST_MAIN(TestSettlementPageLostAnswers)
+#include "tst_settlement_page_lost_answers.moc"
