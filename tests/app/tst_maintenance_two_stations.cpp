@@ -94,10 +94,7 @@ enum class Edit { Insert, Alter, Delete };
 QString InsertAtNextKey(QSqlDatabase db, bool logged)
 {
     db.transaction();
-    QSqlQuery greatest = RunSql(QStringLiteral("Select Max(ID_TST) From TST for update"), db);
-    greatest.next();
-    const QString key =
-        QString::number(greatest.value(0).toString().toInt() + 1).rightJustified(5, QLatin1Char('0'));
+    const QString key = NextKey(QStringLiteral("TST"), QStringLiteral("ID_TST"), 5, {}, db);
     RunSql(QStringLiteral("Insert Into TST Values (%1, 'CARLOS', 'SP', 0, '1', '')").arg(SqlQuote(key)), db);
     if (logged)
         RunSql(QStringLiteral("Insert Into SEG_HIS Values ('001', 'FTST', %1, %2, 'Incluido registro', %3, %4)")
@@ -522,11 +519,7 @@ void TestMaintenanceTwoStations::anotherStationsRowUnderTheKey()
     auto form = shown(QStringLiteral("001"), std::make_unique<TFTST_VARIANT_P>(true, logged));
     start(*form, Edit::Insert, messages);
     QString otherKey;
-    relay.setAtLoss([&] {
-        StationThread station([&](const QSqlDatabase &db) { otherKey = InsertAtNextKey(db, logged); });
-        station.start();
-        station.wait();
-    });
+    relay.setAtLoss([&] { RunAsStation([&](QSqlDatabase db) { otherKey = InsertAtNextKey(db, logged); }); });
     relay.setMode(CommitRelay::Mode(mode));
     Click(form.get(), QStringLiteral("B_GRAVAR"));
     relay.serverBack();

@@ -7,6 +7,7 @@
 
 #include "common/clock.h"
 #include "common/sql.h"
+#include "common/unit_of_work.h"
 #include "common/widgets/float_edit.h"
 #include "registers/register_fixture.h"
 #include "support/commit_relay.h"
@@ -450,20 +451,15 @@ void TestChequeForm::anotherStationsChequeUnderTheKey()
     Fill(form.get(), QStringLiteral("2002"));
     QString otherKey;
     relay.setAtLoss([&] {
-        StationThread station([&](const QSqlDatabase &connection) {
-            QSqlDatabase db = connection;
+        RunAsStation([&](QSqlDatabase db) {
             db.transaction();
-            QSqlQuery greatest = RunSql(QStringLiteral("Select Max(ID_CHQ) From CHQ for update"), db);
-            greatest.next();
-            otherKey = QString::number(greatest.value(0).toInt() + 1).rightJustified(6, QLatin1Char('0'));
+            otherKey = NextKey(QStringLiteral("CHQ"), QStringLiteral("ID_CHQ"), 6, {}, db);
             RunSql(QStringLiteral("Insert Into CHQ Values (%1, '2024-03-15', 'D', '2024-03-15', 50.00, 'MARIA', '', "
                                   "'001', '1234', '55667', '3003', 'MARIA', '', '')")
                        .arg(SqlQuote(otherKey)),
                    db);
             db.commit();
         });
-        station.start();
-        station.wait();
     });
     relay.setMode(CommitRelay::Mode(mode));
     form->B_GRAVARClick();

@@ -7,6 +7,7 @@
 #include "app/access_control.h"
 #include "common/clock.h"
 #include "common/sql.h"
+#include "common/unit_of_work.h"
 #include "support/commit_relay.h"
 #include "support/other_station.h"
 #include "support/scripted_messages.h"
@@ -343,12 +344,9 @@ void TestCityForm::anotherStationsCityUnderTheKey()
     form->LineField(QStringLiteral("EditNOM"))->setText(QStringLiteral("CONTAGEM"));
     QString otherKey;
     relay.setAtLoss([&] {
-        StationThread station([&](const QSqlDatabase &connection) {
-            QSqlDatabase db = connection;
+        RunAsStation([&](QSqlDatabase db) {
             db.transaction();
-            QSqlQuery greatest = RunSql(QStringLiteral("Select Max(ID_CID) From CID for update"), db);
-            greatest.next();
-            otherKey = QString::number(greatest.value(0).toInt() + 1).rightJustified(5, QLatin1Char('0'));
+            otherKey = NextKey(QStringLiteral("CID"), QStringLiteral("ID_CID"), 5, {}, db);
             RunSql(QStringLiteral("Insert Into CID Values (%1, 'BETIM', 'MG', '', '1')").arg(SqlQuote(otherKey)), db);
             RunSql(QStringLiteral("Insert Into SEG_HIS Values ('QJX', 'FCID', %1, %2, 'Incluido registro', %3, %4)")
                        .arg(SqlQuote(otherKey), SqlQuote(LogOperation::Insert),
@@ -357,8 +355,6 @@ void TestCityForm::anotherStationsCityUnderTheKey()
                    db);
             db.commit();
         });
-        station.start();
-        station.wait();
     });
     relay.setMode(CommitRelay::Mode(mode));
     Click(form.get(), QStringLiteral("B_GRAVAR"));
