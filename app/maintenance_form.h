@@ -698,8 +698,7 @@ protected:
     // An insertion landed when the row under its key holds what it wrote
     // (another station takes the key of an insertion that did not land), a
     // deletion when the row is gone, an alteration when the stored row holds
-    // what the page shows. Throws
-    // DbError when the server cannot be asked.
+    // what the page shows. Throws DbError when the server cannot be asked.
     virtual bool SaveLanded(SaveKind kind, const QString &key);
     virtual QString DeleteStatement(const QString &key) const;
     // The statements of a deletion in the order they run, in one unit of

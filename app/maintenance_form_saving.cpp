@@ -489,7 +489,8 @@ bool MaintenanceForm::SaveLanded(SaveKind kind, const QString &key)
 QString MaintenanceForm::rowDigestExpression()
 {
     if (m_tableColumns.isEmpty()) {
-        const QSqlRecord record = RunSql(QStringLiteral("Select * From ") + m_d.table + QStringLiteral(" Where 1 = 0")).record();
+        const QSqlRecord record =
+            RunSql(QStringLiteral("Select * From ") + m_d.table + QStringLiteral(" Where 1 = 0")).record();
         for (int i = 0; i < record.count(); ++i)
             m_tableColumns << record.fieldName(i);
     }
