@@ -703,9 +703,10 @@ protected:
     enum class SaveKind { Insertion, Alteration, Deletion };
     // Inside a unit of work that is undone at its end, after the answer to a
     // save's commit was lost: whether the save of `kind` on row `key` landed.
-    // An insertion landed when the row is there, a deletion when it is gone,
-    // an alteration when the stored row holds what the page shows. Throws
-    // DbError when the server cannot be asked.
+    // An insertion landed when the row under its key holds what it wrote
+    // (another station takes the key of an insertion that did not land), a
+    // deletion when the row is gone, an alteration when the stored row holds
+    // what the page shows. Throws DbError when the server cannot be asked.
     virtual bool SaveLanded(SaveKind kind, const QString &key);
     virtual QString DeleteStatement(const QString &key) const;
     // The statements of a deletion in the order they run, in one unit of
@@ -825,6 +826,15 @@ private:
     void settleUnconfirmed(SaveKind kind, const QString &key, const QString &message);
     // SaveLanded on a reconnected server; empty when it cannot be asked.
     std::optional<bool> lookUpSave(SaveKind kind, const QString &key);
+    // Inside the insertion's unit, after its writes: row `key` remembered as
+    // written, and the unit's witness made to ask for it, so that a row
+    // another station saved under the same key once this unit was undone is
+    // never taken for this one.
+    void noteInsertedRow(const QString &key);
+    // A digest of every column of row `key` as stored (a locking read);
+    // empty when there is no such row.
+    QString storedRowDigest(const QString &key);
+    QString rowDigestExpression();
     // Runs `next`, what follows a save that landed; a database failure in it
     // is shown after `done` and leaves the page in browse state.
     void FollowSave(const QString &done, const std::function<void()> &next);
@@ -853,6 +863,15 @@ private:
         bool found = false;
     };
     QList<DuplicateRead> m_duplicateReads;
+    // The row the template's own insertion wrote (empty while its unit has
+    // not written it; no digest when the key does not find it); unset while
+    // the insertions are a form's own, whose engine tells its row.
+    struct InsertedRow {
+        QString key;
+        QString digest;
+    };
+    std::optional<InsertedRow> m_insertedRow;
+    QStringList m_tableColumns; // of m_d.table, read once
     // While what follows a landed save runs: the sentence its failure opens with.
     QString m_followingSave;
     bool m_followUpFailed = false;

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QSqlRecord>
 #include <QTabWidget>
 
 namespace {
@@ -298,14 +299,17 @@ MaintenanceForm::SaveOutcome MaintenanceForm::WriteInsertion()
 {
     const QString user = AppState().CurrentUserId;
     SaveOutcome outcome;
+    m_insertedRow = InsertedRow{};
     try {
         RunUnitOfWork([&] {
+            *m_insertedRow = {};
             outcome.key = NewKey();
             RecheckDuplicates();
             if (!m_d.insertLogText.isEmpty())
                 WriteAccessLog(user, m_d.logKey, outcome.key, LogOperation::Insert, Expand(m_d.insertLogText));
             FDados->QAUX.ExecSQL(InsertStatement(outcome.key));
             SaveChildRows(outcome.key, true);
+            noteInsertedRow(outcome.key);
         });
     } catch (const KeyRangeFull &) {
         outcome.kind = SaveOutcome::Kind::RegisterFull;
@@ -459,7 +463,18 @@ bool MaintenanceForm::SaveLanded(SaveKind kind, const QString &key)
                            .next();
     switch (kind) {
     case SaveKind::Insertion:
-        return there;
+        // The key of an insertion that did not land is free again, and
+        // another station's next save takes it: only the row as this save
+        // wrote it tells that it landed.
+        if (!there)
+            return false;
+        // A form's own insertion: its engine tells its row by the key.
+        if (!m_insertedRow)
+            return true;
+        // Lost before its writes were done, the unit sent no commit.
+        if (m_insertedRow->key != key)
+            return false;
+        return m_insertedRow->digest.isEmpty() || storedRowDigest(key) == m_insertedRow->digest;
     case SaveKind::Deletion:
         return !there;
     case SaveKind::Alteration:
@@ -469,6 +484,44 @@ bool MaintenanceForm::SaveLanded(SaveKind kind, const QString &key)
         return there && RunSql(UpdateStatement(key)).numRowsAffected() == 0;
     }
     return false;
+}
+
+QString MaintenanceForm::rowDigestExpression()
+{
+    if (m_tableColumns.isEmpty()) {
+        const QSqlRecord record =
+            RunSql(QStringLiteral("Select * From ") + m_d.table + QStringLiteral(" Where 1 = 0")).record();
+        for (int i = 0; i < record.count(); ++i)
+            m_tableColumns << record.fieldName(i);
+    }
+    // Quote tells an empty text from a Null and keeps the separator out of
+    // the values.
+    QStringList quoted;
+    for (const QString &column : std::as_const(m_tableColumns))
+        quoted << QStringLiteral("Quote(`") + column + QStringLiteral("`)");
+    return QStringLiteral("Md5(Concat_Ws(',', ") + quoted.join(QStringLiteral(", ")) + QStringLiteral("))");
+}
+
+QString MaintenanceForm::storedRowDigest(const QString &key)
+{
+    QSqlQuery q = RunSql(QStringLiteral("Select ") + rowDigestExpression() + QStringLiteral(" From ") + m_d.table
+                         + QStringLiteral(" Where ") + m_d.keyColumn + QStringLiteral(" = ") + SqlQuote(key)
+                         + QStringLiteral(" for update"));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+void MaintenanceForm::noteInsertedRow(const QString &key)
+{
+    // A form whose key does not find its row as the template asks keeps the
+    // look by the key alone.
+    const QString digest = storedRowDigest(key);
+    *m_insertedRow = {key, digest};
+    if (digest.isEmpty())
+        return;
+    NarrowUnitOfWorkWitness(QStringLiteral("Select ") + m_d.keyColumn + QStringLiteral(" From ") + m_d.table
+                            + QStringLiteral(" Where (") + m_d.keyColumn + QStringLiteral(" = ") + SqlQuote(key)
+                            + QStringLiteral(") and (") + rowDigestExpression() + QStringLiteral(" = ")
+                            + SqlQuote(digest) + QStringLiteral(")"));
 }
 
 bool MaintenanceForm::WriteDeletion(const QString &key)

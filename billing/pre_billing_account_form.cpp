@@ -239,18 +239,17 @@ void TFBOL_PRE_C::importUsageFile()
     const QString logName = UsageLogFileName(QFileInfo(import.path).fileName(), Clock::Now());
     const OutputFileResult written = WriteOutputFile(logName, ToWin1252Lines(r.log));
     LastLogPath = written.path;
-    if (r.stopped) {
-        ShowError(r.message);
-        return;
-    }
     if (!written.ok)
         ShowError(written.error);
     if (!r.complete()) {
         // What was not imported is in the log, line by line: the clerk is
-        // told where it is.
+        // told where it is. A stop says where it came and why.
         const QString told = UsageTextWithLog(r.message, written.ok ? QDir::toNativeSeparators(written.path) : QString());
         STATUS_I->setText(told);
-        ShowWarning(told);
+        if (r.stopped)
+            ShowError(told + QStringLiteral("\n\n") + r.failure);
+        else
+            ShowWarning(told);
         return;
     }
     STATUS_I->setText(r.message);

@@ -140,6 +140,13 @@ void NoteUnitOfWorkWitness(const QString &select)
         g_witness = select;
 }
 
+void NarrowUnitOfWorkWitness(const QString &select)
+{
+    if (g_depth > 0 && !g_witness.isEmpty())
+        g_witness = QStringLiteral("Select 1 From Dual Where Exists (") + g_witness
+                    + QStringLiteral(") and Exists (") + select + QStringLiteral(")");
+}
+
 bool UnitOfWorkHasWitness()
 {
     return g_depth > 0 && !g_witness.isEmpty();

@@ -57,6 +57,13 @@ SaveLookUp LookUpUnconfirmedSave(const SaveUnconfirmed &unconfirmed);
 // station's row under it would pass for this one's.
 void NoteUnitOfWorkWitness(const QString &select);
 
+// Inside a unit of work whose witness was noted: the unit counts as landed
+// only when `select` finds a row as well. For a witness that another
+// station's rows can satisfy too (a log row names a new row's key, which
+// another station takes once this unit is undone); `select` finds what only
+// this unit wrote. Without a witness nothing happens.
+void NarrowUnitOfWorkWitness(const QString &select);
+
 // True inside a unit of work once a witness was noted: a later one would not
 // count, so whatever it costs to form one can be spared.
 bool UnitOfWorkHasWitness();

@@ -177,6 +177,30 @@ QString NothingImportedMessage(int lines, int notFound, int noRoom, const Accoun
     return QStringLiteral("Nenhum registro foi importado: ") + why;
 }
 
+// A failure stopped the import at data line `number`: what was done before
+// it, and that the lines from it on were not imported (the line itself may
+// have been, when the answer to its commit was lost).
+QString StoppedMessage(int number, int imported, const Amount &total, int refusedBefore, int left, bool unknown)
+{
+    const QString at = QString::number(number);
+    QString text = QStringLiteral("Importação interrompida na linha ") + at + QStringLiteral("! Antes dela: ")
+                   + CountOfLines(imported, "linha importada", "linhas importadas") + QStringLiteral(" (total ")
+                   + ShortAmountText(total) + QStringLiteral(")");
+    if (refusedBefore > 0)
+        text += QStringLiteral(", ") + CountOfLines(refusedBefore, "linha não importada", "linhas não importadas");
+    text += QStringLiteral(". ");
+    if (unknown) {
+        text += QStringLiteral("Não foi possível saber se a linha ") + at + QStringLiteral(" foi importada");
+        text += left > 1 ? QStringLiteral("; depois dela: ")
+                               + CountOfLines(left - 1, "linha não importada.", "linhas não importadas.")
+                         : QStringLiteral(".");
+    } else {
+        text += QStringLiteral("A partir dela: ")
+                + CountOfLines(left, "linha não importada.", "linhas não importadas.");
+    }
+    return text;
+}
+
 } // namespace
 
 UsageImportResult ImportUsageFile(const UsageImport &import, const QSqlDatabase &db)
@@ -219,7 +243,19 @@ UsageImportResult ImportUsageFile(const UsageImport &import, const QSqlDatabase 
         return r;
     }
     int notFound = 0, noRoom = 0;
-    for (const QString &line : lines) {
+    // The lines charged before stay charged, each in its own unit of work:
+    // the clerk and the log are told where the import stopped.
+    const auto stop = [&](qsizetype index, bool unknown, const QString &why) {
+        const int left = int(lines.size() - index);
+        r.stopped = true;
+        r.message = StoppedMessage(int(index) + 1, r.imported, r.total, r.notImported, left, unknown);
+        r.failure = why;
+        r.log << lines.at(index) + QStringLiteral(" - Importação interrompida nesta linha: ")
+                     + why.simplified();
+        r.notImported += unknown ? left - 1 : left;
+    };
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QString &line = lines.at(index);
         ++r.count;
         const UsageLine u = ReadUsageLine(line, import.layout);
         if (import.status)
@@ -266,12 +302,10 @@ UsageImportResult ImportUsageFile(const UsageImport &import, const QSqlDatabase 
                 },
                 db);
         } catch (const DbError &e) {
-            r.stopped = true;
-            r.message = e.message();
+            stop(index, e.failure() == DbFailure::SaveUnconfirmed, e.message());
             return r;
         } catch (const ConversionError &e) {
-            r.stopped = true;
-            r.message = e.message();
+            stop(index, false, e.message());
             return r;
         }
         r.log << logged;

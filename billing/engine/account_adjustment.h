@@ -47,7 +47,11 @@ struct UsageImportResult {
     int count = 0;       // data lines + 1, as reported
     Amount total;        // amounts charged
     QStringList log;     // the log's lines
-    bool stopped = false; // a database failure stopped it after the lines before
+    // A database failure stopped it after the lines before: `message` says
+    // where, what was imported before and that the rest was not; `failure`
+    // why.
+    bool stopped = false;
+    QString failure;
     // No data line fits the chosen layout: nothing was imported, `message`
     // says so and the log holds each line's refusal.
     bool noLineRead = false;

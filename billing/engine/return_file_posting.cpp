@@ -223,6 +223,11 @@ ReturnFileResult PostReturnFile(const QString &path, const QByteArray &bytes, co
                 const ReturnTitle title = PostReturnTitle(*inFlight, lines.tLine, holder, settings, db);
                 inFlight.reset();
                 add(ReturnTitleRow(title));
+                // A value or a date that could not be read refuses the line
+                // as a cut one does: the clerk looks it up in the log.
+                if (title.status == ReturnTitle::Status::InvalidAmount
+                    || title.status == ReturnTitle::Status::InvalidPaymentDate)
+                    ++result.refused;
                 if (title.status == ReturnTitle::Status::Settled) {
                     const ReturnPairValues &v = title.values;
                     ++result.posted;

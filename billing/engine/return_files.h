@@ -132,7 +132,7 @@ struct ReturnFileResult {
     QList<QStringList> rows; // file row first, 11 cells each
     int tSegments = 0;
     int posted = 0;
-    int refused = 0;         // lines refused as read (a cut line, a T without its U...)
+    int refused = 0;         // lines refused as read (a cut line, a T without its U, a value that is no amount...)
     Amount value, paid, deductions, additions, fee, net;
 };
 

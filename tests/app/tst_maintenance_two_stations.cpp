@@ -6,6 +6,7 @@
 // stored.
 #include "maintenance_form_fixture.h"
 
+#include "app/access_control.h"
 #include "support/commit_relay.h"
 #include "support/other_station.h"
 
@@ -86,6 +87,25 @@ public:
 
 enum class Edit { Insert, Alter, Delete };
 
+// Another station's insertion at the next key of the test register, with
+// `logged` its log row as this station's would read (the same user, the
+// clock fixed): what a clerk on another station logged in as the same user
+// saves in the same second. Its key.
+QString InsertAtNextKey(QSqlDatabase db, bool logged)
+{
+    db.transaction();
+    const QString key = NextKey(QStringLiteral("TST"), QStringLiteral("ID_TST"), 5, {}, db);
+    RunSql(QStringLiteral("Insert Into TST Values (%1, 'CARLOS', 'SP', 0, '1', '')").arg(SqlQuote(key)), db);
+    if (logged)
+        RunSql(QStringLiteral("Insert Into SEG_HIS Values ('001', 'FTST', %1, %2, 'Incluido registro', %3, %4)")
+                   .arg(SqlQuote(key), SqlQuote(LogOperation::Insert),
+                        SqlQuote(Clock::Today().toString(QStringLiteral("yyyy-MM-dd"))),
+                        SqlQuote(Clock::Time().toString(QStringLiteral("HH:mm:ss")))),
+               db);
+    db.commit();
+    return key;
+}
+
 } // namespace
 
 class TestMaintenanceTwoStations : public QObject {
@@ -104,6 +124,8 @@ private slots:
     void serverGoneAfterTheSaveLanded();
     void noSecondSaveAfterALostAnswer_data();
     void noSecondSaveAfterALostAnswer();
+    void anotherStationsRowUnderTheKey_data();
+    void anotherStationsRowUnderTheKey();
 
 private:
     // The main connection through `relay`, or straight to the server.
@@ -453,6 +475,83 @@ void TestMaintenanceTwoStations::noSecondSaveAfterALostAnswer()
         break;
     }
     QCOMPARE(LogRows().size(), logged ? 1 : 0);
+}
+
+void TestMaintenanceTwoStations::anotherStationsRowUnderTheKey_data()
+{
+    QTest::addColumn<bool>("logged"); // a log row the unit of work itself can look for
+    QTest::addColumn<int>("mode");    // a CommitRelay::Mode
+    QTest::addColumn<bool>("landed");
+    QTest::addColumn<QString>("message"); // the opening of the one message; empty: none
+    const struct {
+        const char *name;
+        CommitRelay::Mode mode;
+        bool landed;
+        QString logged;   // the message when the unit logs its insertion
+        QString unlogged; // and when it does not
+    } cases[] = {
+        {"commit lost", CommitRelay::Mode::LoseCommit, false, kNothingSaved, kNothingSaved},
+        {"commit lost, the server away for the unit's look", CommitRelay::Mode::LoseCommitRefuseOnce, false,
+         kNothingSaved, kNothingSaved},
+        {"answer lost", CommitRelay::Mode::LoseCommitAnswer, true, QString(), kFoundSaved},
+        {"answer lost, the server away for the unit's look", CommitRelay::Mode::LoseCommitAnswerRefuseOnce, true,
+         kFoundSaved, kFoundSaved},
+    };
+    for (const bool logged : {true, false})
+        for (const auto &c : cases)
+            QTest::addRow("%s, %s", logged ? "log row" : "no log row", c.name)
+                << logged << int(c.mode) << c.landed << (logged ? c.logged : c.unlogged);
+}
+
+// The answer to an insertion's commit is lost, and before the form hears of
+// it another station saves its own row at the next key, with a log row like
+// this station's (same user, same second): the key this insertion took when
+// it did not land. Only the row as this station wrote it tells it landed.
+void TestMaintenanceTwoStations::anotherStationsRowUnderTheKey()
+{
+    QFETCH(bool, logged);
+    QFETCH(int, mode);
+    QFETCH(bool, landed);
+    QFETCH(QString, message);
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    openMain(&relay);
+    ScriptedMessages messages;
+    auto form = shown(QStringLiteral("001"), std::make_unique<TFTST_VARIANT_P>(true, logged));
+    start(*form, Edit::Insert, messages);
+    QString otherKey;
+    relay.setAtLoss([&] { RunAsStation([&](QSqlDatabase db) { otherKey = InsertAtNextKey(db, logged); }); });
+    relay.setMode(CommitRelay::Mode(mode));
+    Click(form.get(), QStringLiteral("B_GRAVAR"));
+    relay.serverBack();
+    openMain(nullptr);
+
+    QCOMPARE(otherKey, landed ? QStringLiteral("00006") : QStringLiteral("00005"));
+    const QStringList texts = messages.texts();
+    if (message.isEmpty()) {
+        QCOMPARE(texts, QStringList());
+    } else {
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().contains(message), qPrintable(texts.first()));
+    }
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select NOM From TST Where ID_TST = '%1'").arg(otherKey)),
+             QStringLiteral("CARLOS"));
+    // Landed without a word: a new row's page, as after any insertion;
+    // landed after the form's look: the row found, in browse state.
+    QCOMPARE(form->InEditMode(), !landed || message.isEmpty());
+    if (landed && message.isEmpty())
+        QCOMPARE(form->LineField(QStringLiteral("EditNOM"))->text(), QString());
+    if (!landed) {
+        // What was typed stays, and saves at the key after the other station's.
+        QCOMPARE(form->LineField(QStringLiteral("EditNOM"))->text(), QStringLiteral("BRUNO"));
+        QVERIFY(form->B_GRAVAR->isEnabled());
+        QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From TST Where NOM = 'BRUNO'")),
+                 QStringLiteral("0"));
+        Click(form.get(), QStringLiteral("B_GRAVAR"));
+        QCOMPARE(messages.texts(), texts);
+    }
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_TST From TST Where NOM = 'BRUNO'")),
+             QStringList{landed ? QStringLiteral("00005") : QStringLiteral("00006")});
+    QCOMPARE(LogRows().size(), logged ? 2 : 0);
 }
 
 QTEST_MAIN(TestMaintenanceTwoStations)

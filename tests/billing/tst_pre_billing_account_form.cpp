@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -65,6 +66,7 @@ private slots:
     void usageImportTellsWhatItImported_data();
     void usageImportTellsWhatItImported();
     void longStatusStaysInsideTheDialog();
+    void usageImportStoppedTellsHowFarItCame();
     void ageBandCount();
     void ageBandCountRefusals();
 };
@@ -364,6 +366,64 @@ void TestPreBillingAccountForm::longStatusStaysInsideTheDialog()
         const QRect at(w->mapTo(&form, QPoint(0, 0)), w->size());
         QVERIFY2(form.rect().contains(at), qPrintable(w->objectName()));
     }
+}
+
+// Ten sound lines, the sixth refused by the server: the five before it stay
+// charged, and the clerk reads how far the import came, that the rest was not
+// imported and where the log is, in the box and on the status line.
+void TestPreBillingAccountForm::usageImportStoppedTellsHowFarItCame()
+{
+    QTemporaryDir dir;
+    SetOutputFolder(dir.filePath(QStringLiteral("out")));
+    const auto restore = qScopeGuard([] {
+        SetOutputFolder(QString());
+        TestDatabase::Exec(QStringLiteral("Drop Trigger If Exists COB_PRE_REFUSED"));
+    });
+    for (int member = 13; member <= 19; ++member)
+        TestDatabase::Exec(QStringLiteral("Insert Into COB_PRE (ID_COB_PRE, ID_EMPASS, ID_TIP_COB, STATUS, ID_PLC, VLR, "
+                                          "SLD) Values ('0000%1', '000%1', '001', 'Ativo', '00100', 10, 10)")
+                               .arg(member));
+    TestDatabase::Exec(QStringLiteral("Create Trigger COB_PRE_REFUSED Before Update On COB_PRE For Each Row Begin If "
+                                      "NEW.ID_EMPASS = '00015' Then Signal SQLSTATE '45000' Set MESSAGE_TEXT = "
+                                      "'recusado'; End If; End"));
+    const QString path = dir.filePath(QStringLiteral("UTIL0325.TXT"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    for (int member = 10; member <= 19; ++member)
+        f.write((QString::number(member).leftJustified(56, QLatin1Char(' ')) + QStringLiteral("       3.50\r\n"))
+                    .toLatin1());
+    f.close();
+    ScriptedMessages msgs;
+    TFBOL_PRE_C form;
+    form.show();
+    Choose(form, "500", "1");
+    StandInChooser::Path = path;
+    form.SB_ARQClick();
+    form.CB_ACAO->setCurrentIndex(0);
+    msgs.answer(true);
+    form.B_AJUSTARVLRClick();
+
+    QVERIFY(QFile::exists(form.LastLogPath));
+    QCOMPARE(QFileInfo(form.LastLogPath).absolutePath(),
+             QFileInfo(dir.filePath(QStringLiteral("out"))).absoluteFilePath());
+    const QString told = QStringLiteral("Importação interrompida na linha 6! Antes dela: 5 linhas importadas (total "
+                                        "17,5). A partir dela: 5 linhas não importadas. Log da importação: \"")
+                         + QDir::toNativeSeparators(form.LastLogPath) + QStringLiteral("\".");
+    QCOMPARE(form.STATUS_I->text(), told);
+    QCOMPARE(msgs.shown().size(), 2); // the question, then the stop
+    QCOMPARE(msgs.shown().last().icon, MessageIcon::Error);
+    const QString shown = msgs.lastText();
+    QVERIFY2(shown.startsWith(told + QStringLiteral("\n\nO servidor de banco de dados recusou")), qPrintable(shown));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS From COB_PRE Where ID_PLC_1 = '00500' Order By "
+                                               "ID_EMPASS")),
+             (QStringList{"00010", "00011", "00012", "00013", "00014"}));
+    // The log names the five charged and the line it stopped at.
+    QFile log(form.LastLogPath);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromLatin1(log.readAll());
+    QCOMPARE(logged.count(QStringLiteral(" - ID_PLC_1  ")), 5);
+    QVERIFY2(logged.contains(QStringLiteral("Importa")) && logged.contains(QStringLiteral("interrompida nesta linha")),
+             qPrintable(logged));
 }
 
 void TestPreBillingAccountForm::ageBandCount()

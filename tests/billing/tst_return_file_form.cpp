@@ -124,7 +124,7 @@ void TestReturnFileForm::severalFiles()
 
 void TestReturnFileForm::statusLineTellsRefusedLines_data()
 {
-    QTest::addColumn<int>("cutAt"); // the second title's T cut there; 0: whole
+    QTest::addColumn<int>("cutAt"); // the second title's T cut there; 0: whole; -1: see below
     QTest::addColumn<QString>("status");
     QTest::addColumn<QStringList>("refusedRows"); // Controle | Status
     QTest::newRow("whole file") << 0 << "Arquivo processado com SUCESSO!" << QStringList();
@@ -132,6 +132,10 @@ void TestReturnFileForm::statusLineTellsRefusedLines_data()
     QTest::newRow("a line cut in the fee")
         << 205 << "Arquivo processado com 1 linha recusada! 1 título baixado. Verifique as linhas recusadas no log."
         << QStringList{"000002|Linha 4: tamanho inválido (205 caracteres)"};
+    // -1: letters in the second title's net value [93,15].
+    QTest::newRow("letters in a value")
+        << -1 << "Arquivo processado com 1 linha recusada! 1 título baixado. Verifique as linhas recusadas no log."
+        << QStringList{"000002|Não Baixado - valor inválido em [93,15]"};
 }
 
 void TestReturnFileForm::statusLineTellsRefusedLines()
@@ -142,17 +146,20 @@ void TestReturnFileForm::statusLineTellsRefusedLines()
     Pay a, b;
     b.key = QStringLiteral("000002");
     ScriptedTFRET form;
-    form.files = {Write(QStringLiteral("c.ret"), File({T(a), U(a), cutAt > 0 ? T(b).left(cutAt) : T(b), U(b)}))};
+    QString ub = U(b);
+    if (cutAt < 0)
+        ub.replace(92, 15, QStringLiteral("00000000001x000"));
+    form.files = {Write(QStringLiteral("c.ret"), File({T(a), U(a), cutAt > 0 ? T(b).left(cutAt) : T(b), ub}))};
     form.FormResize();
     QCOMPARE(m_messages.texts(), QStringList());
     QCOMPARE(form.Label_STATUS->text(), status);
     QStringList refused;
     for (const QStringList &row : form.Log->Rows())
-        if (row.value(10).startsWith(QStringLiteral("Linha ")))
+        if (row.value(10).startsWith(QStringLiteral("Linha ")) || row.value(10).contains(QStringLiteral("inválid")))
             refused << row.value(0) + QLatin1Char('|') + row.value(10);
     QCOMPARE(refused, refusedRows);
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Group_Concat(ID_COB_CB Order By ID_COB_CB) From COB_CB_BX")),
-             cutAt > 0 ? QStringLiteral("000001") : QStringLiteral("000001,000002"));
+             cutAt != 0 ? QStringLiteral("000001") : QStringLiteral("000001,000002"));
 }
 
 void TestReturnFileForm::unknownHolderStopsTheRun()

@@ -7,8 +7,11 @@
 
 #include "common/clock.h"
 #include "common/sql.h"
+#include "common/unit_of_work.h"
 #include "common/widgets/float_edit.h"
 #include "registers/register_fixture.h"
+#include "support/commit_relay.h"
+#include "support/other_station.h"
 #include "support/scripted_messages.h"
 
 #include <QCheckBox>
@@ -101,6 +104,8 @@ private slots:
     void newRefusedIsLogged();
     void deletion();
     void printedSumsOnLetterPaper();
+    void anotherStationsChequeUnderTheKey_data();
+    void anotherStationsChequeUnderTheKey();
 };
 
 void TestChequeForm::initTestCase()
@@ -419,4 +424,61 @@ void TestChequeForm::printedSumsOnLetterPaper()
 }
 
 QTEST_MAIN(TestChequeForm)
+void TestChequeForm::anotherStationsChequeUnderTheKey_data()
+{
+    QTest::addColumn<int>("mode"); // a CommitRelay::Mode
+    QTest::addColumn<bool>("landed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("commit lost") << int(CommitRelay::Mode::LoseCommit) << false
+                                 << QStringLiteral("e nada foi gravado");
+    QTest::newRow("answer lost") << int(CommitRelay::Mode::LoseCommitAnswer) << true
+                                 << QStringLiteral("mas o registro foi conferido: ele foi incluído.");
+}
+
+// A new cheque logs no row its unit of work could look for: after the answer
+// to its commit was lost the form looks at the row under its key, which a
+// second station's cheque took when this one did not land.
+void TestChequeForm::anotherStationsChequeUnderTheKey()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, landed);
+    QFETCH(QString, message);
+    WriteCheque({QStringLiteral("000004")});
+    MainConnectionThroughRelay relay;
+    ScriptedMessages messages;
+    auto form = OpenListingAll();
+    form->B_NOVOClick();
+    Fill(form.get(), QStringLiteral("2002"));
+    QString otherKey;
+    relay.setAtLoss([&] {
+        RunAsStation([&](QSqlDatabase db) {
+            db.transaction();
+            otherKey = NextKey(QStringLiteral("CHQ"), QStringLiteral("ID_CHQ"), 6, {}, db);
+            RunSql(QStringLiteral("Insert Into CHQ Values (%1, '2024-03-15', 'D', '2024-03-15', 50.00, 'MARIA', '', "
+                                  "'001', '1234', '55667', '3003', 'MARIA', '', '')")
+                       .arg(SqlQuote(otherKey)),
+                   db);
+            db.commit();
+        });
+    });
+    relay.setMode(CommitRelay::Mode(mode));
+    form->B_GRAVARClick();
+    const QStringList texts = messages.texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().contains(message), qPrintable(texts.first()));
+    QCOMPARE(otherKey, landed ? QStringLiteral("000006") : QStringLiteral("000005"));
+    QCOMPARE(form->InEditMode(), !landed);
+    if (!landed) {
+        // What was typed stays, and saves at the key after the other station's.
+        QCOMPARE(form->FieldValue(QStringLiteral("EditNUM")), QStringLiteral("2002"));
+        QCOMPARE(Cheques(), 2);
+        form->B_GRAVARClick();
+        QCOMPARE(messages.texts(), texts);
+    }
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_CHQ, NUM, VLR From CHQ Order By ID_CHQ")),
+             (QStringList{QStringLiteral("000004|1001|100,00"),
+                          landed ? QStringLiteral("000005|2002|1234,56") : QStringLiteral("000005|3003|50,00"),
+                          landed ? QStringLiteral("000006|3003|50,00") : QStringLiteral("000006|2002|1234,56")}));
+}
+
 #include "tst_cheque_form.moc"

@@ -4,12 +4,19 @@
 #include "register_fixture.h"
 #include "app/picker_launchers.h"
 #include "registers/city_form.h"
+#include "app/access_control.h"
+#include "common/clock.h"
+#include "common/sql.h"
+#include "common/unit_of_work.h"
+#include "support/commit_relay.h"
+#include "support/other_station.h"
 #include "support/scripted_messages.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace RegisterFixture;
@@ -47,6 +54,8 @@ private slots:
     void singleRowDisablesNavigation();
     void printedList();
     void citySearchLauncherReturnsTheChosenKey();
+    void anotherStationsCityUnderTheKey_data();
+    void anotherStationsCityUnderTheKey();
 };
 
 void TestCityForm::initTestCase()
@@ -302,4 +311,73 @@ void TestCityForm::citySearchLauncherReturnsTheChosenKey()
 }
 
 QTEST_MAIN(TestCityForm)
+void TestCityForm::anotherStationsCityUnderTheKey_data()
+{
+    QTest::addColumn<int>("mode"); // a CommitRelay::Mode
+    QTest::addColumn<bool>("landed");
+    QTest::addColumn<QString>("message");
+    const QString nothingSaved = QStringLiteral("e nada foi gravado");
+    QTest::newRow("commit lost") << int(CommitRelay::Mode::LoseCommit) << false << nothingSaved;
+    QTest::newRow("commit lost, the server away for the look by the log row")
+        << int(CommitRelay::Mode::LoseCommitRefuseOnce) << false << nothingSaved;
+    QTest::newRow("answer lost, the server away for the look by the log row")
+        << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce) << true
+        << "mas o registro foi conferido: ele foi incluído.";
+}
+
+// The answer to a new city's commit is lost, and before the form hears of it
+// a second station logged in as the same clerk saves another city at the
+// next key in the same second: the key the first one took when it did not
+// land, and a log row like its own. Only the city as typed here counts.
+void TestCityForm::anotherStationsCityUnderTheKey()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, landed);
+    QFETCH(QString, message);
+    TestDatabase::Exec(QStringLiteral("Insert Into CID Values ('00001', 'BELO HORIZONTE', 'MG', '', '1')"));
+    Clock::Fix(QDateTime(QDate(2024, 5, 6), QTime(14, 30, 0)));
+    const auto runningClock = qScopeGuard([] { Clock::Fix(QDateTime()); });
+    MainConnectionThroughRelay relay;
+    ScriptedMessages msgs;
+    auto form = Open<TFCID_P>();
+    Click(form.get(), QStringLiteral("B_NOVO"));
+    form->LineField(QStringLiteral("EditNOM"))->setText(QStringLiteral("CONTAGEM"));
+    QString otherKey;
+    relay.setAtLoss([&] {
+        RunAsStation([&](QSqlDatabase db) {
+            db.transaction();
+            otherKey = NextKey(QStringLiteral("CID"), QStringLiteral("ID_CID"), 5, {}, db);
+            RunSql(QStringLiteral("Insert Into CID Values (%1, 'BETIM', 'MG', '', '1')").arg(SqlQuote(otherKey)), db);
+            RunSql(QStringLiteral("Insert Into SEG_HIS Values ('QJX', 'FCID', %1, %2, 'Incluido registro', %3, %4)")
+                       .arg(SqlQuote(otherKey), SqlQuote(LogOperation::Insert),
+                            SqlQuote(Clock::Today().toString(QStringLiteral("yyyy-MM-dd"))),
+                            SqlQuote(Clock::Time().toString(QStringLiteral("HH:mm:ss")))),
+                   db);
+            db.commit();
+        });
+    });
+    relay.setMode(CommitRelay::Mode(mode));
+    Click(form.get(), QStringLiteral("B_GRAVAR"));
+    const QStringList texts = msgs.texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().contains(message), qPrintable(texts.first()));
+    QCOMPARE(otherKey, landed ? QStringLiteral("00003") : QStringLiteral("00002"));
+    if (!landed) {
+        // Nothing of this station's was stored; what was typed saves at the next key.
+        QVERIFY(form->InEditMode());
+        QCOMPARE(form->LineField(QStringLiteral("EditNOM"))->text(), QStringLiteral("CONTAGEM"));
+        QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From CID Where NOM = 'CONTAGEM'")),
+                 QStringLiteral("0"));
+        Click(form.get(), QStringLiteral("B_GRAVAR"));
+        QCOMPARE(msgs.texts(), texts);
+    } else {
+        QVERIFY(!form->InEditMode());
+    }
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_CID, NOM From CID Order By ID_CID")),
+             (QStringList{QStringLiteral("00001|BELO HORIZONTE"), QStringLiteral("00002|") + (landed ? "CONTAGEM" : "BETIM"),
+                          QStringLiteral("00003|") + (landed ? "BETIM" : "CONTAGEM")}));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_REG From SEG_HIS Order By ID_REG")),
+             (QStringList{QStringLiteral("00002"), QStringLiteral("00003")}));
+}
+
 #include "tst_city_form.moc"

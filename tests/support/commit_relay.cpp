@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <limits>
+#include <utility>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -70,8 +71,18 @@ int CommitRelay::connectServer() const
 void CommitRelay::shut(Link &link)
 {
     ::close(link.client);
-    ::close(link.server);
+    if (link.server >= 0)
+        ::close(link.server);
     link.closed = true;
+}
+
+void CommitRelay::lose(Link &link)
+{
+    ::close(link.server);
+    link.server = -1;
+    if (auto work = std::exchange(m_atLoss, {}))
+        work();
+    shut(link);
 }
 
 // Passes the client's whole packets on, watching for a COMMIT.
@@ -86,9 +97,11 @@ void CommitRelay::fromClient(Link &link)
         link.fromClient.remove(0, 4 + length);
         const bool commit = length > 1 && uchar(packet.at(4)) == 0x03
                             && packet.mid(5).trimmed().toUpper() == QByteArrayLiteral("COMMIT");
-        if (commit && m_mode == Mode::LoseCommit) {
+        if (commit && (m_mode == Mode::LoseCommit || m_mode == Mode::LoseCommitRefuseOnce)) {
+            if (m_mode == Mode::LoseCommitRefuseOnce)
+                m_refuse = 1;
             m_mode = Mode::Pass;
-            shut(link);
+            lose(link);
             return;
         }
         if (commit
@@ -145,7 +158,11 @@ void CommitRelay::loop()
             }
             if (fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)) {
                 const ssize_t n = ::recv(link.server, buffer, sizeof buffer, 0);
-                if (n <= 0 || link.losingAnswer) {
+                if (n > 0 && link.losingAnswer) {
+                    lose(link);
+                    continue;
+                }
+                if (n <= 0) {
                     shut(link);
                     continue;
                 }

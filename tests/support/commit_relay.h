@@ -6,15 +6,23 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 class CommitRelay {
 public:
-    // LoseCommitAnswerRefuseOnce also turns the next connection away, as a
-    // server that is not back yet when the program looks;
-    // LoseCommitAnswerServerAway turns every connection away until
-    // serverBack().
-    enum class Mode { Pass, LoseCommit, LoseCommitAnswer, LoseCommitAnswerRefuseOnce, LoseCommitAnswerServerAway };
+    // LoseCommitRefuseOnce and LoseCommitAnswerRefuseOnce also turn the
+    // next connection away, as a server that is not back yet when the
+    // program looks; LoseCommitAnswerServerAway turns every connection away
+    // until serverBack().
+    enum class Mode {
+        Pass,
+        LoseCommit,
+        LoseCommitAnswer,
+        LoseCommitAnswerRefuseOnce,
+        LoseCommitAnswerServerAway,
+        LoseCommitRefuseOnce,
+    };
 
     explicit CommitRelay(int serverPort);
     ~CommitRelay();
@@ -22,13 +30,20 @@ public:
     CommitRelay &operator=(const CommitRelay &) = delete;
 
     int port() const { return m_port; }
+    // Set before the mode it goes with.
     void setMode(Mode mode) { m_mode = mode; }
+    // Runs in the relay's thread at the next loss, once the server was left
+    // (a lost commit: its connection closed, so the server undoes the unit;
+    // a lost answer: the commit done) and before the program sees its
+    // connection go: what another station does at that moment.
+    void setAtLoss(std::function<void()> work) { m_atLoss = std::move(work); }
     // New connections reach the server again.
     void serverBack() { m_refuse = 0; }
 
 private:
     struct Link;
     static void shut(Link &link);
+    void lose(Link &link);
     int connectServer() const;
     void fromClient(Link &link);
     void loop();
@@ -39,6 +54,7 @@ private:
     std::atomic<Mode> m_mode{Mode::Pass};
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_refuse{0};
+    std::function<void()> m_atLoss;
     std::thread m_thread;
 };
 
@@ -53,6 +69,7 @@ public:
     MainConnectionThroughRelay &operator=(const MainConnectionThroughRelay &) = delete;
 
     void setMode(CommitRelay::Mode mode) { m_relay.setMode(mode); }
+    void setAtLoss(std::function<void()> work) { m_relay.setAtLoss(std::move(work)); }
     void serverBack() { m_relay.serverBack(); }
 
 private:

@@ -130,3 +130,13 @@ private:
     std::function<void(const QSqlDatabase &)> m_work;
     QString m_name;
 };
+
+// Runs `work` at once as a station of its own (a connection and a thread of
+// its own) and waits for its end: from a thread that holds no connection of
+// the suite's, as the commit relay's at a loss.
+inline void RunAsStation(const std::function<void(QSqlDatabase)> &work)
+{
+    StationThread station([&](const QSqlDatabase &db) { work(db); });
+    station.start();
+    station.wait();
+}

@@ -58,6 +58,8 @@ private slots:
     void usageFileLayout4();
     void usageFileOfAnotherLayout();
     void unreadableFile();
+    void usageImportStoppedMidway_data();
+    void usageImportStoppedMidway();
 };
 
 void TestAccountAdjustment::initTestCase()
@@ -266,6 +268,66 @@ void TestAccountAdjustment::unreadableFile()
     QVERIFY(!r.read);
     QCOMPARE(r.message, QStringLiteral("Não foi possível ler o arquivo \"/no/such/UTIL.TXT\"!"));
     QCOMPARE(Lines(), before);
+}
+
+void TestAccountAdjustment::usageImportStoppedMidway_data()
+{
+    QTest::addColumn<bool>("unconfirmed"); // the answer to the third line's commit lost, rather than a refusal
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the server refuses the third line")
+        << false
+        << "Importação interrompida na linha 3! Antes dela: 1 linha importada (total 12,5), 1 linha não importada. A "
+           "partir dela: 2 linhas não importadas.";
+    QTest::newRow("the third line's answer lost")
+        << true
+        << "Importação interrompida na linha 3! Antes dela: 1 linha importada (total 12,5), 1 linha não importada. "
+           "Não foi possível saber se a linha 3 foi importada; depois dela: 1 linha não importada.";
+}
+
+// A database failure stops the import: the lines charged before it stay
+// charged, and the message and the log say how far it came.
+void TestAccountAdjustment::usageImportStoppedMidway()
+{
+    QFETCH(bool, unconfirmed);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("UTIL.TXT"));
+    const QStringList lines = {
+        Layout0(QStringLiteral("10"), QStringLiteral("12.50")), // charged to 000001
+        Layout0(QStringLiteral("99"), QStringLiteral("1.00")),  // no template
+        Layout0(QStringLiteral("11"), QStringLiteral("0.50")),  // stops the import
+        Layout0(QStringLiteral("12"), QStringLiteral("2.00")),
+    };
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    f.close();
+    UsageImport import;
+    import.target = Target();
+    import.path = path;
+    import.target.afterUpdate = [unconfirmed](const QString &key) {
+        if (key != QLatin1String("000002"))
+            return;
+        if (unconfirmed)
+            throw SaveUnconfirmed(DbFailure::SaveUnconfirmed, QString());
+        RunSql(QStringLiteral("Update NO_SUCH_TABLE Set X = 1"));
+    };
+    const QStringList before = Lines();
+    const UsageImportResult r = ImportUsageFile(import);
+    QVERIFY(r.stopped);
+    QVERIFY(!r.complete());
+    QCOMPARE(r.message, message);
+    QVERIFY2(!r.failure.isEmpty(), "no reason");
+    QCOMPARE(r.imported, 1);
+    QCOMPARE(r.total.toText(), QStringLiteral("12,50"));
+    QCOMPARE(r.log.mid(4, 2), (QStringList{lines.at(0) + QStringLiteral(" - ID_PLC_2  000001"),
+                                           lines.at(1) + QStringLiteral(" - Registro não encontrado")}));
+    QCOMPARE(r.log.size(), 7);
+    QVERIFY2(r.log.last().startsWith(lines.at(2) + QStringLiteral(" - Importação interrompida nesta linha: ")),
+             qPrintable(r.log.last()));
+    // Only the first line's template changed.
+    QCOMPARE(Lines().at(0), QStringLiteral("000001|00100|10,00|00200|20,00|00500|12,50|42,50"));
+    QCOMPARE(Lines().mid(1), before.mid(1));
 }
 
 QTEST_GUILESS_MAIN(TestAccountAdjustment)

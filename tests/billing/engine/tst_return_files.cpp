@@ -86,6 +86,8 @@ private slots:
     void pairs();
     void refusedLineNamesItsTitle_data();
     void refusedLineNamesItsTitle();
+    void unreadableValueIsARefusedLine_data();
+    void unreadableValueIsARefusedLine();
     void wholeFileRefusals_data();
     void wholeFileRefusals();
     void twoTypesOnOneAgreement();
@@ -340,6 +342,42 @@ void TestReturnFiles::refusedLineNamesItsTitle()
     QCOMPARE(ReturnFileEndStatus(r),
              QStringLiteral("Arquivo processado com 1 linha recusada! 1 título baixado. Verifique as linhas "
                             "recusadas no log."));
+    QCOMPARE(Settled(), 1);
+}
+
+void TestReturnFiles::unreadableValueIsARefusedLine_data()
+{
+    QTest::addColumn<int>("at"); // 1-based start of the U segment's field spoilt
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("status"); // of the spoilt title's row
+    QTest::newRow("letters in the net value") << 93 << "00000000001x000" << "Não Baixado - valor inválido em [93,15]";
+    QTest::newRow("letters in the paid value") << 78 << "0000000000015O0" << "Não Baixado - valor inválido em [78,15]";
+    QTest::newRow("impossible payment date") << 138 << "31022010" << "Não Baixado - Data de pagamento inválida";
+}
+
+// A title whose value (or payment date) cannot be read stays open, as a cut
+// line's does, and is counted with the refused lines the status line tells.
+void TestReturnFiles::unreadableValueIsARefusedLine()
+{
+    QFETCH(int, at);
+    QFETCH(QString, text);
+    QFETCH(QString, status);
+    Slip(QStringLiteral("000001"));
+    Slip(QStringLiteral("000002"));
+    Pay spoilt;
+    Pay whole;
+    whole.key = QStringLiteral("000002");
+    QString u = U(spoilt);
+    u.replace(at - 1, text.size(), text);
+    const ReturnFileResult r = Post(File({T(spoilt), u, T(whole), U(whole)}));
+    QCOMPARE(r.outcome, ReturnFileResult::Outcome::Posted);
+    QCOMPARE(Statuses(r).mid(2, 2), (QStringList{status, QStringLiteral("Baixado")}));
+    QCOMPARE(r.refused, 1);
+    QCOMPARE(r.posted, 1);
+    QCOMPARE(ReturnFileEndStatus(r),
+             QStringLiteral("Arquivo processado com 1 linha recusada! 1 título baixado. Verifique as linhas "
+                            "recusadas no log."));
+    QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("0.00|0.00|0.00|0.00|150.00|0.00"));
     QCOMPARE(Settled(), 1);
 }
 
