@@ -32,17 +32,15 @@ constexpr double pxToMm(double px) { return px * 25.4 / kMeasureDpi; }
 constexpr double mmToPx(double mm) { return mm * kMeasureDpi / 25.4; }
 
 // The metrics of one font on the measuring device, with what makes most
-// texts cheap to fit: the widest advance of any Latin-1 character (a text of
-// n such characters is at most n times as wide) and the widths of the texts
-// measured lately (a list repeats its names, dates and amounts row after row).
+// texts cheap to fit: the advance of each Latin-1 character (a text is no
+// wider than the sum of its characters' advances, kerning in the report's
+// fonts only drawing letters closer) and the widths of the texts measured
+// lately (a list repeats its names, dates and amounts row after row).
 struct FontMeasure {
     explicit FontMeasure(const QFont &f) : font(f), metrics(f, &measureDevice())
     {
-        for (char16_t c = 0x20; c <= 0xFF; ++c) {
-            if (c >= 0x7F && c < 0xA0)
-                continue;
-            widestLatin1 = std::max(widestLatin1, metrics.horizontalAdvance(QChar(c)));
-        }
+        for (char16_t c = 0; c <= 0xFF; ++c)
+            advance[c] = c < 0x20 || (c >= 0x7F && c < 0xA0) ? -1 : metrics.horizontalAdvance(QChar(c));
     }
 
     // Width in device pixels of `text` on one line.
@@ -59,20 +57,26 @@ struct FontMeasure {
         return w;
     }
 
-    // Whether `text` surely fits `room` device pixels without measuring it.
+    // Whether `text` surely fits `room` device pixels without shaping it: its
+    // characters' advances with 2% to spare, for a font that would set a
+    // pair of them apart.
     bool surelyFits(const QString &text, double room) const
     {
-        if (text.size() * widestLatin1 > room)
-            return false;
-        for (const QChar c : text)
-            if (c.unicode() < 0x20 || c.unicode() > 0xFF)
+        const double limit = room / 1.02;
+        double sum = 0;
+        for (const QChar c : text) {
+            if (c.unicode() > 0xFF || advance[c.unicode()] < 0)
                 return false;
+            sum += advance[c.unicode()];
+            if (sum > limit)
+                return false;
+        }
         return true;
     }
 
     QFont font;
     QFontMetricsF metrics;
-    double widestLatin1 = 0;
+    double advance[0x100];
     QHash<QString, double> widths;
 };
 

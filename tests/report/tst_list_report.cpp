@@ -75,6 +75,8 @@ private slots:
     void nameGivesWayToTheNumberAfterIt_data();
     void nameGivesWayToTheNumberAfterIt();
     void listedNumbersPrintWhole();
+    void fittingAgreesWithMeasuringAtTheEdge_data();
+    void fittingAgreesWithMeasuringAtTheEdge();
     void previewReceivesTheLaidOutReport();
     void rowsFromAQuery();
     void amountColumnsTotalledInTheSummary();
@@ -435,6 +437,35 @@ void tst_ListReport::listedNumbersPrintWhole()
     const auto spans = report.columnSpans();
     QVERIFY(spans[0].second < 100);
     QVERIFY(spans[2].second >= ListReport::NeededWidth(report.Columns[2]) - 1e-6);
+}
+
+void tst_ListReport::fittingAgreesWithMeasuringAtTheEdge_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("digits") << QStringLiteral("-99.999.999,99") << false;
+    QTest::newRow("capitals, bold") << QStringLiteral("WAVE TO AVAILABLE LTDA") << true;
+    QTest::newRow("accents") << QStringLiteral("SÃO JOÃO DA ASSUNÇÃO") << false;
+    QTest::newRow("beyond Latin-1") << QStringLiteral("R$ 10 € – “Ω”") << false;
+}
+
+void tst_ListReport::fittingAgreesWithMeasuringAtTheEdge()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, bold);
+    const TextStyle style = TextStyle::Make(8, bold);
+    const double width = Band::TextWidth(text, style);
+    // Whether a text is measured or only counted, it fits exactly its own width.
+    for (const double room : {width * 3, width + 0.001, width + 1e-9}) {
+        QVERIFY(Band::Fits(text, style, room));
+        QCOMPARE(Band::FittedText(text, style, room), text);
+    }
+    for (const double room : {width - 0.01, width / 2}) {
+        QVERIFY(!Band::Fits(text, style, room));
+        const QString fitted = Band::FittedText(text, style, room);
+        QVERIFY(fitted.endsWith(QChar(0x2026)));
+        QVERIFY(Band::TextWidth(fitted, style) <= room);
+    }
 }
 
 void tst_ListReport::previewReceivesTheLaidOutReport()
