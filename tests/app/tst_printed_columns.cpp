@@ -254,7 +254,7 @@ const QMap<QString, PrintedList> &lists()
               TableRowSource rows = OneRow(CompanyRow());
               return form.MOD_04(rows);
           },
-          {kMobileShown}}},
+          {kMobileShown, kCnpj}}},
     };
     return printed;
 }
