@@ -8,6 +8,7 @@
 #include "common/report/page_frame.h"
 #include "common/report/report_band.h"
 #include "company_billing/company_slip_report.h"
+#include "company_billing/grcsu_guide_report.h"
 #include "finance_reports/cash_flow_report.h"
 #include "finance_reports/daily_closing_report.h"
 #include "finance_reports/finance_report_layouts.h"
@@ -215,6 +216,10 @@ const QMap<QString, PrintedList> &lists()
           {kAmount, kDate, QStringLiteral("-R$ 99999999,99")}}},
         {QStringLiteral("Recibo A4 de empresa"),
          {[] { return ReceiptPage<TFBOL_EMP_I>(QStringLiteral("CNPJ Nº 11.222.333/0001-81")); },
+          {},
+          {QStringLiteral(" - CNPJ Nº 11.222.333/0001-81")}}},
+        {QStringLiteral("Recibo A4 de guia GRCSU"),
+         {[] { return ReceiptPage<TFBOL_GRCSU_I>(QStringLiteral("CNPJ Nº 11.222.333/0001-81")); },
           {},
           {QStringLiteral(" - CNPJ Nº 11.222.333/0001-81")}}},
         {QStringLiteral("Recibo A4 de associado"),

@@ -2,6 +2,7 @@
 // per row with the form's formats, the count in the summary, the empty
 // listing, and the rows read straight from a query.
 #include "common/report/list_report.h"
+#include "common/report/page_frame.h"
 #include "common/report/report_band.h"
 #include "common/report/report_preview.h"
 
@@ -75,6 +76,7 @@ private slots:
     void nameGivesWayToTheNumberAfterIt_data();
     void nameGivesWayToTheNumberAfterIt();
     void listedNumbersPrintWhole();
+    void recordBlockGivesItsNumbersRoom();
     void fittingAgreesWithMeasuringAtTheEdge_data();
     void fittingAgreesWithMeasuringAtTheEdge();
     void previewReceivesTheLaidOutReport();
@@ -437,6 +439,46 @@ void tst_ListReport::listedNumbersPrintWhole()
     const auto spans = report.columnSpans();
     QVERIFY(spans[0].second < 100);
     QVERIFY(spans[2].second >= ListReport::NeededWidth(report.Columns[2]) - 1e-6);
+}
+
+void tst_ListReport::recordBlockGivesItsNumbersRoom()
+{
+    const QString name = QStringLiteral("INDUSTRIA E COMERCIO DE ARTEFATOS METALICOS BELO HORIZONTE LTDA");
+    const QString cnpj = QStringLiteral("11222333000181");
+    const QString code = QStringLiteral("0123456789012345678901234567890123456789012345678901234567890");
+    const QList<BlockLine> lines = {
+        // The CNPJ's 14 digits at the name's cost.
+        {false,
+         {{QStringLiteral("Nome Fant. / Apelido:"), QStringLiteral("NOM"), 120},
+          {QStringLiteral("CNPJ / CPF:"), QStringLiteral("CNPJ"), 20, FieldFormat::number(), false, 14},
+          {QStringLiteral("Obs:"), QStringLiteral("OBS"), 0}}},
+        // Two codes wider than the line together, nothing to give: the second
+        // goes on over a further line, and the next line comes under it.
+        {false,
+         {{QStringLiteral("A:"), QStringLiteral("A"), 90, FieldFormat::number(), false, 61},
+          {QStringLiteral("B:"), QStringLiteral("B"), 90, FieldFormat::number(), false, 61}}},
+        {false, {{QStringLiteral("Fim:"), QStringLiteral("FIM"), 0}}},
+    };
+    TableRowSource rows({QStringLiteral("NOM"), QStringLiteral("CNPJ"), QStringLiteral("OBS"), QStringLiteral("A"),
+                         QStringLiteral("B"), QStringLiteral("FIM")},
+                        {{name, cnpj, QStringLiteral("X"), code, code, QStringLiteral("FIM")}});
+    ReportDecoration d;
+    d.title = QStringLiteral("Listagem");
+    const ReportDocument doc = AnalyticRecords(rows, d, QStringLiteral("Relatório"), lines);
+    QCOMPARE(doc.find(cnpj).size(), 1);
+    const QList<PageText> texts = doc.texts();
+    double codeBottom = 0;
+    QMap<double, QString> printed; // by the box's left edge, line after line
+    for (const PageText &t : texts) {
+        if (t.text.startsWith(QStringLiteral("0123")) || (t.text.size() > 1 && code.endsWith(t.text))) {
+            QVERIFY2(!t.text.contains(QChar(0x2026)), qPrintable(t.text));
+            QVERIFY(Band::TextWidth(t.text, TextStyle::Make(8)) <= t.rect.width() + 1e-6);
+            codeBottom = std::max(codeBottom, t.rect.bottom());
+            printed[t.rect.left()] += t.text;
+        }
+    }
+    QCOMPARE(printed.values(), (QStringList{code, code}));
+    QVERIFY(doc.find(QStringLiteral("Fim:")).value(0).rect.top() >= codeBottom - 0.5);
 }
 
 void tst_ListReport::fittingAgreesWithMeasuringAtTheEdge_data()
