@@ -34,7 +34,7 @@ QList<double> FittedWidths(const QList<double> &widths, const QList<double> &nee
     }
 
     // A description far wider than the most it prints keeps only that much;
-    // the rest goes to the descriptions that lack room.
+    // the rest goes to the descriptions that lack room, then to the page's.
     double surplus = 0;
     for (qsizetype i = 0; i < widths.size(); ++i) {
         const double cap = most.value(i);
@@ -55,11 +55,12 @@ QList<double> FittedWidths(const QList<double> &widths, const QList<double> &nee
                 fitted[i] += lack[i] * part;
                 lack[i] -= lack[i] * part;
             }
+        surplus -= lackingOther * part;
         lackingOther -= lackingOther * part;
     }
 
     // Numbers first, out of the page's room; the descriptions widen with what is left.
-    double room = std::max(0.0, total - given - shared * kSharedColumnMinimum);
+    double room = std::max(0.0, total - given - shared * kSharedColumnMinimum) + std::max(0.0, surplus);
     const double wholePart = lackingWhole > room ? room / lackingWhole : 1.0;
     room -= lackingWhole * wholePart;
     const double otherPart = lackingOther > room ? room / lackingOther : 1.0;

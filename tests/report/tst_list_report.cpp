@@ -282,6 +282,9 @@ void tst_ListReport::numbersTakeTheirRoomFromDescriptions_data()
         << Widths{20, 12} << Widths{60, 0} << Flags{true, false} << Widths{} << 32.0 << Widths{22, 10};
     QTest::newRow("a description far wider than its texts leaves the rest to the name beside it")
         << Widths{40, 20, 30} << Widths{0, 50, 0} << Flags{} << Widths{15, 0, 0} << 90.0 << Widths{15, 45, 30};
+    QTest::newRow("what no name beside it lacks goes to the numbers")
+        << Widths{40, 20, 30} << Widths{0, 24, 35} << Flags{false, false, true} << Widths{15, 0, 0} << 90.0
+        << Widths{15, 24, 35};
     QTest::newRow("a description as wide as its texts keeps its width")
         << Widths{40, 20, 30} << Widths{0, 50, 0} << Flags{} << Widths{45, 0, 0} << 90.0 << Widths{40, 20, 30};
 }
