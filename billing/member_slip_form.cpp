@@ -132,8 +132,9 @@ void TFBOL_ASS_P::PrintReportReceipt(const QString &documentKey, const QString &
                              + SqlQuote(member) + QStringLiteral(")"));
     if (payer.next()) {
         const QString cpf = FieldText(payer, QStringLiteral("CNPJ")).trimmed();
-        l.payer = FieldText(payer, QStringLiteral("NOM"))
-                  + (cpf.isEmpty() ? QString() : QStringLiteral(" - CPF Nº ") + FormatCpf(cpf));
+        l.payer = FieldText(payer, QStringLiteral("NOM"));
+        if (!cpf.isEmpty())
+            l.payerDocument = QStringLiteral("CPF Nº ") + FormatCpf(cpf);
         l.company = FieldText(payer, QStringLiteral("EMPNOM"));
     }
     const ListReport described = DescribedListReport();

@@ -600,6 +600,8 @@ ReportDocument TFBOL_ASS_I::MOD_02(RowSource &rows) const
         {SettledField, QStringLiteral("Valor Baixa"), 24, FieldFormat::money(), Qt::AlignRight},
         {QStringLiteral("SLD"), QStringLiteral("Saldo"), 24, FieldFormat::money(), Qt::AlignRight},
     };
+    // Two payers whose names begin alike are told apart by the CPF or CNPJ.
+    list.Columns[2].wholeEndAfter = QStringLiteral(" / ");
     const QList<QPair<double, double>> spans = list.columnSpans();
     const BillingListTotals totals = m_totals;
     list.SummaryExtra = [spans, totals](Band &summary) {
@@ -607,12 +609,14 @@ ReportDocument TFBOL_ASS_I::MOD_02(RowSource &rows) const
                                       QStringLiteral("Saldo Total")};
         const QList<QVariant> values = {totals.TOTVLR, totals.TOTBX, totals.TOT};
         const TextStyle heading = TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop);
+        TextStyle sum = heading;
+        sum.whole = true;
         for (int i = 0; i < 3; ++i) {
             const auto &[x, w] = spans[6 + i];
             summary.text(QRectF(x + 0.8, 2, w - 1.6, 4), captions[i], heading);
             // Null sums (no row at all) print as zero totals.
             const QVariant v = values[i].isNull() ? QVariant(QStringLiteral("0")) : values[i];
-            summary.text(QRectF(x + 0.8, 6.5, w - 1.6, 4), FieldFormat::money().apply(v), heading);
+            summary.text(QRectF(x + 0.8, 6.5, w - 1.6, 4), FieldFormat::money().apply(v), sum);
         }
         summary.setHeight(12);
     };
@@ -643,16 +647,19 @@ ReportDocument TFBOL_ASS_I::MOD_03(RowSource &rows) const
         b.text(QRectF(38, 15, W - 38, 4), r.contactLine, line);
         b.line(QPointF(0, 24), QPointF(W, 24), 0.3);
         b.text(QRectF(0, 28, W, 6), r.title, title);
-        QList<QPair<QString, QString>> rowsOfCopy = {{QStringLiteral("Recebemos de:"), r.payer},
-                                                     {QStringLiteral("Associado a Empresa:"), r.company},
-                                                     {QStringLiteral("a quantia de:  R$"), r.amount},
-                                                     {QStringLiteral("Proveniente de:"), r.account}};
+        // The payer's CPF or CNPJ is read whole on the paper the payer keeps:
+        // the name gives way to it.
+        QList<std::tuple<QString, QString, QString>> rowsOfCopy = {
+            {QStringLiteral("Recebemos de:"), r.payer, r.PayerDocumentEnd()},
+            {QStringLiteral("Associado a Empresa:"), r.company, QString()},
+            {QStringLiteral("a quantia de:  R$"), r.amount, QString()},
+            {QStringLiteral("Proveniente de:"), r.account, QString()}};
         if (!r.companyLine)
             rowsOfCopy.removeAt(1);
         double y = 40;
-        for (const auto &[caption, text] : rowsOfCopy) {
+        for (const auto &[caption, text, wholeEnd] : rowsOfCopy) {
             b.text(QRectF(0, y, 40, 5), caption, bold);
-            b.text(QRectF(40, y, W - 40, 5), text, value);
+            b.text(QRectF(40, y, W - 40, 5), text, wholeEnd, value);
             y += 6.5;
         }
         b.text(QRectF(0, y, 40, 5), QStringLiteral("Referente a:"), bold);

@@ -84,7 +84,8 @@ struct ReceiptLabels {
     QString contactLine;    // QR_L2
     QString launch;         // QR_LANC
     QString title = QStringLiteral("R E C E B I M E N T O     Nº     000000"); // QR_REC1
-    QString payer;          // QR_ASS1
+    QString payer;          // QR_ASS1: the payer's name
+    QString payerDocument;  // "CNPJ Nº 11.222.333/0001-81", "CPF Nº ..."; empty: none
     QString company;        // QR_EMP1
     QString amount;         // QR_VLR1
     QString account;        // QR_PLC1
@@ -92,6 +93,14 @@ struct ReceiptLabels {
     QString placeAndDate;   // QR_LOCDAT
     QString receiver;       // QR_RECEBEDOR
     bool companyLine = true; // "Associado a Empresa:"; company receipts have none
+
+    // The name, " - " and the document, as the receipt reads.
+    QString PayerLine() const { return payerDocument.isEmpty() ? payer : payer + PayerDocumentEnd(); }
+    // What follows the name: never shortened, the name gives way to it.
+    QString PayerDocumentEnd() const
+    {
+        return payerDocument.isEmpty() ? QString() : QStringLiteral(" - ") + payerDocument;
+    }
 };
 
 // The receipt texts every billing document shares, read afresh: the amount

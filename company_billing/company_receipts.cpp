@@ -28,8 +28,9 @@ ReceiptLabels CompanyReceiptLabels(const QString &documentKey, const QString &se
                          db);
     if (q.next()) {
         const QString cnpj = FieldText(q, QStringLiteral("CNPJ")).trimmed();
-        l.payer = FieldText(q, QStringLiteral("NOM"))
-                  + (cnpj.isEmpty() ? QString() : QStringLiteral(" - CNPJ Nº ") + FormatCnpj(cnpj));
+        l.payer = FieldText(q, QStringLiteral("NOM"));
+        if (!cnpj.isEmpty())
+            l.payerDocument = QStringLiteral("CNPJ Nº ") + FormatCnpj(cnpj);
     }
     return l;
 }

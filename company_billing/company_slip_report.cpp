@@ -56,7 +56,7 @@ ReportDocument TFBOL_EMP_I::MOD_04(RowSource &rows) const
     list.Columns = {
         {QStringLiteral("ID_EMPASS"), QStringLiteral("Código"), 13.2},
         {QStringLiteral("NOM"), QStringLiteral("Empresa"), 71.4},
-        {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 31.8},
+        {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 31.8, FieldFormat::number(), Qt::AlignLeft, false, false, 14},
         {QStringLiteral("TEL"), QStringLiteral("Telefone"), 0, FieldFormat::phone()},
     };
     const QList<QPair<double, double>> spans = list.columnSpans();

@@ -12,6 +12,8 @@ struct Cell {
     double left;
     double width;
     Qt::Alignment alignment;
+    // A date, a receipt number or an amount: never shortened.
+    bool whole = false;
 };
 
 QRectF box(double left, double top, double width, double height)
@@ -82,6 +84,7 @@ void rowsOf(BandReport &report, RowSource &rows, const QList<Cell> &cells, int w
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const Cell &c = cells[i];
             TextStyle s = TextStyle::Make(8, boldNow && emphasised.contains(int(i)), c.alignment | Qt::AlignTop);
+            s.whole = c.whole;
             const QString text = rows.value(QString::fromLatin1(c.field)).toString();
             if (i == wideCell)
                 line.growingText(box(c.left, 1, wideNow, 14), text, s);
@@ -108,21 +111,23 @@ ReportDocument TFFIN_I7::MOD_01(RowSource &rows) const
     frame(report, m_decoration, 1047, 1005,
           {{QStringLiteral("Obra"), 0, 150, left},
            {QStringLiteral("Exc"), 155, 20, centre},
-           {QStringLiteral("Histórico"), 180, 397, left},
-           {HIS_DET, 581, 75, centre},
-           {QStringLiteral("Recibo / NF"), 661, 80, left},
+           {QStringLiteral("Histórico"), 180, 327, left},
+           {HIS_DET, 511, 75, centre},
+           {QStringLiteral("Recibo / NF"), 591, 150, left},
            {QStringLiteral("Créditos"), 745, 90, centre},
            {QStringLiteral("Débitos"), 840, 90, centre},
            {QStringLiteral("Saldo"), 935, 110, centre}});
     rowsOf(report, rows,
            {{"HIS_DET", 0, 150, left},
             {"TIP", 155, 20, centre},
-            {"HIS", 180, 397, left},
-            {"DAT_V", 581, 75, centre},
-            {"DAT_B", 661, 80, left},
-            {"VLR", 745, 90, right},
-            {"VLR_B", 840, 90, right},
-            {"SLD", 935, 110, right}},
+            {"HIS", 180, 327, left},
+            {"DAT_V", 511, 75, centre, true},
+            // The receipt or invoice number, 20 characters whole: the
+            // history beside it gives way.
+            {"DAT_B", 591, 150, left, true},
+            {"VLR", 745, 90, right, true},
+            {"VLR_B", 840, 90, right, true},
+            {"SLD", 935, 110, right, true}},
            2, 550, {2, 5, 6, 7}, "HIS_DET");
     return report.finish();
 }
@@ -139,10 +144,10 @@ ReportDocument TFFIN_I7::MOD_02(RowSource &rows) const
            {QStringLiteral("Saldo"), 600, 115, centre}});
     rowsOf(report, rows,
            {{"HIS_DET", 0, 300, left},
-            {"DAT_V", 305, 80, centre},
-            {"VLR", 385, 100, right},
-            {"VLR_B", 495, 100, right},
-            {"SLD", 600, 115, right}},
+            {"DAT_V", 305, 80, centre, true},
+            {"VLR", 385, 100, right, true},
+            {"VLR_B", 495, 100, right, true},
+            {"SLD", 600, 115, right, true}},
            0, 385, {0, 2, 3, 4}, "DAT_V");
     return report.finish();
 }

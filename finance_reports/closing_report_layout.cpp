@@ -45,6 +45,7 @@ Band ClosingDetail(const QList<ClosingColumn> &columns, const QStringList &value
     const TextStyle cell = TextStyle::Make(7);
     TextStyle right = cell;
     right.alignment = Qt::AlignRight | Qt::AlignTop;
+    right.whole = true;
     for (int i = 0; i < columns.size(); ++i) {
         const ClosingColumn &c = columns.at(i);
         line.text(QRectF(c.left, 0.2, c.width, kLine - 0.2), values.value(i), c.amount ? right : cell);

@@ -42,8 +42,9 @@ ReportDocument TFFECHPLC_I::RPLC(RowSource &rows, const QDate &start, const QDat
     Band summary(7);
     summary.line(QPointF(2, 0.5), QPointF(198, 0.5), 0.2);
     summary.text(QRectF(165, 2, 14, 3.5), QStringLiteral("Valor Total"), TextStyle::Make(7, true));
-    summary.text(QRectF(178, 2, 20, 3.5), ClosingAmountText(sums.at(2)),
-                 TextStyle::Make(7, false, Qt::AlignRight | Qt::AlignTop));
+    TextStyle total = TextStyle::Make(7, false, Qt::AlignRight | Qt::AlignTop);
+    total.whole = true;
+    summary.text(QRectF(178, 2, 20, 3.5), ClosingAmountText(sums.at(2)), total);
     report.summary(summary);
     return report.finish();
 }
@@ -77,7 +78,8 @@ ReportDocument TFFECHPLC_I::RDOC(RowSource &rows, const QDate &start, const QDat
     summary.line(QPointF(2, 0.5), QPointF(198, 0.5), 0.2);
     // The longest labels only fit their columns a size smaller.
     const TextStyle label = TextStyle::Make(6, true, Qt::AlignRight | Qt::AlignTop);
-    const TextStyle value = TextStyle::Make(7, false, Qt::AlignRight | Qt::AlignTop);
+    TextStyle value = TextStyle::Make(7, false, Qt::AlignRight | Qt::AlignTop);
+    value.whole = true;
     for (int i = 0; i < labels.size(); ++i) {
         const ClosingColumn &c = columns.at(i + 2);
         summary.text(QRectF(c.left - 1, 2, c.width + 1, 3.5), labels.at(i), label);

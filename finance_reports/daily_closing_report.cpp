@@ -39,15 +39,22 @@ ReportDocument TFFECHDIA_I::REMPASS(RowSource &rows, const QDate &start, const Q
     Band summary(7);
     summary.line(QPointF(2, 0.5), QPointF(198, 0.5), 0.2);
     const TextStyle label = TextStyle::Make(7, true);
-    const TextStyle value = TextStyle::Make(7, false, Qt::AlignRight | Qt::AlignTop);
+    TextStyle value = TextStyle::Make(7, false, Qt::AlignRight | Qt::AlignTop);
+    value.whole = true;
     const struct {
         const char *caption;
-        double at;
         Amount amount;
-    } items[] = {{"Debito", 110, totals.debit}, {"Credito", 140, totals.credit}, {"Total", 170, totals.total}};
-    for (const auto &item : items) {
-        summary.text(QRectF(item.at, 2, 10, 3.5), QString::fromLatin1(item.caption), label);
-        summary.text(QRectF(item.at + 10, 2, 18, 3.5), FormatCurrencyBRL(item.amount.toText()), value);
+    } items[] = {{"Debito", totals.debit}, {"Credito", totals.credit}, {"Total", totals.total}};
+    // Each box as wide as the widest total (-R$ 99999999,99), laid from the
+    // line's right end: the totals print whole on a portrait page.
+    const double box = Band::TextWidth(FormatCurrencyBRL(QStringLiteral("-88888888,88")), value) + 1;
+    constexpr double caption = 10;
+    constexpr double gap = 4;
+    const double first = 198 - 3 * (caption + box) - 2 * gap;
+    for (int i = 0; i < 3; ++i) {
+        const double at = first + i * (caption + box + gap);
+        summary.text(QRectF(at, 2, caption, 3.5), QString::fromLatin1(items[i].caption), label);
+        summary.text(QRectF(at + caption, 2, box, 3.5), FormatCurrencyBRL(items[i].amount.toText()), value);
     }
     report.summary(summary);
     return report.finish();

@@ -22,11 +22,31 @@ ListColumn amount(const char *title, const char *field, double px)
 }
 
 // A document number, widened for the field's 20 characters out of the room
-// the other columns leave.
-ListColumn document(const char *title, const char *field)
+// the other columns leave: a clerk matches it against the bank's, to its
+// last character.
+ListColumn document(const char *title, const char *field, double px = 70)
 {
-    ListColumn c = column(title, field, 70, Qt::AlignHCenter);
+    ListColumn c = column(title, field, px, Qt::AlignHCenter, FieldFormat::number());
     c.size = 20;
+    return c;
+}
+
+ListColumn code(const char *title, const char *field, double px)
+{
+    return column(title, field, px, Qt::AlignLeft, FieldFormat::number());
+}
+
+ListColumn date(const char *title, const char *field, double px)
+{
+    return column(title, field, px, Qt::AlignHCenter, FieldFormat::date());
+}
+
+// A name the reader tells rows apart by: as wide as its field's `size`
+// characters where the columns beside it leave room.
+ListColumn name(const char *title, const char *field, double px, int size)
+{
+    ListColumn c = column(title, field, px);
+    c.size = size;
     return c;
 }
 
@@ -59,18 +79,23 @@ void FinanceListLayout::ShowTotal(double px)
     };
 }
 
-TFFIN_I1::TFFIN_I1(const FinanceReportTexts &texts, const ReportDecoration &decoration, Amount total)
+TFFIN_I1::TFFIN_I1(const FinanceReportTexts &texts, const ReportDecoration &decoration, Amount total,
+                   const QStringList &folderNames)
     : FinanceListLayout(decoration)
 {
     TOTAL = TotalText(texts.totalLabel, total);
     const QByteArray counterparty = texts.counterpartyHeader.toUtf8();
-    m_list.Columns = {column("Código", "ID_LAN", 50),
-                      column("Pasta de Movimentação", "NOM", 150),
-                      column(counterparty.constData(), "CADGERNOM", 105),
+    ListColumn folder = column("Pasta de Movimentação", "NOM", 150);
+    // The folders are few and short; the client beside them gets the room
+    // they leave, so two clients that begin alike read apart.
+    folder.holds = folderNames;
+    m_list.Columns = {code("Código", "ID_LAN", 50),
+                      folder,
+                      name(counterparty.constData(), "CADGERNOM", 105, 60),
                       column("Plano de Contas", "PLCDES", 150),
                       column("Histórico", "HIS", 215),
                       document("Documento", "DOC"),
-                      column("Vencimento", "DAT_V", 70, Qt::AlignHCenter),
+                      date("Vencimento", "DAT_V", 70),
                       amount("Valor", "VLR", 80),
                       amount("Saldo", "SLD", 80)};
     ShowTotal(315);
@@ -86,11 +111,11 @@ TFFIN_I2::TFFIN_I2(const FinanceReportTexts &texts, const ReportDecoration &deco
     m_list.Columns = {column("Cadastro Geral", "CADGERNOM", 130),
                       column("Histórico", "HIS", 140),
                       document("Documento", "DOC"),
-                      column("Vencimento", "DAT_V", 70, Qt::AlignHCenter),
+                      date("Vencimento", "DAT_V", 70),
                       amount("Valor", "VLR", 80),
                       column("Comp. Caixa", "CCXDES", 80),
                       document("Doc. Baixa", "DOC_B"),
-                      column("Data Baixa", "DAT_B", 70, Qt::AlignHCenter),
+                      date("Data Baixa", "DAT_B", 70),
                       amount(settled.constData(), "VLR_S", 80),
                       column("Portador", "PORDES", 100)};
     ShowTotal(355);
@@ -99,16 +124,18 @@ TFFIN_I2::TFFIN_I2(const FinanceReportTexts &texts, const ReportDecoration &deco
 TFFIN_I5::TFFIN_I5(const ReportDecoration &decoration)
     : FinanceListLayout(decoration)
 {
-    m_list.Columns = {column("Código", "ID_LAN_COB", 73),
+    // The amounts and balances come as text (a label stands in a closing
+    // line); the document number is the bank's own, read to its end.
+    m_list.Columns = {code("Código", "ID_LAN_COB", 73),
                       column("Portador", "HIS_GRC", 169),
                       column("Cadastro Geral", "HIS", 184),
                       column("Histórico", "HIS_DET", 184),
-                      column("Nº Documento", "VLR_B", 80),
-                      column("Vencimento", "DAT_V", 70, Qt::AlignHCenter),
-                      column("Baixa", "DAT_B", 70, Qt::AlignHCenter),
+                      document("Nº Documento", "VLR_B", 80),
+                      date("Vencimento", "DAT_V", 70),
+                      date("Baixa", "DAT_B", 70),
                       column("Tipo", "TIP", 30, Qt::AlignHCenter),
-                      column("Valor", "VLR", 70, Qt::AlignRight),
-                      column("Saldo", "SLD", 69, Qt::AlignRight)};
+                      column("Valor", "VLR", 70, Qt::AlignRight, FieldFormat::storedAmount()),
+                      column("Saldo", "SLD", 69, Qt::AlignRight, FieldFormat::storedAmount())};
     // The opening balance, the blank lines and the closing totals have no
     // movement code: the count is of the movements listed.
     m_list.Counted = [](const RowSource &row) { return !row.value(QStringLiteral("ID_LAN_COB")).toString().trimmed().isEmpty(); };

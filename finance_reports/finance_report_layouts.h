@@ -36,7 +36,9 @@ protected:
 
 class TFFIN_I1 : public FinanceListLayout {
 public:
-    TFFIN_I1(const FinanceReportTexts &texts, const ReportDecoration &decoration, Amount total);
+    // `folderNames`: the names the folder column can print (none: its width stands).
+    TFFIN_I1(const FinanceReportTexts &texts, const ReportDecoration &decoration, Amount total,
+             const QStringList &folderNames = {});
 };
 
 class TFFIN_I2 : public FinanceListLayout {

@@ -2,6 +2,9 @@
 
 #include "finance_reports/finance_report_layouts.h"
 #include "common/report/page_frame.h"
+#include "common/db.h"
+
+#include <QSqlQuery>
 
 TFFIN_C1::TFFIN_C1(QWidget *parent)
     : TFFIN_C1(FinanceReportTexts::For(FinanceReport::Payables), parent)
@@ -36,7 +39,11 @@ QList<SheetColumn> TFFIN_C1::SheetColumns() const
 
 std::unique_ptr<FinanceListLayout> TFFIN_C1::Layout(const ReportDecoration &decoration, Amount total) const
 {
-    return std::make_unique<TFFIN_I1>(Texts(), decoration, total);
+    QStringList folders;
+    QSqlQuery q = RunSql(QStringLiteral("Select NOM From PMV"));
+    while (q.next())
+        folders << q.value(0).toString().trimmed();
+    return std::make_unique<TFFIN_I1>(Texts(), decoration, total, folders);
 }
 
 TFFIN_C3::TFFIN_C3(QWidget *parent)

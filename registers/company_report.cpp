@@ -5,7 +5,7 @@ QList<ListColumn> TFEMP_I::SummaryColumns()
     return {
         {QStringLiteral("ID_EMP"), QStringLiteral("Código"), 14},
         {QStringLiteral("NOM"), QStringLiteral("Nome"), 0},
-        {QStringLiteral("CNPJ"), QStringLiteral("CNPJ / CPF"), 28},
+        {QStringLiteral("CNPJ"), QStringLiteral("CNPJ / CPF"), 28, FieldFormat::number(), Qt::AlignLeft, false, false, 14},
         {QStringLiteral("CON"), QStringLiteral("Contato"), 30},
         {QStringLiteral("TEL"), QStringLiteral("Telefone"), 24, FieldFormat::phone(), Qt::AlignLeft, false, false, 11},
         {QStringLiteral("E_MAIL"), QStringLiteral("e-mail"), 40},

@@ -32,7 +32,8 @@ BlockLine DocumentsBlockLine(const DocumentWidths &widths)
     return {false,
             {{QStringLiteral("Nome Fant. / Apelido:"), QStringLiteral("FAN"), widths.fantasy},
              {QStringLiteral("Insc. Est. / C.I :"), QStringLiteral("IE"), widths.stateRegistration},
-             {QStringLiteral("CNPJ / CPF:"), QStringLiteral("CNPJ"), widths.cnpj},
+             // All 14 digits of a CNPJ: the fantasy name gives way to them.
+             {QStringLiteral("CNPJ / CPF:"), QStringLiteral("CNPJ"), widths.cnpj, FieldFormat::number(), false, 14},
              {QStringLiteral("Insc. Mun. / Outro :"), QStringLiteral("IM"), 0}}};
 }
 

@@ -63,7 +63,9 @@ std::optional<Amount> amountOf(const QVariant &value)
 
 FieldFormat FieldFormat::phone()
 {
-    return with([](const QVariant &v) { return FormatPhone(v.toString().trimmed()); });
+    FieldFormat f = with([](const QVariant &v) { return FormatPhone(v.toString().trimmed()); });
+    f.whole = true;
+    return f;
 }
 
 QString FieldFormat::apply(const QVariant &value) const
@@ -103,8 +105,26 @@ QString FieldFormat::apply(const QVariant &value) const
 
 QString FieldFormat::fullText(int size) const
 {
-    if (size <= 0)
-        return {};
+    if (size <= 0) {
+        if (!widest.isEmpty())
+            return widest;
+        // Amounts up to 99.999.999,99, negative ones included; eights, as
+        // wide as any digit and with a valid day and month when read as a date.
+        switch (kind) {
+        case Kind::Money:
+        case Kind::MoneyPlain:
+            return apply(QVariant(QStringLiteral("-88888888.88")));
+        case Kind::Date:
+        case Kind::DateTime:
+            return apply(QVariant(QDateTime(QDate(2088, 8, 28), QTime(8, 8, 8))));
+        case Kind::Time:
+            return apply(QVariant(QTime(8, 8)));
+        case Kind::Code:
+            return QString(width, QLatin1Char('8'));
+        default:
+            return {};
+        }
+    }
     if (kind != Kind::AsStored) {
         const QString shown = apply(QVariant(QString(size, QLatin1Char('9'))));
         if (!shown.isEmpty())

@@ -14,43 +14,107 @@ constexpr double kCellPadding = 0.8;
 
 }
 
-QList<double> FittedWidths(const QList<double> &widths, const QList<double> &needs, double total)
+QList<double> FittedWidths(const QList<double> &widths, const QList<double> &needs, double total,
+                           const QList<bool> &whole, const QList<double> &most)
 {
-    double given = 0;
+    QList<double> fitted = widths;
+    QList<double> lack(widths.size(), 0.0);
     int shared = 0;
-    double lacking = 0;
+    double given = 0;
+    double lackingWhole = 0;
     for (qsizetype i = 0; i < widths.size(); ++i) {
-        if (widths[i] > 0) {
-            given += widths[i];
-            lacking += std::max(0.0, needs.value(i) - widths[i]);
-        } else {
+        if (widths[i] <= 0) {
             ++shared;
+            continue;
+        }
+        given += widths[i];
+        lack[i] = std::max(0.0, needs.value(i) - widths[i]);
+        if (whole.value(i))
+            lackingWhole += lack[i];
+    }
+
+    // A description far wider than the most it prints keeps only that much;
+    // the rest goes to the descriptions that lack room, then to the page's.
+    double surplus = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        const double cap = most.value(i);
+        if (widths[i] > 0 && !whole.value(i) && cap > 0 && widths[i] > cap) {
+            surplus += widths[i] - cap;
+            fitted[i] = cap;
+            lack[i] = 0;
         }
     }
-    const double room = std::max(0.0, total - given - shared * kSharedColumnMinimum);
-    const double part = lacking > room ? room / lacking : 1.0;
-    QList<double> fitted;
-    double fixed = 0;
+    double lackingOther = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        if (widths[i] > 0 && !whole.value(i))
+            lackingOther += lack[i];
+    if (surplus > 0 && lackingOther > 0) {
+        const double part = std::min(1.0, surplus / lackingOther);
+        for (qsizetype i = 0; i < widths.size(); ++i)
+            if (widths[i] > 0 && !whole.value(i) && lack[i] > 0) {
+                fitted[i] += lack[i] * part;
+                lack[i] -= lack[i] * part;
+            }
+        surplus -= lackingOther * part;
+        lackingOther -= lackingOther * part;
+    }
+
+    // Numbers first, out of the page's room; the descriptions widen with what is left.
+    double room = std::max(0.0, total - given - shared * kSharedColumnMinimum) + std::max(0.0, surplus);
+    const double wholePart = lackingWhole > room ? room / lackingWhole : 1.0;
+    room -= lackingWhole * wholePart;
+    const double otherPart = lackingOther > room ? room / lackingOther : 1.0;
     for (qsizetype i = 0; i < widths.size(); ++i) {
-        double w = widths[i];
-        if (w > 0)
-            w += std::max(0.0, needs.value(i) - w) * part;
-        fitted.append(w);
-        fixed += w;
+        if (widths[i] <= 0)
+            continue;
+        fitted[i] += lack[i] * (whole.value(i) ? wholePart : otherPart);
+        if (whole.value(i))
+            lack[i] *= 1 - wholePart;
     }
+
+    // What the numbers still lack the descriptions give up.
+    const double missing = lackingWhole * (1 - wholePart);
+    if (missing > 0) {
+        double fixed = 0;
+        for (qsizetype i = 0; i < widths.size(); ++i)
+            if (widths[i] > 0)
+                fixed += fitted[i];
+        const double sharedSlack = shared ? std::max(0.0, total - fixed - shared * 10.0) : 0;
+        double slack = sharedSlack;
+        for (qsizetype i = 0; i < widths.size(); ++i)
+            if (widths[i] > 0 && !whole.value(i))
+                slack += std::max(0.0, fitted[i] - kGivingWayMinimum);
+        const double taken = std::min(missing, slack);
+        if (taken > 0) {
+            const double part = taken / slack;
+            for (qsizetype i = 0; i < widths.size(); ++i) {
+                if (widths[i] <= 0)
+                    continue;
+                if (whole.value(i))
+                    fitted[i] += lack[i] * (taken / missing);
+                else
+                    fitted[i] -= std::max(0.0, fitted[i] - kGivingWayMinimum) * part;
+            }
+        }
+    }
+
+    double fixed = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        if (widths[i] > 0)
+            fixed += fitted[i];
     const double share = shared ? std::max(10.0, (total - fixed) / shared) : 0;
-    for (double &w : fitted) {
-        if (w <= 0)
-            w = share;
-    }
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        if (widths[i] <= 0)
+            fitted[i] = share;
     return fitted;
 }
 
-QList<QPair<double, double>> ColumnSpans(const QList<double> &widths, double total, const QList<double> &needs)
+QList<QPair<double, double>> ColumnSpans(const QList<double> &widths, double total, const QList<double> &needs,
+                                         const QList<bool> &whole, const QList<double> &most)
 {
     QList<QPair<double, double>> spans;
     double x = 0;
-    for (double width : FittedWidths(widths, needs, total)) {
+    for (double width : FittedWidths(widths, needs, total, whole, most)) {
         spans.append({x, width});
         x += width;
     }
@@ -64,15 +128,33 @@ double ListReport::NeededWidth(const ListColumn &column)
     return std::max(value, title) + 2 * kCellPadding;
 }
 
+double ListReport::HeldWidth(const ListColumn &column)
+{
+    if (column.holds.isEmpty())
+        return 0;
+    // Its title may take two lines: its longest word stays whole.
+    double widest = 0;
+    for (const QString &word : column.title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, Band::TextWidth(word, TextStyle::Make(8, true)));
+    const TextStyle cell = TextStyle::Make(8, column.bold);
+    for (const QString &text : column.holds)
+        widest = std::max(widest, Band::TextWidth(column.format.apply(text), cell));
+    return widest + 2 * kCellPadding;
+}
+
 QList<QPair<double, double>> ListReport::columnSpans() const
 {
     QList<double> widths;
     QList<double> needs;
+    QList<bool> whole;
+    QList<double> most;
     for (const ListColumn &c : Columns) {
         widths << c.width;
         needs << NeededWidth(c);
+        whole << c.format.whole;
+        most << HeldWidth(c);
     }
-    return ColumnSpans(widths, Page.printableRect().width(), needs);
+    return ColumnSpans(widths, Page.printableRect().width(), needs, whole, most);
 }
 
 ReportDocument ListReport::MOD_01(RowSource &rows) const
@@ -102,10 +184,14 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
     for (qsizetype i = 0; i < Columns.size(); ++i) {
         TextStyle s = heading;
         s.alignment = Columns[i].alignment | Qt::AlignTop;
-        columns.text(QRectF(spans[i].first + kCellPadding, 0.5, spans[i].second - 2 * kCellPadding, 4.5),
-                     Columns[i].title, s);
+        const QRectF box(spans[i].first + kCellPadding, 0.5, spans[i].second - 2 * kCellPadding, 4.5);
+        // A column narrowed to the texts it holds keeps its whole title, over two lines.
+        if (!Columns[i].holds.isEmpty() && !Band::Fits(Columns[i].title, s, box.width()))
+            columns.growingText(box, Columns[i].title, s);
+        else
+            columns.text(box, Columns[i].title, s);
     }
-    columns.line(QPointF(0, kColumnHeaderHeight - 0.5), QPointF(width, kColumnHeaderHeight - 0.5), 0.2);
+    columns.line(QPointF(0, columns.height() - 0.5), QPointF(width, columns.height() - 0.5), 0.2);
     report.setColumnHeader(columns);
 
     const QDateTime now = Clock::Now();
@@ -137,10 +223,14 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
             TextStyle s = cell;
             s.alignment = c.alignment | Qt::AlignTop;
             s.font.setBold(c.bold);
+            s.whole = c.format.whole;
             const QRectF box(spans[i].first + kCellPadding, 0.3, spans[i].second - 2 * kCellPadding, 4);
             const QString text = c.format.apply(rows.value(c.field));
+            const qsizetype end = c.wholeEndAfter.isEmpty() ? -1 : text.lastIndexOf(c.wholeEndAfter);
             if (c.wrap)
                 line.growingText(box, text, s);
+            else if (end >= 0)
+                line.text(box, text.left(end), text.mid(end), s);
             else
                 line.text(box, text, s);
         }
@@ -161,6 +251,7 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
                 continue;
             TextStyle s = heading;
             s.alignment = Columns[i].alignment | Qt::AlignTop;
+            s.whole = true;
             const Amount total = ReadTotals.value(TotalFields[t], totals[t]);
             summary.text(QRectF(spans[i].first + kCellPadding, 3, spans[i].second - 2 * kCellPadding, 4.5),
                          Columns[i].format.apply(QVariant(total.toSql())), s);

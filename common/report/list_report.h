@@ -40,27 +40,46 @@ struct ListColumn {
     bool wrap = false; // long texts continue on further lines
     bool bold = false;
     // Characters the field holds: the column widens to show them all where
-    // the page has room (0: the width stands). A text still too long for its
-    // column is shortened to it.
+    // the page has room (0: the width stands). A description still too long
+    // for its column is shortened to it; a number (format.whole) never is.
     int size = 0;
+    // The texts the column can print, when they are few and known before
+    // the rows are read (the movement folders' names): a description column
+    // far wider than the widest of them leaves the rest to its neighbours.
+    QStringList holds = {};
+    // A description that ends in a number ("JOSE DA SILVA / 12345678901"):
+    // what follows the last `wholeEndAfter` is never shortened, the text
+    // before it gives way.
+    QString wholeEndAfter = {};
 };
 
 // A shared column (width 0) keeps this much of the page when the columns of
 // given widths widen for their fields.
 constexpr double kSharedColumnMinimum = 30;
 
+// A description column never gives way to a number below this width.
+constexpr double kGivingWayMinimum = 10;
+
 // Widths in mm of columns laid side by side in `total` mm. A column of a
 // given width keeps it, widened towards what it `needs` (0: nothing more)
 // out of the room the given widths leave, less kSharedColumnMinimum for each
 // shared column; when the room is short each gets a part in proportion to
-// what it lacks. The columns of width 0 share what is left (10 mm each at
-// the least). `needs` may be shorter than `widths`.
-QList<double> FittedWidths(const QList<double> &widths, const QList<double> &needs, double total);
+// what it lacks. Columns that are `whole` (numbers, never shortened) are
+// served first, and what the room cannot give them the description columns
+// give up (down to kGivingWayMinimum, in proportion to what they have
+// above it; shared ones down to 10 mm). A description column wider than a
+// `most` it is given (0: none) gives what it does not need to the other
+// descriptions that lack room. The columns of width 0 share what is left
+// (10 mm each at the least). `needs`, `whole` and `most` may be shorter
+// than `widths`.
+QList<double> FittedWidths(const QList<double> &widths, const QList<double> &needs, double total,
+                           const QList<bool> &whole = {}, const QList<double> &most = {});
 
 // Left edge and width in mm of columns of the given widths laid side by
 // side in `total` mm (FittedWidths).
 QList<QPair<double, double>> ColumnSpans(const QList<double> &widths, double total,
-                                         const QList<double> &needs = {});
+                                         const QList<double> &needs = {}, const QList<bool> &whole = {},
+                                         const QList<double> &most = {});
 
 class ListReport {
 public:
@@ -103,8 +122,11 @@ public:
     // each widened for its field's size where the page has room.
     QList<QPair<double, double>> columnSpans() const;
     // Width in mm a column takes to show its title and its field full (the
-    // title alone for a column without a size).
+    // title alone for a description without a size; a number's widest value).
     static double NeededWidth(const ListColumn &column);
+    // Width in mm the widest of the column's `holds` and of its title's words
+    // take (the title goes over two lines when it must); 0 without `holds`.
+    static double HeldWidth(const ListColumn &column);
 
     static constexpr const char *CountCaption = "Quantidade de Registros Listados:";
 };

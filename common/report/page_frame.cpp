@@ -29,20 +29,41 @@ QString valueText(const BlockItem &item, const RowSource &rows)
 }
 
 // Widths of a line's items: fixed ones as given (widened for their captions
-// and their fields' sizes where the line has room), the others share the rest.
+// and their fields' sizes where the line has room, numbers first and at the
+// descriptions' expense), the others share the rest.
 QList<double> itemWidths(const QList<BlockItem> &items, double width, bool captionsAbove)
 {
     QList<double> widths;
     QList<double> needs;
+    QList<bool> whole;
     for (const BlockItem &i : items) {
         widths.append(i.width);
         // The value box is 1 mm short of the item, and beside its caption it
         // starts after the caption and 1 mm.
         const double caption = Band::TextWidth(i.caption, captionStyle()) + 1;
-        const double value = i.size > 0 ? Band::TextWidth(i.format.fullText(i.size), valueStyle()) + 1 : 0;
+        const QString full = i.format.fullText(i.size);
+        const double value = full.isEmpty() ? 0 : Band::TextWidth(full, valueStyle()) + 1;
         needs.append(captionsAbove ? std::max(value, caption) : value + caption);
+        whole.append(i.format.whole);
     }
-    return FittedWidths(widths, needs, width);
+    return FittedWidths(widths, needs, width, whole);
+}
+
+TextStyle valueStyleOf(const BlockItem &item)
+{
+    TextStyle s = valueStyle();
+    s.whole = item.format.whole;
+    return s;
+}
+
+// Height in mm a value takes over the one line of its box (a number too
+// wide for it goes on over further lines).
+double wholeOverflow(const BlockItem &item, const QString &value, double width)
+{
+    if (!item.format.whole)
+        return 0;
+    const qsizetype lines = Band::WholeLines(value, valueStyle(), width).size();
+    return lines > 1 ? (lines - 1) * Band::TextHeight(QString(), valueStyle(), width) : 0;
 }
 
 Band recordBlock(const QList<BlockLine> &lines, const RowSource &rows, double width)
@@ -60,7 +81,8 @@ Band recordBlock(const QList<BlockLine> &lines, const RowSource &rows, double wi
             const QString value = valueText(item, rows);
             if (line.captionsAbove) {
                 block.text(QRectF(x, y, w - 1, 3.5), item.caption, captionStyle());
-                block.text(QRectF(x, y + valueTop, w - 1, 4), value, valueStyle());
+                block.text(QRectF(x, y + valueTop, w - 1, 4), value, valueStyleOf(item));
+                lineHeight = std::max(lineHeight, (line.height > 0 ? line.height : 8) + wholeOverflow(item, value, w - 1));
             } else {
                 const double cw = Band::TextWidth(item.caption, captionStyle()) + 1;
                 block.text(QRectF(x, y + 0.3, cw, 4), item.caption, captionStyle());
@@ -72,7 +94,9 @@ Band recordBlock(const QList<BlockLine> &lines, const RowSource &rows, double wi
                     block.growingText(box, value, s);
                     lineHeight = std::max(lineHeight, h + 0.5);
                 } else {
-                    block.text(box, value, valueStyle());
+                    block.text(box, value, valueStyleOf(item));
+                    lineHeight = std::max(lineHeight, (line.height > 0 ? line.height : 4.5)
+                                                          + wholeOverflow(item, value, box.width()));
                 }
             }
             x += w;

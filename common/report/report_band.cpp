@@ -3,9 +3,13 @@
 #include "barcode_i25.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QTextLayout>
 #include <QtCharts/QChart>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -27,11 +31,80 @@ const QImage &measureDevice()
 constexpr double pxToMm(double px) { return px * 25.4 / kMeasureDpi; }
 constexpr double mmToPx(double mm) { return mm * kMeasureDpi / 25.4; }
 
+// The metrics of one font on the measuring device, with what makes most
+// texts cheap to fit: the advance of each Latin-1 character (a text is no
+// wider than the sum of its characters' advances, kerning in the report's
+// fonts only drawing letters closer) and the widths of the texts measured
+// lately (a list repeats its names, dates and amounts row after row).
+struct FontMeasure {
+    explicit FontMeasure(const QFont &f) : font(f), metrics(f, &measureDevice())
+    {
+        for (char16_t c = 0; c <= 0xFF; ++c)
+            advance[c] = c < 0x20 || (c >= 0x7F && c < 0xA0) ? -1 : metrics.horizontalAdvance(QChar(c));
+    }
+
+    // Width in device pixels of `text` on one line.
+    double width(const QString &text)
+    {
+        const auto known = widths.constFind(text);
+        if (known != widths.constEnd())
+            return *known;
+        // Bounded: a list of a million distinct codes must not keep them all.
+        if (widths.size() >= 8192)
+            widths.clear();
+        const double w = metrics.horizontalAdvance(text);
+        widths.insert(text, w);
+        return w;
+    }
+
+    // Whether `text` surely fits `room` device pixels without shaping it: its
+    // characters' advances with 2% to spare, for a font that would set a
+    // pair of them apart.
+    bool surelyFits(const QString &text, double room) const
+    {
+        const double limit = room / 1.02;
+        double sum = 0;
+        for (const QChar c : text) {
+            if (c.unicode() > 0xFF || advance[c.unicode()] < 0)
+                return false;
+            sum += advance[c.unicode()];
+            if (sum > limit)
+                return false;
+        }
+        return true;
+    }
+
+    QFont font;
+    QFontMetricsF metrics;
+    double advance[0x100];
+    QHash<QString, double> widths;
+};
+
+// A report uses a handful of fonts; the last ones used are kept. Never
+// freed: fonts must not outlive the application object, and a thread's
+// storage is freed after it.
+FontMeasure &measureOf(const QFont &font)
+{
+    thread_local auto *fonts = new std::vector<std::unique_ptr<FontMeasure>>;
+    for (auto &m : *fonts)
+        if (m->font == font)
+            return *m;
+    if (fonts->size() >= 16)
+        fonts->erase(fonts->begin());
+    fonts->push_back(std::make_unique<FontMeasure>(font));
+    return *fonts->back();
+}
+
+bool fitsOneLine(FontMeasure &m, const QString &text, double room)
+{
+    return m.surelyFits(text, room) || m.width(text) <= room;
+}
+
 }
 
 double Band::TextHeight(const QString &text, const TextStyle &style, double width)
 {
-    const QFontMetricsF metrics(style.font, &measureDevice());
+    const QFontMetricsF &metrics = measureOf(style.font).metrics;
     if (text.isEmpty())
         return pxToMm(metrics.height());
     const QRectF bound = metrics.boundingRect(QRectF(0, 0, mmToPx(width), 1e9),
@@ -41,25 +114,115 @@ double Band::TextHeight(const QString &text, const TextStyle &style, double widt
 
 double Band::TextWidth(const QString &text, const TextStyle &style)
 {
-    const QFontMetricsF metrics(style.font, &measureDevice());
-    return pxToMm(metrics.horizontalAdvance(text));
+    return pxToMm(measureOf(style.font).width(text));
+}
+
+bool Band::Fits(const QString &text, const TextStyle &style, double width)
+{
+    return fitsOneLine(measureOf(style.font), text, mmToPx(width));
 }
 
 QString Band::FittedText(const QString &text, const TextStyle &style, double width)
 {
-    const QFontMetricsF metrics(style.font, &measureDevice());
+    FontMeasure &m = measureOf(style.font);
     const double room = mmToPx(width);
-    if (metrics.horizontalAdvance(text) <= room)
+    if (fitsOneLine(m, text, room))
         return text;
     // A text left whole under a clip would still be whole in a PDF's text
     // and in a copy from it, running on into the next column's.
-    return metrics.elidedText(text, Qt::ElideRight, room);
+    return m.metrics.elidedText(text, Qt::ElideRight, room);
+}
+
+QString Band::FittedText(const QString &text, const QString &wholeEnd, const TextStyle &style, double width)
+{
+    FontMeasure &m = measureOf(style.font);
+    const double room = mmToPx(width);
+    const QString joined = text + wholeEnd;
+    if (fitsOneLine(m, joined, room))
+        return joined;
+    const double left = room - m.width(wholeEnd);
+    const QString head = left > 0 ? m.metrics.elidedText(text, Qt::ElideRight, left) : QString();
+    return head + wholeEnd;
+}
+
+QStringList Band::WholeLines(const QString &text, const TextStyle &style, double width)
+{
+    FontMeasure &m = measureOf(style.font);
+    const double room = mmToPx(width);
+    if (fitsOneLine(m, text, room))
+        return {text};
+    // Broken between words where it can be, anywhere in a word too long for
+    // a line of its own: every character printed, no line wider than the box.
+    QTextLayout layout(text, style.font, &measureDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room);
+        const QString part = text.mid(line.textStart(), line.textLength()).trimmed();
+        if (!part.isEmpty())
+            lines << part;
+    }
+    layout.endLayout();
+    // A box narrower than one character still gets one a line.
+    for (const QString &l : std::as_const(lines))
+        if (l.size() > 1 && !fitsOneLine(m, l, room)) {
+            lines.clear();
+            for (const QChar c : text)
+                if (!c.isSpace())
+                    lines << QString(c);
+            break;
+        }
+    return lines;
 }
 
 TextItem &Band::text(const QRectF &rect, const QString &text, const TextStyle &style)
 {
-    const QString shown = style.wordWrap ? text : FittedText(text, style, rect.width());
+    if (style.whole && !style.wordWrap) {
+        const QStringList lines = WholeLines(text, style, rect.width());
+        if (lines.size() > 1)
+            return wholeLines(rect, lines, style);
+    }
+    const QString shown = style.wordWrap || style.whole ? text : FittedText(text, style, rect.width());
     m_items.emplace_back(TextItem{rect, shown, style, PageField::None});
+    return std::get<TextItem>(m_items.back());
+}
+
+TextItem &Band::text(const QRectF &rect, const QString &text, const QString &wholeEnd, const TextStyle &style)
+{
+    TextStyle whole = style;
+    whole.whole = true;
+    const double room = rect.width();
+    // The descriptive part gives way to the end down to a few characters of
+    // its own; past that the end goes on a line of its own.
+    const QString start = text.left(4) + QChar(0x2026);
+    if (Fits(text + wholeEnd, style, room) || Fits(start + wholeEnd, style, room) || text.isEmpty()) {
+        m_items.emplace_back(TextItem{rect, FittedText(text, wholeEnd, style, room), whole, PageField::None});
+        return std::get<TextItem>(m_items.back());
+    }
+    const TextStyle descriptive = [&] {
+        TextStyle s = style;
+        s.whole = false;
+        return s;
+    }();
+    QStringList lines{FittedText(text, descriptive, room)};
+    lines << WholeLines(wholeEnd.trimmed(), whole, room);
+    return wholeLines(rect, lines, whole);
+}
+
+TextItem &Band::wholeLines(const QRectF &rect, const QStringList &lines, const TextStyle &style)
+{
+    const double step = pxToMm(measureOf(style.font).metrics.lineSpacing());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const double top = rect.top() + i * step;
+        const bool last = i + 1 == lines.size();
+        const double bottom = last ? std::max(rect.bottom(), top + step) : top + step;
+        m_items.emplace_back(TextItem{QRectF(rect.left(), top, rect.width(), bottom - top), lines.at(i), style,
+                                      PageField::None});
+    }
+    m_growth = std::max(m_growth, lines.size() * step - rect.height());
     return std::get<TextItem>(m_items.back());
 }
 

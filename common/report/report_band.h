@@ -6,6 +6,7 @@
 #include "report_document.h"
 
 #include <QString>
+#include <QStringList>
 
 class Band {
 public:
@@ -19,8 +20,16 @@ public:
 
     // A text in a fixed box: it keeps the box, whatever its length. A one-line
     // text wider than its box is shortened to it (FittedText), so it never
-    // runs into its neighbour's box and the printed text is what shows.
+    // runs into its neighbour's box and the printed text is what shows. A
+    // text of a `whole` style (a number, a date, a document number) is never
+    // shortened: one wider than its box goes on over further lines of the
+    // box's width, and the band grows by as much; the last line is returned.
     TextItem &text(const QRectF &rect, const QString &text, const TextStyle &style = {});
+    // A descriptive text followed by an end that is never shortened ("JOSE
+    // DA SILVA" and " - CPF Nº 123.456.789-01"): the description gives way
+    // to the end; where even a few of its characters leave no room, the end
+    // goes on a line of its own under the shortened description.
+    TextItem &text(const QRectF &rect, const QString &text, const QString &wholeEnd, const TextStyle &style);
     // A text whose box grows downwards to show every line of `text`, wrapped
     // at the box's width; the band grows by as much as the box did.
     TextItem &growingText(const QRectF &rect, const QString &text, const TextStyle &style = {});
@@ -49,8 +58,17 @@ public:
     // `text` as it fits on one line `width` mm wide: whole when it fits,
     // otherwise cut with an ellipsis at the end.
     static QString FittedText(const QString &text, const TextStyle &style, double width);
+    // `text` shortened so that it and `wholeEnd`, whole, fit `width` mm.
+    static QString FittedText(const QString &text, const QString &wholeEnd, const TextStyle &style, double width);
+    // Whether `text` fits on one line `width` mm wide.
+    static bool Fits(const QString &text, const TextStyle &style, double width);
+    // `text` in lines no wider than `width` mm, broken between words where
+    // it can be and anywhere in a word longer than a line; one line when it fits.
+    static QStringList WholeLines(const QString &text, const TextStyle &style, double width);
 
 private:
+    TextItem &wholeLines(const QRectF &rect, const QStringList &lines, const TextStyle &style);
+
     std::vector<ReportItem> m_items;
     double m_height = 0;
     double m_growth = 0;

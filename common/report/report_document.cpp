@@ -105,7 +105,8 @@ int ReportDocument::styleIndex(const TextStyle &style)
 {
     for (size_t i = 0; i < m_styles.size(); ++i) {
         const TextStyle &s = m_styles[i];
-        if (s.alignment == style.alignment && s.wordWrap == style.wordWrap && s.color == style.color
+        if (s.alignment == style.alignment && s.wordWrap == style.wordWrap && s.whole == style.whole
+            && s.color == style.color
             && s.font == style.font)
             return int(i);
     }

@@ -48,6 +48,9 @@ struct TextStyle {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     QColor color = Qt::black;
     bool wordWrap = false;
+    // A number, a date, a code or a document number: never shortened. One
+    // wider than its box continues on a further line (Band::text).
+    bool whole = false;
 
     static QFont DefaultFont(double pointSize = 8, bool bold = false);
     static TextStyle Make(double pointSize, bool bold = false,

@@ -1,12 +1,16 @@
 // Every printed list keeps each text to its own column: laid out with the
-// longest values their fields take (20-character document numbers, 11-digit
-// phones, names as long as the field), no two texts of a line overlap and
-// every text lies inside its box, shortened to it when the page has no room
-// for it whole. A column the page has room for shows its field whole.
+// longest values their fields take (20-character document numbers, 14-digit
+// CNPJs, amounts up to 99.999.999,99, 11-digit phones, names as long as the
+// field), no two texts of a line overlap and every text lies inside its box
+// and inside the page, a description shortened to it when the page has no
+// room for it whole. Numbers, dates and document numbers print whole.
 #include "billing/slip_report.h"
 #include "common/report/page_frame.h"
 #include "common/report/report_band.h"
 #include "company_billing/company_slip_report.h"
+#include "company_billing/grcsu_guide_report.h"
+#include "finance_reports/cash_flow_report.h"
+#include "finance_reports/daily_closing_report.h"
 #include "finance_reports/finance_report_layouts.h"
 #include "registers/company_report.h"
 #include "services/phone_book_report.h"
@@ -27,6 +31,11 @@ QString Full(const QString &start, int size)
 }
 
 const QString kDocument = QStringLiteral("CONTA AGUA E LUZ SED"); // the field's full 20
+const QString kBankDocument = QStringLiteral("TED 0012345678901234"); // 20, told apart by its end
+const QString kAmount = QStringLiteral("99.999.999,99");
+const QString kNegative = QStringLiteral("-99.999.999,99");
+const QString kDate = QStringLiteral("31/12/2026");
+const QString kCnpj = QStringLiteral("12345678000199");
 const QString kMobile = QStringLiteral("31955554444");
 const QString kLandline = QStringLiteral("3132323233");
 const QString kMobileShown = QStringLiteral("(31)95555-4444");
@@ -55,12 +64,12 @@ QVariantMap FinanceRow()
             {"HIS", Full("PAGAMENTO", 200)},
             {"DOC", kDocument},
             {"DAT_V", QDate(2026, 12, 31)},
-            {"VLR", "9999999.99"},
-            {"SLD", "9999999.99"},
+            {"VLR", "99999999.99"},
+            {"SLD", "-99999999.99"},
             {"CCXDES", Full("CAIXA", 50)},
             {"DOC_B", kDocument},
             {"DAT_B", QDate(2026, 12, 31)},
-            {"VLR_S", "9999999.99"},
+            {"VLR_S", "-99999999.99"},
             {"PORDES", Full("BANCO", 50)}};
 }
 
@@ -69,13 +78,13 @@ QVariantMap BillingRow(const QString &payerField)
     // The payer is the name, " / " and the CNPJ.
     return {{"ID_COB_CB", "000123"},
             {"TC_DES", Full("MENSALIDADE", 100)},
-            {payerField, Full("JOSE", 60) + " / 12345678000199"},
+            {payerField, Full("JOSE", 60) + " / " + kCnpj},
             {"PLCNOM", Full("MENSALIDADES", 50)},
             {"DAT_V", QDate(2026, 12, 31)},
             {"DAT_B", QDate(2026, 12, 31)},
-            {"VLR", "9999999.99"},
-            {"VLR_BX", "9999999.99"},
-            {"SLD", "9999999.99"}};
+            {"VLR", "99999999.99"},
+            {"VLR_BX", "99999999.99"},
+            {"SLD", "-99999999.99"}};
 }
 
 QVariantMap CompanyRow()
@@ -84,7 +93,7 @@ QVariantMap CompanyRow()
             {"NOM", Full("METALURGICA", 60)}, {"CON", Full("JOAO", 30)},    {"TEL", kLandline},
             {"CEL", kMobile},        {"FAX", kLandline},              {"E_MAIL", Full("CONTATO", 100)},
             {"MAIL", Full("RH", 100)}, {"SITE", Full("WWW", 50)},       {"FAN", Full("FANTASIA", 40)},
-            {"IE", Full("0", 20)},   {"CNPJ", "12345678000199"},      {"IM", Full("0", 20)},
+            {"IE", Full("0", 20)},   {"CNPJ", kCnpj},      {"IM", Full("0", 20)},
             {"CTBNOM", Full("CONTABIL", 60)}, {"REGNOM", Full("REGIONAL", 50)},
             {"ATINOM", Full("ATIVIDADE", 60)}, {"ESTAB", "Filial"}, {"CEP", "30123456"},
             {"LOGR", Full("RUA", 60)}, {"NUM", "999999"}, {"CMP", Full("SALA", 25)}, {"BAI", Full("BAIRRO", 40)},
@@ -96,7 +105,40 @@ using Printed = std::function<ReportDocument()>;
 struct PrintedList {
     Printed print;
     QStringList whole; // texts the page has room to print whole
+    QStringList endings = {}; // numbers some printed text ends with, whole (after a shortened name)
 };
+
+// The bank statement's and cash flow's scratch rows hold their amounts as text.
+QVariantMap StatementRow()
+{
+    return {{"ID_LAN_COB", "000123"},     {"HIS_GRC", Full("BANCO", 50)}, {"HIS", Full("COMPANHIA", 60)},
+            {"HIS_DET", Full("PAGAMENTO", 200)}, {"VLR_B", kBankDocument}, {"DAT_V", kDate},
+            {"DAT_B", kDate},             {"TIP", "C"},                   {"VLR", kNegative},
+            {"SLD", kNegative}};
+}
+
+QVariantMap CashFlowRow()
+{
+    return {{"HIS_DET", Full("PASTA", 60)}, {"TIP", "S"},         {"HIS", Full("PAGAMENTO", 200)},
+            {"DAT_V", kDate},               {"DAT_B", kDocument}, {"VLR", kAmount},
+            {"VLR_B", kNegative},           {"SLD", kNegative}};
+}
+
+// The A4 receipt of a slip with its payer's `document` after a long name.
+template <typename Form>
+ReportDocument ReceiptPage(const QString &document)
+{
+    Form form(true);
+    ReceiptLabels &r = form.Receipt;
+    r.creditor = Full("SINDICATO", 100);
+    r.payer = QStringLiteral("INDUSTRIA E COMERCIO DE ARTEFATOS METALICOS BELO HORIZONTE LTDA ") + Full("FILIAL", 37);
+    r.payerDocument = document;
+    r.company = Full("EMPRESA", 100);
+    r.amount = QStringLiteral("99.999.999,99 ( noventa e nove milhões )");
+    r.account = Full("CONTRIBUICAO", 60);
+    TableRowSource rows({QStringLiteral("ID_COB_CB")}, {{QStringLiteral("000123")}});
+    return form.MOD_03(rows);
+}
 
 const QMap<QString, PrintedList> &lists()
 {
@@ -108,40 +150,82 @@ const QMap<QString, PrintedList> &lists()
                               Amount::fromCents(999999999))
                   .MOD_01(rows);
           },
-          {kDocument}}},
+          {kDocument, kAmount, kNegative, kDate}}},
         {QStringLiteral("Contas à Receber"),
          {[] {
               TableRowSource rows = OneRow(FinanceRow());
               return TFFIN_I1(FinanceReportTexts::For(FinanceReport::Receivables), Decoration("Contas à Receber"),
-                              Amount::fromCents(999999999))
+                              Amount::fromCents(9999999999))
                   .MOD_01(rows);
           },
-          {kDocument}}},
+          {kDocument, kAmount, kNegative, kDate, QStringLiteral("000123")}}},
         {QStringLiteral("Contas à Pagar"),
          {[] {
               TableRowSource rows = OneRow(FinanceRow());
               return TFFIN_I1(FinanceReportTexts::For(FinanceReport::Payables), Decoration("Contas à Pagar"),
-                              Amount::fromCents(999999999))
+                              Amount::fromCents(9999999999))
                   .MOD_01(rows);
           },
-          {kDocument}}},
+          {kDocument, kAmount, kNegative, kDate}}},
         {QStringLiteral("Cobrança Recebida"),
          {[] {
               TFBOL_ASS_I form;
-              form.SetTotals({QVariant("9999999.99"), QVariant("9999999.99"), QVariant("9999999.99")});
+              form.SetTotals({QVariant("99999999.99"), QVariant("99999999.99"), QVariant("-99999999.99")});
               form.SUB_TITULO = QStringLiteral("Cobrança Recebida de 01/12/2026 até 31/12/2026");
               TableRowSource rows = OneRow(BillingRow(QStringLiteral("ASSNOM")));
               return form.MOD_02(rows);
           },
-          {}}},
+          {kAmount, kNegative, kDate},
+          {QStringLiteral(" / ") + kCnpj}}},
         {QStringLiteral("Cobrança Recebida, empresas"),
          {[] {
               TFBOL_EMP_I form;
-              form.SetTotals({QVariant("9999999.99"), QVariant("9999999.99"), QVariant("9999999.99")});
+              form.SetTotals({QVariant("99999999.99"), QVariant("99999999.99"), QVariant("-99999999.99")});
               TableRowSource rows = OneRow(BillingRow(QStringLiteral("EMPNOM")));
               return form.MOD_02(rows);
           },
-          {}}},
+          {kAmount, kNegative, kDate},
+          {QStringLiteral(" / ") + kCnpj}}},
+        {QStringLiteral("Boletim Bancário"),
+         {[] {
+              TableRowSource rows = OneRow(StatementRow());
+              return TFFIN_I5(Decoration("Boletim Bancário")).MOD_01(rows);
+          },
+          {kBankDocument, kNegative, kDate, QStringLiteral("000123")}}},
+        {QStringLiteral("Fluxo de Caixa"),
+         {[] {
+              TableRowSource rows = OneRow(CashFlowRow());
+              return TFFIN_I7(Decoration("Fluxo de Caixa")).MOD_01(rows);
+          },
+          {kDocument, kAmount, kNegative, kDate}}},
+        {QStringLiteral("Fluxo de Caixa, sintético"),
+         {[] {
+              TableRowSource rows = OneRow(CashFlowRow());
+              return TFFIN_I7(Decoration("Fluxo de Caixa")).MOD_02(rows);
+          },
+          {kAmount, kNegative, kDate}}},
+        {QStringLiteral("Fechamento Diário"),
+         {[] {
+              TableRowSource rows = OneRow({{"DAT_B", QDate(2026, 12, 31)}, {"TIP", "C"}, {"NOM", Full("JOSE", 60)},
+                                            {"PLCDES", Full("MENSALIDADES", 60)}, {"PORDES", Full("BANCO", 50)},
+                                            {"CCXDES", Full("CAIXA", 50)}, {"VLR_B", "99999999.99"}});
+              const Amount widest = Amount::fromCents(-9999999999);
+              return TFFECHDIA_I::REMPASS(rows, QDate(2026, 12, 1), QDate(2026, 12, 31), {widest, widest, widest},
+                                          QImage());
+          },
+          {kAmount, kDate, QStringLiteral("-R$ 99999999,99")}}},
+        {QStringLiteral("Recibo A4 de empresa"),
+         {[] { return ReceiptPage<TFBOL_EMP_I>(QStringLiteral("CNPJ Nº 11.222.333/0001-81")); },
+          {},
+          {QStringLiteral(" - CNPJ Nº 11.222.333/0001-81")}}},
+        {QStringLiteral("Recibo A4 de guia GRCSU"),
+         {[] { return ReceiptPage<TFBOL_GRCSU_I>(QStringLiteral("CNPJ Nº 11.222.333/0001-81")); },
+          {},
+          {QStringLiteral(" - CNPJ Nº 11.222.333/0001-81")}}},
+        {QStringLiteral("Recibo A4 de associado"),
+         {[] { return ReceiptPage<TFBOL_ASS_I>(QStringLiteral("CPF Nº 123.456.789-01")); },
+          {},
+          {QStringLiteral(" - CPF Nº 123.456.789-01")}}},
         {QStringLiteral("phone book"),
          {[] {
               ListReport list;
@@ -162,20 +246,20 @@ const QMap<QString, PrintedList> &lists()
               TableRowSource rows = OneRow(CompanyRow());
               return TFEMP_I::MOD_02(rows, Decoration("Listagem de Empresas - Analítico"));
           },
-          {kMobileShown, QStringLiteral("(31)3232-3233")}}},
+          {kMobileShown, QStringLiteral("(31)3232-3233"), kCnpj, kDate}}},
         {QStringLiteral("companies, summary"),
          {[] {
               TableRowSource rows = OneRow(CompanyRow());
               return TFEMP_I::MOD_01(Decoration("Listagem de Empresas - Sintético")).MOD_01(rows);
           },
-          {QStringLiteral("(31)3232-3233")}}},
+          {QStringLiteral("(31)3232-3233"), kCnpj}}},
         {QStringLiteral("companies with active billing"),
          {[] {
               TFBOL_EMP_I form;
               TableRowSource rows = OneRow(CompanyRow());
               return form.MOD_04(rows);
           },
-          {kMobileShown}}},
+          {kMobileShown, kCnpj}}},
     };
     return printed;
 }
@@ -206,6 +290,8 @@ private slots:
     void textsKeepToTheirColumns();
     void textTooLongIsShortenedToItsBox_data();
     void textTooLongIsShortenedToItsBox();
+    void clientsThatBeginAlikeReadApart_data();
+    void clientsThatBeginAlikeReadApart();
 };
 
 void TestPrintedColumns::textsKeepToTheirColumns_data()
@@ -250,6 +336,59 @@ void TestPrintedColumns::textsKeepToTheirColumns()
     }
     for (const QString &whole : printed.whole)
         QVERIFY2(!doc.find(whole).isEmpty(), qPrintable(whole + QStringLiteral(" is not printed whole")));
+    const QList<PageText> all = doc.texts();
+    for (const QString &end : printed.endings) {
+        const bool found = std::any_of(all.begin(), all.end(), [&](const PageText &t) { return t.text.endsWith(end); });
+        QVERIFY2(found, qPrintable(end + QStringLiteral(" is not printed whole")));
+    }
+    // Nothing runs past the page's printable edge (by more than a layout
+    // drawn in screen pixels rounds to).
+    const QRectF page = doc.setup().printableRect().adjusted(-0.05, 0, 0.05, 0);
+    for (int p = 0; p < doc.pageCount(); ++p)
+        for (const ReportItem &item : doc.page(p).items)
+            if (const auto *t = std::get_if<TextItem>(&item); t && !t->text.isEmpty() && !t->style.wordWrap) {
+                const auto [left, right] = Drawn(*t);
+                QVERIFY2(left >= page.left() - tolerance && right <= page.right() + tolerance,
+                         qPrintable(QStringLiteral("outside the page: ") + Describe(*t)));
+            }
+}
+
+void TestPrintedColumns::clientsThatBeginAlikeReadApart_data()
+{
+    QTest::addColumn<int>("report");
+    QTest::newRow("Contas à Receber") << int(FinanceReport::Receivables);
+    QTest::newRow("Contas à Pagar") << int(FinanceReport::Payables);
+}
+
+void TestPrintedColumns::clientsThatBeginAlikeReadApart()
+{
+    QFETCH(int, report);
+    // Two clients alike for their first 17 characters, in folders of short
+    // names: the client column once kept 13 ("COOPERATIVA D…").
+    const QString alike = QStringLiteral("COOPERATIVA DOS M");
+    QList<QVariantList> table;
+    QStringList fields;
+    for (const QString &client : {alike + QStringLiteral("EDICOS DO VALE DO ACO"), alike + QStringLiteral("OTORISTAS DO VALE DO ACO")}) {
+        QVariantMap row = FinanceRow();
+        row[QStringLiteral("NOM")] = QStringLiteral("PASTA SEDE");
+        row[QStringLiteral("CADGERNOM")] = client;
+        fields = row.keys();
+        table << row.values();
+    }
+    TableRowSource rows(fields, table);
+    const TFFIN_I1 layout(FinanceReportTexts::For(FinanceReport(report)), Decoration("Contas"),
+                          Amount::fromCents(100), {QStringLiteral("PASTA SEDE"), QStringLiteral("SUBSEDE")});
+    const ReportDocument doc = layout.MOD_01(rows);
+    QStringList clients;
+    for (const PageText &t : doc.texts())
+        if (t.text.startsWith(QStringLiteral("COOPERATIVA")))
+            clients << t.text;
+    QCOMPARE(clients.size(), 2);
+    QVERIFY2(clients[0].section(QChar(0x2026), 0, 0) != clients[1].section(QChar(0x2026), 0, 0),
+             qPrintable(clients.join(QStringLiteral(" | "))));
+    QCOMPARE(doc.find(QStringLiteral("PASTA SEDE")).size(), 2);
+    // The folder's title stays whole, over two lines if it must.
+    QCOMPARE(doc.find(QStringLiteral("Pasta de Movimentação")).size(), 1);
 }
 
 void TestPrintedColumns::textTooLongIsShortenedToItsBox_data()

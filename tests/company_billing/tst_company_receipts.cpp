@@ -162,7 +162,7 @@ void TestCompanyReceipts::a4ReceiptTexts()
     InsertSettlement(QStringLiteral("000005"), QStringLiteral("000042"), QStringLiteral("1250.50"));
     const ReceiptLabels labels =
         CompanyReceiptLabels(QStringLiteral("000042"), QStringLiteral("000005"));
-    QCOMPARE(labels.payer, payer);
+    QCOMPARE(labels.PayerLine(), payer);
     QCOMPARE(labels.documentLine, folderDocument);
     QVERIFY2(labels.amount.startsWith(QStringLiteral("1250,50 ( ")) && labels.amount.endsWith(QLatin1Char(')')),
              qPrintable(labels.amount));

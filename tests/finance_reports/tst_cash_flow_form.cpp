@@ -214,9 +214,9 @@ void TestCashFlowForm::emphasis()
         bool bold;
     };
     for (const Expect &e : {Expect{"05/05/2025 ( Segunda-feira )   -   Saldo Inicial  =  0,00", 550, true},
-                            Expect{"1.500,00", 0, true}, Expect{"Receita", 397, false}, Expect{"1.501,00", 0, false},
+                            Expect{"1.500,00", 0, true}, Expect{"Receita", 327, false}, Expect{"1.501,00", 0, false},
                             Expect{"Sem pasta", 550, true}, Expect{"1.502,00", 0, true},
-                            Expect{"Depois", 397, false}, Expect{"4.506,00", 0, false}}) {
+                            Expect{"Depois", 327, false}, Expect{"4.506,00", 0, false}}) {
         const std::optional<TextItem> t = item(doc, QString::fromUtf8(e.text));
         QVERIFY2(t, e.text);
         QCOMPARE(t->style.font.bold(), e.bold);

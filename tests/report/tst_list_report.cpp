@@ -2,12 +2,16 @@
 // per row with the form's formats, the count in the summary, the empty
 // listing, and the rows read straight from a query.
 #include "common/report/list_report.h"
+#include "common/report/page_frame.h"
+#include "common/report/report_band.h"
 #include "common/report/report_preview.h"
 
 #include "common/clock.h"
 #include "support/test_database.h"
 
 #include <QtTest>
+
+#include <numeric>
 
 namespace {
 
@@ -65,6 +69,16 @@ private slots:
     void wrappedColumnGrowsTheLine();
     void columnsWidenForTheirFieldsWhereThePageHasRoom_data();
     void columnsWidenForTheirFieldsWhereThePageHasRoom();
+    void numbersTakeTheirRoomFromDescriptions_data();
+    void numbersTakeTheirRoomFromDescriptions();
+    void numberTooWideForItsBoxGoesOnAFurtherLine_data();
+    void numberTooWideForItsBoxGoesOnAFurtherLine();
+    void nameGivesWayToTheNumberAfterIt_data();
+    void nameGivesWayToTheNumberAfterIt();
+    void listedNumbersPrintWhole();
+    void recordBlockGivesItsNumbersRoom();
+    void fittingAgreesWithMeasuringAtTheEdge_data();
+    void fittingAgreesWithMeasuringAtTheEdge();
     void previewReceivesTheLaidOutReport();
     void rowsFromAQuery();
     void amountColumnsTotalledInTheSummary();
@@ -244,6 +258,259 @@ void tst_ListReport::columnsWidenForTheirFieldsWhereThePageHasRoom()
     QVERIFY(spans[0].second > report.Columns[0].width);
     QCOMPARE(spans[0].second, ListReport::NeededWidth(report.Columns[0]));
     QCOMPARE(spans[1].first, spans[0].second);
+}
+
+void tst_ListReport::numbersTakeTheirRoomFromDescriptions_data()
+{
+    using Widths = QList<double>;
+    using Flags = QList<bool>;
+    QTest::addColumn<Widths>("widths");
+    QTest::addColumn<Widths>("needs");
+    QTest::addColumn<Flags>("whole");
+    QTest::addColumn<Widths>("most");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<Widths>("fitted");
+    QTest::newRow("the number is served first out of the page's room")
+        << Widths{20, 20, 40} << Widths{30, 40, 0} << Flags{true, false, false} << Widths{} << 90.0
+        << Widths{30, 20, 40};
+    QTest::newRow("the descriptions give up what the page lacks, by what they have above 10 mm")
+        << Widths{20, 30, 50} << Widths{40, 0, 0} << Flags{true, false, false} << Widths{} << 100.0
+        << Widths{40, 30 - 20.0 / 3, 50 - 40.0 / 3};
+    QTest::newRow("a shared description gives down to 10 mm")
+        << Widths{20, 0} << Widths{60, 0} << Flags{true, false} << Widths{} << 60.0 << Widths{50, 10};
+    QTest::newRow("descriptions at their least: the number gets what there is")
+        << Widths{20, 12} << Widths{60, 0} << Flags{true, false} << Widths{} << 32.0 << Widths{22, 10};
+    QTest::newRow("a description far wider than its texts leaves the rest to the name beside it")
+        << Widths{40, 20, 30} << Widths{0, 50, 0} << Flags{} << Widths{15, 0, 0} << 90.0 << Widths{15, 45, 30};
+    QTest::newRow("what no name beside it lacks goes to the numbers")
+        << Widths{40, 20, 30} << Widths{0, 24, 35} << Flags{false, false, true} << Widths{15, 0, 0} << 90.0
+        << Widths{15, 24, 35};
+    QTest::newRow("a description as wide as its texts keeps its width")
+        << Widths{40, 20, 30} << Widths{0, 50, 0} << Flags{} << Widths{45, 0, 0} << 90.0 << Widths{40, 20, 30};
+}
+
+void tst_ListReport::numbersTakeTheirRoomFromDescriptions()
+{
+    QFETCH(QList<double>, widths);
+    QFETCH(QList<double>, needs);
+    QFETCH(QList<bool>, whole);
+    QFETCH(QList<double>, most);
+    QFETCH(double, total);
+    QFETCH(QList<double>, fitted);
+    const QList<double> got = FittedWidths(widths, needs, total, whole, most);
+    QCOMPARE(got.size(), fitted.size());
+    double sum = 0;
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        QVERIFY2(qAbs(got[i] - fitted[i]) < 1e-9, qPrintable(QStringLiteral("column %1: %2").arg(i).arg(got[i])));
+        sum += got[i];
+    }
+    QVERIFY(sum <= std::max(total, std::accumulate(widths.begin(), widths.end(), 0.0)) + 1e-9);
+}
+
+void tst_ListReport::numberTooWideForItsBoxGoesOnAFurtherLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("oneLine");
+    QTest::newRow("fits") << QStringLiteral("11.222.333/0001-81") << 60.0 << int(Qt::AlignLeft) << true;
+    QTest::newRow("CNPJ in a narrow box") << QStringLiteral("11.222.333/0001-81") << 14.0 << int(Qt::AlignLeft) << false;
+    QTest::newRow("amount right aligned") << QStringLiteral("R$ 99999999,99") << 12.0 << int(Qt::AlignRight) << false;
+    QTest::newRow("document number centred") << QStringLiteral("TED 0012345678901234") << 18.5 << int(Qt::AlignHCenter)
+                                             << false;
+}
+
+void tst_ListReport::numberTooWideForItsBoxGoesOnAFurtherLine()
+{
+    QFETCH(QString, text);
+    QFETCH(double, width);
+    QFETCH(int, alignment);
+    QFETCH(bool, oneLine);
+    TextStyle style = TextStyle::Make(8, false, Qt::Alignment(alignment) | Qt::AlignTop);
+    style.whole = true;
+    Band band(5);
+    band.text(QRectF(10, 0.5, width, 4), text, style);
+
+    QString printed;
+    double bottom = 0;
+    for (const ReportItem &item : band.items()) {
+        const TextItem &t = std::get<TextItem>(item);
+        // Every line inside the box's width, under the one before.
+        QVERIFY2(Band::TextWidth(t.text, style) <= width + 1e-6, qPrintable(t.text));
+        QCOMPARE(t.rect.left(), 10.0);
+        QCOMPARE(t.rect.width(), width);
+        QVERIFY(t.rect.top() >= bottom - 1e-9);
+        QVERIFY(!t.text.contains(QChar(0x2026)));
+        bottom = t.rect.bottom();
+        printed += t.text;
+    }
+    // No character left out.
+    QCOMPARE(printed.remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
+    QCOMPARE(band.items().size() == 1, oneLine);
+    if (oneLine) {
+        QCOMPARE(band.height(), 5.0);
+    } else {
+        // The band grows by the further lines.
+        QVERIFY(band.height() > 5);
+        QVERIFY(bottom <= band.height() + 1e-9);
+    }
+}
+
+void tst_ListReport::nameGivesWayToTheNumberAfterIt_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("oneLine");
+    QTest::newRow("room for both") << 190.0 << true;
+    QTest::newRow("the name shortened") << 100.0 << true;
+    QTest::newRow("the number on a line of its own") << 42.0 << false;
+}
+
+void tst_ListReport::nameGivesWayToTheNumberAfterIt()
+{
+    QFETCH(double, width);
+    QFETCH(bool, oneLine);
+    const QString name = QStringLiteral("INDUSTRIA E COMERCIO DE ARTEFATOS METALICOS BELO HORIZONTE LTDA");
+    const QString end = QStringLiteral(" - CNPJ Nº 11.222.333/0001-81");
+    const TextStyle style = TextStyle::Make(9);
+    Band band(5);
+    band.text(QRectF(40, 0, width, 5), name, end, style);
+
+    QStringList lines;
+    for (const ReportItem &item : band.items()) {
+        const TextItem &t = std::get<TextItem>(item);
+        QVERIFY2(Band::TextWidth(t.text, style) <= width + 1e-6, qPrintable(t.text));
+        lines << t.text;
+    }
+    QCOMPARE(lines.size() == 1, oneLine);
+    if (Band::Fits(name + end, style, width)) {
+        QCOMPARE(lines, QStringList{name + end});
+        return;
+    }
+    // The name shortened where it ends, the CNPJ whole.
+    QVERIFY2(lines.first().contains(QChar(0x2026)), qPrintable(lines.first()));
+    QVERIFY(name.startsWith(lines.first().section(QChar(0x2026), 0, 0)));
+    QVERIFY2(lines.join(QLatin1Char(' ')).contains(QStringLiteral("11.222.333/0001-81")), qPrintable(lines.join('|')));
+    if (oneLine)
+        QVERIFY(lines.first().endsWith(end));
+}
+
+void tst_ListReport::listedNumbersPrintWhole()
+{
+    // Amounts up to 99.999.999,99, a document number of 20 characters and a
+    // payer with a CPF, in columns that can hold them only at the names' cost.
+    ListReport report;
+    report.Page.orientation = QPageLayout::Portrait;
+    report.Columns = {
+        {QStringLiteral("NOM"), QStringLiteral("Nome"), 100, FieldFormat::asStored(), Qt::AlignLeft},
+        {QStringLiteral("PAG"), QStringLiteral("Pagador / CPF"), 0},
+        {QStringLiteral("DOC"), QStringLiteral("Documento"), 18, FieldFormat::number(), Qt::AlignHCenter, false, false, 20},
+        {QStringLiteral("DAT"), QStringLiteral("Vencimento"), 14, FieldFormat::date(), Qt::AlignHCenter},
+        {QStringLiteral("VLR"), QStringLiteral("Valor"), 16, FieldFormat::money(), Qt::AlignRight},
+        {QStringLiteral("SLD"), QStringLiteral("Saldo"), 16, FieldFormat::storedAmount(), Qt::AlignRight},
+    };
+    report.Columns[1].wholeEndAfter = QStringLiteral(" / ");
+    report.TotalFields = {QStringLiteral("VLR")};
+    const QString name = QStringLiteral("COOPERATIVA DOS TRABALHADORES METALURGICOS DO VALE DO ACO LTDA");
+    const QString payer = name + QStringLiteral(" / 12345678901");
+    TableRowSource rows({QStringLiteral("NOM"), QStringLiteral("PAG"), QStringLiteral("DOC"), QStringLiteral("DAT"),
+                         QStringLiteral("VLR"), QStringLiteral("SLD")},
+                        {{name, payer, QStringLiteral("LOTE GERAL 000000001"), QDate(2026, 12, 31),
+                          QStringLiteral("99999999.99"), QStringLiteral("-99.999.999,99")},
+                         {name, payer, QStringLiteral("LOTE GERAL 000000002"), QDate(2026, 12, 31),
+                          QStringLiteral("-1000000.00"), QStringLiteral("10.000.000,00")}});
+    const ReportDocument doc = report.MOD_01(rows);
+    const QRectF page = report.Page.printableRect();
+    for (const QString &whole : {QStringLiteral("LOTE GERAL 000000001"), QStringLiteral("LOTE GERAL 000000002"),
+                                 QStringLiteral("31/12/2026"), QStringLiteral("99.999.999,99"),
+                                 QStringLiteral("-99.999.999,99"), QStringLiteral("-1.000.000,00"),
+                                 QStringLiteral("10.000.000,00"), QStringLiteral("98.999.999,99")}) {
+        const QList<PageText> found = doc.find(whole);
+        QVERIFY2(!found.isEmpty(), qPrintable(whole + QStringLiteral(" is not printed whole")));
+        for (const PageText &t : found) {
+            const bool total = whole == QStringLiteral("98.999.999,99");
+            QVERIFY2(Band::TextWidth(t.text, TextStyle::Make(8, total)) <= t.rect.width() + 1e-6, qPrintable(whole));
+            QVERIFY2(t.rect.left() >= page.left() - 1e-6 && t.rect.right() <= page.right() + 1e-6, qPrintable(whole));
+        }
+    }
+    // The payer's name gives way to the CPF; the name column to the numbers.
+    const QList<PageText> texts = doc.texts();
+    int payers = 0;
+    for (const PageText &t : texts)
+        if (t.text.endsWith(QStringLiteral("/ 12345678901")))
+            ++payers;
+    QCOMPARE(payers, 2);
+    const auto spans = report.columnSpans();
+    QVERIFY(spans[0].second < 100);
+    QVERIFY(spans[2].second >= ListReport::NeededWidth(report.Columns[2]) - 1e-6);
+}
+
+void tst_ListReport::recordBlockGivesItsNumbersRoom()
+{
+    const QString name = QStringLiteral("INDUSTRIA E COMERCIO DE ARTEFATOS METALICOS BELO HORIZONTE LTDA");
+    const QString cnpj = QStringLiteral("11222333000181");
+    const QString code = QStringLiteral("0123456789012345678901234567890123456789012345678901234567890");
+    const QList<BlockLine> lines = {
+        // The CNPJ's 14 digits at the name's cost.
+        {false,
+         {{QStringLiteral("Nome Fant. / Apelido:"), QStringLiteral("NOM"), 120},
+          {QStringLiteral("CNPJ / CPF:"), QStringLiteral("CNPJ"), 20, FieldFormat::number(), false, 14},
+          {QStringLiteral("Obs:"), QStringLiteral("OBS"), 0}}},
+        // Two codes wider than the line together, nothing to give: the second
+        // goes on over a further line, and the next line comes under it.
+        {false,
+         {{QStringLiteral("A:"), QStringLiteral("A"), 90, FieldFormat::number(), false, 61},
+          {QStringLiteral("B:"), QStringLiteral("B"), 90, FieldFormat::number(), false, 61}}},
+        {false, {{QStringLiteral("Fim:"), QStringLiteral("FIM"), 0}}},
+    };
+    TableRowSource rows({QStringLiteral("NOM"), QStringLiteral("CNPJ"), QStringLiteral("OBS"), QStringLiteral("A"),
+                         QStringLiteral("B"), QStringLiteral("FIM")},
+                        {{name, cnpj, QStringLiteral("X"), code, code, QStringLiteral("FIM")}});
+    ReportDecoration d;
+    d.title = QStringLiteral("Listagem");
+    const ReportDocument doc = AnalyticRecords(rows, d, QStringLiteral("Relatório"), lines);
+    QCOMPARE(doc.find(cnpj).size(), 1);
+    const QList<PageText> texts = doc.texts();
+    double codeBottom = 0;
+    QMap<double, QString> printed; // by the box's left edge, line after line
+    for (const PageText &t : texts) {
+        if (t.text.startsWith(QStringLiteral("0123")) || (t.text.size() > 1 && code.endsWith(t.text))) {
+            QVERIFY2(!t.text.contains(QChar(0x2026)), qPrintable(t.text));
+            QVERIFY(Band::TextWidth(t.text, TextStyle::Make(8)) <= t.rect.width() + 1e-6);
+            codeBottom = std::max(codeBottom, t.rect.bottom());
+            printed[t.rect.left()] += t.text;
+        }
+    }
+    QCOMPARE(printed.values(), (QStringList{code, code}));
+    QVERIFY(doc.find(QStringLiteral("Fim:")).value(0).rect.top() >= codeBottom - 0.5);
+}
+
+void tst_ListReport::fittingAgreesWithMeasuringAtTheEdge_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("digits") << QStringLiteral("-99.999.999,99") << false;
+    QTest::newRow("capitals, bold") << QStringLiteral("WAVE TO AVAILABLE LTDA") << true;
+    QTest::newRow("accents") << QStringLiteral("SÃO JOÃO DA ASSUNÇÃO") << false;
+    QTest::newRow("beyond Latin-1") << QStringLiteral("R$ 10 € – “Ω”") << false;
+}
+
+void tst_ListReport::fittingAgreesWithMeasuringAtTheEdge()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, bold);
+    const TextStyle style = TextStyle::Make(8, bold);
+    const double width = Band::TextWidth(text, style);
+    // Whether a text is measured or only counted, it fits exactly its own width.
+    for (const double room : {width * 3, width + 0.001, width + 1e-9}) {
+        QVERIFY(Band::Fits(text, style, room));
+        QCOMPARE(Band::FittedText(text, style, room), text);
+    }
+    for (const double room : {width - 0.01, width / 2}) {
+        QVERIFY(!Band::Fits(text, style, room));
+        const QString fitted = Band::FittedText(text, style, room);
+        QVERIFY(fitted.endsWith(QChar(0x2026)));
+        QVERIFY(Band::TextWidth(fitted, style) <= room);
+    }
 }
 
 void tst_ListReport::previewReceivesTheLaidOutReport()
