@@ -379,6 +379,10 @@ public:
     QString Statement() const { return m_statement; }
     // Whether data row `row` was deleted since the search read the list's keys.
     bool IsGone(int row) const;
+    // Whether data row `row` has its values: false for a gone row and for one
+    // whose page the server could not give. Computed cells and row colours
+    // are asked only for a row that has them; the others show empty cells.
+    bool HasValues(int row) const;
     // The aggregates of the last FillFromStatement as the server summed them
     // over every listed row; empty when it could not (Fill, or a statement
     // the server cannot count): the caller sums the rows then.
