@@ -602,6 +602,18 @@ public slots:
     // edit state or before the first search.
     void RefreshList();
 
+public:
+    // Whether the list's current row is one another station deleted since
+    // the search (shown as gone); the clerk is told so
+    // (kDeletedByAnotherStation). A command on the listed row (Alterar,
+    // Excluir, Baixar) asks first and goes no further then: there is nothing
+    // left to alter, delete or settle.
+    bool ListedRowGoneRefused();
+    // Alterar and Excluir as the clerk gives them (button, shortcut, double
+    // click): ListedRowGoneRefused, then the form's handler.
+    void AlterListedRow();
+    void DeleteListedRow();
+
 protected:
     // Builds the window from the description; subclasses with extra widgets
     // add them to EditPageLayout() in their constructor.
@@ -882,3 +894,7 @@ QString GridNavigation(int button, int row, int rowCount);
 
 // The full-register message: "Não é possivel cadastrar mais " + plural + ".Favor ...".
 QString RegisterFullMessage(const QString &pluralSubject);
+
+// A command on a row that another station deleted since the list was searched.
+inline const QString kDeletedByAnotherStation =
+    QStringLiteral("Este registro foi excluído por outra estação! Pesquise novamente para atualizar a lista.");
