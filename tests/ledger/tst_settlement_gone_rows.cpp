@@ -14,6 +14,7 @@
 #include "finance/posting_form.h"
 #include "settlement_page_fixture.h"
 
+#include <QAction>
 #include <QCoreApplication>
 
 using namespace SettlementPageFixture;
@@ -168,7 +169,14 @@ void TestSettlementGoneRows::goneRowAfterASave()
     o.page->B_BAIXARClick();
     Click(o.get(), QStringLiteral("B_ALTERAR"));
     Click(o.get(), QStringLiteral("B_EXCLUIR"));
-    QCOMPARE(m_msgs->texts(), QStringList(3, kDeletedByAnotherStation));
+    int commands = 3;
+    if (o.doc) {
+        // The list's menu: an alteration or a deletion authorised by another user.
+        o.doc->AutorizarAlterao1->trigger();
+        o.doc->AutorizarExcluso1->trigger();
+        commands += 2;
+    }
+    QCOMPARE(m_msgs->texts(), QStringList(commands, kDeletedByAnotherStation));
     QVERIFY(!o->InEditMode());
 
     // The rows still stored are worked on as before.
