@@ -332,8 +332,9 @@ struct RegisterDescription {
 // time as the grid shows them, a few pages kept, so a list of a million rows
 // costs the memory of its keys and a few thousand rows. The keys are the
 // list's set until the next search: a row another station deletes meanwhile
-// shows as gone (IsGone), one it changes shows what is stored, one it inserts
-// appears at the next search; the count and sums stay those of the set.
+// shows as gone (IsGone: its key alone, greyed, no computed cell or colour of
+// the form's asked for it), one it changes shows what is stored, one it
+// inserts appears at the next search; the count and sums stay those of the set.
 class MaintenanceListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
