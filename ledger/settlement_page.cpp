@@ -131,9 +131,12 @@ void SettlementPage::B_BAIXARClick()
     m_host->SettlementGuarded([this] {
         const QString record = recordKey();
         const QString user = AppState().CurrentUserId;
-        // A listed row whose record the page found no more: another station
-        // deleted it since the list was read.
-        if (record.isEmpty() && !listedKey().trimmed().isEmpty()) {
+        // The page shows no record for a listed row whose record is no
+        // longer stored: another station deleted it since the list was read.
+        const QString listed = listedKey().trimmed();
+        if (record.isEmpty() && !listed.isEmpty()
+            && !(m_d.book == SettlementBook::Documents ? ReadBillingDocument(listed).has_value()
+                                                       : ReadPostingFigures(listed).has_value())) {
             ShowWarning(kDeletedByAnotherStation);
             return;
         }
