@@ -1,6 +1,7 @@
 #include "app/form_registry.h"
 #include "startup.h"
 #include "common/widgets/date_click.h"
+#include "common/widgets/guarded_application.h"
 #include "common/widgets/message_box_service.h"
 #include "common/widgets/read_only_look.h"
 
@@ -8,7 +9,7 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     InstallPortuguese(app);
     SelectDateSectionOnClick(&app);
     GreyReadOnlyBoxes(&app);

@@ -483,6 +483,29 @@ bool MaintenanceForm::Guarded(const std::function<void()> &work)
     return ran && !full && !followUpFailed;
 }
 
+bool MaintenanceForm::ListedRowGoneRefused()
+{
+    bool gone = false;
+    // Telling a gone row may read its page; a failure to read it was shown.
+    if (!Guarded([&] { gone = m_model->IsGone(Row()); }))
+        return true;
+    if (gone)
+        ShowWarning(kDeletedByAnotherStation);
+    return gone;
+}
+
+void MaintenanceForm::AlterListedRow()
+{
+    if (!ListedRowGoneRefused())
+        B_ALTERARClick();
+}
+
+void MaintenanceForm::DeleteListedRow()
+{
+    if (!ListedRowGoneRefused())
+        B_EXCLUIRClick();
+}
+
 QString MaintenanceForm::RefusalRecordId(const QString &right) const
 {
     if (right == QLatin1String("ALT") || right == QLatin1String("EXC"))

@@ -340,8 +340,9 @@ struct RegisterDescription {
 // time as the grid shows them, a few pages kept, so a list of a million rows
 // costs the memory of its keys and a few thousand rows. The keys are the
 // list's set until the next search: a row another station deletes meanwhile
-// shows as gone (IsGone), one it changes shows what is stored, one it inserts
-// appears at the next search; the count and sums stay those of the set.
+// shows as gone (IsGone: its key alone, greyed, no computed cell or colour of
+// the form's asked for it), one it changes shows what is stored, one it
+// inserts appears at the next search; the count and sums stay those of the set.
 class MaintenanceListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -387,6 +388,10 @@ public:
     QString Statement() const { return m_statement; }
     // Whether data row `row` was deleted since the search read the list's keys.
     bool IsGone(int row) const;
+    // Whether data row `row` has its values: false for a gone row and for one
+    // whose page the server could not give. Computed cells and row colours
+    // are asked only for a row that has them; the others show empty cells.
+    bool HasValues(int row) const;
     // The aggregates of the last FillFromStatement as the server summed them
     // over every listed row; empty when it could not (Fill, or a statement
     // the server cannot count): the caller sums the rows then.
@@ -605,6 +610,18 @@ public slots:
     // with whatever MontarLista shows beside the list (totals). Nothing in
     // edit state or before the first search.
     void RefreshList();
+
+public:
+    // Whether the list's current row is one another station deleted since
+    // the search (shown as gone); the clerk is told so
+    // (kDeletedByAnotherStation). A command on the listed row (Alterar,
+    // Excluir, Baixar) asks first and goes no further then: there is nothing
+    // left to alter, delete or settle.
+    bool ListedRowGoneRefused();
+    // Alterar and Excluir as the clerk gives them (button, shortcut, double
+    // click): ListedRowGoneRefused, then the form's handler.
+    void AlterListedRow();
+    void DeleteListedRow();
 
 protected:
     // Builds the window from the description; subclasses with extra widgets
@@ -905,3 +922,7 @@ QString GridNavigation(int button, int row, int rowCount);
 
 // The full-register message: "Não é possivel cadastrar mais " + plural + ".Favor ...".
 QString RegisterFullMessage(const QString &pluralSubject);
+
+// A command on a row that another station deleted since the list was searched.
+inline const QString kDeletedByAnotherStation =
+    QStringLiteral("Este registro foi excluído por outra estação! Pesquise novamente para atualizar a lista.");

@@ -142,7 +142,7 @@ void MaintenanceForm::G_LISTADblClick()
     if (InPickerMode())
         PickAndClose(true);
     else
-        B_ALTERARClick();
+        AlterListedRow();
 }
 
 // --- keyboard -----------------------------------------------------------
@@ -212,11 +212,11 @@ bool MaintenanceForm::FormKeyPress(QKeyEvent *event)
             // selecting a search text must not start an alteration.
             if (TakesSelectAll(QApplication::focusWidget()))
                 return false;
-            if (shortcut(B_ALTERAR, &MaintenanceForm::B_ALTERARClick))
+            if (shortcut(B_ALTERAR, &MaintenanceForm::AlterListedRow))
                 return true;
             break;
         case Qt::Key_E:
-            if (shortcut(B_EXCLUIR, &MaintenanceForm::B_EXCLUIRClick))
+            if (shortcut(B_EXCLUIR, &MaintenanceForm::DeleteListedRow))
                 return true;
             break;
         case Qt::Key_I:

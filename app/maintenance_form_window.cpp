@@ -271,8 +271,8 @@ void MaintenanceForm::buildWindow()
     outer->addWidget(Status);
 
     connect(B_NOVO, &QPushButton::clicked, this, [this] { B_NOVOClick(); });
-    connect(B_ALTERAR, &QPushButton::clicked, this, [this] { B_ALTERARClick(); });
-    connect(B_EXCLUIR, &QPushButton::clicked, this, [this] { B_EXCLUIRClick(); });
+    connect(B_ALTERAR, &QPushButton::clicked, this, [this] { AlterListedRow(); });
+    connect(B_EXCLUIR, &QPushButton::clicked, this, [this] { DeleteListedRow(); });
     connect(B_IMPRIMIR, &QPushButton::clicked, this, [this] { B_IMPRIMIRClick(); });
     connect(B_GRAVAR, &QPushButton::clicked, this, [this] { B_GRAVARClick(); });
     connect(B_CANCELAR, &QPushButton::clicked, this, [this] { B_CANCELARClick(); });

@@ -203,7 +203,8 @@ QVariant MaintenanceListModel::data(const QModelIndex &index, int role) const
             return {};
         if (IsGone(index.row() + 1))
             return QVariant(QColor(Qt::gray));
-        if (!m_rowColour)
+        // The form's colour reads the row's values: a row without them keeps the grid's own.
+        if (!m_rowColour || !HasValues(index.row() + 1))
             return {};
         const QColor colour = m_rowColour(index.row() + 1);
         return colour.isValid() ? QVariant(colour) : QVariant();
@@ -496,6 +497,12 @@ bool MaintenanceListModel::IsGone(int row) const
     return values && values->isEmpty();
 }
 
+bool MaintenanceListModel::HasValues(int row) const
+{
+    const QVariantList *values = rowValues(row);
+    return values && !values->isEmpty();
+}
+
 QStringList MaintenanceListModel::SetKeys() const
 {
     if (m_paged)
@@ -585,6 +592,11 @@ QVariant MaintenanceListModel::Value(const QString &field, int row) const
         const auto edited = m_edits.constFind(row);
         if (f >= 0 && edited != m_edits.constEnd() && edited->contains(f))
             return edited->value(f);
+        // A form works a cell out from values it expects to be there; a row
+        // deleted by another station (or on a page the server did not give)
+        // has none, and its cell stays empty like the others.
+        if (!HasValues(row))
+            return {};
         return m_computedCell(field.toUpper(), row);
     }
     return f < 0 ? QVariant() : valueAt(row, f);

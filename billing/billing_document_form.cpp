@@ -846,6 +846,8 @@ void BillingDocumentForm::B_ALTERARClick()
 void BillingDocumentForm::AutorizarAlterao1Click()
 {
     PairExitsHeld hold(this);
+    if (ListedRowGoneRefused())
+        return;
     Guarded([this] {
         const QString key = CurrentKey();
         if (!RequestAuthorisation(this, Description().formKey, QStringLiteral("ALT"), Description().logKey, key,
@@ -862,6 +864,8 @@ void BillingDocumentForm::AutorizarAlterao1Click()
 
 void BillingDocumentForm::AutorizarExcluso1Click()
 {
+    if (ListedRowGoneRefused())
+        return;
     Guarded([this] {
         const QString key = CurrentKey();
         if (!RequestAuthorisation(this, Description().formKey, QStringLiteral("EXC"), Description().logKey, key,

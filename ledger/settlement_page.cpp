@@ -148,9 +148,20 @@ void SettlementPage::CB_LOTEClick()
 void SettlementPage::B_BAIXARClick()
 {
     PairExitsHeld hold(m_form);
+    if (m_form->ListedRowGoneRefused())
+        return;
     m_host->SettlementGuarded([this] {
         const QString record = recordKey();
         const QString user = AppState().CurrentUserId;
+        // The page shows no record for a listed row whose record is no
+        // longer stored: another station deleted it since the list was read.
+        const QString listed = listedKey().trimmed();
+        if (record.isEmpty() && !listed.isEmpty()
+            && !(m_d.book == SettlementBook::Documents ? ReadBillingDocument(listed).has_value()
+                                                       : ReadPostingFigures(listed).has_value())) {
+            ShowWarning(kDeletedByAnotherStation);
+            return;
+        }
         if (record.isEmpty() || !HasFormPermission(user, m_d.formKey, QStringLiteral("INS"))) {
             WriteAccessLog(user, m_d.logKey, record, LogOperation::Insert, m_d.refusedText);
             ShowWarning(kUnauthorisedMessage);
@@ -161,8 +172,10 @@ void SettlementPage::B_BAIXARClick()
         // settled in full has nothing left to settle.
         if (m_d.book == SettlementBook::Documents) {
             const std::optional<BillingDocument> doc = ReadBillingDocument(record);
-            if (!doc)
+            if (!doc) {
+                ShowWarning(kDeletedByAnotherStation);
                 return;
+            }
             if (doc->balance.cents() <= 0 && !doc->value.isZero()) {
                 ShowWarning(kDocumentAlreadySettledMessage);
                 return;
@@ -170,8 +183,10 @@ void SettlementPage::B_BAIXARClick()
             openBalance = doc->balance;
         } else {
             const std::optional<PostingFigures> posting = ReadPostingFigures(record);
-            if (!posting)
+            if (!posting) {
+                ShowWarning(kDeletedByAnotherStation);
                 return;
+            }
             if (posting->balance.cents() <= 0 && !posting->amount.isZero()) {
                 ShowWarning(kDocumentAlreadySettledMessage);
                 return;

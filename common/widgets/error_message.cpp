@@ -11,14 +11,25 @@ bool RunShowingErrors(const std::function<void()> &work)
     try {
         work();
         return true;
+    } catch (const std::exception &) {
+        ShowError(FailureText(std::current_exception()));
+    }
+    return false;
+}
+
+QString FailureText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
     } catch (const DbError &e) {
-        ShowError(e.message());
+        return e.message();
     } catch (const ConversionError &e) {
-        ShowError(e.message());
+        return e.message();
     } catch (const std::exception &e) {
         // Other failures (an unreadable image among them) carry their
         // sentence as the exception's text.
-        ShowError(QString::fromUtf8(e.what()));
+        return QString::fromUtf8(e.what());
+    } catch (...) {
     }
-    return false;
+    return QStringLiteral("Erro desconhecido.");
 }

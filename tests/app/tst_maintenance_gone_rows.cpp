@@ -1,0 +1,173 @@
+// A row of a long list that another station deleted, on any register: the
+// form's computed cells and row colours, which read the row's values, are
+// not asked for it, so painting and measuring the grid go on; every way of
+// giving "Alterar" or "Excluir" on it says the record was deleted by another
+// station and starts nothing.
+#include "app/maintenance_form.h"
+#include "common/amount.h"
+#include "common/app_state.h"
+#include "common/db.h"
+#include "common/sql.h"
+#include "common/widgets/grid_fit.h"
+#include "common/widgets/guarded_application.h"
+#include "support/gui_helpers.h"
+#include "support/other_station.h"
+#include "support/scripted_messages.h"
+#include "support/test_database.h"
+
+#include <QCoreApplication>
+#include <QTableView>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 1200; // three pages
+
+// A register whose status cell and row colour are worked out from the row's
+// amount, as the slip and posting forms do.
+class TFGON_P : public MaintenanceForm {
+public:
+    TFGON_P()
+        : MaintenanceForm(Describe())
+    {
+        ListModel()->SetComputedCells({QStringLiteral("STATUS")}, [this](const QString &, int row) {
+            return Amount::fromSql(ListModel()->Value(QStringLiteral("VLR"), row).toString()).isZero()
+                       ? QStringLiteral("Zerado")
+                       : QStringLiteral("Aberto");
+        });
+    }
+    static RegisterDescription Describe()
+    {
+        RegisterDescription d;
+        d.formName = QStringLiteral("FGON_P");
+        d.formKey = QStringLiteral("FGON");
+        d.caption = QStringLiteral("Manutenção de Valores");
+        d.table = QStringLiteral("GON");
+        d.keyColumn = QStringLiteral("ID_GON");
+        d.keyWidth = 6;
+        d.gridColumns = {
+            {QStringLiteral("Código"), 60, QStringLiteral("ID_GON")},
+            {QStringLiteral("Nome"), 200, QStringLiteral("NOM")},
+            {QStringLiteral("Valor"), 90, QStringLiteral("VLR"), FieldFormat::moneyPlain()},
+            {QStringLiteral("Status"), 70, QStringLiteral("STATUS")},
+        };
+        d.searchItems = {{QStringLiteral("Código"), QStringLiteral("ID_GON"), QStringLiteral("999999;0;_")}};
+        d.plainSelect = QStringLiteral("Select * From GON");
+        d.filteredOpening = QStringLiteral("Select * From GON Where (");
+        d.fields = {MakeField("EditNOM", "NOM", QStringLiteral("Nome"), FieldKind::Text, 0, 0).Limit(30)};
+        d.deleteQuestion = QStringLiteral("Deseja realmente excluir {TIP} {DES_S} ");
+        return d;
+    }
+    QColor ListRowColour(int row) const override
+    {
+        return Amount::fromSql(ListModel()->Value(QStringLiteral("VLR"), row).toString()).isZero() ? QColor(Qt::red)
+                                                                                                    : QColor();
+    }
+    using MaintenanceForm::RereadListedRows;
+};
+
+int FailuresReachingTheGuard()
+{
+    const auto *guard = dynamic_cast<GuardedApplication *>(QCoreApplication::instance());
+    return guard ? guard->FailuresCaught() : -1;
+}
+
+} // namespace
+
+class TestMaintenanceGoneRows : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void commandsOnAGoneRow_data();
+    void commandsOnAGoneRow();
+};
+
+void TestMaintenanceGoneRows::initTestCase()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server");
+    QVERIFY(TestDatabase::CreateAndOpen());
+    TestDatabase::Exec(QStringLiteral("Create Table GON (ID_GON CHAR(6) NOT NULL, NOM VARCHAR(30) NOT NULL DEFAULT '', "
+                                      "VLR DECIMAL(14,2) NOT NULL DEFAULT 0, PRIMARY KEY (ID_GON)) ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("Insert Into SEG_FRM (ID_SEG_FRM, ID_SEG_MDL, DES, DES_S, TIP, TIPS) Values "
+                                      "('FGON', '01', 'Valores', 'Valor', 'o', 'os')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into USR_GRU Values ('01', 'ADMINISTRADORES')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into USR Values ('001', 'ANA ADMIN', 'ANA', '2010-01-01', '', 'A', '01')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into SEG_USR Values ('001', 'FGON', 'S', 'S', 'S', 'S', 'S')"));
+    QVERIFY(FailuresReachingTheGuard() >= 0);
+}
+
+void TestMaintenanceGoneRows::init()
+{
+    TestDatabase::Exec(QStringLiteral("Delete From GON"));
+    QStringList rows;
+    for (int i = 1; i <= kRows; ++i)
+        rows << QStringLiteral("('%1', 'NOME %1', %2)").arg(i, 6, 10, QLatin1Char('0')).arg(i % 3);
+    TestDatabase::Exec(QStringLiteral("Insert Into GON Values ") + rows.join(QStringLiteral(", ")));
+}
+
+void TestMaintenanceGoneRows::commandsOnAGoneRow_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("place"); // the row deleted: on the page shown, on one not yet read
+    for (const char *command : {"Alterar", "Excluir", "Ctrl+A", "Ctrl+E", "double click"})
+        for (const auto &[where, place] : {std::pair{"page shown", 3}, std::pair{"page not yet read", 1100}})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromLatin1(command),
+                                                                 QString::fromLatin1(where))))
+                << QString::fromLatin1(command) << place;
+}
+
+void TestMaintenanceGoneRows::commandsOnAGoneRow()
+{
+    QFETCH(QString, command);
+    QFETCH(int, place);
+    AppState().CurrentUserId = QStringLiteral("001");
+    AppState().CurrentUserIdCopy = QStringLiteral("001");
+    ScriptedMessages messages;
+    auto form = std::make_unique<TFGON_P>();
+    form->show();
+    form->B_PESQClick();
+    form->B_PESQClick();
+    QVERIFY(form->ListModel()->Paged());
+    const int guardBefore = FailuresReachingTheGuard();
+    const QString key = form->ListModel()->SetKeys().at(place - 1);
+    {
+        OtherStation other;
+        RunSql(QStringLiteral("Delete From GON Where ID_GON = ") + SqlQuote(key), other.db());
+    }
+    // After a save the kept rows are read again; the page not yet read is
+    // read as it comes into view.
+    form->RereadListedRows();
+    form->SetRow(place);
+    QCoreApplication::processEvents();
+    FitColumnsNow(form->G_LISTA);
+    form->G_LISTA->viewport()->grab();
+    QVERIFY(form->ListModel()->IsGone(place));
+    QCOMPARE(form->Cell(0, place), key);
+    QCOMPARE(form->Cell(3, place), QString());
+    QCOMPARE(form->Cell(3, place + 1), place % 3 == 2 ? QStringLiteral("Zerado") : QStringLiteral("Aberto"));
+    QCOMPARE(form->ListModel()->index(place - 1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    QVERIFY(messages.shown().isEmpty());
+
+    if (command == QLatin1String("Alterar"))
+        Click(form.get(), QStringLiteral("B_ALTERAR"));
+    else if (command == QLatin1String("Excluir"))
+        Click(form.get(), QStringLiteral("B_EXCLUIR"));
+    else if (command == QLatin1String("double click"))
+        form->G_LISTADblClick();
+    else {
+        form->G_LISTA->setFocus();
+        QTest::keyClick(form->G_LISTA, command.endsWith(QLatin1Char('A')) ? Qt::Key_A : Qt::Key_E,
+                        Qt::ControlModifier);
+    }
+    QCOMPARE(messages.texts(), QStringList{kDeletedByAnotherStation});
+    QVERIFY(!form->InEditMode());
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")),
+             QStringLiteral("0"));
+    QCOMPARE(FailuresReachingTheGuard(), guardBefore);
+}
+
+QTEST_MAIN(TestMaintenanceGoneRows)
+#include "tst_maintenance_gone_rows.moc"
