@@ -52,9 +52,14 @@ void RunningDocumentKeys::withdrawn()
 
 void NoteNewBillingDocumentWitness(const BillingDocument &written)
 {
+    // The row's own content beside its key: a key the unit took is free
+    // again when it did not land, and another station may hold it by then.
     NoteUnitOfWorkWitness(QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_COB_CB = ") + SqlQuote(written.key)
+                          + QStringLiteral(") and (TIP = ") + SqlQuote(written.kind)
                           + QStringLiteral(") and (ID_EMPASS = ") + SqlQuote(written.payerId)
-                          + QStringLiteral(") and (LOT = ") + SqlQuote(written.lot) + QStringLiteral(")"));
+                          + QStringLiteral(") and (LOT = ") + SqlQuote(written.lot)
+                          + QStringLiteral(") and (DAT_V <=> ") + SqlDate(written.dueDate)
+                          + QStringLiteral(") and (VLR = ") + SqlAmount(written.value) + QStringLiteral(")"));
 }
 
 QString SingleLotText(const QString &key)
@@ -289,6 +294,7 @@ BillingDocumentWrite RunWrite(const BillingDocument &doc, const SlipTypeContext 
         // The document as last sent: its key is where the user looks.
         result.outcome = BillingDocumentWrite::Outcome::Unconfirmed;
         result.message = e.message();
+        result.unconfirmed = e;
         return result;
     } catch (const DbError &e) {
         return fail(BillingDocumentWrite::Outcome::DatabaseError, e.message());

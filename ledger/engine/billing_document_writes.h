@@ -177,6 +177,8 @@ struct BillingDocumentWrite {
     QString message;
     BillingDocument document; // as written (key, LOT and codes filled)
     SlipCodes codes;
+    // Unconfirmed: what the unit of work knew (its witness), for a later look.
+    std::optional<SaveUnconfirmed> unconfirmed;
     bool written() const { return outcome == Outcome::Written; }
 };
 
