@@ -244,6 +244,15 @@ std::optional<BillingDocument> AlterBillingDocument(const BillingDocument &scree
     if (hooks.beforeWrite)
         hooks.beforeWrite(d);
     RunSql(BillingDocumentUpdateStatement(d, columns), db);
+    // A kind that logs no row with its alteration is told landed by the row
+    // holding what the alteration wrote (its amounts, due date and codes).
+    NoteUnitOfWorkWitness(QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_COB_CB = ") + SqlQuote(d.key)
+                          + QStringLiteral(") and (ID_EMPASS = ") + SqlQuote(d.payerId)
+                          + QStringLiteral(") and (DAT_V <=> ") + SqlDate(d.dueDate)
+                          + QStringLiteral(") and (VLR = ") + SqlAmount(d.value)
+                          + QStringLiteral(") and (SLD = ") + SqlAmount(d.balance)
+                          + QStringLiteral(") and (VLR_BX = ") + SqlAmount(d.settled)
+                          + QStringLiteral(") and (CB <=> ") + SqlQuote(d.typeableLine) + QStringLiteral(")"));
     if (hooks.afterWrite)
         hooks.afterWrite(d);
     return d;

@@ -1,6 +1,7 @@
 // The money forms when the answer to a save's commit is lost on its way
 // back: a new debit or credit posting, a series of installments, an altered
-// posting, a new member slip, company slip and GRCSU guide. Whether the
+// posting, a new member slip, company slip and GRCSU guide, an altered guide
+// (which logs no row with its saves). Whether the
 // server is back for the form's look or still away, the clerk reads one
 // message, the true one, and a second "Gravar" stores nothing twice: the
 // rows are counted on the server.
@@ -81,7 +82,12 @@ void TypeAlteration(Opened &o)
         qobject_cast<QDateEdit *>(o->Field(QStringLiteral("EditDAT_V")))->setDate(QDate(2024, 3, 28));
         o.lan->EditVLRExit();
     }
-    else
+    if (o.book == Book::Guide) {
+        // What a guide's save requires beyond the fixture's row: its layout and year.
+        BillingFormHelpers::SetPair(o.doc->TIP_COB, QStringLiteral("006"));
+        o->SetFieldValue(QStringLiteral("EditREF"), QStringLiteral("2010"));
+    }
+    if (o.doc)
         o.doc->EditVLRExit();
 }
 
@@ -140,6 +146,7 @@ void TestMoneyFormLostAnswers::oneTrueMessageAndNoSecondSave_data()
         {"new member slip", Book::MemberSlip, Save::New},
         {"new company slip", Book::CompanySlip, Save::New},
         {"new guide", Book::Guide, Save::New},
+        {"altered guide", Book::Guide, Save::Alteration},
     };
     for (const auto &s : saves) {
         const QString found = s.save == Save::Alteration ? kFoundAltered : kFoundInserted;
