@@ -678,6 +678,11 @@ protected:
         // Unconfirmed: what the unit of work knew (its witness), for the look.
         std::optional<SaveUnconfirmed> unconfirmed;
     };
+    // What a save came to: `save` runs its unit of work and fills in the
+    // outcome's key; a full register, a duplicate saved meanwhile or a
+    // commit's answer lost are told in the outcome, any other failure
+    // propagates.
+    SaveOutcome RunSave(const std::function<void(SaveOutcome &)> &save);
     // The insertion's unit of work: NewKey, the log row, InsertStatement and
     // SaveChildRows, retried whole when another station took the key.
     virtual SaveOutcome WriteInsertion();

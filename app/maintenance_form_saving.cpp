@@ -295,19 +295,11 @@ bool MaintenanceForm::showSaveOutcome(const SaveOutcome &outcome, SaveKind kind)
     return false;
 }
 
-MaintenanceForm::SaveOutcome MaintenanceForm::WriteInsertion()
+MaintenanceForm::SaveOutcome MaintenanceForm::RunSave(const std::function<void(SaveOutcome &)> &save)
 {
-    const QString user = AppState().CurrentUserId;
     SaveOutcome outcome;
     try {
-        RunUnitOfWork([&] {
-            outcome.key = NewKey();
-            RecheckDuplicates();
-            if (!m_d.insertLogText.isEmpty())
-                WriteAccessLog(user, m_d.logKey, outcome.key, LogOperation::Insert, Expand(m_d.insertLogText));
-            FDados->QAUX.ExecSQL(InsertStatement(outcome.key));
-            SaveChildRows(outcome.key, true);
-        });
+        save(outcome);
     } catch (const KeyRangeFull &) {
         outcome.kind = SaveOutcome::Kind::RegisterFull;
     } catch (const DuplicateAppeared &) {
@@ -320,11 +312,25 @@ MaintenanceForm::SaveOutcome MaintenanceForm::WriteInsertion()
     return outcome;
 }
 
+MaintenanceForm::SaveOutcome MaintenanceForm::WriteInsertion()
+{
+    const QString user = AppState().CurrentUserId;
+    return RunSave([&](SaveOutcome &outcome) {
+        RunUnitOfWork([&] {
+            outcome.key = NewKey();
+            RecheckDuplicates();
+            if (!m_d.insertLogText.isEmpty())
+                WriteAccessLog(user, m_d.logKey, outcome.key, LogOperation::Insert, Expand(m_d.insertLogText));
+            FDados->QAUX.ExecSQL(InsertStatement(outcome.key));
+            SaveChildRows(outcome.key, true);
+        });
+    });
+}
+
 MaintenanceForm::SaveOutcome MaintenanceForm::WriteAlteration(const QString &key)
 {
-    SaveOutcome outcome;
-    outcome.key = key;
-    try {
+    return RunSave([&](SaveOutcome &outcome) {
+        outcome.key = key;
         RunUnitOfWork([&] {
             RecheckDuplicates();
             if (!m_d.alterLogText.isEmpty())
@@ -333,14 +339,7 @@ MaintenanceForm::SaveOutcome MaintenanceForm::WriteAlteration(const QString &key
             FDados->QAUX.ExecSQL(UpdateStatement(key));
             SaveChildRows(key, false);
         });
-    } catch (const DuplicateAppeared &) {
-        outcome.kind = SaveOutcome::Kind::DuplicateAppeared;
-    } catch (const SaveUnconfirmed &e) {
-        outcome.kind = SaveOutcome::Kind::Unconfirmed;
-        outcome.message = e.message();
-        outcome.unconfirmed = e;
-    }
-    return outcome;
+    });
 }
 
 void MaintenanceForm::B_CANCELARClick()

@@ -216,9 +216,8 @@ MaintenanceForm::SaveOutcome TFLAN::WriteInsertion()
     const QString user = AppState().CurrentUserId;
     const QString logKey = Description().logKey;
     const QString logText = m_texts.insertLog;
-    SaveOutcome outcome;
     m_sent.clear();
-    try {
+    const SaveOutcome saved = RunSave([&](SaveOutcome &outcome) {
         InsertInstallments(posting, plan, [&](const PostingRecord &p) {
             // Before the series' first row (of each attempt): the document
             // question's reading again, under a lock.
@@ -230,19 +229,12 @@ MaintenanceForm::SaveOutcome TFLAN::WriteInsertion()
             outcome.key = p.key;
             WriteAccessLog(user, logKey, p.key, kInsertOperation, logText);
         });
-    } catch (const KeyRangeFull &) {
-        // Never a key wider than the column: nothing of the series is written.
-        outcome.kind = SaveOutcome::Kind::RegisterFull;
-    } catch (const DuplicateAppeared &) {
-        outcome.kind = SaveOutcome::Kind::DuplicateAppeared;
-    } catch (const SaveUnconfirmed &e) {
-        outcome.kind = SaveOutcome::Kind::Unconfirmed;
-        outcome.message = e.message();
-        outcome.unconfirmed = e;
-    }
-    if (outcome.kind != SaveOutcome::Kind::Written && outcome.kind != SaveOutcome::Kind::Unconfirmed)
+    });
+    // A series refused or undone whole (a key past "999999", a duplicate
+    // saved meanwhile) left nothing to look for.
+    if (saved.kind != SaveOutcome::Kind::Written && saved.kind != SaveOutcome::Kind::Unconfirmed)
         m_sent.clear();
-    return outcome;
+    return saved;
 }
 
 MaintenanceForm::SaveOutcome TFLAN::WriteAlteration(const QString &key)
@@ -250,10 +242,9 @@ MaintenanceForm::SaveOutcome TFLAN::WriteAlteration(const QString &key)
     PostingRecord posting = PostingFromPage();
     posting.key = key;
     const QString user = AppState().CurrentUserId;
-    SaveOutcome outcome;
-    outcome.key = key;
     m_sent.clear();
-    try {
+    return RunSave([&](SaveOutcome &outcome) {
+        outcome.key = key;
         // What was settled is the stored row's, never the screen's: a
         // settlement another station made while this page was open is kept,
         // or the save is refused when it moved what the page shows.
@@ -266,12 +257,7 @@ MaintenanceForm::SaveOutcome TFLAN::WriteAlteration(const QString &key)
             outcome.kind = SaveOutcome::Kind::Refused;
             outcome.message = kChangedByAnotherStation;
         }
-    } catch (const SaveUnconfirmed &e) {
-        outcome.kind = SaveOutcome::Kind::Unconfirmed;
-        outcome.message = e.message();
-        outcome.unconfirmed = e;
-    }
-    return outcome;
+    });
 }
 
 bool TFLAN::SaveLanded(SaveKind kind, const QString &key)
