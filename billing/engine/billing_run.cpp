@@ -506,12 +506,9 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
             // Set once another station changed the template under the run's
             // reading: the unit is run again with the template locked.
             bool lockTemplate = false;
-            // Set once a unit whose answer was lost was looked up and found
-            // not landed: it is written again once, not for ever.
-            bool writtenAgain = false;
             for (;;) {
                 try {
-                    RunUnitOfWork(
+                    RunDocumentUnitOfWork(
                         [&] {
                             auto read = ReadTemplate(key, due, runDb, readLayout);
                             if (!read) {
@@ -553,21 +550,10 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                                 throw ChangedSinceRead{};
                             NoteNewBillingDocumentWitness(written);
                         },
-                        runDb);
+                        runDb, [&] { keys.withdrawn(); });
                     break;
                 } catch (const ChangedSinceRead &) {
                     lockTemplate = true;
-                    keys.withdrawn();
-                } catch (const SaveUnconfirmed &unconfirmed) {
-                    // Looked up again before the run ends on it: a server
-                    // back by now tells whether the slip landed, and the run
-                    // goes on from there rather than stop on a message that
-                    // cannot tell. Still away: the run stops saying so.
-                    const SaveLookUp look = LookUpUnconfirmedSave(unconfirmed);
-                    if (look == SaveLookUp::Landed)
-                        break;
-                    if (look == SaveLookUp::Unknown || std::exchange(writtenAgain, true))
-                        throw;
                     keys.withdrawn();
                 }
             }

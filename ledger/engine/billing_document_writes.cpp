@@ -62,6 +62,28 @@ void NoteNewBillingDocumentWitness(const BillingDocument &written)
                           + QStringLiteral(") and (VLR = ") + SqlAmount(written.value) + QStringLiteral(")"));
 }
 
+void RunDocumentUnitOfWork(const std::function<void()> &unit, const QSqlDatabase &db,
+                           const std::function<void()> &beforeAgain)
+{
+    for (bool again = false;;) {
+        try {
+            RunUnitOfWork(unit, db);
+            return;
+        } catch (const SaveUnconfirmed &unconfirmed) {
+            // A server back by now tells what the unit's own look could not:
+            // the run goes on from there rather than stop on a message that
+            // cannot tell.
+            const SaveLookUp look = LookUpUnconfirmedSave(unconfirmed);
+            if (look == SaveLookUp::Landed)
+                return;
+            if (look == SaveLookUp::Unknown || std::exchange(again, true))
+                throw;
+            if (beforeAgain)
+                beforeAgain();
+        }
+    }
+}
+
 QString SingleLotText(const QString &key)
 {
     return key + QStringLiteral(" - 1 / 1");
