@@ -315,7 +315,8 @@ MaintenanceForm::SaveOutcome MaintenanceForm::RunSave(const std::function<void(S
 MaintenanceForm::SaveOutcome MaintenanceForm::WriteInsertion()
 {
     const QString user = AppState().CurrentUserId;
-    return RunSave([&](SaveOutcome &outcome) {
+    SaveOutcome outcome;
+    try {
         RunUnitOfWork([&] {
             outcome.key = NewKey();
             RecheckDuplicates();
@@ -324,7 +325,16 @@ MaintenanceForm::SaveOutcome MaintenanceForm::WriteInsertion()
             FDados->QAUX.ExecSQL(InsertStatement(outcome.key));
             SaveChildRows(outcome.key, true);
         });
-    });
+    } catch (const KeyRangeFull &) {
+        outcome.kind = SaveOutcome::Kind::RegisterFull;
+    } catch (const DuplicateAppeared &) {
+        outcome.kind = SaveOutcome::Kind::DuplicateAppeared;
+    } catch (const SaveUnconfirmed &e) {
+        outcome.kind = SaveOutcome::Kind::Unconfirmed;
+        outcome.message = e.message();
+        outcome.unconfirmed = e;
+    }
+    return outcome;
 }
 
 MaintenanceForm::SaveOutcome MaintenanceForm::WriteAlteration(const QString &key)
