@@ -820,8 +820,9 @@ private:
     // form reconnects and looks (lookUpSave) before another save can run, and
     // tells the clerk once what it found. Landed: as after a landed save, in
     // browse state. Not landed: nothing was saved, the edit state and what
-    // was typed stay. The server still away: the unit's message, and browse state with what was typed
-    // still shown, so that no save runs again before the row was looked at.
+    // was typed stay. The server still away: the unit's message, and browse
+    // state with what was typed still shown, so that no save runs again
+    // before the row was looked at.
     void settleUnconfirmed(SaveKind kind, const QString &key, const SaveUnconfirmed &unconfirmed);
     // The unit's own witness looked up again (LookUpUnconfirmedSave), or, for
     // a unit that noted none, SaveLanded on a reconnected server; empty when
