@@ -216,25 +216,16 @@ MaintenanceForm::SaveOutcome TFLAN::WriteInsertion()
     const QString user = AppState().CurrentUserId;
     const QString logKey = Description().logKey;
     const QString logText = m_texts.insertLog;
-    m_sent.clear();
-    const SaveOutcome saved = RunSave([&](SaveOutcome &outcome) {
+    return RunSave([&](SaveOutcome &outcome) {
         InsertInstallments(posting, plan, [&](const PostingRecord &p) {
             // Before the series' first row (of each attempt): the document
             // question's reading again, under a lock.
-            if (p.lot == InstallmentLot(p.key, plan.first, plan.last)) {
-                m_sent.clear();
+            if (p.lot == InstallmentLot(p.key, plan.first, plan.last))
                 RecheckDuplicates();
-            }
-            m_sent << p;
             outcome.key = p.key;
             WriteAccessLog(user, logKey, p.key, kInsertOperation, logText);
         });
     });
-    // A series refused or undone whole (a key past "999999", a duplicate
-    // saved meanwhile) left nothing to look for.
-    if (saved.kind != SaveOutcome::Kind::Written && saved.kind != SaveOutcome::Kind::Unconfirmed)
-        m_sent.clear();
-    return saved;
 }
 
 MaintenanceForm::SaveOutcome TFLAN::WriteAlteration(const QString &key)
@@ -242,15 +233,13 @@ MaintenanceForm::SaveOutcome TFLAN::WriteAlteration(const QString &key)
     PostingRecord posting = PostingFromPage();
     posting.key = key;
     const QString user = AppState().CurrentUserId;
-    m_sent.clear();
     return RunSave([&](SaveOutcome &outcome) {
         outcome.key = key;
         // What was settled is the stored row's, never the screen's: a
         // settlement another station made while this page was open is kept,
         // or the save is refused when it moved what the page shows.
         const std::optional<PostingRecord> written =
-            UpdatePosting(posting, m_loadedPosting, [&](const PostingRecord &p) {
-                m_sent = {p};
+            UpdatePosting(posting, m_loadedPosting, [&](const PostingRecord &) {
                 WriteAccessLog(user, Description().logKey, key, kAlterOperation, m_texts.alterLog);
             });
         if (!written) {
@@ -258,25 +247,6 @@ MaintenanceForm::SaveOutcome TFLAN::WriteAlteration(const QString &key)
             outcome.message = kChangedByAnotherStation;
         }
     });
-}
-
-bool TFLAN::SaveLanded(SaveKind kind, const QString &key)
-{
-    if (kind == SaveKind::Deletion)
-        return MaintenanceForm::SaveLanded(kind, key);
-    // The rows as the unit sent them, not merely their keys: a key the
-    // unit took is free again when it did not land, and another station's
-    // posting may hold it by now.
-    for (const PostingRecord &p : std::as_const(m_sent)) {
-        const bool there = RunSql(QStringLiteral("Select ID_LAN From LAN Where ID_LAN = ") + SqlQuote(p.key)
-                                  + QStringLiteral(" for update"))
-                               .next();
-        // The unit's own update, run again inside the look (which is undone),
-        // changes no row exactly when the stored one already holds it.
-        if (!there || RunSql(PostingUpdateStatement(p)).numRowsAffected() != 0)
-            return false;
-    }
-    return !m_sent.isEmpty();
 }
 
 void TFLAN::Saved(const QString &key, bool inserting)

@@ -180,12 +180,12 @@ protected:
     // The document question of a new posting (either type, same document,
     // folder and counterparty); an alteration asks none.
     bool DuplicateFound(bool inserting, const QString &key) override;
-    // The series of installments in one unit of work, a log row before each;
-    // the outcome's key is the series' last posting.
+    // The series of installments in one unit of work, a log row before each
+    // (the first is the unit's witness); the outcome's key is the series'
+    // last posting.
     SaveOutcome WriteInsertion() override;
     // The alteration checked against the posting as loaded (UpdatePosting).
     SaveOutcome WriteAlteration(const QString &key) override;
-    bool SaveLanded(SaveKind kind, const QString &key) override;
     void Saved(const QString &key, bool inserting) override;
     void UpdateListRow(const QString &key) override;
     bool WriteDeletion(const QString &key) override;
@@ -203,9 +203,6 @@ protected:
     // The posting's amounts as shown when its row was loaded: what an
     // alteration expects to find stored when it saves.
     PostingRecord m_loadedPosting;
-    // The postings the last save's unit of work sent, as sent: what the
-    // look after an unanswered commit expects to find stored.
-    QList<PostingRecord> m_sent;
 
 private:
     void buildEditPage();
