@@ -84,6 +84,7 @@
 // list is one row of empty cells). An empty CurrentKey() means no row is
 // selected.
 #include "app/access_control.h"
+#include "common/db.h"
 #include "common/report/field_format.h"
 #include "common/report/list_report.h"
 
@@ -699,7 +700,14 @@ protected:
         Kind kind = Kind::Written;
         QString key; // the row written (or whose landing could not be told)
         QString message;
+        // Unconfirmed: what the unit of work knew (its witness), for the look.
+        std::optional<SaveUnconfirmed> unconfirmed;
     };
+    // What a save came to: `save` runs its unit of work and fills in the
+    // outcome's key; a full register, a duplicate saved meanwhile or a
+    // commit's answer lost are told in the outcome, any other failure
+    // propagates.
+    SaveOutcome RunSave(const std::function<void(SaveOutcome &)> &save);
     // The insertion's unit of work: NewKey, the log row, InsertStatement and
     // SaveChildRows, retried whole when another station took the key.
     virtual SaveOutcome WriteInsertion();
@@ -834,15 +842,18 @@ private:
     // what follows a save is the caller's to run.
     bool showSaveOutcome(const SaveOutcome &outcome, SaveKind kind);
     // The answer to the commit of a save of `kind` on row `key` was lost and
-    // the unit of work could not tell whether it landed: the form reconnects
-    // and looks (SaveLanded) before another save can run, and tells the clerk
-    // once what it found. Landed: as after a landed save, in browse state.
-    // Not landed: nothing was saved, the edit state and what was typed stay.
-    // The server still away: `message`, and browse state with what was typed
-    // still shown, so that no save runs again before the row was looked at.
-    void settleUnconfirmed(SaveKind kind, const QString &key, const QString &message);
-    // SaveLanded on a reconnected server; empty when it cannot be asked.
-    std::optional<bool> lookUpSave(SaveKind kind, const QString &key);
+    // the unit of work could not tell whether it landed (`unconfirmed`): the
+    // form reconnects and looks (lookUpSave) before another save can run, and
+    // tells the clerk once what it found. Landed: as after a landed save, in
+    // browse state. Not landed: nothing was saved, the edit state and what
+    // was typed stay. The server still away: the unit's message, and browse
+    // state with what was typed still shown, so that no save runs again
+    // before the row was looked at.
+    void settleUnconfirmed(SaveKind kind, const QString &key, const SaveUnconfirmed &unconfirmed);
+    // The unit's own witness looked up again (LookUpUnconfirmedSave), or, for
+    // a unit that noted none, SaveLanded on a reconnected server; empty when
+    // it cannot be told.
+    std::optional<bool> lookUpSave(SaveKind kind, const QString &key, const SaveUnconfirmed &unconfirmed);
     // Inside the insertion's unit, after its writes: row `key` remembered as
     // written, and the unit's witness made to ask for it, so that a row
     // another station saved under the same key once this unit was undone is

@@ -285,7 +285,8 @@ bool MaintenanceForm::showSaveOutcome(const SaveOutcome &outcome, SaveKind kind)
         ShowError(outcome.message);
         break;
     case SaveOutcome::Kind::Unconfirmed:
-        settleUnconfirmed(kind, outcome.key, outcome.message);
+        settleUnconfirmed(kind, outcome.key,
+                          outcome.unconfirmed.value_or(SaveUnconfirmed(DbFailure::SaveUnconfirmed, QString())));
         break;
     case SaveOutcome::Kind::DuplicateAppeared:
         // Saved by another station again and again between question and save.
@@ -295,12 +296,28 @@ bool MaintenanceForm::showSaveOutcome(const SaveOutcome &outcome, SaveKind kind)
     return false;
 }
 
+MaintenanceForm::SaveOutcome MaintenanceForm::RunSave(const std::function<void(SaveOutcome &)> &save)
+{
+    SaveOutcome outcome;
+    try {
+        save(outcome);
+    } catch (const KeyRangeFull &) {
+        outcome.kind = SaveOutcome::Kind::RegisterFull;
+    } catch (const DuplicateAppeared &) {
+        outcome.kind = SaveOutcome::Kind::DuplicateAppeared;
+    } catch (const SaveUnconfirmed &e) {
+        outcome.kind = SaveOutcome::Kind::Unconfirmed;
+        outcome.message = e.message();
+        outcome.unconfirmed = e;
+    }
+    return outcome;
+}
+
 MaintenanceForm::SaveOutcome MaintenanceForm::WriteInsertion()
 {
     const QString user = AppState().CurrentUserId;
-    SaveOutcome outcome;
     m_insertedRow = InsertedRow{};
-    try {
+    return RunSave([&](SaveOutcome &outcome) {
         RunUnitOfWork([&] {
             *m_insertedRow = {};
             outcome.key = NewKey();
@@ -311,22 +328,13 @@ MaintenanceForm::SaveOutcome MaintenanceForm::WriteInsertion()
             SaveChildRows(outcome.key, true);
             noteInsertedRow(outcome.key);
         });
-    } catch (const KeyRangeFull &) {
-        outcome.kind = SaveOutcome::Kind::RegisterFull;
-    } catch (const DuplicateAppeared &) {
-        outcome.kind = SaveOutcome::Kind::DuplicateAppeared;
-    } catch (const SaveUnconfirmed &e) {
-        outcome.kind = SaveOutcome::Kind::Unconfirmed;
-        outcome.message = e.message();
-    }
-    return outcome;
+    });
 }
 
 MaintenanceForm::SaveOutcome MaintenanceForm::WriteAlteration(const QString &key)
 {
-    SaveOutcome outcome;
-    outcome.key = key;
-    try {
+    return RunSave([&](SaveOutcome &outcome) {
+        outcome.key = key;
         RunUnitOfWork([&] {
             RecheckDuplicates();
             if (!m_d.alterLogText.isEmpty())
@@ -335,13 +343,7 @@ MaintenanceForm::SaveOutcome MaintenanceForm::WriteAlteration(const QString &key
             FDados->QAUX.ExecSQL(UpdateStatement(key));
             SaveChildRows(key, false);
         });
-    } catch (const DuplicateAppeared &) {
-        outcome.kind = SaveOutcome::Kind::DuplicateAppeared;
-    } catch (const SaveUnconfirmed &e) {
-        outcome.kind = SaveOutcome::Kind::Unconfirmed;
-        outcome.message = e.message();
-    }
-    return outcome;
+    });
 }
 
 void MaintenanceForm::B_CANCELARClick()
@@ -374,7 +376,7 @@ void MaintenanceForm::B_EXCLUIRClick()
         try {
             deleted = WriteDeletion(key);
         } catch (const SaveUnconfirmed &e) {
-            settleUnconfirmed(SaveKind::Deletion, key, e.message());
+            settleUnconfirmed(SaveKind::Deletion, key, e);
             return;
         }
         if (!deleted) {
@@ -386,15 +388,16 @@ void MaintenanceForm::B_EXCLUIRClick()
     });
 }
 
-void MaintenanceForm::settleUnconfirmed(SaveKind kind, const QString &key, const QString &message)
+void MaintenanceForm::settleUnconfirmed(SaveKind kind, const QString &key, const SaveUnconfirmed &unconfirmed)
 {
     // An insertion lost before it took a key had written nothing yet.
-    const std::optional<bool> landed =
-        kind == SaveKind::Insertion && key.isEmpty() ? std::optional<bool>(false) : lookUpSave(kind, key);
+    const std::optional<bool> landed = kind == SaveKind::Insertion && key.isEmpty()
+                                           ? std::optional<bool>(false)
+                                           : lookUpSave(kind, key, unconfirmed);
     if (!landed) {
         // Whatever the form did next would meet the same absent server and
         // contradict this message with one of its own.
-        ShowError(message);
+        ShowError(unconfirmed.message());
         if (kind != SaveKind::Deletion)
             AtivarButoes();
         return;
@@ -433,8 +436,20 @@ void MaintenanceForm::settleUnconfirmed(SaveKind kind, const QString &key, const
     }
 }
 
-std::optional<bool> MaintenanceForm::lookUpSave(SaveKind kind, const QString &key)
+std::optional<bool> MaintenanceForm::lookUpSave(SaveKind kind, const QString &key, const SaveUnconfirmed &unconfirmed)
 {
+    // The unit's witness names its own rows (its log row, rows of its own
+    // content): what another station wrote meanwhile never passes for them.
+    if (!unconfirmed.witness.isEmpty() || !unconfirmed.commitSent) {
+        switch (LookUpUnconfirmedSave(unconfirmed)) {
+        case SaveLookUp::Landed:
+            return true;
+        case SaveLookUp::NotLanded:
+            return false;
+        case SaveLookUp::Unknown:
+            return std::nullopt;
+        }
+    }
     bool landed = false;
     try {
         // A unit of its own: the connection lost before it begins is opened

@@ -959,6 +959,7 @@ MaintenanceForm::SaveOutcome BillingDocumentForm::OutcomeOf(const BillingDocumen
     SaveOutcome outcome;
     outcome.key = w.document.key;
     outcome.message = w.message;
+    outcome.unconfirmed = w.unconfirmed;
     switch (w.outcome) {
     case BillingDocumentWrite::Outcome::Written: outcome.kind = Kind::Written; break;
     case BillingDocumentWrite::Outcome::Refused:
@@ -981,7 +982,11 @@ MaintenanceForm::SaveOutcome BillingDocumentForm::WriteInsertion()
         hooks.beforeWrite = [&](const BillingDocument &written) {
             WriteAccessLog(user, Description().logKey, written.key, LogOperation::Insert, logText);
         };
-    hooks.afterWrite = [&](const BillingDocument &written) { SaveChildRows(written.key, true); };
+    hooks.afterWrite = [&](const BillingDocument &written) {
+        // A kind that logs no row with its save is told landed by the document itself.
+        NoteNewBillingDocumentWitness(written);
+        SaveChildRows(written.key, true);
+    };
     return OutcomeOf(InsertBillingDocument(d, *m_typeContext, LotRule::single(), hooks));
 }
 
@@ -1007,13 +1012,6 @@ bool BillingDocumentForm::WriteDeletion(const QString &key)
     const QString recordId = DeleteRecordId();
     const QString user = AppState().CurrentUserId;
     return DeleteBillingDocument(key, [&] { WriteDeletionLog(user, recordId); });
-}
-
-void BillingDocumentForm::SaveChildRows(const QString &key, bool inserting)
-{
-    // A kind that logs no row with its save is told landed by the document itself.
-    if (inserting)
-        NoteUnitOfWorkWitness(QStringLiteral("Select ID_COB_CB From COB_CB Where ID_COB_CB = ") + SqlQuote(key));
 }
 
 void BillingDocumentForm::DeletionStarting(const QString &key)

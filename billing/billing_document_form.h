@@ -241,7 +241,6 @@ protected:
     // What the template shows for an engine's write.
     static SaveOutcome OutcomeOf(const BillingDocumentWrite &w);
     void DeletionStarting(const QString &key) override;
-    void SaveChildRows(const QString &key, bool inserting) override;
     void UpdateListRow(const QString &key) override;
     bool FormKeyPress(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -159,6 +159,10 @@ bool TFLAN::Validate()
         FocusOn(Field(QStringLiteral("EditHIS")));
         return false;
     }
+    // Only the first due date is questioned.
+    if (!VerificarDataUtil(qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")))->date()))
+        return false;
+    EditVLRExit();
     return true;
 }
 
@@ -182,31 +186,10 @@ void TFLAN::EditVLRExit()
     balance->SetValue(PostingBalance(p));
 }
 
-void TFLAN::B_GRAVARClick()
+bool TFLAN::DuplicateFound(bool inserting, const QString &)
 {
-    PairExitsHeld hold(this);
-    Guarded([this] {
-        PC_CAD->setCurrentWidget(TS_CAD);
-        // The amounts and numbers are read only as the user saw them accepted.
-        if (!AcceptAmountEntries(this))
-            return;
-        if (!Validate())
-            return;
-        // Only the first due date is questioned.
-        if (!VerificarDataUtil(qobject_cast<QDateEdit *>(Field(QStringLiteral("EditDAT_V")))->date()))
-            return;
-        EditVLRExit();
-        const PostingRecord posting = PostingFromPage();
-        if (m_editKind == 0)
-            SaveInsertion(posting);
-        else
-            SaveAlteration(posting);
-    });
-}
-
-bool TFLAN::DocumentQuestionStops(const PostingRecord &posting)
-{
-    if (posting.document.isEmpty())
+    const PostingRecord posting = PostingFromPage();
+    if (!inserting || posting.document.isEmpty())
         return false;
     // A posting of either type with the same document, folder and counterparty.
     const QString found = DuplicateKey(QStringLiteral("Select * From LAN Where (DOC = ") + SqlQuote(posting.document)
@@ -222,8 +205,9 @@ bool TFLAN::DocumentQuestionStops(const PostingRecord &posting)
     return false;
 }
 
-void TFLAN::SaveInsertion(const PostingRecord &posting)
+MaintenanceForm::SaveOutcome TFLAN::WriteInsertion()
 {
+    const PostingRecord posting = PostingFromPage();
     InstallmentPlan plan;
     plan.first = WholeNumber(AmountField(QStringLiteral("EditPAR_I")));
     plan.last = WholeNumber(AmountField(QStringLiteral("EditPAR_F")));
@@ -232,59 +216,50 @@ void TFLAN::SaveInsertion(const PostingRecord &posting)
     const QString user = AppState().CurrentUserId;
     const QString logKey = Description().logKey;
     const QString logText = m_texts.insertLog;
-    QList<PostingRecord> written;
-    for (int round = 1;; ++round) {
-        ForgetDuplicateReads();
-        if (DocumentQuestionStops(posting))
-            return;
-        try {
-            written = InsertInstallments(posting, plan, [&](const PostingRecord &p) {
-                // Before the series' first row (of each attempt): the
-                // document question's reading again, under a lock.
-                if (p.lot == InstallmentLot(p.key, plan.first, plan.last))
-                    RecheckDuplicates();
-                WriteAccessLog(user, logKey, p.key, kInsertOperation, logText);
-            });
-            break;
-        } catch (const KeyRangeFull &) {
-            // Never a key wider than the column: nothing of the series is written.
-            ShowWarning(RegisterFullMessage(DES));
-            return;
-        } catch (const DuplicateAppeared &) {
-            // Another station saved the same document since the question:
-            // asked again, as if it had been there.
-            if (round == 3) {
-                ShowWarning(DbError(DbFailure::SimultaneousSave, QString()).sentence());
-                return;
-            }
-        }
-    }
-    if (!written.isEmpty()) {
-        EditCOD->setText(written.last().key);
-        LineField(QStringLiteral("EditLOT"))->setText(written.last().lot);
-        m_lastInsertedKey = written.last().key;
-    }
-    // The next posting at once; the list is read again at "Cancela&r".
-    B_NOVOClick();
+    return RunSave([&](SaveOutcome &outcome) {
+        InsertInstallments(posting, plan, [&](const PostingRecord &p) {
+            // Before the series' first row (of each attempt): the document
+            // question's reading again, under a lock.
+            if (p.lot == InstallmentLot(p.key, plan.first, plan.last))
+                RecheckDuplicates();
+            outcome.key = p.key;
+            WriteAccessLog(user, logKey, p.key, kInsertOperation, logText);
+        });
+    });
 }
 
-void TFLAN::SaveAlteration(const PostingRecord &posting)
+MaintenanceForm::SaveOutcome TFLAN::WriteAlteration(const QString &key)
 {
+    PostingRecord posting = PostingFromPage();
+    posting.key = key;
     const QString user = AppState().CurrentUserId;
-    // What was settled is the stored row's, never the screen's: a settlement
-    // another station made while this page was open is kept, or the save is
-    // refused when it moved what the page shows.
-    const std::optional<PostingRecord> written =
-        UpdatePosting(posting, m_loadedPosting, [&](const PostingRecord &) {
-            WriteAccessLog(user, Description().logKey, posting.key, kAlterOperation, m_texts.alterLog);
-        });
-    if (!written) {
-        ShowWarning(kChangedByAnotherStation);
-        return;
-    }
-    AtivarButoes();
+    return RunSave([&](SaveOutcome &outcome) {
+        outcome.key = key;
+        // What was settled is the stored row's, never the screen's: a
+        // settlement another station made while this page was open is kept,
+        // or the save is refused when it moved what the page shows.
+        const std::optional<PostingRecord> written =
+            UpdatePosting(posting, m_loadedPosting, [&](const PostingRecord &) {
+                WriteAccessLog(user, Description().logKey, key, kAlterOperation, m_texts.alterLog);
+            });
+        if (!written) {
+            outcome.kind = SaveOutcome::Kind::Refused;
+            outcome.message = kChangedByAnotherStation;
+        }
+    });
+}
+
+void TFLAN::Saved(const QString &key, bool inserting)
+{
+    // A series from a first number above its last writes nothing.
+    if (inserting && !key.isEmpty())
+        m_lastInsertedKey = key;
+}
+
+void TFLAN::UpdateListRow(const QString &key)
+{
     SetEntryControlsEnabled(true, true);
-    m_rememberedKey = posting.key;
+    m_rememberedKey = key;
     B_PESQClick();
 }
 

@@ -141,7 +141,6 @@ public slots:
     void FormShow() override;
     void B_NOVOClick() override;
     void B_ALTERARClick() override;
-    void B_GRAVARClick() override;
     void B_CANCELARClick() override;
     void AutorizarAlterao1Click();
     void AutorizarExcluso1Click();
@@ -175,7 +174,20 @@ protected:
     bool FormKeyPress(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void NewRowDefaults() override;
+    // The required pairs and history, the first due date's questions, the
+    // balance worked out from the amounts.
     bool Validate() override;
+    // The document question of a new posting (either type, same document,
+    // folder and counterparty); an alteration asks none.
+    bool DuplicateFound(bool inserting, const QString &key) override;
+    // The series of installments in one unit of work, a log row before each
+    // (the first is the unit's witness); the outcome's key is the series'
+    // last posting.
+    SaveOutcome WriteInsertion() override;
+    // The alteration checked against the posting as loaded (UpdatePosting).
+    SaveOutcome WriteAlteration(const QString &key) override;
+    void Saved(const QString &key, bool inserting) override;
+    void UpdateListRow(const QString &key) override;
     bool WriteDeletion(const QString &key) override;
 
     // The screen's search as the engine reads it.
@@ -203,10 +215,6 @@ private:
     // Alteration of `key` from the list (the lock already tested or skipped).
     void StartAlteration(const QString &key);
     void SetEntryControlsEnabled(bool installments, bool amounts);
-    void SaveInsertion(const PostingRecord &posting);
-    // The document number's question; true when the clerk stopped the save.
-    bool DocumentQuestionStops(const PostingRecord &posting);
-    void SaveAlteration(const PostingRecord &posting);
     void FocusOn(QWidget *w);
     void buildSettlementEntry(QBoxLayout *panel);
 

@@ -508,7 +508,7 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
             bool lockTemplate = false;
             for (;;) {
                 try {
-                    RunUnitOfWork(
+                    RunDocumentUnitOfWork(
                         [&] {
                             auto read = ReadTemplate(key, due, runDb, readLayout);
                             if (!read) {
@@ -550,7 +550,7 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                                 throw ChangedSinceRead{};
                             NoteNewBillingDocumentWitness(written);
                         },
-                        runDb);
+                        runDb, [&] { keys.withdrawn(); });
                     break;
                 } catch (const ChangedSinceRead &) {
                     lockTemplate = true;

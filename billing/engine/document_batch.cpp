@@ -110,7 +110,7 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
             const LotRule lot = LotRule::batch(result.batchNumber, k, request.quantity);
             BillingDocument written;
             try {
-                RunUnitOfWork(
+                RunDocumentUnitOfWork(
                     [&] {
                         written = WriteNewBillingDocument(step.document, context, lot, {}, db);
                         NoteNewBillingDocumentWitness(written);

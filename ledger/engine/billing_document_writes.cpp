@@ -52,9 +52,36 @@ void RunningDocumentKeys::withdrawn()
 
 void NoteNewBillingDocumentWitness(const BillingDocument &written)
 {
+    // The row's own content beside its key: a key the unit took is free
+    // again when it did not land, and another station may hold it by then.
     NoteUnitOfWorkWitness(QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_COB_CB = ") + SqlQuote(written.key)
+                          + QStringLiteral(") and (TIP = ") + SqlQuote(written.kind)
                           + QStringLiteral(") and (ID_EMPASS = ") + SqlQuote(written.payerId)
-                          + QStringLiteral(") and (LOT = ") + SqlQuote(written.lot) + QStringLiteral(")"));
+                          + QStringLiteral(") and (LOT = ") + SqlQuote(written.lot)
+                          + QStringLiteral(") and (DAT_V <=> ") + SqlDate(written.dueDate)
+                          + QStringLiteral(") and (VLR = ") + SqlAmount(written.value) + QStringLiteral(")"));
+}
+
+void RunDocumentUnitOfWork(const std::function<void()> &unit, const QSqlDatabase &db,
+                           const std::function<void()> &beforeAgain)
+{
+    for (bool again = false;;) {
+        try {
+            RunUnitOfWork(unit, db);
+            return;
+        } catch (const SaveUnconfirmed &unconfirmed) {
+            // A server back by now tells what the unit's own look could not:
+            // the run goes on from there rather than stop on a message that
+            // cannot tell.
+            const SaveLookUp look = LookUpUnconfirmedSave(unconfirmed);
+            if (look == SaveLookUp::Landed)
+                return;
+            if (look == SaveLookUp::Unknown || std::exchange(again, true))
+                throw;
+            if (beforeAgain)
+                beforeAgain();
+        }
+    }
 }
 
 QString SingleLotText(const QString &key)
@@ -239,6 +266,15 @@ std::optional<BillingDocument> AlterBillingDocument(const BillingDocument &scree
     if (hooks.beforeWrite)
         hooks.beforeWrite(d);
     RunSql(BillingDocumentUpdateStatement(d, columns), db);
+    // A kind that logs no row with its alteration is told landed by the row
+    // holding what the alteration wrote (its amounts, due date and codes).
+    NoteUnitOfWorkWitness(QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_COB_CB = ") + SqlQuote(d.key)
+                          + QStringLiteral(") and (ID_EMPASS = ") + SqlQuote(d.payerId)
+                          + QStringLiteral(") and (DAT_V <=> ") + SqlDate(d.dueDate)
+                          + QStringLiteral(") and (VLR = ") + SqlAmount(d.value)
+                          + QStringLiteral(") and (SLD = ") + SqlAmount(d.balance)
+                          + QStringLiteral(") and (VLR_BX = ") + SqlAmount(d.settled)
+                          + QStringLiteral(") and (CB <=> ") + SqlQuote(d.typeableLine) + QStringLiteral(")"));
     if (hooks.afterWrite)
         hooks.afterWrite(d);
     return d;
@@ -289,6 +325,7 @@ BillingDocumentWrite RunWrite(const BillingDocument &doc, const SlipTypeContext 
         // The document as last sent: its key is where the user looks.
         result.outcome = BillingDocumentWrite::Outcome::Unconfirmed;
         result.message = e.message();
+        result.unconfirmed = e;
         return result;
     } catch (const DbError &e) {
         return fail(BillingDocumentWrite::Outcome::DatabaseError, e.message());

@@ -126,6 +126,14 @@ private:
 // it when the answer to the commit is lost.
 void NoteNewBillingDocumentWitness(const BillingDocument &written);
 
+// A run's unit of work (a batch's or the billing run's document) on `db`:
+// when the answer to its commit is lost and the unit could not tell whether
+// it landed, it is looked up again at once (LookUpUnconfirmedSave). Found, it
+// returns as landed; not there, `beforeAgain` runs and so does the unit, once
+// more; still unknown, the SaveUnconfirmed propagates and the run stops on it.
+void RunDocumentUnitOfWork(const std::function<void()> &unit, const QSqlDatabase &db,
+                           const std::function<void()> &beforeAgain = {});
+
 // Inside the caller's RunUnitOfWork: the document as it is to be inserted,
 // its next key taken (from `keys` when given), LOT made and the codes built
 // from that key. The caller inserts it (BillingDocumentInsertStatement) in
@@ -177,6 +185,8 @@ struct BillingDocumentWrite {
     QString message;
     BillingDocument document; // as written (key, LOT and codes filled)
     SlipCodes codes;
+    // Unconfirmed: what the unit of work knew (its witness), for a later look.
+    std::optional<SaveUnconfirmed> unconfirmed;
     bool written() const { return outcome == Outcome::Written; }
 };
 

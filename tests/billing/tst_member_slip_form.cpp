@@ -816,7 +816,7 @@ void TestMemberSlipForm::batchGoesOnAfterALostAnswerWithoutBillingTwice()
         if (!batch.LabelSTATUS->text().contains(status))
             return;
         watcher.stop();
-        relay.setMode(CommitRelay::Mode::LoseCommitAnswerRefuseOnce);
+        relay.setMode(CommitRelay::Mode::LoseCommitAnswerServerAway);
     });
     watcher.start(0);
     batch.B_GRAVARClick();
@@ -832,6 +832,8 @@ void TestMemberSlipForm::batchGoesOnAfterALostAnswerWithoutBillingTwice()
     QVERIFY2(text.section(QStringLiteral("\n\n"), 1).startsWith(
                  QStringLiteral("A conexão com o servidor de banco de dados foi perdida ao concluir a gravação")),
              qPrintable(text));
+    // The server back (the suite reads through the same relay) before the clerk goes on.
+    relay.serverBack();
     // The unanswered slip is stored.
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QString::number(slip));
 

@@ -694,7 +694,7 @@ void TestCompanySlipBatchForm::goesOnAfterALostAnswerWithoutBillingTwice()
         if (!form->LabelSTATUS->text().contains(status))
             return;
         watcher.stop();
-        relay.setMode(CommitRelay::Mode::LoseCommitAnswerRefuseOnce);
+        relay.setMode(CommitRelay::Mode::LoseCommitAnswerServerAway);
     });
     watcher.start(0);
     form->B_GRAVARClick();
@@ -709,6 +709,8 @@ void TestCompanySlipBatchForm::goesOnAfterALostAnswerWithoutBillingTwice()
     QVERIFY2(text.section(QStringLiteral("\n\n"), 1).startsWith(
                  QStringLiteral("A conexão com o servidor de banco de dados foi perdida ao concluir a gravação")),
              qPrintable(text));
+    // The server back (the suite reads through the same relay) before the clerk goes on.
+    relay.serverBack();
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QString::number(slip));
     QCOMPARE(MaskedText(form->EditID_EMP_I), QStringLiteral("00001"));
 

@@ -623,20 +623,37 @@ void TestBillingRun::lostCommit_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("written");
+    QTest::addColumn<int>("stored"); // slips on the server
     QTest::addColumn<QStringList>("totals");
+    QTest::addColumn<QString>("message"); // the stop's opening; empty: the run finished
     // The slip landed: the run looks it up and goes on to the next template.
     QTest::newRow("answer lost after the commit")
-        << int(CommitRelay::Mode::LoseCommitAnswer) << 2 << QStringList{"250,00", "250,00"};
+        << int(CommitRelay::Mode::LoseCommitAnswer) << 2 << 2 << QStringList{"250,00", "250,00"} << QString();
+    // The server not back when the unit looks, back for the run's look
+    // again: the slip is found, and the run goes on without billing it twice.
+    QTest::newRow("answer lost, the server back for the run's look")
+        << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce) << 2 << 2 << QStringList{"250,00", "250,00"}
+        << QString();
+    // Still away: the run stops on what it cannot tell, the slip it wrote
+    // there and counted nowhere.
+    QTest::newRow("answer lost, the server still away")
+        << int(CommitRelay::Mode::LoseCommitAnswerServerAway) << 0 << 1 << QStringList{"250,00", "100,00"}
+        << QStringLiteral("A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, e não foi "
+                          "possível saber se ela foi concluída.");
     // Nothing of the first template's unit landed: the run stops there.
     QTest::newRow("commit lost on its way")
-        << int(CommitRelay::Mode::LoseCommit) << 0 << QStringList{"100,00", "100,00"};
+        << int(CommitRelay::Mode::LoseCommit) << 0 << 0 << QStringList{"100,00", "100,00"}
+        << QStringLiteral("A conexão com o servidor de banco de dados foi perdida durante a gravação, e nada foi "
+                          "gravado.");
 }
 
 void TestBillingRun::lostCommit()
 {
     QFETCH(int, mode);
     QFETCH(int, written);
+    QFETCH(int, stored);
     QFETCH(QStringList, totals);
+    QFETCH(QString, message);
     for (const char *key : {"000001", "000002"})
         Template(key, "00010", "020", "10", {"00200", "100", "Familiar", "Apartamento"});
     CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
@@ -656,8 +673,9 @@ void TestBillingRun::lostCommit()
     QCOMPARE(result.written, written);
     QCOMPARE(int(result.outcome),
              int(written == 2 ? BillingRunResult::Outcome::Finished : BillingRunResult::Outcome::Stopped));
-    QCOMPARE(result.message.isEmpty(), written == 2);
-    QCOMPARE(Slips().size(), written);
+    QVERIFY2(message.isEmpty() ? result.message.isEmpty() : result.message.startsWith(message),
+             qPrintable(result.message));
+    QCOMPARE(Slips().size(), stored);
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select SLD From COB_PRE Order By ID_COB_PRE")), totals);
 }
 

@@ -82,6 +82,7 @@ private slots:
     void lostServerMidRun();
     void lostAnswerGoesOnWithoutBillingTwice_data();
     void lostAnswerGoesOnWithoutBillingTwice();
+    void lostAnswerFoundByTheRunsLook();
     void refusedTypeWritesNothing_data();
     void refusedTypeWritesNothing();
     void memberSelection_data();
@@ -371,7 +372,7 @@ void TestDocumentBatch::lostAnswerGoesOnWithoutBillingTwice()
         DocumentBatchCallbacks callbacks;
         callbacks.beforeDocument = [&](const DocumentBatchStep &s) {
             if (s.slipNumber == lostSlip)
-                relay.setMode(CommitRelay::Mode::LoseCommitAnswerRefuseOnce);
+                relay.setMode(CommitRelay::Mode::LoseCommitAnswerServerAway);
         };
         first = RunDocumentBatch(request, Context("003"), callbacks, db);
         QCOMPARE(int(first.outcome), int(DocumentBatchResult::Outcome::Interrupted));
@@ -389,6 +390,8 @@ void TestDocumentBatch::lostAnswerGoesOnWithoutBillingTwice()
         QVERIFY(first.resume);
         request.payers = payers.mid(payer);
         request.resume = first.resume;
+        // The server back before the clerk goes on.
+        relay.serverBack();
         second = RunDocumentBatch(request, Context("003"), {}, db);
         db.close();
     }
@@ -405,6 +408,37 @@ void TestDocumentBatch::lostAnswerGoesOnWithoutBillingTwice()
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS, TIP, DAT_V, Substring(LOT, 7), VLR, SLD From COB_CB "
                                                "Order By ID_EMPASS, DAT_V")),
              expected);
+}
+
+// The answer to the sixth slip's commit is lost and the unit cannot tell, but
+// the server answers the run's look right after: the run does not stop, and
+// every slip is stored once.
+void TestDocumentBatch::lostAnswerFoundByTheRunsLook()
+{
+    const QStringList payers{"00001", "00002", "00003"};
+    const int quantity = 4;
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    const QString name = QStringLiteral("relayedBatch");
+    DocumentBatchRequest request = Request(payers, quantity, D("31/01/2011"));
+    DocumentBatchResult result;
+    {
+        ConnectionSettings settings = TestDatabase::Settings(TestDatabase::SuiteName());
+        settings.port = relay.port();
+        QSqlDatabase db = OpenConnection(name, settings);
+        DocumentBatchCallbacks callbacks;
+        callbacks.beforeDocument = [&](const DocumentBatchStep &s) {
+            if (s.slipNumber == 6)
+                relay.setMode(CommitRelay::Mode::LoseCommitAnswerRefuseOnce);
+        };
+        result = RunDocumentBatch(request, Context("003"), callbacks, db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QCOMPARE(int(result.outcome), int(DocumentBatchResult::Outcome::Done));
+    QCOMPARE(result.written, 12);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select Concat(ID_EMPASS, '|', Count(*), '|', Count(Distinct DAT_V)) "
+                                               "From COB_CB Group By ID_EMPASS Order By ID_EMPASS")),
+             (QStringList{"00001|4|4", "00002|4|4", "00003|4|4"}));
 }
 
 void TestDocumentBatch::refusedTypeWritesNothing_data()
