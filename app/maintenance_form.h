@@ -345,6 +345,7 @@ class MaintenanceListModel : public QAbstractTableModel {
 public:
     static constexpr int kPageRows = 500; // rows of a page; a list up to this long is read whole
     static constexpr int kPagesKept = 8;
+    static constexpr int kPagesReadAgain = 2; // the pages shown last, read again by RereadRows
 
     explicit MaintenanceListModel(QList<GridColumn> columns, QObject *parent = nullptr);
 

@@ -45,6 +45,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/report/report_preview.h"
 #include "common/report/list_pages.h"
@@ -511,10 +512,17 @@ bool MaintenanceListModel::RereadRows(bool sumsOffPath)
     // station's save lands in both or in neither.
     QHash<int, Page> pages;
     std::optional<ListAggregates> counted;
+    // The pages shown last are read again; the others are dropped, to be
+    // read as stored when shown: a save costs a page or two, not every
+    // page kept for scrolling.
+    QList<int> shown = m_pages.keys();
+    std::sort(shown.begin(), shown.end(), [this](int a, int b) { return m_pages[a].used > m_pages[b].used; });
+    shown = shown.mid(0, kPagesReadAgain);
     InConsistentSnapshot([&] {
         if (m_hasAggregates && !offPath)
             counted = ReadListAggregatesOfKeys(m_statement, m_tiebreak, m_keys, m_aggregateExpressions);
-        for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it) {
+        for (int number : std::as_const(shown)) {
+            const auto it = m_pages.constFind(number);
             Page page;
             page.rows = readPage(it.key(), false);
             page.used = it->used;
