@@ -172,6 +172,17 @@ QStringList PrintedFigures(const Opened &o)
     return {o.doc->ListValues().toGroupedText(), o.doc->ListBalances().toGroupedText()};
 }
 
+// "Baixa" undone on record `key`'s one settlement, the question answered yes.
+void UndoSettlementOf(Opened &o, ScriptedMessages &msgs, const QString &key)
+{
+    QVERIFY(SelectKey(o.get(), key));
+    SelectSettlement(o, TestDatabase::Scalar(QStringLiteral("Select ID_%1 From %1 Where ID_%2 = ")
+                                                 .arg(SettlementTable(o.book), RecordTable(o.book))
+                                             + SqlQuote(key)));
+    msgs.answer(true);
+    o.page->B_BAIXA_DESClick();
+}
+
 // The other station settles `settle` in full and deletes `remove`, both of `book`.
 void OtherStationChanges(Book book, const QStringList &settle, const QStringList &remove)
 {
@@ -403,12 +414,7 @@ void TestSettlementListSet::totalsFollowTheRows()
     QCOMPARE(PanelSums(o), RowSums(o));
 
     // The undo searches again: the list is what is open now.
-    QVERIFY(SelectKey(o.get(), set.first()));
-    SelectSettlement(o, TestDatabase::Scalar(QStringLiteral("Select ID_%1 From %1 Where ID_%2 = ")
-                                                 .arg(SettlementTable(book), RecordTable(book))
-                                             + SqlQuote(set.first())));
-    m_msgs->answer(true);
-    o.page->B_BAIXA_DESClick();
+    UndoSettlementOf(o, *m_msgs, set.first());
     QCOMPARE(o->RowCount() - 1, kDocuments - 1);
     QCOMPARE(RowSums(o), sums("11990.00", "11990.00", "0.00"));
     QCOMPARE(PanelSums(o), RowSums(o));
@@ -570,12 +576,7 @@ void TestSettlementListSet::ownSavesShowWhatIsStored()
     QVERIFY(model->IsGone(far + 6));
 
     // The undo searches again: the set is what is open now.
-    QVERIFY(SelectKey(o.get(), set.first()));
-    SelectSettlement(o, TestDatabase::Scalar(QStringLiteral("Select ID_%1 From %1 Where ID_%2 = ")
-                                                 .arg(SettlementTable(book), RecordTable(book))
-                                             + SqlQuote(set.first())));
-    m_msgs->answer(true);
-    o.page->B_BAIXA_DESClick();
+    UndoSettlementOf(o, *m_msgs, set.first());
     set = model->SetKeys();
     QCOMPARE(set.size(), documents - 2);
     followsTheStore("undone");
