@@ -273,8 +273,10 @@ int main(int argc, char *argv[])
                 s.start();
                 save();
                 back << s.nsecsElapsed() / 1e6;
+                // Asleep until the pass's end is told: the bench takes no
+                // processor from the pass.
                 while (model->SumsPending())
-                    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 totals << s.nsecsElapsed() / 1e6;
             }
             std::printf("  a save's re-read, form back:           %8.1f ms%s\n", MedianOf(back),
