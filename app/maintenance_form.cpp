@@ -653,6 +653,7 @@ void MaintenanceForm::MontarLista()
         return;
     const int row = m_model->FillFromStatement(m_fillSql, ListTiebreak(), m_rememberedKey, ListAggregates());
     SetRow(row);
+    showTotalsPending(false);
     ListTotalsRead();
 }
 
@@ -661,17 +662,25 @@ void MaintenanceForm::RereadListedRows(bool sumsOffPath)
     // A list that cannot be read again keeps its rows and their totals.
     if (!m_model->RereadRows(sumsOffPath))
         return;
+    showTotalsPending(m_model->SumsPending());
     if (m_model->SumsPending()) {
-        Status->showMessage(kListTotalsPendingText);
         ListTotalsPending();
         return;
     }
     ListTotalsRead();
 }
 
+void MaintenanceForm::showTotalsPending(bool pending)
+{
+    if (pending)
+        Status->showMessage(kListTotalsPendingText);
+    else if (Status->currentMessage() == kListTotalsPendingText)
+        Status->showMessage(AppState().StatusBarText);
+}
+
 void MaintenanceForm::listSumsRead(bool ok)
 {
-    Status->showMessage(AppState().StatusBarText);
+    showTotalsPending(false);
     Guarded([&] {
         // A pass that failed is run again here, where its failure is told.
         if (!ok)

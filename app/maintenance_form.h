@@ -822,6 +822,9 @@ protected:
     void refillAfterDelete(int row);
     // A pass of the list's sums ended (MaintenanceListModel::SetSumsRead).
     void listSumsRead(bool ok);
+    // The status bar says the list's totals are being read again, or no
+    // longer (a search or a print read them since).
+    void showTotalsPending(bool pending);
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

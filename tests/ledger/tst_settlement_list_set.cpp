@@ -14,6 +14,8 @@
 #include "ledger/settlement_page.h"
 #include "settlement_page_fixture.h"
 
+#include <QStatusBar>
+
 using namespace SettlementPageFixture;
 
 namespace {
@@ -595,6 +597,7 @@ void TestSettlementListSet::ownSavesShowWhatIsStored()
     } else {
         QVERIFY(model->SumsPending());
         QCOMPARE(FirstPanelFigure(o), kListTotalsPendingFigure);
+        QCOMPARE(o->Status->currentMessage(), kListTotalsPendingText);
     }
 
     // Printed after another station's change (on a long list while the pass
@@ -604,6 +607,7 @@ void TestSettlementListSet::ownSavesShowWhatIsStored()
     const ReportDocument printed = Print(o.get());
     QVERIFY(printed.pageCount() >= 1);
     followsTheStore("printed");
+    QVERIFY(o->Status->currentMessage() != kListTotalsPendingText);
     QCOMPARE(model->AggregatedRows(), qint64(documents - 4));
     const QStringList texts = LastPageTexts(printed);
     for (const QString &figure : PrintedFigures(o))
