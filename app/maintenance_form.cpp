@@ -105,6 +105,7 @@ MaintenanceForm::MaintenanceForm(RegisterDescription description, QWidget *paren
     if (m_d.firstField.isEmpty() && !m_d.fields.isEmpty())
         m_d.firstField = m_d.fields.first().name;
     buildWindow();
+    m_model->SetSumsRead([this](bool ok) { listSumsRead(ok); });
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -682,16 +683,40 @@ void MaintenanceForm::MontarLista()
         return;
     const int row = m_model->FillFromStatement(m_fillSql, ListTiebreak(), m_rememberedKey, ListAggregates());
     SetRow(row);
+    showTotalsPending(false);
     ListTotalsRead();
 }
 
-void MaintenanceForm::RereadListedRows()
+void MaintenanceForm::RereadListedRows(bool sumsOffPath)
 {
-    // A list read whole holds its rows and their sums as the search read them.
-    if (!m_model->Paged())
+    // A list that cannot be read again keeps its rows and their totals.
+    if (!m_model->RereadRows(sumsOffPath))
         return;
-    m_model->RereadRows();
+    showTotalsPending(m_model->SumsPending());
+    if (m_model->SumsPending()) {
+        ListTotalsPending();
+        return;
+    }
     ListTotalsRead();
+}
+
+void MaintenanceForm::showTotalsPending(bool pending)
+{
+    if (pending)
+        Status->showMessage(kListTotalsPendingText);
+    else if (Status->currentMessage() == kListTotalsPendingText)
+        Status->showMessage(AppState().StatusBarText);
+}
+
+void MaintenanceForm::listSumsRead(bool ok)
+{
+    showTotalsPending(false);
+    Guarded([&] {
+        // A pass that failed is run again here, where its failure is told.
+        if (!ok)
+            m_model->RereadRows(false);
+        ListTotalsRead();
+    });
 }
 
 QString MaintenanceForm::ListTiebreak() const
@@ -728,7 +753,7 @@ void MaintenanceForm::B_PESQClick()
         // A save that keeps the list as searched: its rows and totals still
         // show what is stored, not a page read before the save.
         if (ListModel())
-            Guarded([this] { RereadListedRows(); });
+            Guarded([this] { RereadListedRows(true); });
         return;
     }
     Guarded([this] {
@@ -939,9 +964,10 @@ void MaintenanceForm::PreviewListRows(const QString &reportFormName,
     std::unique_ptr<RowSource> rows;
     std::optional<QSqlQuery> query;
     if (!m_listSql.isEmpty() && m_model->Statement() == m_listSql) {
-        // The report reads a long list's rows as now stored: the totals it
-        // prints, and those beside the list, are read again with them.
-        RereadListedRows();
+        // The report reads the list's rows as now stored: the totals it
+        // prints, and those beside the list, are read again with them (a
+        // pass still reading them after a save gives way to this reading).
+        RereadListedRows(false);
         rows = m_model->SetRows();
     }
     if (!rows) {

@@ -87,6 +87,7 @@
 #include "common/db.h"
 #include "common/report/field_format.h"
 #include "common/report/list_report.h"
+#include "common/report/list_sums_pass.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -249,6 +250,11 @@ inline const QString kNothingInformedMessage = QStringLiteral("{NONE} {DES_S} in
 // so the article and participle never contradict the noun.
 QString Worded(const QString &text, const QString &subject, const QString &article);
 
+// The status bar, and the figures beside a long list, while its totals are
+// read again after a save.
+inline const QString kListTotalsPendingText = QStringLiteral("Recalculando os totais da lista...");
+inline const QString kListTotalsPendingFigure = QStringLiteral("Recalculando...");
+
 // A dependent table that blocks a deletion (IsUnreferenced).
 struct DeleteGuard {
     QString table = {};        // "ASS"
@@ -349,6 +355,7 @@ class MaintenanceListModel : public QAbstractTableModel {
 public:
     static constexpr int kPageRows = 500; // rows of a page; a list up to this long is read whole
     static constexpr int kPagesKept = 8;
+    static constexpr int kPagesReadAgain = 2; // the pages shown last, read again by RereadRows
 
     explicit MaintenanceListModel(QList<GridColumn> columns, QObject *parent = nullptr);
 
@@ -373,7 +380,8 @@ public:
     // Returns the row of `rememberedKey` as Fill does.
     int FillFromStatement(const QString &statement, const QString &tiebreak, const QString &rememberedKey,
                           const QStringList &aggregates = {});
-    // Whether the last FillFromStatement reads its rows in pages by key.
+    // Whether the list reads its rows by key, in pages: a long list since
+    // its search, a short one since RereadRows.
     bool Paged() const { return m_paged; }
     // The keys of the listed set in the list's order: the search's keys of a
     // list read by key, the key column of each row of a list read whole (the
@@ -400,13 +408,29 @@ public:
     bool HasAggregates() const { return m_hasAggregates; }
     // Statements run for pages since the last fill (the first one included).
     int PagesRead() const { return m_pagesRead; }
-    // A list read by key reads again, in one consistent snapshot, the pages
-    // it keeps and the count and sums of its set, as now stored (a row
-    // settled or altered by a save shows its new values, a row gone counts
-    // nothing); a page not kept is read when shown. The set stays the
-    // search's: a row inserted meanwhile waits for the next search. A list
-    // read whole keeps its rows and sums. Throws DbError; nothing changes then.
-    void RereadRows();
+    // Reads again, in one consistent snapshot, the pages kept and the count
+    // and sums of the set, as now stored (a row settled or altered by a save
+    // shows its new values, a row gone counts nothing); a page not kept is
+    // read when shown. The set stays the search's: a row inserted meanwhile
+    // waits for the next search. A list read whole is from then on read by
+    // the keys of its rows, as a long one (unless its rows have no key of
+    // their own: it then keeps its rows and sums). With `sumsOffPath`, the
+    // count and sums of a set longer than SumsOffPathFrom() are read by a
+    // pass of their own, with the pages kept, while the form goes on
+    // (SumsPending until it ends and the sums-read callback runs). Throws
+    // DbError; nothing changes then. False when nothing was read again (a
+    // list not filled from a statement, or whose rows have no key).
+    bool RereadRows(bool sumsOffPath = false);
+    // Whether a pass started by RereadRows is still reading the set's sums.
+    bool SumsPending() const { return bool(m_sumsPass); }
+    // Runs once a pass of RereadRows has ended: true when the sums and the
+    // pages it read were taken, false when it failed (nothing was taken).
+    void SetSumsRead(std::function<void(bool ok)> done) { m_sumsRead = std::move(done); }
+    // Sets longer than this have their sums read off the clerk's path: one
+    // statement of the sums' reading covers as many keys.
+    static constexpr qsizetype kSumsOffPathFrom = 10000;
+    qsizetype SumsOffPathFrom() const { return m_sumsOffPathFrom; }
+    void SetSumsOffPathFrom(qsizetype rows) { m_sumsOffPathFrom = rows; }
     // The rows the last reading of the sums counted (the search's, or
     // RereadRows'): the set's rows still stored.
     qint64 AggregatedRows() const { return m_aggregatedRows; }
@@ -447,6 +471,13 @@ private:
     // order (a gone row is an empty list of values); `layout` takes the
     // columns from it (the first page of a search).
     QList<QVariantList> readPage(int number, bool layout) const;
+    // The rows of `keys` from what was read of them, in the keys' order.
+    QList<QVariantList> rowsInKeyOrder(RowsOfKeys &found, const QStringList &keys) const;
+    // A list read whole becomes a list read by the keys of its rows; false
+    // when its rows have no unique key of their own.
+    bool readWholeListByKey();
+    void startSumsPass();
+    void takeSums();
     std::function<QColor(int row)> m_rowColour;
 
     QList<GridColumn> m_columns;
@@ -468,6 +499,11 @@ private:
     bool m_hasAggregates = false;
     QStringList m_aggregateExpressions; // what the search summed, summed again by RereadRows
     qint64 m_aggregatedRows = 0;
+    int m_rowWidth = 0; // a list read whole then by key: the values of its statement's columns alone
+    qsizetype m_sumsOffPathFrom = kSumsOffPathFrom;
+    std::unique_ptr<ListSumsPass> m_sumsPass;
+    quint64 m_sumsPasses = 0;
+    std::function<void(bool ok)> m_sumsRead;
     QStringList m_computedFields;
     std::function<QVariant(const QString &field, int row)> m_computedCell;
 };
@@ -652,9 +688,15 @@ protected:
     // its list shows (and prints) them from here, so they are those of the
     // rows shown.
     virtual void ListTotalsRead() {}
-    // A list read by key: its kept rows and the count and sums of the same
-    // set read again (MaintenanceListModel::RereadRows), then ListTotalsRead.
-    void RereadListedRows();
+    // The count and sums of a long list are being read again off the
+    // clerk's path (after a save): the form's totals say so until
+    // ListTotalsRead brings them.
+    virtual void ListTotalsPending() {}
+    // The kept rows and the count and sums of the listed set read again
+    // (MaintenanceListModel::RereadRows), then ListTotalsRead; with
+    // `sumsOffPath` the sums of a long set come later (ListTotalsPending
+    // first, the status bar saying so meanwhile).
+    void RereadListedRows(bool sumsOffPath);
     // Lists the rows of `sql` (MontarLista with it) and keeps it as the last
     // search's statement; a failed listing keeps none. Takes a copy: the
     // statement passed is often the last one, which this replaces.
@@ -812,6 +854,11 @@ protected:
     // Lists the last search again after a deletion and selects `row` (0:
     // the row of the remembered key, as a search does).
     void refillAfterDelete(int row);
+    // A pass of the list's sums ended (MaintenanceListModel::SetSumsRead).
+    void listSumsRead(bool ok);
+    // The status bar says the list's totals are being read again, or no
+    // longer (a search or a print read them since).
+    void showTotalsPending(bool pending);
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -36,6 +36,7 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -44,6 +45,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/report/report_preview.h"
 #include "common/report/list_pages.h"
@@ -239,6 +241,8 @@ void MaintenanceListModel::resetRows()
     m_aggregateExpressions.clear();
     m_aggregatedRows = 0;
     m_pagesRead = 0;
+    m_rowWidth = 0;
+    m_sumsPass.reset();
 }
 
 void MaintenanceListModel::Clear()
@@ -422,10 +426,21 @@ QList<QVariantList> MaintenanceListModel::readPage(int number, bool layout) cons
         if (m_keyField < 0)
             self->m_keyField = fieldIndex(kListKeyField);
     }
+    return rowsInKeyOrder(found, keys);
+}
+
+QList<QVariantList> MaintenanceListModel::rowsInKeyOrder(RowsOfKeys &found, const QStringList &keys) const
+{
     QList<QVariantList> rows;
     rows.reserve(keys.size());
-    for (const QString &key : keys)
-        rows.append(found.rows.take(key)); // a gone row: no values
+    for (const QString &key : keys) {
+        QVariantList row = found.rows.take(key); // a gone row: no values
+        // The key read again after the statement's columns stays out of a
+        // list laid out by its statement: a column the form added is there.
+        if (m_rowWidth > 0 && row.size() > m_rowWidth)
+            row.resize(m_rowWidth);
+        rows.append(std::move(row));
+    }
     return rows;
 }
 
@@ -462,18 +477,53 @@ const QVariantList *MaintenanceListModel::rowValues(int row) const
     return inPage < found->rows.size() ? &found->rows.at(inPage) : nullptr;
 }
 
-void MaintenanceListModel::RereadRows()
+bool MaintenanceListModel::readWholeListByKey()
 {
-    if (!m_paged)
-        return;
+    // Its rows as the search read them give the set: a list of any length
+    // then shows what a save made of it, by the same reading by key.
+    if (m_statement.isEmpty() || m_count == 0 || ListRowsOfKeysStatement(m_statement, m_tiebreak, {}).isEmpty())
+        return false;
+    const int keyField = fieldIndex(m_tiebreak.section(QLatin1Char('.'), -1));
+    if (keyField < 0)
+        return false;
+    const QList<QVariantList> &rows = m_pages[0].rows;
+    QStringList keys;
+    keys.reserve(rows.size());
+    QSet<QString> seen;
+    for (const QVariantList &row : rows) {
+        const QString key = row.value(keyField).toString();
+        if (key.isEmpty() || seen.contains(key))
+            return false;
+        seen.insert(key);
+        keys << key;
+    }
+    m_keys = std::move(keys);
+    m_keyField = keyField;
+    m_rowWidth = int(rows.first().size());
+    m_paged = true;
+    return true;
+}
+
+bool MaintenanceListModel::RereadRows(bool sumsOffPath)
+{
+    if (!m_paged && !readWholeListByKey())
+        return false;
+    const bool offPath = sumsOffPath && m_hasAggregates && m_keys.size() > m_sumsOffPathFrom;
     // The rows shown and the sums under them read at one moment: another
     // station's save lands in both or in neither.
     QHash<int, Page> pages;
     std::optional<ListAggregates> counted;
+    // The pages shown last are read again; the others are dropped, to be
+    // read as stored when shown: a save costs a page or two, not every
+    // page kept for scrolling.
+    QList<int> shown = m_pages.keys();
+    std::sort(shown.begin(), shown.end(), [this](int a, int b) { return m_pages[a].used > m_pages[b].used; });
+    shown = shown.mid(0, kPagesReadAgain);
     InConsistentSnapshot([&] {
-        if (m_hasAggregates)
+        if (m_hasAggregates && !offPath)
             counted = ReadListAggregatesOfKeys(m_statement, m_tiebreak, m_keys, m_aggregateExpressions);
-        for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it) {
+        for (int number : std::as_const(shown)) {
+            const auto it = m_pages.constFind(number);
             Page page;
             page.rows = readPage(it.key(), false);
             page.used = it->used;
@@ -482,12 +532,51 @@ void MaintenanceListModel::RereadRows()
         }
     });
     m_pages = std::move(pages);
+    // A pass still reading an older moment is of no use now.
+    m_sumsPass.reset();
     if (counted) {
         m_aggregates = counted->values;
         m_aggregatedRows = counted->rows;
     }
+    if (offPath)
+        startSumsPass();
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    return true;
 }
+
+void MaintenanceListModel::startSumsPass()
+{
+    // The pages shown now are read again with the sums: until the pass ends
+    // they show the reading above, then the pass's one with its totals.
+    QHash<int, QStringList> pageKeys;
+    for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it)
+        pageKeys.insert(it.key(), m_keys.mid(qsizetype(it.key()) * kPageRows, kPageRows));
+    const quint64 pass = ++m_sumsPasses;
+    m_sumsPass = std::make_unique<ListSumsPass>(m_statement, m_tiebreak, m_keys, m_aggregateExpressions,
+                                                std::move(pageKeys), MainDb(), this, [this, pass] {
+                                                    if (m_sumsPass && pass == m_sumsPasses)
+                                                        takeSums();
+                                                });
+}
+
+void MaintenanceListModel::takeSums()
+{
+    const std::unique_ptr<ListSumsPass> pass = std::move(m_sumsPass);
+    ListSumsPass::Result &read = pass->Wait();
+    if (read.ok) {
+        for (auto it = read.pages.begin(); it != read.pages.end(); ++it) {
+            const auto kept = m_pages.find(it.key());
+            if (kept != m_pages.end())
+                kept->rows = rowsInKeyOrder(*it, m_keys.mid(qsizetype(it.key()) * kPageRows, kPageRows));
+        }
+        m_aggregates = read.sums.values;
+        m_aggregatedRows = read.sums.rows;
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+    if (m_sumsRead)
+        m_sumsRead(read.ok);
+}
+
 
 bool MaintenanceListModel::IsGone(int row) const
 {

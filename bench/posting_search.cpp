@@ -26,7 +26,15 @@
 // Once the list is shown (WAY "both" or "form"), the bench goes on through the
 // form: the move to rows spread over the list, each in a page not yet read
 // (the median and the slowest), "Imprimir" to the laid-out preview (its pages
-// and the peak memory after it). "Baixar Lote" over a long list is timed
+// and the peak memory after it). Then a save's re-read: what the form does
+// once a settlement made from the list has committed (the list kept as
+// searched, its kept rows read again, the set's count and sums read again off
+// the clerk's path for a long list): the time until the clerk has the form
+// back, the time until the totals are shown again, and the same re-read with
+// the sums read on the clerk's path as a list of up to 10,000 rows reads
+// them. "Imprimir" is timed once more right after a save, while the sums are
+// still being read. With WAY "both" each time is also given as a ratio
+// against the statement alone. "Baixar Lote" over a long list is timed
 // through its form by bench_settlement_batch.
 #include "app/data_module.h"
 #include "bench/search_timing.h"
@@ -34,7 +42,9 @@
 #include "common/db.h"
 #include "common/report/report_document.h"
 #include "common/report/report_preview.h"
+#include "common/sql.h"
 #include "finance/posting_form.h"
+#include "ledger/settlement_page.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,6 +56,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -190,6 +201,11 @@ int main(int argc, char *argv[])
         const int found = times.found;
         const double ma = times.alone;
         const double mc = times.clicked;
+        // A time as a ratio against the statement alone, when it was timed.
+        const auto ratioText = [&](double ms) {
+            return way == QLatin1String("both") && ma > 0 ? QStringLiteral(" (ratio %1)").arg(ms / ma, 0, 'f', 3)
+                                                          : QString();
+        };
         std::printf("postings of counterparties \"%s%%\", %d found, median of %d runs:\n", qPrintable(text), found,
                     runs);
         if (way != QLatin1String("form")) {
@@ -224,15 +240,67 @@ int main(int argc, char *argv[])
                         MedianOf(moves), slowest);
             form.SetRow(1);
 
+            // "Imprimir" to the laid-out preview: its time and pages.
             int pages = 0;
-            ReportPreview::SetInterceptor([&](const ReportDocument &doc) { pages = doc.pageCount(); });
-            QElapsedTimer p;
-            p.start();
-            form.B_IMPRIMIR->click();
-            const double printMs = p.nsecsElapsed() / 1e6;
-            ReportPreview::SetInterceptor({});
-            std::printf("  \"Imprimir\" to the laid-out preview:    %8.1f ms (%d pages)\n", printMs, pages);
+            const auto print = [&] {
+                ReportPreview::SetInterceptor([&](const ReportDocument &doc) { pages = doc.pageCount(); });
+                QElapsedTimer p;
+                p.start();
+                form.B_IMPRIMIR->click();
+                ReportPreview::SetInterceptor({});
+                return p.nsecsElapsed() / 1e6;
+            };
+            const double printMs = print();
+            std::printf("  \"Imprimir\" to the laid-out preview:    %8.1f ms (%d pages)%s\n", printMs, pages,
+                        qPrintable(ratioText(printMs)));
             std::printf("  peak memory of the process after it:   %8.1f MB\n", PeakMemoryMb());
+
+            // A save's re-read: a posting of the list changed as a
+            // settlement changes it, then what the form does after the
+            // settlement's commit.
+            MaintenanceListModel *model = form.ListModel();
+            const QString changed = model->SetKeys().value(found / 2);
+            const auto save = [&] {
+                RunSql(QStringLiteral("Update LAN Set VLR_BX = VLR_BX + 1, SLD = SLD - 1 Where ID_LAN = ")
+                       + SqlQuote(changed));
+                static_cast<SettlementHost &>(form).ArmFirstSearch();
+                form.B_PESQ->click();
+            };
+            QList<double> back;
+            QList<double> totals;
+            for (int i = 0; i < runs; ++i) {
+                QElapsedTimer s;
+                s.start();
+                save();
+                back << s.nsecsElapsed() / 1e6;
+                // Asleep until the pass's end is told: the bench takes no
+                // processor from the pass.
+                while (model->SumsPending())
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                totals << s.nsecsElapsed() / 1e6;
+            }
+            std::printf("  a save's re-read, form back:           %8.1f ms%s\n", MedianOf(back),
+                        qPrintable(ratioText(MedianOf(back))));
+            std::printf("  ... its totals shown again:            %8.1f ms%s\n", MedianOf(totals),
+                        qPrintable(ratioText(MedianOf(totals))));
+            std::printf("  A Pagar %s after the saves\n", qPrintable(form.LabelPAG->text()));
+            const qsizetype offPathFrom = model->SumsOffPathFrom();
+            model->SetSumsOffPathFrom(std::numeric_limits<qsizetype>::max());
+            QList<double> onPath;
+            for (int i = 0; i < runs; ++i) {
+                QElapsedTimer s;
+                s.start();
+                save();
+                onPath << s.nsecsElapsed() / 1e6;
+            }
+            model->SetSumsOffPathFrom(offPathFrom);
+            std::printf("  the same, sums on the clerk's path:    %8.1f ms%s\n", MedianOf(onPath),
+                        qPrintable(ratioText(MedianOf(onPath))));
+
+            save();
+            const double printAfterSaveMs = print();
+            std::printf("  \"Imprimir\" right after a save:         %8.1f ms (%d pages)%s\n", printAfterSaveMs, pages,
+                        qPrintable(ratioText(printAfterSaveMs)));
         }
         form.close();
         if (staleStatistics && rows > 0) {

@@ -584,6 +584,12 @@ void BillingDocumentForm::ListTotalsRead()
     LabelREC_L->setText(m_totals.settled.toGroupedText());
 }
 
+void BillingDocumentForm::ListTotalsPending()
+{
+    LabelREC->setText(kListTotalsPendingFigure);
+    LabelREC_L->setText(kListTotalsPendingFigure);
+}
+
 // --- the document on the screen -------------------------------------------------
 
 void BillingDocumentForm::ShowBalanceHint(const Amount &balance, const QString &kind)

@@ -206,6 +206,7 @@ public slots:
     void AtivarButoes() override;
     void DesativarButoes() override;
     void ListTotalsRead() override;
+    void ListTotalsPending() override;
     void B_ALTERARClick() override;
     void B_CANCELARClick() override;
     void B_NOVOClick() override;

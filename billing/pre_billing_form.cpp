@@ -542,6 +542,11 @@ void TFBOL_PRE_P::ListTotalsRead()
     LabelREC->setText(TotalSLD.toGroupedText());
 }
 
+void TFBOL_PRE_P::ListTotalsPending()
+{
+    LabelREC->setText(kListTotalsPendingFigure);
+}
+
 // --- showing a template -------------------------------------------------------
 
 void TFBOL_PRE_P::emptyPage()

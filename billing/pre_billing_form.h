@@ -85,6 +85,7 @@ public:
 public slots:
     void FormShow() override;
     void ListTotalsRead() override;
+    void ListTotalsPending() override;
     QStringList ListAggregates() const override;
     void B_NOVOClick() override;
     void B_ALTERARClick() override;

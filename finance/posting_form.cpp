@@ -534,6 +534,12 @@ void TFLAN::ListTotalsRead()
     DrawChart();
 }
 
+void TFLAN::ListTotalsPending()
+{
+    static_cast<PostingTotalsPanel *>(P_SALDOS)->ShowPending();
+    ClearChart();
+}
+
 QStringList TFLAN::ListAggregates() const
 {
     return PostingTotals::Aggregates();

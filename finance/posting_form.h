@@ -149,6 +149,7 @@ public slots:
     void RG_LOTClick();
     void LimparLista() override;
     void ListTotalsRead() override;
+    void ListTotalsPending() override;
     QStringList ListAggregates() const override;
     void B_PESQClick() override;
     void LabelVERCONTATOClick();

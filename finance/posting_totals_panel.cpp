@@ -60,6 +60,12 @@ void PostingTotalsPanel::Show(const PostingTotals &totals)
     show(LabelSLD_L, totals.settled());
 }
 
+void PostingTotalsPanel::ShowPending()
+{
+    for (QLabel *label : {LabelPAG, LabelREC, LabelSLD, LabelPAG_L, LabelREC_L, LabelSLD_L})
+        label->setText(kListTotalsPendingFigure);
+}
+
 void PostingTotalsPanel::CopyTo(const PostingTotals &totals, TFLAN_I &report)
 {
     report.QR_PAG = totals.toPay.toGroupedText();

@@ -29,6 +29,8 @@ public:
     // On screen the sums read like the list beside them: two decimals, no
     // dots between thousands.
     void Show(const PostingTotals &totals);
+    // The totals are being read again: each figure says so until Show.
+    void ShowPending();
     // The list's totals, into the printed list's summary, grouped in
     // thousands like the printed rows above them.
     static void CopyTo(const PostingTotals &totals, TFLAN_I &report);

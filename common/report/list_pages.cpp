@@ -398,7 +398,8 @@ QVariant AddedSums(const QVariant &a, const QVariant &b)
 } // namespace
 
 ListAggregates ReadListAggregatesOfKeys(const QString &statement, const QString &tiebreak, const QStringList &keys,
-                                        const QStringList &aggregates, const QSqlDatabase &db)
+                                        const QStringList &aggregates, const QSqlDatabase &db,
+                                        const std::function<bool()> &stop)
 {
     // Each group stays under the server's in_predicate_conversion_threshold;
     // a statement of a few groups keeps a long set to a few round trips
@@ -411,6 +412,8 @@ ListAggregates ReadListAggregatesOfKeys(const QString &statement, const QString 
         return total;
     }
     for (qsizetype at = 0; at < keys.size(); at += kGroupKeys * kGroupsPerStatement) {
+        if (stop && stop())
+            break;
         QStringList groups;
         const qsizetype end = qMin(keys.size(), at + kGroupKeys * kGroupsPerStatement);
         for (qsizetype g = at; g < end; g += kGroupKeys)

@@ -111,9 +111,11 @@ RowsOfKeys ReadRowsOfKeys(const QString &statement, const QString &tiebreak, con
 // nothing. The keys go in groups (as KeyedRowSource reads them), several
 // groups to a statement; the aggregates are sums of amounts, and the sums of
 // two statements are added exactly. Run it in one consistent snapshot for a
-// reading of one moment.
+// reading of one moment. `stop`, asked before each statement, ends the
+// reading early (what was read so far is returned).
 ListAggregates ReadListAggregatesOfKeys(const QString &statement, const QString &tiebreak, const QStringList &keys,
-                                        const QStringList &aggregates, const QSqlDatabase &db = MainDb());
+                                        const QStringList &aggregates, const QSqlDatabase &db = MainDb(),
+                                        const std::function<bool()> &stop = {});
 
 // The rows of a set of keys in the keys' order, read forward in groups by
 // key, once: what a report or an export reads of a long list. A key whose row

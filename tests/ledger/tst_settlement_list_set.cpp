@@ -14,6 +14,8 @@
 #include "ledger/settlement_page.h"
 #include "settlement_page_fixture.h"
 
+#include <QStatusBar>
+
 using namespace SettlementPageFixture;
 
 namespace {
@@ -36,12 +38,12 @@ QHash<QString, int> SettlementsByRecord(Book b)
     return counts;
 }
 
-// A fresh book of kDocuments records open for 10,00 each, its form listing
+// A fresh book of `documents` records open for 10,00 each, its form listing
 // the open ones.
-Opened OpenListOfOpen(Book book)
+Opened OpenListOfOpen(Book book, int documents = kDocuments)
 {
     Seed(book);
-    for (int i = 1; i <= kDocuments; ++i)
+    for (int i = 1; i <= documents; ++i)
         Insert(book, Key(i), QStringLiteral("10"), QStringLiteral("10"));
     Opened o = OpenBook(book);
     if (o.filter()->currentIndex() != 0)
@@ -69,6 +71,59 @@ QString RowSums(const Opened &o)
         if (!m->IsGone(r))
             t.add(v("VLR", r), v("SLD", r), v("VLR_BX", r));
     return QStringList{t.values.toSql(), t.balances.toSql(), t.settled.toSql()}.join(QLatin1Char('|'));
+}
+
+// The sums RowSums gives of the rows of `keys` as the server stores them now
+// (a row deleted adds nothing).
+QString StoredSums(Book book, const QStringList &keys)
+{
+    QStringList quoted;
+    for (const QString &k : keys)
+        quoted << SqlQuote(k);
+    const QString in = QStringLiteral(" In (") + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (IsPosting(book)) {
+        PostingTotals t;
+        for (const QString &row :
+             TestDatabase::Rows(QStringLiteral("Select Concat_WS('|', TIP, SLD, VLR_BX) From LAN Where ID_LAN") + in))
+            t.add(row.section(u'|', 0, 0), Amount::fromSql(row.section(u'|', 1, 1)),
+                  Amount::fromSql(row.section(u'|', 2, 2)));
+        return QStringList{t.toPay.toSql(), t.toReceive.toSql(), t.payments.toSql(), t.receipts.toSql()}.join(
+            QLatin1Char('|'));
+    }
+    ListTotals t;
+    for (const QString &row : TestDatabase::Rows(
+             QStringLiteral("Select Concat_WS('|', VLR, SLD, VLR_BX) From COB_CB Where ID_COB_CB") + in))
+        t.add(row.section(u'|', 0, 0), row.section(u'|', 1, 1), row.section(u'|', 2, 2));
+    return QStringList{t.values.toSql(), t.balances.toSql(), t.settled.toSql()}.join(QLatin1Char('|'));
+}
+
+// Rows of the list whose balance is not the stored one, or that show a
+// deleted record as still there, or a stored one as gone.
+QStringList RowsNotAsStored(const Opened &o)
+{
+    const QString table = RecordTable(o.book);
+    QHash<QString, QString> stored;
+    for (const QString &row : TestDatabase::Rows(QStringLiteral("Select Concat(ID_%1, '|', SLD) From %1").arg(table)))
+        stored.insert(row.section(u'|', 0, 0), Amount::fromSql(row.section(u'|', 1)).toSql());
+    const MaintenanceListModel *m = o->ListModel();
+    const QStringList keys = m->SetKeys();
+    QStringList wrong;
+    for (int r = 1; r <= m->DataRows(); ++r) {
+        const QString key = keys.value(r - 1);
+        const bool gone = m->IsGone(r);
+        const QString shown = gone ? QString() : ListedAmount(m->Value(QStringLiteral("SLD"), r)).toSql();
+        if (gone != !stored.contains(key) || (!gone && shown != stored.value(key)))
+            wrong << key + QLatin1Char(':') + (gone ? QStringLiteral("gone") : shown);
+    }
+    return wrong;
+}
+
+// The figure the panel shows first (what is to be paid or received).
+QString FirstPanelFigure(const Opened &o)
+{
+    if (IsPosting(o.book))
+        return o.lan->findChild<PostingTotalsPanel *>(QStringLiteral("P_SALDOS"))->LabelPAG->text();
+    return o.doc->LabelREC->text();
 }
 
 // The form's totals as RowSums gives them, after checking that its panel
@@ -119,6 +174,17 @@ QStringList PrintedFigures(const Opened &o)
     return {o.doc->ListValues().toGroupedText(), o.doc->ListBalances().toGroupedText()};
 }
 
+// "Baixa" undone on record `key`'s one settlement, the question answered yes.
+void UndoSettlementOf(Opened &o, ScriptedMessages &msgs, const QString &key)
+{
+    QVERIFY(SelectKey(o.get(), key));
+    SelectSettlement(o, TestDatabase::Scalar(QStringLiteral("Select ID_%1 From %1 Where ID_%2 = ")
+                                                 .arg(SettlementTable(o.book), RecordTable(o.book))
+                                             + SqlQuote(key)));
+    msgs.answer(true);
+    o.page->B_BAIXA_DESClick();
+}
+
 // The other station settles `settle` in full and deletes `remove`, both of `book`.
 void OtherStationChanges(Book book, const QStringList &settle, const QStringList &remove)
 {
@@ -156,6 +222,8 @@ private slots:
     void totalsFollowTheRows();
     void wholeListSummary_data();
     void wholeListSummary();
+    void ownSavesShowWhatIsStored_data();
+    void ownSavesShowWhatIsStored();
 
 private:
     std::unique_ptr<ScriptedMessages> m_msgs;
@@ -348,12 +416,7 @@ void TestSettlementListSet::totalsFollowTheRows()
     QCOMPARE(PanelSums(o), RowSums(o));
 
     // The undo searches again: the list is what is open now.
-    QVERIFY(SelectKey(o.get(), set.first()));
-    SelectSettlement(o, TestDatabase::Scalar(QStringLiteral("Select ID_%1 From %1 Where ID_%2 = ")
-                                                 .arg(SettlementTable(book), RecordTable(book))
-                                             + SqlQuote(set.first())));
-    m_msgs->answer(true);
-    o.page->B_BAIXA_DESClick();
+    UndoSettlementOf(o, *m_msgs, set.first());
     QCOMPARE(o->RowCount() - 1, kDocuments - 1);
     QCOMPARE(RowSums(o), sums("11990.00", "11990.00", "0.00"));
     QCOMPARE(PanelSums(o), RowSums(o));
@@ -458,6 +521,97 @@ void TestSettlementListSet::wholeListSummary()
     QCOMPARE(m_msgs->lastText(), summary);
     QCOMPARE(m_msgs->shown().last().icon, refused ? MessageIcon::Warning : MessageIcon::Information);
     QCOMPARE(m_msgs->shown().size(), refused ? 2 : 1);
+}
+
+void TestSettlementListSet::ownSavesShowWhatIsStored_data()
+{
+    QTest::addColumn<Book>("book");
+    QTest::addColumn<int>("documents");
+    QTest::addColumn<int>("sumsOffPathFrom"); // 0: the model's own
+    QTest::newRow("company slip, read whole") << Book::CompanySlip << 40 << 0;
+    QTest::newRow("debit, read whole") << Book::Debit << 40 << 0;
+    QTest::newRow("credit, read whole") << Book::Credit << 40 << 0;
+    QTest::newRow("company slip, long, sums off the path") << Book::CompanySlip << 1200 << 600;
+    QTest::newRow("debit, long, sums off the path") << Book::Debit << 1200 << 600;
+}
+
+// A clerk's own saves made from a list, short (read whole) or long (its sums
+// read again by a pass of their own), while another station settles and
+// deletes records of it: after a settlement, an undo and "Baixar Lote" the
+// rows, the panel and the print show what is stored for the set; the set
+// stays the search's.
+void TestSettlementListSet::ownSavesShowWhatIsStored()
+{
+    QFETCH(Book, book);
+    QFETCH(int, documents);
+    QFETCH(int, sumsOffPathFrom);
+    const bool offPath = sumsOffPathFrom > 0;
+    Opened o = OpenListOfOpen(book, documents);
+    MaintenanceListModel *model = o->ListModel();
+    if (offPath)
+        model->SetSumsOffPathFrom(sumsOffPathFrom);
+    QCOMPARE(model->Paged(), documents > MaintenanceListModel::kPageRows);
+    QStringList set = model->SetKeys();
+    QCOMPARE(set.size(), documents);
+    // Where the other station works: below the rows the grid shows.
+    const int far = documents / 2;
+    const auto followsTheStore = [&](const char *step) {
+        QVERIFY2(!model->SumsPending(), step);
+        QCOMPARE(RowsNotAsStored(o), QStringList{});
+        QCOMPARE(RowSums(o), StoredSums(book, set));
+        QCOMPARE(PanelSums(o), StoredSums(book, set));
+    };
+
+    // A settlement: the list stays as searched, its rows and totals as stored.
+    OtherStationChanges(book, {set.at(far)}, {set.at(far + 5)});
+    Settle(o, set.first());
+    QCOMPARE(m_msgs->texts(), QStringList{});
+    QCOMPARE(o->RowCount() - 1, documents);
+    QCOMPARE(model->SumsPending(), offPath);
+    if (offPath) {
+        // The clerk has the form while the sums are read: the panel says so,
+        // then shows them once the pass ends.
+        QCOMPARE(FirstPanelFigure(o), kListTotalsPendingFigure);
+        QTRY_VERIFY(!model->SumsPending());
+    }
+    followsTheStore("settled");
+    QVERIFY(model->IsGone(far + 6));
+
+    // The undo searches again: the set is what is open now.
+    UndoSettlementOf(o, *m_msgs, set.first());
+    set = model->SetKeys();
+    QCOMPARE(set.size(), documents - 2);
+    followsTheStore("undone");
+
+    // "Baixar Lote" on the list made stale again.
+    OtherStationChanges(book, {set.at(far + 10)}, {set.at(far + 11)});
+    StartWholeList(o, set.at(1));
+    m_msgs->clear();
+    TypeAndSave(o);
+    QCOMPARE(m_msgs->shown().size(), 1);
+    QCOMPARE(m_msgs->shown().last().icon, MessageIcon::Information);
+    QCOMPARE(o->RowCount() - 1, documents - 2);
+    if (!offPath) {
+        followsTheStore("settled as a whole list");
+        QCOMPARE(model->AggregatedRows(), qint64(documents - 3));
+    } else {
+        QVERIFY(model->SumsPending());
+        QCOMPARE(FirstPanelFigure(o), kListTotalsPendingFigure);
+        QCOMPARE(o->Status->currentMessage(), kListTotalsPendingText);
+    }
+
+    // Printed after another station's change (on a long list while the pass
+    // of its sums still runs: the print reads them itself): the print, the
+    // panel and the rows tell one reading.
+    OtherStationChanges(book, {}, {set.at(far + 12)});
+    const ReportDocument printed = Print(o.get());
+    QVERIFY(printed.pageCount() >= 1);
+    followsTheStore("printed");
+    QVERIFY(o->Status->currentMessage() != kListTotalsPendingText);
+    QCOMPARE(model->AggregatedRows(), qint64(documents - 4));
+    const QStringList texts = LastPageTexts(printed);
+    for (const QString &figure : PrintedFigures(o))
+        QVERIFY2(texts.contains(figure), qPrintable(figure + QStringLiteral(" not in ") + texts.join(u'|')));
 }
 
 QTEST_MAIN(TestSettlementListSet)

@@ -136,9 +136,11 @@ void TestSettlementPageKinds::alreadySettledAndListKept()
 {
     QFETCH(Book, book);
     Opened o = OpenWithRecords(book, {QStringLiteral("100"), QStringLiteral("80")});
-    // A first settlement leaves the list as searched; the document shown is reloaded.
+    // A first settlement leaves the list as searched, its row showing the
+    // balance now stored; the document shown is reloaded.
     Settle(o, QStringLiteral("000001"), QStringLiteral("30,00"));
-    QCOMPARE(o->Cell(6, 1), QStringLiteral("100,00"));
+    QCOMPARE(ListedKeys(o.get()), (QStringList{QStringLiteral("000001"), QStringLiteral("000002")}));
+    QCOMPARE(o->Cell(6, 1), QStringLiteral("70,00"));
     QCOMPARE(o->AmountField(QStringLiteral("EditSLD"))->Value().toText(), QStringLiteral("70,00"));
     QCOMPARE(SettlementKeys(o).size(), 1);
     // A later one searches again: settled in full, the document leaves "Em Aberto".

@@ -1,0 +1,57 @@
+#include "list_sums_pass.h"
+
+#include <QThread>
+
+ListSumsPass::ListSumsPass(QString statement, QString tiebreak, QStringList keys, QStringList aggregates,
+                           QHash<int, QStringList> pageKeys, const QSqlDatabase &of, QObject *context,
+                           std::function<void()> finished)
+    : m_statement(std::move(statement))
+    , m_tiebreak(std::move(tiebreak))
+    , m_keys(std::move(keys))
+    , m_aggregates(std::move(aggregates))
+    , m_pageKeys(std::move(pageKeys))
+    , m_of(of)
+{
+    m_thread.reset(QThread::create([this] { run(); }));
+    // Queued to the context's thread: delivered there once the reading has
+    // ended, dropped with the context.
+    QObject::connect(m_thread.get(), &QThread::finished, context, std::move(finished), Qt::QueuedConnection);
+    m_thread->start();
+}
+
+ListSumsPass::~ListSumsPass()
+{
+    m_stop = true;
+    m_thread->wait();
+}
+
+ListSumsPass::Result &ListSumsPass::Wait()
+{
+    m_thread->wait();
+    return m_result;
+}
+
+void ListSumsPass::run()
+{
+    // Nothing thrown leaves the thread: a failure is the result.
+    try {
+        // The connection belongs to this thread and goes with it; its
+        // transaction begins with the first reading, so every statement
+        // below sees the same committed rows.
+        BatchConnection own(m_of);
+        const QSqlDatabase db = own.db();
+        InConsistentSnapshot(
+            [&] {
+                m_result.sums = ReadListAggregatesOfKeys(m_statement, m_tiebreak, m_keys, m_aggregates, db,
+                                                         [this] { return m_stop.load(); });
+                for (auto it = m_pageKeys.cbegin(); it != m_pageKeys.cend() && !m_stop; ++it)
+                    m_result.pages.insert(it.key(), ReadRowsOfKeys(m_statement, m_tiebreak, it.value(), db));
+            },
+            db);
+        m_result.ok = !m_stop;
+    } catch (const DbError &e) {
+        m_result.error = e.sentence();
+    } catch (const std::exception &e) {
+        m_result.error = QString::fromLocal8Bit(e.what());
+    }
+}

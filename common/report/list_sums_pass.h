@@ -1,0 +1,55 @@
+#pragma once
+// The count and sums of a long list's set read again away from the clerk's
+// path: on a connection and a thread of their own, with the rows of the
+// pages the list keeps, all in one consistent snapshot, so the totals and
+// the rows shown with them tell one reading. The form stays usable while the
+// pass runs; what asks for the totals (a print) waits for it.
+#include "common/db.h"
+#include "list_pages.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QThread;
+
+class ListSumsPass {
+public:
+    struct Result {
+        bool ok = false;
+        QString error;                // what the server said, when not ok
+        ListAggregates sums;          // the set's count and aggregates as stored
+        QHash<int, RowsOfKeys> pages; // the rows of each page asked for, by page number
+    };
+    // Starts reading the count and `aggregates` of the rows of `keys`
+    // (ReadListAggregatesOfKeys) and the rows of each of `pageKeys`, on a
+    // connection of its own to the server and database of `of`.
+    // `finished` runs on the thread of `context` once the pass has ended,
+    // unless the pass is gone by then.
+    ListSumsPass(QString statement, QString tiebreak, QStringList keys, QStringList aggregates,
+                 QHash<int, QStringList> pageKeys, const QSqlDatabase &of, QObject *context,
+                 std::function<void()> finished);
+    // Stops the reading at its next statement and waits for it.
+    ~ListSumsPass();
+    ListSumsPass(const ListSumsPass &) = delete;
+    ListSumsPass &operator=(const ListSumsPass &) = delete;
+
+    // Waits for the pass to end, then its result.
+    Result &Wait();
+
+private:
+    void run();
+    QString m_statement;
+    QString m_tiebreak;
+    QStringList m_keys;
+    QStringList m_aggregates;
+    QHash<int, QStringList> m_pageKeys;
+    QSqlDatabase m_of; // its name alone is read by the pass's thread
+    Result m_result;
+    std::atomic<bool> m_stop{false};
+    std::unique_ptr<QThread> m_thread;
+};
