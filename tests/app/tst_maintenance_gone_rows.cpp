@@ -139,7 +139,7 @@ void TestMaintenanceGoneRows::commandsOnAGoneRow()
     }
     // After a save the kept rows are read again; the page not yet read is
     // read as it comes into view.
-    form->RereadListedRows();
+    form->RereadListedRows(true);
     form->SetRow(place);
     QCoreApplication::processEvents();
     FitColumnsNow(form->G_LISTA);
