@@ -99,8 +99,9 @@ void TestSheetDates::dateColumnsAreDateCells_data()
     const bool text = true;
     const bool read = false;
     QTest::newRow("bank statement") << make<TFFIN_C5>() << -1 << text << QStringList{"Vencimento", "Baixa"};
-    QTest::newRow("cash flow, analytic") << make<TFFIN_C7>() << 0 << text << QStringList{"Vencimento"};
-    QTest::newRow("cash flow, synthetic") << make<TFFIN_C7>() << 1 << text << QStringList{"Vencimento"};
+    QTest::newRow("cash flow, open") << make<TFFIN_C7>() << 0 << text << QStringList{"Vencimento"};
+    // A settled flow lists its rows on their settlement day, headed as printed.
+    QTest::newRow("cash flow, settled") << make<TFFIN_C7>() << 1 << text << QStringList{"Baixa"};
     QTest::newRow("payables") << make<TFFIN_C1>() << -1 << read << QStringList{"Vencimento"};
     QTest::newRow("payments") << make<TFFIN_C2>() << -1 << read << QStringList{"Vencimento", "Data Baixa"};
     QTest::newRow("daily closing") << registered("TFFECHDIA_C") << -1 << read << QStringList{"Data"};
