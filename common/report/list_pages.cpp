@@ -567,8 +567,9 @@ bool KeyedRowSource::next()
 
 int KeyedRowSource::indexOf(const QString &field) const
 {
-    const QString upper = field.toUpper();
-    const auto cached = m_index.constFind(upper);
+    // A report asks every row for the same few names, spelled alike each
+    // time: they are looked up as asked, with no upper-cased copy a cell.
+    const auto cached = m_index.constFind(field);
     if (cached != m_index.constEnd())
         return *cached;
     int found = -1;
@@ -577,7 +578,7 @@ int KeyedRowSource::indexOf(const QString &field) const
             found = i;
             break;
         }
-    m_index.insert(upper, found);
+    m_index.insert(field, found);
     return found;
 }
 
