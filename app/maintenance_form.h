@@ -421,6 +421,17 @@ public:
     // DbError; nothing changes then. False when nothing was read again (a
     // list not filled from a statement, or whose rows have no key).
     bool RereadRows(bool sumsOffPath = false);
+    // The set's rows as now stored for a print, read forward by key and
+    // summed as they are read (the aggregates of the search), with the rows
+    // of the pages shown last kept as they go by: one reading of the set
+    // for the print, its totals and the list. Null when the set cannot be
+    // read so (no aggregates, no key, or a sum the rows cannot make): the
+    // caller reads it again with RereadRows first.
+    std::unique_ptr<KeyedRowSource> SummedSetRows();
+    // Takes the count, sums and kept pages of `rows` (from SummedSetRows)
+    // once it has read every row, as RereadRows takes its reading. False,
+    // with nothing taken, when it has not.
+    bool TakeReading(const KeyedRowSource &rows);
     // Whether a pass started by RereadRows is still reading the set's sums.
     bool SumsPending() const { return bool(m_sumsPass); }
     // Runs once a pass of RereadRows has ended: true when the sums and the
@@ -477,6 +488,7 @@ private:
     // when its rows have no unique key of their own.
     bool readWholeListByKey();
     void startSumsPass();
+    QList<int> shownPages() const; // the kPagesReadAgain pages shown last
     void takeSums();
     std::function<QColor(int row)> m_rowColour;
 

@@ -513,12 +513,8 @@ bool MaintenanceListModel::RereadRows(bool sumsOffPath)
     // station's save lands in both or in neither.
     QHash<int, Page> pages;
     std::optional<ListAggregates> counted;
-    // The pages shown last are read again; the others are dropped, to be
-    // read as stored when shown: a save costs a page or two, not every
-    // page kept for scrolling.
-    QList<int> shown = m_pages.keys();
-    std::sort(shown.begin(), shown.end(), [this](int a, int b) { return m_pages[a].used > m_pages[b].used; });
-    shown = shown.mid(0, kPagesReadAgain);
+    // A save costs a page or two, not every page kept for scrolling.
+    const QList<int> shown = shownPages();
     InConsistentSnapshot([&] {
         if (m_hasAggregates && !offPath)
             counted = ReadListAggregatesOfKeys(m_statement, m_tiebreak, m_keys, m_aggregateExpressions);
@@ -542,6 +538,57 @@ bool MaintenanceListModel::RereadRows(bool sumsOffPath)
         startSumsPass();
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     return true;
+}
+
+std::unique_ptr<KeyedRowSource> MaintenanceListModel::SummedSetRows()
+{
+    if (!m_hasAggregates || m_statement.isEmpty() || (!m_paged && !readWholeListByKey()))
+        return nullptr;
+    auto rows = std::make_unique<KeyedRowSource>(m_statement, m_tiebreak, m_keys);
+    if (!rows->SumAlong(m_aggregateExpressions))
+        return nullptr;
+    for (int number : shownPages())
+        rows->KeepRows(qsizetype(number) * kPageRows, kPageRows);
+    return rows;
+}
+
+bool MaintenanceListModel::TakeReading(const KeyedRowSource &rows)
+{
+    const std::optional<ListAggregates> sums = rows.Sums();
+    if (!sums)
+        return false;
+    QHash<int, Page> pages;
+    for (int number : shownPages()) {
+        Page page;
+        const qsizetype from = qsizetype(number) * kPageRows;
+        const qsizetype end = qMin(m_keys.size(), from + kPageRows);
+        page.rows.reserve(end - from);
+        for (qsizetype at = from; at < end; ++at) {
+            QVariantList row = rows.KeptRows().value(at);
+            if (m_rowWidth > 0 && row.size() > m_rowWidth)
+                row.resize(m_rowWidth);
+            page.rows.append(std::move(row));
+        }
+        page.used = m_pages.value(number).used;
+        pages.insert(number, std::move(page));
+    }
+    m_pages = std::move(pages);
+    // A pass still reading an older moment is of no use now.
+    m_sumsPass.reset();
+    m_aggregates = sums->values;
+    m_aggregatedRows = sums->rows;
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    return true;
+}
+
+QList<int> MaintenanceListModel::shownPages() const
+{
+    // The pages shown last are read again; the others are dropped, to be
+    // read as stored when shown.
+    QList<int> shown = m_pages.keys();
+    std::sort(shown.begin(), shown.end(),
+              [this](int a, int b) { return m_pages.value(a).used > m_pages.value(b).used; });
+    return shown.mid(0, kPagesReadAgain);
 }
 
 void MaintenanceListModel::startSumsPass()

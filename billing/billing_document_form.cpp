@@ -536,9 +536,11 @@ QString BillingDocumentForm::PrintSubtitle() const
 
 void BillingDocumentForm::PreviewSlipList(const QString &reportFormName, TFBOL_ASS_I &report)
 {
-    // Set once the rows are handed over: a long list's totals are read again with them.
-    PreviewListRows(reportFormName, [&](RowSource &rows) {
+    // Set once the rows are read: the totals are read with them.
+    report.RowsRead1 = [this, &report] {
         report.Totals1 = {{QStringLiteral("VLR"), m_totals.values}, {QStringLiteral("SLD"), m_totals.balances}};
+    };
+    PreviewListRows(reportFormName, [&](RowSource &rows) {
         TFBOL_ASS_I::Preview(report.MOD_01(rows));
     });
 }

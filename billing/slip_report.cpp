@@ -575,7 +575,8 @@ ReportDocument TFBOL_ASS_I::MOD_01(RowSource &rows) const
     list.Columns = SlipListColumns(QStringLiteral("ID_COB_CB"));
     list.Columns[1].field = PayerColumn1;
     AddSlipListTotals(list);
-    list.ReadTotals = Totals1;
+    list.RowsRead = RowsRead1;
+    list.ReadTotals = [this] { return Totals1; };
     return list.MOD_01(rows);
 }
 

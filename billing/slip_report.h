@@ -190,6 +190,9 @@ public:
     // The value and balance sums ("VLR", "SLD") as the form's list read
     // them; empty: the sums of the rows printed.
     QHash<QString, Amount> Totals1;
+    // Runs once every row is read, before the totals are printed: a list
+    // summed as it is read fills Totals1 here.
+    std::function<void()> RowsRead1;
 
     // `MOD_03`.
     ReceiptLabels Receipt;

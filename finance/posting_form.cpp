@@ -734,10 +734,9 @@ void TFLAN::PrintList()
     report.RODAPE = described.RODAPE;
     report.EditLOGO = described.EditLOGO;
     report.EditLOGOStretch = described.EditLOGOStretch;
-    // The totals as read with the rows the report prints (a long list's are
-    // read again first), the panel's too.
+    // The totals as read with the rows the report prints, the panel's too.
+    report.RowsRead = [this, &report] { PostingTotalsPanel::CopyTo(m_totals, report); };
     PreviewListRows(QString::fromLatin1(TFLAN_I::Name), [&](RowSource &rows) {
-        PostingTotalsPanel::CopyTo(m_totals, report);
         report.PreviewMOD_01(rows, this);
     });
 }

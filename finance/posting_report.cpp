@@ -37,12 +37,14 @@ ReportDocument TFLAN_I::MOD_01(RowSource &rows) const
     list.EditLOGOStretch = EditLOGOStretch;
     list.Columns = Columns();
     const double width = list.Page.printableRect().width();
-    const QList<QPair<QString, QString>> totals = {
-        {QStringLiteral("A Pagar:"), QR_PAG},        {QStringLiteral("A Receber:"), QR_REC},
-        {QStringLiteral("Em Aberto:"), QR_SLD},      {QStringLiteral("Pagamentos:"), QRPAG_L},
-        {QStringLiteral("Recebimentos:"), QRREC_L},  {QStringLiteral("Liquidados:"), QRSLD_L},
-    };
-    list.SummaryExtra = [width, totals](Band &summary) {
+    list.RowsRead = RowsRead;
+    // The totals are taken when the summary is laid out, after RowsRead.
+    list.SummaryExtra = [this, width](Band &summary) {
+        const QList<QPair<QString, QString>> totals = {
+            {QStringLiteral("A Pagar:"), QR_PAG},        {QStringLiteral("A Receber:"), QR_REC},
+            {QStringLiteral("Em Aberto:"), QR_SLD},      {QStringLiteral("Pagamentos:"), QRPAG_L},
+            {QStringLiteral("Recebimentos:"), QRREC_L},  {QStringLiteral("Liquidados:"), QRSLD_L},
+        };
         // Two rows of three captions, each dotted out to its total.
         const TextStyle caption = TextStyle::Make(8, false);
         const TextStyle value = TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop);

@@ -26,6 +26,9 @@ public:
     QImage EditLOGO;
     bool EditLOGOStretch = false;
     // The six totals as shown ("1234,56").
+    // Runs once every row is read, before the totals are printed: a list
+    // summed as it is read fills them here.
+    std::function<void()> RowsRead;
     QString QR_PAG;  // A Pagar
     QString QR_REC;  // A Receber
     QString QR_SLD;  // Em Aberto

@@ -359,15 +359,16 @@ QStringList ReadListKeys(const QString &statement, const QString &tiebreak, cons
     return KeysOf(ListKeyStatement(statement, tiebreak, false), db);
 }
 
-RowsOfKeys ReadRowsOfKeys(const QString &statement, const QString &tiebreak, const QStringList &keys,
-                          const QSqlDatabase &db)
+namespace {
+
+RowsOfKeys ReadRowsOfKeysSql(const QString &sql, qsizetype keys, const QSqlDatabase &db)
 {
-    QSqlQuery q = RunSql(ListRowsOfKeysStatement(statement, tiebreak, keys), db);
+    QSqlQuery q = RunSql(sql, db);
     RowsOfKeys result;
     result.record = q.record();
     const int fields = result.record.count();
     const int keyField = fields - 1;
-    result.rows.reserve(keys.size());
+    result.rows.reserve(keys);
     while (q.next()) {
         QVariantList row;
         row.reserve(fields);
@@ -377,6 +378,31 @@ RowsOfKeys ReadRowsOfKeys(const QString &statement, const QString &tiebreak, con
         result.rows.insert(key, std::move(row));
     }
     return result;
+}
+
+// The term of an aggregate "Sum(term)"; empty for any other aggregate.
+QString SummedTerm(const QString &aggregate)
+{
+    const QString a = aggregate.trimmed();
+    if (!a.startsWith(QLatin1String("Sum("), Qt::CaseInsensitive) || !a.endsWith(QLatin1Char(')')))
+        return {};
+    // "Sum(a) + Sum(b)" is not one sum: the first parenthesis must close last.
+    int depth = 0;
+    for (qsizetype i = 3; i < a.size(); ++i) {
+        if (a.at(i) == QLatin1Char('('))
+            ++depth;
+        else if (a.at(i) == QLatin1Char(')') && --depth == 0 && i != a.size() - 1)
+            return {};
+    }
+    return a.mid(4, a.size() - 5).trimmed();
+}
+
+} // namespace
+
+RowsOfKeys ReadRowsOfKeys(const QString &statement, const QString &tiebreak, const QStringList &keys,
+                          const QSqlDatabase &db)
+{
+    return ReadRowsOfKeysSql(ListRowsOfKeysStatement(statement, tiebreak, keys), keys.size(), db);
 }
 
 namespace {
@@ -441,18 +467,87 @@ KeyedRowSource::KeyedRowSource(QString statement, QString tiebreak, QStringList 
     m_group.record = RunSql(ListRowsOfKeysStatement(m_statement, m_tiebreak, {}), m_db).record();
 }
 
+QString KeyedRowSource::rowsStatement(const QStringList &keys) const
+{
+    const QString rows = ListRowsOfKeysStatement(m_statement, m_tiebreak, keys);
+    if (m_terms.isEmpty())
+        return rows;
+    // The terms are over the statement's columns by their names, as the
+    // server's own sums read them; the key stays the last column.
+    QString sql = QStringLiteral("Select LISTA_LINHA.*");
+    for (qsizetype i = 0; i < m_terms.size(); ++i)
+        sql += QStringLiteral(", (") + m_terms.at(i) + QStringLiteral(") As LISTA_SOMA_") + QString::number(i + 1);
+    return sql + QStringLiteral(", LISTA_LINHA.") + kListKeyField + QStringLiteral("\nFrom (") + rows
+           + QStringLiteral(") LISTA_LINHA");
+}
+
+bool KeyedRowSource::SumAlong(const QStringList &aggregates)
+{
+    QStringList terms;
+    for (const QString &a : aggregates) {
+        const QString term = SummedTerm(a);
+        if (term.isEmpty())
+            return false;
+        terms << term;
+    }
+    m_terms = std::move(terms);
+    m_group.record = RunSql(rowsStatement({}), m_db).record();
+    m_firstTerm = m_group.record.count() - 1 - int(m_terms.size());
+    m_index.clear();
+    m_summedRows = 0;
+    m_termSums = QList<Amount>(m_terms.size());
+    m_summed = QList<bool>(m_terms.size(), false);
+    return true;
+}
+
+void KeyedRowSource::addToSums()
+{
+    ++m_summedRows;
+    for (qsizetype t = 0; t < m_terms.size(); ++t) {
+        const QVariant v = m_row->value(m_firstTerm + t);
+        if (v.isNull())
+            continue;
+        const std::optional<Amount> a = Amount::tryFromSql(v.toString().trimmed());
+        if (!a) {
+            m_sumsSound = false;
+            continue;
+        }
+        m_termSums[t] += *a;
+        m_summed[t] = true;
+    }
+}
+
+std::optional<ListAggregates> KeyedRowSource::Sums() const
+{
+    if (m_terms.isEmpty() || !m_sumsSound || m_at < m_keys.size())
+        return std::nullopt;
+    ListAggregates sums;
+    sums.rows = m_summedRows;
+    for (qsizetype t = 0; t < m_terms.size(); ++t)
+        sums.values << (m_summed.at(t) ? QVariant(m_termSums.at(t).toSql()) : QVariant());
+    return sums;
+}
+
+void KeyedRowSource::KeepRows(qsizetype from, qsizetype count)
+{
+    m_keep.append({from, from + count});
+}
+
 bool KeyedRowSource::next()
 {
     m_row = nullptr;
     if (m_at + 1 >= m_keys.size()) {
+        const bool first = m_at < m_keys.size();
         m_at = m_keys.size();
+        if (first && m_ended)
+            m_ended();
         return false;
     }
     ++m_at;
     if (m_at >= m_groupEnd) {
         const qsizetype n = qMin<qsizetype>(m_groupRows, m_keys.size() - m_at);
         m_group.rows.clear();
-        m_group = ReadRowsOfKeys(m_statement, m_tiebreak, m_keys.mid(m_at, n), m_db);
+        m_group = ReadRowsOfKeysSql(rowsStatement(m_keys.mid(m_at, n)), n, m_db);
         m_index.clear();
         m_groupEnd = m_at + n;
         ++m_groupsRead;
@@ -460,13 +555,21 @@ bool KeyedRowSource::next()
     const auto found = m_group.rows.constFind(m_keys.at(m_at));
     if (found != m_group.rows.constEnd())
         m_row = &*found;
+    if (m_row && !m_terms.isEmpty())
+        addToSums();
+    for (const auto &[from, end] : std::as_const(m_keep))
+        if (m_at >= from && m_at < end) {
+            m_kept.insert(m_at, m_row ? *m_row : QVariantList());
+            break;
+        }
     return true;
 }
 
 int KeyedRowSource::indexOf(const QString &field) const
 {
-    const QString upper = field.toUpper();
-    const auto cached = m_index.constFind(upper);
+    // A report asks every row for the same few names, spelled alike each
+    // time: they are looked up as asked, with no upper-cased copy a cell.
+    const auto cached = m_index.constFind(field);
     if (cached != m_index.constEnd())
         return *cached;
     int found = -1;
@@ -475,7 +578,7 @@ int KeyedRowSource::indexOf(const QString &field) const
             found = i;
             break;
         }
-    m_index.insert(upper, found);
+    m_index.insert(field, found);
     return found;
 }
 

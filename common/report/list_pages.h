@@ -5,6 +5,7 @@
 // sums; the rows are then read by those keys, a page at a time, so every row
 // of the set is shown once whatever other stations write meanwhile, and any
 // page costs one read by key, never a read and sort of the rows before it.
+#include "common/amount.h"
 #include "common/db.h"
 #include "row_source.h"
 
@@ -17,6 +18,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // `statement` with its order made total by `tiebreak` (a unique column, such
 // as "LAN.ID_LAN"), limited to `rows` rows from `offset` (0-based). Empty when
@@ -128,6 +130,24 @@ public:
     // list's table is then read whole for every group.
     KeyedRowSource(QString statement, QString tiebreak, QStringList keys, int groupRows = 500,
                    QSqlDatabase db = MainDb());
+    // Sums `aggregates` (each "Sum(term)" over the statement's columns, as
+    // ReadListAggregatesOfKeys takes them) over the rows as they are read:
+    // each group's statement brings every row's terms beside its columns,
+    // added exactly as Amounts, so the set is read once for its rows and
+    // their totals. False (and nothing summed) when an aggregate is not a
+    // sum. Called before the first row.
+    bool SumAlong(const QStringList &aggregates);
+    // The count and sums of the rows read (a gone row counts nothing), as
+    // ReadListAggregatesOfKeys gives them, once every row is read; empty
+    // before that, without SumAlong, or when a term was not an amount.
+    std::optional<ListAggregates> Sums() const;
+    // Keeps the rows at `count` positions from `from` (0-based, in the keys'
+    // order) as they go by: KeptRows() gives them by position, a gone one as
+    // an empty list.
+    void KeepRows(qsizetype from, qsizetype count);
+    const QHash<qsizetype, QVariantList> &KeptRows() const { return m_kept; }
+    // Runs once, when next() first finds no further row.
+    void OnEnd(std::function<void()> ended) { m_ended = std::move(ended); }
     bool next() override;
     QVariant value(const QString &field) const override;
     bool hasField(const QString &field) const override;
@@ -150,4 +170,15 @@ private:
     qsizetype m_groupEnd = 0;
     const QVariantList *m_row = nullptr;
     int m_groupsRead = 0;
+    QString rowsStatement(const QStringList &keys) const;
+    void addToSums();
+    QStringList m_terms;  // the per-row terms of the sums, read as the last columns but the key
+    int m_firstTerm = -1; // their first column in a row
+    qint64 m_summedRows = 0;
+    QList<Amount> m_termSums;
+    QList<bool> m_summed; // whether a term had a value (a sum of none is Null)
+    bool m_sumsSound = true;
+    QList<QPair<qsizetype, qsizetype>> m_keep;
+    QHash<qsizetype, QVariantList> m_kept;
+    std::function<void()> m_ended;
 };

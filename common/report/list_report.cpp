@@ -239,6 +239,9 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
         report.detail(line);
     }
 
+    if (RowsRead)
+        RowsRead();
+    const QHash<QString, Amount> readTotals = ReadTotals ? ReadTotals() : QHash<QString, Amount>();
     Band summary(kPageSummaryHeight);
     summary.line(QPointF(0, 1), QPointF(width, 1), 0.2);
     const QString caption = QString::fromUtf8(CountCaption);
@@ -252,7 +255,7 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
             TextStyle s = heading;
             s.alignment = Columns[i].alignment | Qt::AlignTop;
             s.whole = true;
-            const Amount total = ReadTotals.value(TotalFields[t], totals[t]);
+            const Amount total = readTotals.value(TotalFields[t], totals[t]);
             summary.text(QRectF(spans[i].first + kCellPadding, 3, spans[i].second - 2 * kCellPadding, 4.5),
                          Columns[i].format.apply(QVariant(total.toSql())), s);
             break;

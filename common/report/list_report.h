@@ -104,7 +104,12 @@ public:
     // Sums of TotalFields read with the list the form shows (the totals
     // beside it), printed instead of the printed rows' sums: the print and
     // the screen tell one reading. A field not here is summed from the rows.
-    QHash<QString, Amount> ReadTotals;
+    // Asked once every row is read (after RowsRead).
+    std::function<QHash<QString, Amount>()> ReadTotals;
+    // Runs once every row is read, before the summary is laid out: totals
+    // summed as the rows are read are complete only then, so a form copies
+    // what its summary shows here, never before the first row.
+    std::function<void()> RowsRead;
     // Which lines "Quantidade de Registros Listados:" counts; unset: every
     // line. A list that lays out lines of its own between the records
     // (balances, blanks, totals) counts only the records.

@@ -82,7 +82,24 @@ public:
         MaintenanceForm::MontarLista();
         totals = ListModel()->HasAggregates() ? ListTotals::FromAggregates(ListModel()->Aggregates()) : ListTotals();
     }
+    void ListTotalsRead() override
+    {
+        totals = ListModel()->HasAggregates() ? ListTotals::FromAggregates(ListModel()->Aggregates()) : ListTotals();
+    }
+    // With `duringPrint` (run as each row is laid out), the printed list
+    // shows and sums the values too.
+    void ConfigureReport(ListReport &report) const override
+    {
+        MaintenanceForm::ConfigureReport(report);
+        if (!duringPrint)
+            return;
+        report.Columns << ListColumn{QStringLiteral("VLR"), QStringLiteral("Valor"), 30, FieldFormat::money(),
+                                     Qt::AlignRight};
+        report.TotalFields = {QStringLiteral("VLR")};
+        report.DetailExtra = [this](Band &, const RowSource &row) { duringPrint(row); };
+    }
     ListTotals totals;
+    std::function<void(const RowSource &row)> duringPrint;
 };
 
 QStringList GridKeys(const MaintenanceForm &form)
@@ -113,6 +130,8 @@ private slots:
     void keyStatements_data();
     void keyStatements();
     void setSumsReadAgainByKey();
+    void rowsSummedAsTheyAreRead();
+    void printSumsTheRowsItPrints();
     void rowsByKeyReadThroughThePrimaryKeyOnStaleStatistics();
 
 private:
@@ -542,6 +561,99 @@ void TestMaintenanceListPages::setSumsReadAgainByKey()
     QCOMPARE(none.rows, qint64(0));
     QCOMPARE(none.values.size(), sums.size());
     QVERIFY(none.values.first().isNull());
+}
+
+// The set's rows read by key and summed as they go by give what the server
+// sums over the same keys: rows gone count nothing, a sum of Nulls only
+// stays Null, groups are added exactly. A sum the rows cannot make is refused.
+void TestMaintenanceListPages::rowsSummedAsTheyAreRead()
+{
+    const QString statement = QStringLiteral("Select * From PAG\nOrder By NOM");
+    const QString tiebreak = QStringLiteral("PAG.ID_PAG");
+    const QStringList sums = ListTotals::Aggregates(false);
+    const QStringList searched = ReadListKeys(statement, tiebreak);
+    const QStringList keys = QStringList{QStringLiteral("X00001")} + searched;
+    TestDatabase::Exec(QStringLiteral("Delete From PAG Where ID_PAG = '%1'").arg(searched.at(700)));
+
+    KeyedRowSource rows(statement, tiebreak, keys, 300);
+    QVERIFY(rows.SumAlong(sums));
+    int ended = 0;
+    rows.OnEnd([&] { ++ended; });
+    rows.KeepRows(600, 300);
+    QVERIFY(!rows.Sums());
+    Amount printed;
+    while (rows.next())
+        if (!rows.Gone())
+            printed += Amount::fromSql(rows.value(QStringLiteral("VLR")).toString());
+    QVERIFY(!rows.next());
+    QCOMPARE(ended, 1);
+    const std::optional<ListAggregates> read = rows.Sums();
+    QVERIFY(read);
+    const ListAggregates expected = ReadListAggregatesOfKeys(statement, tiebreak, keys, sums);
+    QCOMPARE(read->rows, expected.rows);
+    QCOMPARE(read->rows, qint64(kRows - 1));
+    QCOMPARE(ListTotals::FromAggregates(read->values).values, ListTotals::FromAggregates(expected.values).values);
+    QCOMPARE(ListTotals::FromAggregates(read->values).balances, ListTotals::FromAggregates(expected.values).balances);
+    QCOMPARE(ListTotals::FromAggregates(read->values).values, printed);
+    // The rows kept as they went by, the gone one empty.
+    QCOMPARE(rows.KeptRows().size(), 300);
+    QVERIFY(rows.KeptRows().value(701).isEmpty()); // searched.at(700), after the gone key in front
+    QCOMPARE(rows.KeptRows().value(600).value(0).toString(), searched.at(599));
+
+    // Only Nulls: the sum is Null, as the server's.
+    KeyedRowSource nulls(statement, tiebreak, {searched.at(0)});
+    QVERIFY(nulls.SumAlong({QStringLiteral("Sum(Case When 1 = 0 Then VLR End)")}));
+    while (nulls.next()) {
+    }
+    QVERIFY(nulls.Sums());
+    QVERIFY(nulls.Sums()->values.first().isNull());
+    QCOMPARE(nulls.Sums()->rows, qint64(1));
+
+    KeyedRowSource other(statement, tiebreak, keys);
+    QVERIFY(!other.SumAlong({QStringLiteral("Count(*)")}));
+    QVERIFY(!other.SumAlong({QStringLiteral("Sum(VLR) - Sum(SLD)")}));
+}
+
+// "Imprimir" reads the set once, summing the rows as it lays them out:
+// another station writing while the report is laid out changes rows not yet
+// read, and the printed total and the totals beside the list are the sums of
+// the rows printed, as stored.
+void TestMaintenanceListPages::printSumsTheRowsItPrints()
+{
+    ScriptedMessages messages;
+    ReportDocument printed;
+    ReportPreview::SetInterceptor([&](const ReportDocument &doc) { printed = doc; });
+    auto form = open();
+    search(*form, 1, QString());
+    const QStringList set = form->ListModel()->SetKeys();
+    QCOMPARE(set.size(), kRows);
+    const ListTotals searched = form->totals;
+    // Once the first group of rows is read, another station alters a row of
+    // a later group and deletes another.
+    bool written = false;
+    form->duringPrint = [&](const RowSource &) {
+        if (written)
+            return;
+        written = true;
+        OtherStation other;
+        RunSql(QStringLiteral("Update PAG Set VLR = VLR + 1000.01, SLD = 3 Where ID_PAG = '%1'").arg(set.at(1500)),
+               other.db());
+        RunSql(QStringLiteral("Delete From PAG Where ID_PAG = '%1'").arg(set.at(2000)), other.db());
+    };
+    Click(form.get(), QStringLiteral("B_IMPRIMIR"));
+    QVERIFY(written);
+    QCOMPARE(messages.texts(), QStringList{});
+    QVERIFY(printed.pageCount() > 1);
+
+    const ListAggregates stored = ReadListAggregates(QStringLiteral("Select * From PAG"), ListTotals::Aggregates(false));
+    const ListTotals now = ListTotals::FromAggregates(stored.values);
+    QVERIFY(now.values != searched.values);
+    QCOMPARE(form->ListModel()->AggregatedRows(), qint64(kRows - 1));
+    QCOMPARE(form->totals.values, now.values);
+    QCOMPARE(form->totals.balances, now.balances);
+    const QString total = FieldFormat::money().apply(QVariant(now.values.toSql()));
+    QVERIFY2(!printed.find(total).isEmpty(), qPrintable(total));
+    QVERIFY(printed.find(FieldFormat::money().apply(QVariant(searched.values.toSql()))).isEmpty());
 }
 
 // A table filled after its statistics were taken (the server's own
