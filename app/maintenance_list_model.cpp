@@ -547,6 +547,7 @@ std::unique_ptr<KeyedRowSource> MaintenanceListModel::SummedSetRows()
     auto rows = std::make_unique<KeyedRowSource>(m_statement, m_tiebreak, m_keys);
     if (!rows->SumAlong(m_aggregateExpressions))
         return nullptr;
+    rows->ReadAhead();
     for (int number : shownPages())
         rows->KeepRows(qsizetype(number) * kPageRows, kPageRows);
     return rows;
@@ -657,8 +658,11 @@ std::unique_ptr<RowSource> MaintenanceListModel::SetRows() const
 {
     if (m_statement.isEmpty())
         return nullptr;
-    if (m_paged)
-        return std::make_unique<KeyedRowSource>(m_statement, m_tiebreak, m_keys);
+    if (m_paged) {
+        auto rows = std::make_unique<KeyedRowSource>(m_statement, m_tiebreak, m_keys);
+        rows->ReadAhead();
+        return rows;
+    }
     QStringList fields;
     for (auto it = m_fieldIndex.constBegin(); it != m_fieldIndex.constEnd(); ++it) {
         if (fields.size() <= it.value())

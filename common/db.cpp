@@ -302,6 +302,10 @@ bool ImplicitTransactions(const QString &name)
 
 BatchConnection::BatchConnection(const QSqlDatabase &of) : m_name(of.connectionName() + QStringLiteral("/lote"))
 {
+    // Threads open their batches at once (a print reading ahead beside a
+    // pass over a list's sums): a name is taken and opened by one at a time.
+    static QMutex naming;
+    QMutexLocker lock(&naming);
     // A second batch on the same connection at once (another window's) gets
     // a name of its own rather than reopening the first one's.
     for (int k = 2; QSqlDatabase::contains(m_name); ++k)

@@ -463,20 +463,59 @@ KeyedRowSource::KeyedRowSource(QString statement, QString tiebreak, QStringList 
     , m_groupRows(qMax(1, groupRows))
     , m_db(std::move(db))
 {
+    // The statement cut where the keys go: each group's is put together
+    // without parsing the list's statement again (nor on another thread).
+    const QString marker = SqlQuote(QStringLiteral("LISTA_CHAVES"));
+    const QString rows = ListRowsOfKeysStatement(m_statement, m_tiebreak, {QStringLiteral("LISTA_CHAVES")});
+    const qsizetype at = rows.lastIndexOf(marker);
+    if (at >= 0) {
+        m_rowsBefore = rows.left(at);
+        m_rowsAfter = rows.mid(at + marker.size());
+    }
     // The columns are known before the first row (a report asks first).
-    m_group.record = RunSql(ListRowsOfKeysStatement(m_statement, m_tiebreak, {}), m_db).record();
+    m_columns = RunSql(rowsStatement({}), m_db).record();
 }
 
-QString KeyedRowSource::rowsStatement(const QStringList &keys) const
+KeyedRowSource::~KeyedRowSource()
 {
-    const QString rows = ListRowsOfKeysStatement(m_statement, m_tiebreak, keys);
-    if (m_terms.isEmpty())
+    // The threads reading ahead read this source's statement: they end first.
+    m_ahead.reset();
+}
+
+QString KeyedRowSource::rowsStatement(const QStringList &keys, const QStringList &columns) const
+{
+    QString rows;
+    if (keys.isEmpty()) {
+        rows = ListRowsOfKeysStatement(m_statement, m_tiebreak, {});
+    } else if (!m_rowsBefore.isEmpty()) {
+        rows = m_rowsBefore;
+        rows.reserve(rows.size() + keys.size() * 10 + m_rowsAfter.size());
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (i > 0)
+                rows += QLatin1Char(',');
+            rows += SqlQuote(keys.at(i));
+        }
+        rows += m_rowsAfter;
+    }
+    if (rows.isEmpty() || (m_terms.isEmpty() && columns.isEmpty()))
         return rows;
     // The terms are over the statement's columns by their names, as the
-    // server's own sums read them; the key stays the last column.
-    QString sql = QStringLiteral("Select LISTA_LINHA.*");
+    // server's own sums read them, and come as the server writes them (an
+    // exact decimal text); the key stays the last column.
+    QString sql = QStringLiteral("Select ");
+    if (columns.isEmpty()) {
+        sql += QStringLiteral("LISTA_LINHA.*");
+    } else {
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                sql += QStringLiteral(", ");
+            sql += QStringLiteral("LISTA_LINHA.`") + QString(columns.at(i)).replace(QLatin1Char('`'), QStringLiteral("``"))
+                   + QLatin1Char('`');
+        }
+    }
     for (qsizetype i = 0; i < m_terms.size(); ++i)
-        sql += QStringLiteral(", (") + m_terms.at(i) + QStringLiteral(") As LISTA_SOMA_") + QString::number(i + 1);
+        sql += QStringLiteral(", Cast((") + m_terms.at(i) + QStringLiteral(") As Char) As LISTA_SOMA_")
+               + QString::number(i + 1);
     return sql + QStringLiteral(", LISTA_LINHA.") + kListKeyField + QStringLiteral("\nFrom (") + rows
            + QStringLiteral(") LISTA_LINHA");
 }
@@ -491,20 +530,26 @@ bool KeyedRowSource::SumAlong(const QStringList &aggregates)
         terms << term;
     }
     m_terms = std::move(terms);
-    m_group.record = RunSql(rowsStatement({}), m_db).record();
-    m_firstTerm = m_group.record.count() - 1 - int(m_terms.size());
-    m_index.clear();
+    m_columns = RunSql(rowsStatement({}), m_db).record();
     m_summedRows = 0;
     m_termSums = QList<Amount>(m_terms.size());
     m_summed = QList<bool>(m_terms.size(), false);
     return true;
 }
 
-void KeyedRowSource::addToSums()
+void KeyedRowSource::ReadAhead(int connections)
 {
-    ++m_summedRows;
+    const QString name = m_db.connectionName();
+    if (m_keys.size() <= 2 * qsizetype(m_groupRows) || InUnitOfWork(name) || ImplicitTransactions(name))
+        return;
+    m_readAheadConnections = qMax(1, connections);
+}
+
+void KeyedRowSource::addToSums(const QVariantList &row, int sign) const
+{
+    m_summedRows += sign;
     for (qsizetype t = 0; t < m_terms.size(); ++t) {
-        const QVariant v = m_row->value(m_firstTerm + t);
+        const QVariant v = row.value(m_firstTerm + t);
         if (v.isNull())
             continue;
         const std::optional<Amount> a = Amount::tryFromSql(v.toString().trimmed());
@@ -512,7 +557,7 @@ void KeyedRowSource::addToSums()
             m_sumsSound = false;
             continue;
         }
-        m_termSums[t] += *a;
+        m_termSums[t] += sign > 0 ? *a : -*a;
         m_summed[t] = true;
     }
 }
@@ -533,30 +578,121 @@ void KeyedRowSource::KeepRows(qsizetype from, qsizetype count)
     m_keep.append({from, from + count});
 }
 
+bool KeyedRowSource::keptIn(qsizetype group) const
+{
+    const qsizetype from = group * m_groupRows;
+    const qsizetype end = from + m_groupRows;
+    for (const auto &[keepFrom, keepEnd] : m_keep)
+        if (keepFrom < end && keepEnd > from)
+            return true;
+    return false;
+}
+
+void KeyedRowSource::startReadingAhead(qsizetype from) const
+{
+    const qsizetype groups = (m_keys.size() + m_groupRows - 1) / m_groupRows;
+    if (m_readAheadConnections <= 0 || from >= groups)
+        return;
+    // The groups read ahead read only the columns of m_narrow (copied: a
+    // column asked late changes it, and the reading with it); a group
+    // whose rows are kept is read with every column.
+    m_ahead = std::make_unique<KeyedReadAhead>(
+        m_db, m_readAheadConnections, from, groups, 2 * m_readAheadConnections,
+        [this, columns = m_narrow](qsizetype group, const QSqlDatabase &db) {
+            const qsizetype at = group * m_groupRows;
+            const QStringList keys = m_keys.mid(at, qMin<qsizetype>(m_groupRows, m_keys.size() - at));
+            return ReadKeyedGroup(rowsStatement(keys, keptIn(group) ? QStringList() : columns), keys, db);
+        });
+}
+
+void KeyedRowSource::readGroup(qsizetype group)
+{
+    if (group == 1 && m_readAheadConnections > 0 && !m_ahead) {
+        // The columns the first group's rows were asked for, when the
+        // statement can be read with them alone (a statement naming two
+        // columns alike cannot be read as a derived table).
+        if (!m_asked.isEmpty()) {
+            try {
+                RunSql(rowsStatement({}, m_asked), m_db);
+                m_narrow = m_asked;
+            } catch (const DbError &e) {
+                if (e.isServerAway())
+                    throw;
+            }
+        }
+        startReadingAhead(1);
+    }
+    std::optional<KeyedGroup> read;
+    if (m_ahead) {
+        read = m_ahead->Take(group);
+        if (!read) {
+            // No connection of its own could be opened: read here.
+            m_ahead.reset();
+            m_readAheadConnections = 0;
+        }
+    }
+    if (!read) {
+        const qsizetype at = group * m_groupRows;
+        const QStringList keys = m_keys.mid(at, qMin<qsizetype>(m_groupRows, m_keys.size() - at));
+        read = ReadKeyedGroup(rowsStatement(keys, keptIn(group) ? QStringList() : m_narrow), keys, m_db);
+    }
+    m_group = std::move(*read);
+    m_groupNumber = group;
+    m_index.clear();
+    m_firstTerm = m_terms.isEmpty() ? -1 : m_group.record.count() - 1 - int(m_terms.size());
+    ++m_groupsRead;
+}
+
+void KeyedRowSource::widen() const
+{
+    m_ahead.reset();
+    m_narrow.clear();
+    const qsizetype from = m_groupNumber * m_groupRows;
+    const qsizetype end = qMin<qsizetype>(m_keys.size(), from + m_groupRows);
+    const QStringList keys = m_keys.mid(m_at, end - m_at);
+    KeyedGroup wide = ReadKeyedGroup(rowsStatement(keys), keys, m_db);
+    ++m_groupsRead;
+    // The current row keeps what was read of it (what the report has laid
+    // out and summed of it): only the columns it lacked come from now.
+    QVariantList &row = wide.rows.first();
+    if (row.isEmpty())
+        row = QVariantList(wide.record.count());
+    for (int i = 0; i < m_group.record.count(); ++i) {
+        const int to = wide.record.indexOf(m_group.record.fieldName(i));
+        if (to >= 0)
+            row[to] = m_row->value(i);
+    }
+    KeyedGroup regrouped;
+    regrouped.record = wide.record;
+    regrouped.rows = QList<QVariantList>(m_at - from);
+    regrouped.rows.append(std::move(wide.rows));
+    m_group = std::move(regrouped);
+    m_row = &m_group.rows[m_at - from];
+    m_index.clear();
+    m_firstTerm = m_terms.isEmpty() ? -1 : m_group.record.count() - 1 - int(m_terms.size());
+    startReadingAhead(m_groupNumber + 1);
+}
+
 bool KeyedRowSource::next()
 {
     m_row = nullptr;
     if (m_at + 1 >= m_keys.size()) {
         const bool first = m_at < m_keys.size();
         m_at = m_keys.size();
+        m_ahead.reset();
         if (first && m_ended)
             m_ended();
         return false;
     }
     ++m_at;
-    if (m_at >= m_groupEnd) {
-        const qsizetype n = qMin<qsizetype>(m_groupRows, m_keys.size() - m_at);
-        m_group.rows.clear();
-        m_group = ReadRowsOfKeysSql(rowsStatement(m_keys.mid(m_at, n)), n, m_db);
-        m_index.clear();
-        m_groupEnd = m_at + n;
-        ++m_groupsRead;
-    }
-    const auto found = m_group.rows.constFind(m_keys.at(m_at));
-    if (found != m_group.rows.constEnd())
-        m_row = &*found;
+    const qsizetype group = groupOf(m_at);
+    if (group != m_groupNumber)
+        readGroup(group);
+    const QVariantList &row = m_group.rows.at(m_at - group * m_groupRows);
+    if (!row.isEmpty())
+        m_row = &row;
     if (m_row && !m_terms.isEmpty())
-        addToSums();
+        addToSums(*m_row);
     for (const auto &[from, end] : std::as_const(m_keep))
         if (m_at >= from && m_at < end) {
             m_kept.insert(m_at, m_row ? *m_row : QVariantList());
@@ -565,6 +701,18 @@ bool KeyedRowSource::next()
     return true;
 }
 
+namespace {
+
+int FieldIndex(const QSqlRecord &record, const QString &field)
+{
+    for (int i = 0; i < record.count(); ++i)
+        if (record.fieldName(i).compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
 int KeyedRowSource::indexOf(const QString &field) const
 {
     // A report asks every row for the same few names, spelled alike each
@@ -572,12 +720,14 @@ int KeyedRowSource::indexOf(const QString &field) const
     const auto cached = m_index.constFind(field);
     if (cached != m_index.constEnd())
         return *cached;
-    int found = -1;
-    for (int i = 0; i < m_group.record.count(); ++i)
-        if (m_group.record.fieldName(i).compare(field, Qt::CaseInsensitive) == 0) {
-            found = i;
-            break;
-        }
+    int found = FieldIndex(m_group.record, field);
+    if (found < 0 && m_row && FieldIndex(m_columns, field) >= 0) {
+        // A column the group was read without.
+        widen();
+        found = FieldIndex(m_group.record, field);
+    }
+    if (found >= 0 && m_groupNumber == 0 && !m_asked.contains(m_group.record.fieldName(found)))
+        m_asked << m_group.record.fieldName(found);
     m_index.insert(field, found);
     return found;
 }
@@ -604,5 +754,5 @@ bool KeyedRowSource::hasField(const QString &field) const
 {
     if (field.compare(m_keyName, Qt::CaseInsensitive) == 0 || field.compare(kListKeyField, Qt::CaseInsensitive) == 0)
         return true;
-    return indexOf(field) >= 0;
+    return FieldIndex(m_columns, field) >= 0;
 }

@@ -7,6 +7,7 @@
 // page costs one read by key, never a read and sort of the rows before it.
 #include "common/amount.h"
 #include "common/db.h"
+#include "keyed_read_ahead.h"
 #include "row_source.h"
 
 #include <QHash>
@@ -130,6 +131,7 @@ public:
     // list's table is then read whole for every group.
     KeyedRowSource(QString statement, QString tiebreak, QStringList keys, int groupRows = 500,
                    QSqlDatabase db = MainDb());
+    ~KeyedRowSource() override;
     // Sums `aggregates` (each "Sum(term)" over the statement's columns, as
     // ReadListAggregatesOfKeys takes them) over the rows as they are read:
     // each group's statement brings every row's terms beside its columns,
@@ -137,13 +139,22 @@ public:
     // their totals. False (and nothing summed) when an aggregate is not a
     // sum. Called before the first row.
     bool SumAlong(const QStringList &aggregates);
+    // Reads the groups after the first ahead of their rows, on `connections`
+    // connections of their own (KeyedReadAhead), and with only the columns
+    // the first group's rows were asked for: a report asks every row for
+    // the same few. A column first asked for later is read from then on,
+    // the current group read again with it. A set of two groups or less, or
+    // one read inside a unit of work (whose writes only its own connection
+    // sees), is read on the caller's connection as before. Called before
+    // the first row.
+    void ReadAhead(int connections = 2);
     // The count and sums of the rows read (a gone row counts nothing), as
     // ReadListAggregatesOfKeys gives them, once every row is read; empty
     // before that, without SumAlong, or when a term was not an amount.
     std::optional<ListAggregates> Sums() const;
     // Keeps the rows at `count` positions from `from` (0-based, in the keys'
-    // order) as they go by: KeptRows() gives them by position, a gone one as
-    // an empty list.
+    // order) as they go by: KeptRows() gives them by position, with every
+    // column, a gone one as an empty list. Called before the first row.
     void KeepRows(qsizetype from, qsizetype count);
     const QHash<qsizetype, QVariantList> &KeptRows() const { return m_kept; }
     // Runs once, when next() first finds no further row.
@@ -153,32 +164,55 @@ public:
     bool hasField(const QString &field) const override;
     // Whether the current row was deleted since the keys were read.
     bool Gone() const;
-    // Statements run so far (one per group).
+    // Statements run so far (one per group, and one for each group read
+    // again for a column asked late).
     int GroupsRead() const { return m_groupsRead; }
 
 private:
+    // The statement of the rows of `keys`: every column (`columns` empty),
+    // or those named, then the sums' terms, then the key.
+    QString rowsStatement(const QStringList &keys, const QStringList &columns = {}) const;
     int indexOf(const QString &field) const;
+    qsizetype groupOf(qsizetype at) const { return at / m_groupRows; }
+    bool keptIn(qsizetype group) const;
+    void readGroup(qsizetype group);
+    void startReadingAhead(qsizetype from) const;
+    // Reads the rest of the current group again with every column, and the
+    // groups after it too: a column was asked for that it was read without.
+    void widen() const;
+    void addToSums(const QVariantList &row, int sign = 1) const;
+
     QString m_statement;
     QString m_tiebreak;
     QString m_keyName;
     QStringList m_keys;
     int m_groupRows;
     QSqlDatabase m_db;
-    RowsOfKeys m_group;
-    mutable QHash<QString, int> m_index;
-    qsizetype m_at = -1;
-    qsizetype m_groupEnd = 0;
-    const QVariantList *m_row = nullptr;
-    int m_groupsRead = 0;
-    QString rowsStatement(const QStringList &keys) const;
-    void addToSums();
-    QStringList m_terms;  // the per-row terms of the sums, read as the last columns but the key
-    int m_firstTerm = -1; // their first column in a row
-    qint64 m_summedRows = 0;
-    QList<Amount> m_termSums;
-    QList<bool> m_summed; // whether a term had a value (a sum of none is Null)
-    bool m_sumsSound = true;
+    // Every column of the statement (with the terms and the key): what
+    // hasField answers, whatever a group was read with.
+    QSqlRecord m_columns;
+    // The statement of the rows of some keys, cut where the keys go.
+    QString m_rowsBefore;
+    QString m_rowsAfter;
+    QStringList m_terms; // the per-row terms of the sums, read as the last columns but the key
     QList<QPair<qsizetype, qsizetype>> m_keep;
     QHash<qsizetype, QVariantList> m_kept;
     std::function<void()> m_ended;
+    mutable int m_readAheadConnections = 0;
+    qsizetype m_at = -1;
+    // A column asked late changes the reading under a const value(): what
+    // follows is the reading's own state, not the set's.
+    mutable KeyedGroup m_group;
+    mutable qsizetype m_groupNumber = -1;
+    mutable int m_firstTerm = -1;   // the group's first term column
+    mutable QStringList m_asked;    // the columns asked for in the first group, as named in m_columns
+    mutable QStringList m_narrow;   // the columns the groups read ahead are read with; empty: every one
+    mutable std::unique_ptr<KeyedReadAhead> m_ahead;
+    mutable QHash<QString, int> m_index;
+    mutable const QVariantList *m_row = nullptr;
+    mutable int m_groupsRead = 0;
+    mutable qint64 m_summedRows = 0;
+    mutable QList<Amount> m_termSums;
+    mutable QList<bool> m_summed; // whether a term had a value (a sum of none is Null)
+    mutable bool m_sumsSound = true;
 };

@@ -8,6 +8,7 @@
 #include "common/clock.h"
 #include "common/db.h"
 #include "common/report/list_pages.h"
+#include "common/unit_of_work.h"
 #include "common/report/report_preview.h"
 #include "ledger/engine/list_totals.h"
 #include "support/gui_helpers.h"
@@ -133,6 +134,9 @@ private slots:
     void rowsSummedAsTheyAreRead();
     void printSumsTheRowsItPrints();
     void rowsByKeyReadThroughThePrimaryKeyOnStaleStatistics();
+    void readAheadReadsAsTheCallersConnection_data();
+    void readAheadReadsAsTheCallersConnection();
+    void readAheadFailureReachesTheCaller();
 
 private:
     std::unique_ptr<TFPAG_P> open()
@@ -698,6 +702,156 @@ void TestMaintenanceListPages::rowsByKeyReadThroughThePrimaryKeyOnStaleStatistic
     QCOMPARE(found.rows.value(QStringLiteral("000047")).value(found.record.indexOf(QStringLiteral("PNOM"))).toString(),
              QStringLiteral("SEDE"));
     TestDatabase::Exec(QStringLiteral("Drop Table KLAN, KPMV"));
+}
+
+namespace {
+
+// What a report reads of each row: whether it is gone and the columns named.
+QList<QVariantList> ReadAll(KeyedRowSource &rows, const std::function<QStringList(int at)> &asked)
+{
+    QList<QVariantList> read;
+    for (int at = 0; rows.next(); ++at) {
+        QVariantList row{rows.Gone()};
+        for (const QString &field : asked(at))
+            row << rows.value(field);
+        read << row;
+    }
+    return read;
+}
+
+} // namespace
+
+void TestMaintenanceListPages::readAheadReadsAsTheCallersConnection_data()
+{
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<bool>("inUnitOfWork");
+    // Statements of rows: eight groups, and the one read again once "NOM"
+    // is asked when the groups after the first were read without it.
+    QTest::addColumn<int>("groups");
+    QTest::newRow("read ahead") << QString() << false << 9;
+    // A connection with no settings to open another by: the caller reads,
+    // with the first group's columns.
+    QTest::newRow("no connection of its own") << QStringLiteral("bare") << false << 9;
+    // A unit's writes are seen by its own connection only: read there whole.
+    QTest::newRow("inside a unit of work") << QString() << true << 8;
+}
+
+// Rows read ahead on connections of their own, with the columns the first
+// group was asked for, are the rows the caller's connection reads: gone ones
+// included, a column first asked deep in the set read from there on, the
+// kept rows whole, the sums those of the rows read.
+void TestMaintenanceListPages::readAheadReadsAsTheCallersConnection()
+{
+    QFETCH(QString, connection);
+    QFETCH(bool, inUnitOfWork);
+    QFETCH(int, groups);
+    const QString statement = QStringLiteral("Select * From PAG\nOrder By NOM");
+    const QString tiebreak = QStringLiteral("PAG.ID_PAG");
+    const QStringList sums = ListTotals::Aggregates(false);
+    QStringList keys = ReadListKeys(statement, tiebreak);
+    keys.insert(700, QStringLiteral("X00001"));
+    TestDatabase::Exec(QStringLiteral("Delete From PAG Where ID_PAG = '%1'").arg(keys.at(1234)));
+    QSqlDatabase db = MainDb();
+    if (!connection.isEmpty()) {
+        db = QSqlDatabase::cloneDatabase(MainDb(), connection);
+        QVERIFY(db.open());
+    }
+    const auto asked = [](int at) {
+        QStringList fields{QStringLiteral("ID_PAG"), QStringLiteral("VLR")};
+        if (at >= 1500)
+            fields << QStringLiteral("NOM") << QStringLiteral("SLD");
+        return fields;
+    };
+    const auto every = [](int) {
+        return QStringList{QStringLiteral("ID_PAG"), QStringLiteral("VLR"), QStringLiteral("NOM"),
+                           QStringLiteral("SLD")};
+    };
+
+    QList<QVariantList> expected;
+    ListAggregates expectedSums;
+    QList<QVariantList> read;
+    std::optional<ListAggregates> readSums;
+    QHash<qsizetype, QVariantList> kept;
+    int groupsRead = 0;
+    const auto reading = [&] {
+        const QString altered = keys.at(1600);
+        RunSql(QStringLiteral("Update PAG Set NOM = 'ZULEICA', VLR = 77.77 Where ID_PAG = '%1'").arg(altered), db);
+        KeyedRowSource caller(statement, tiebreak, keys, 300, db);
+        QVERIFY(caller.SumAlong(sums));
+        expected = ReadAll(caller, asked);
+        expectedSums = *caller.Sums();
+        QCOMPARE(expected.at(1600).value(3).toString(), QStringLiteral("ZULEICA"));
+
+        KeyedRowSource ahead(statement, tiebreak, keys, 300, db);
+        QVERIFY(ahead.SumAlong(sums));
+        ahead.ReadAhead();
+        ahead.KeepRows(900, 300);
+        read = ReadAll(ahead, asked);
+        readSums = ahead.Sums();
+        kept = ahead.KeptRows();
+        groupsRead = ahead.GroupsRead();
+    };
+    if (inUnitOfWork)
+        RunUnitOfWork(reading, db);
+    else
+        reading();
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(read.size(), keys.size());
+    QCOMPARE(read, expected);
+    QVERIFY(read.at(700).first().toBool());
+    QVERIFY(read.at(1234).first().toBool());
+    QVERIFY(readSums);
+    QCOMPARE(readSums->rows, expectedSums.rows);
+    QCOMPARE(readSums->values, expectedSums.values);
+    QCOMPARE(groupsRead, groups);
+    // The kept rows have every column, as the caller's reading has them.
+    QCOMPARE(kept.size(), 300);
+    KeyedRowSource whole(statement, tiebreak, keys.mid(900, 300), 300, db);
+    QVERIFY(whole.SumAlong(sums));
+    for (qsizetype at = 900; whole.next(); ++at) {
+        const QVariantList row = kept.value(at);
+        if (whole.Gone()) {
+            QVERIFY(row.isEmpty());
+            continue;
+        }
+        QCOMPARE(row.size(), 4 + 1 + sums.size() + 1); // ID_PAG, NOM, VLR, SLD, the key, the terms, the key
+        QCOMPARE(row.at(1), whole.value(QStringLiteral("NOM")));
+        QCOMPARE(row.at(3), whole.value(QStringLiteral("SLD")));
+        QCOMPARE(row.last().toString(), keys.at(at));
+    }
+    if (!connection.isEmpty()) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+    }
+    // Every column asked from the first row on: no group is read again.
+    KeyedRowSource everyColumn(statement, tiebreak, keys, 300);
+    everyColumn.ReadAhead();
+    QCOMPARE(ReadAll(everyColumn, every).size(), keys.size());
+    QCOMPARE(everyColumn.GroupsRead(), 8);
+}
+
+// A statement of the reading ahead that fails reaches the caller as the
+// caller's own would, on its thread.
+void TestMaintenanceListPages::readAheadFailureReachesTheCaller()
+{
+    TestDatabase::Exec(QStringLiteral("Drop Table If Exists PAG_COPIA, PAG_OUTRA"));
+    TestDatabase::Exec(QStringLiteral("Create Table PAG_COPIA Like PAG"));
+    TestDatabase::Exec(QStringLiteral("Insert Into PAG_COPIA Select * From PAG"));
+    const QString statement = QStringLiteral("Select * From PAG_COPIA\nOrder By NOM");
+    const QString tiebreak = QStringLiteral("PAG_COPIA.ID_PAG");
+    const QStringList keys = ReadListKeys(statement, tiebreak);
+    {
+        KeyedRowSource rows(statement, tiebreak, keys, 300);
+        rows.ReadAhead();
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(rows.next());
+        TestDatabase::Exec(QStringLiteral("Rename Table PAG_COPIA To PAG_OUTRA"));
+        QVERIFY_THROWS_EXCEPTION(DbError, rows.next());
+    }
+    TestDatabase::Exec(QStringLiteral("Drop Table PAG_OUTRA"));
 }
 
 QTEST_MAIN(TestMaintenanceListPages)
