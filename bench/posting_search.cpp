@@ -25,17 +25,18 @@
 //
 // Once the list is shown (WAY "both" or "form"), the bench goes on through the
 // form: the move to rows spread over the list, each in a page not yet read
-// (the median and the slowest), "Imprimir" to the laid-out preview (its pages
-// and the peak memory after it). Then a save's re-read: what the form does
-// once a settlement made from the list has committed (the list kept as
-// searched, its kept rows read again, the set's count and sums read again off
-// the clerk's path for a long list): the time until the clerk has the form
-// back, the time until the totals are shown again, and the same re-read with
-// the sums read on the clerk's path as a list of up to 10,000 rows reads
-// them. "Imprimir" is timed once more right after a save, while the sums are
-// still being read. With WAY "both" each time is also given as a ratio
-// against the statement alone. "Baixar Lote" over a long list is timed
-// through its form by bench_settlement_batch.
+// (the median and the slowest), "Imprimir" to the laid-out preview (the
+// median of RUNS prints, its pages and the peak memory after it). Then a
+// save's re-read: what the form does once a settlement made from the list
+// has committed (the list kept as searched, its kept rows read again, the
+// set's count and sums read again off the clerk's path for a long list): the
+// time until the clerk has the form back, the time until the totals are shown
+// again, and the same re-read with the sums read on the clerk's path as a
+// list of up to 10,000 rows reads them. "Imprimir" is timed again right after
+// a save, while the sums are still being read (RUNS times, each after a save
+// of its own). With WAY "both" each time is also given as a ratio against the
+// statement alone. "Baixar Lote" over a long list is timed through its form
+// by bench_settlement_batch.
 #include "app/data_module.h"
 #include "bench/search_timing.h"
 #include "common/app_state.h"
@@ -250,7 +251,10 @@ int main(int argc, char *argv[])
                 ReportPreview::SetInterceptor({});
                 return p.nsecsElapsed() / 1e6;
             };
-            const double printMs = print();
+            QList<double> prints;
+            for (int i = 0; i < runs; ++i)
+                prints << print();
+            const double printMs = MedianOf(prints);
             std::printf("  \"Imprimir\" to the laid-out preview:    %8.1f ms (%d pages)%s\n", printMs, pages,
                         qPrintable(ratioText(printMs)));
             std::printf("  peak memory of the process after it:   %8.1f MB\n", PeakMemoryMb());
@@ -297,8 +301,12 @@ int main(int argc, char *argv[])
             std::printf("  the same, sums on the clerk's path:    %8.1f ms%s\n", MedianOf(onPath),
                         qPrintable(ratioText(MedianOf(onPath))));
 
-            save();
-            const double printAfterSaveMs = print();
+            QList<double> printsAfterSave;
+            for (int i = 0; i < runs; ++i) {
+                save();
+                printsAfterSave << print();
+            }
+            const double printAfterSaveMs = MedianOf(printsAfterSave);
             std::printf("  \"Imprimir\" right after a save:         %8.1f ms (%d pages)%s\n", printAfterSaveMs, pages,
                         qPrintable(ratioText(printAfterSaveMs)));
         }
