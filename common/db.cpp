@@ -211,10 +211,33 @@ QString SessionSqlMode()
     return QStringLiteral("STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION");
 }
 
+namespace {
+
+// Taken while a connection is added or removed: the driver counts its
+// connections in a plain number, and threads open and close theirs at once.
+QMutex &connectionsMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// Forgets connection `name` (closed), as QSqlDatabase::removeDatabase.
+void RemoveConnection(const QString &name)
+{
+    QMutexLocker lock(&connectionsMutex());
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
 QSqlDatabase OpenConnection(const QString &name, const ConnectionSettings &s)
 {
-    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    QSqlDatabase db;
+    {
+        QMutexLocker lock(&connectionsMutex());
+        db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                          : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    }
     if (!db.isValid())
         throw DbError(DbFailure::CannotConnect, QStringLiteral("Driver MySQL não disponível (libqt6sql6-mysql)."));
     if (db.isOpen())
@@ -300,26 +323,29 @@ bool ImplicitTransactions(const QString &name)
     return record && record->settings.implicitTransactions;
 }
 
-BatchConnection::BatchConnection(const QSqlDatabase &of) : m_name(of.connectionName() + QStringLiteral("/lote"))
+BatchConnection::BatchConnection(const QSqlDatabase &of, bool implicitTransactions)
+    : m_name(of.connectionName() + QStringLiteral("/lote"))
 {
-    // Threads open their batches at once (a print reading ahead beside a
-    // pass over a list's sums): a name is taken and opened by one at a time.
-    static QMutex naming;
-    QMutexLocker lock(&naming);
-    // A second batch on the same connection at once (another window's) gets
-    // a name of its own rather than reopening the first one's.
-    for (int k = 2; QSqlDatabase::contains(m_name); ++k)
-        m_name = of.connectionName() + QStringLiteral("/lote") + QString::number(k);
+    {
+        // Threads open their batches at once (a print reading ahead beside a
+        // pass over a list's sums): each name is taken by one of them.
+        QMutexLocker lock(&connectionsMutex());
+        // A second batch on the same connection at once (another window's)
+        // gets a name of its own rather than reopening the first one's.
+        for (int k = 2; QSqlDatabase::contains(m_name); ++k)
+            m_name = of.connectionName() + QStringLiteral("/lote") + QString::number(k);
+        QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
+    }
     const std::optional<ConnectionRecord> record = recordOf(of.connectionName());
-    if (!record)
-        throw DbError(DbFailure::CannotConnect, QStringLiteral("Conexão com o banco de dados não está aberta."));
-    ConnectionSettings settings = record->settings;
-    settings.implicitTransactions = true;
     try {
+        if (!record)
+            throw DbError(DbFailure::CannotConnect, QStringLiteral("Conexão com o banco de dados não está aberta."));
+        ConnectionSettings settings = record->settings;
+        settings.implicitTransactions = implicitTransactions;
         OpenConnection(m_name, settings);
     } catch (...) {
         CloseConnection(m_name);
-        QSqlDatabase::removeDatabase(m_name);
+        RemoveConnection(m_name);
         throw;
     }
 }
@@ -327,7 +353,7 @@ BatchConnection::BatchConnection(const QSqlDatabase &of) : m_name(of.connectionN
 BatchConnection::~BatchConnection()
 {
     CloseConnection(m_name);
-    QSqlDatabase::removeDatabase(m_name);
+    RemoveConnection(m_name);
 }
 
 QSqlDatabase BatchConnection::db() const

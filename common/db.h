@@ -162,9 +162,11 @@ bool ImplicitTransactions(const QString &name);
 // trip for their begin. Closed and forgotten when it goes; it belongs to the
 // thread that made it. Throws DbError when `of` was not opened by
 // OpenConnection or the server does not take a new session.
+// `implicitTransactions` false: each statement outside a unit commits at
+// once, as on `of` (a reading beside the caller's).
 class BatchConnection {
 public:
-    explicit BatchConnection(const QSqlDatabase &of);
+    explicit BatchConnection(const QSqlDatabase &of, bool implicitTransactions = true);
     ~BatchConnection();
     BatchConnection(const BatchConnection &) = delete;
     BatchConnection &operator=(const BatchConnection &) = delete;

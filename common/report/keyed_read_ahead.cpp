@@ -12,20 +12,25 @@ KeyedGroup ReadKeyedGroup(const QString &sql, const QStringList &keys, const QSq
     KeyedGroup group;
     group.record = q.record();
     group.rows.resize(keys.size());
-    QHash<QString, qsizetype> position;
-    position.reserve(keys.size());
+    // A key may stand at several places of a list that joins a table of
+    // several rows to each of its own; each place gets the row.
+    QMultiHash<QString, qsizetype> positions;
+    positions.reserve(keys.size());
     for (qsizetype i = 0; i < keys.size(); ++i)
-        position.insert(keys.at(i), i);
+        positions.insert(keys.at(i), i);
     const int fields = group.record.count();
     const int keyField = fields - 1;
     while (q.next()) {
-        const qsizetype at = position.value(q.value(keyField).toString(), -1);
-        if (at < 0)
+        auto at = positions.constFind(q.value(keyField).toString());
+        if (at == positions.constEnd())
             continue;
-        QVariantList &row = group.rows[at];
+        QVariantList row;
         row.reserve(fields);
         for (int i = 0; i < fields; ++i)
             row.append(q.value(i));
+        // Two rows of one key: the last one read stands, as by key alone.
+        for (const QString key = at.key(); at != positions.constEnd() && at.key() == key; ++at)
+            group.rows[*at] = row;
     }
     return group;
 }
@@ -34,14 +39,28 @@ KeyedReadAhead::KeyedReadAhead(const QSqlDatabase &of, int connections, qsizetyp
                                ReadGroup read)
     : m_of(of), m_read(std::move(read)), m_end(end), m_ahead(qMax(1, ahead)), m_next(first), m_taken(first - 1)
 {
-    m_live = qMax(1, connections);
-    for (int i = 0; i < m_live; ++i) {
-        m_threads.emplace_back(QThread::create([this] { run(); }));
-        m_threads.back()->start();
+    const int threads = qMax(1, connections);
+    try {
+        for (int i = 0; i < threads; ++i) {
+            m_threads.emplace_back(QThread::create([this] { run(); }));
+            {
+                std::lock_guard lock(m_mutex);
+                ++m_live;
+            }
+            m_threads.back()->start();
+        }
+    } catch (...) {
+        stopAndWait();
+        throw;
     }
 }
 
 KeyedReadAhead::~KeyedReadAhead()
+{
+    stopAndWait();
+}
+
+void KeyedReadAhead::stopAndWait()
 {
     {
         std::lock_guard lock(m_mutex);
@@ -49,7 +68,8 @@ KeyedReadAhead::~KeyedReadAhead()
     }
     m_changed.notify_all();
     for (auto &t : m_threads)
-        t->wait();
+        if (t)
+            t->wait();
 }
 
 std::optional<KeyedGroup> KeyedReadAhead::Take(qsizetype group)
@@ -57,13 +77,10 @@ std::optional<KeyedGroup> KeyedReadAhead::Take(qsizetype group)
     std::unique_lock lock(m_mutex);
     m_taken = group;
     m_changed.notify_all();
-    m_changed.wait(lock, [&] { return m_ready.count(group) > 0 || m_failure || m_live == 0; });
+    m_changed.wait(lock, [&] { return m_ready.count(group) > 0 || m_live == 0; });
     const auto found = m_ready.find(group);
-    if (found == m_ready.end()) {
-        if (m_failure)
-            std::rethrow_exception(m_failure);
+    if (found == m_ready.end())
         return std::nullopt;
-    }
     KeyedGroup taken = std::move(found->second);
     m_ready.erase(found);
     return taken;
@@ -71,35 +88,23 @@ std::optional<KeyedGroup> KeyedReadAhead::Take(qsizetype group)
 
 void KeyedReadAhead::run()
 {
-    // Nothing thrown leaves the thread: a statement's failure reaches the
-    // caller when it takes a group no thread could read.
-    std::unique_ptr<BatchConnection> own;
+    // Nothing thrown leaves the thread: a group it could not read is read by
+    // the caller, on its own connection.
     try {
         // The connection belongs to this thread and goes with it. Each
         // statement reads the rows committed when it runs, as the caller's
-        // connection reads them, not a snapshot held over the whole report.
-        own = std::make_unique<BatchConnection>(m_of);
-        RunSql(QStringLiteral("Set Session autocommit = 1"), own->db());
-    } catch (...) {
-        // No connection of its own (the server's limit reached, say): the
-        // other threads, or the caller, read the groups.
-        {
-            std::lock_guard lock(m_mutex);
-            --m_live;
-        }
-        m_changed.notify_all();
-        return;
-    }
-    const QSqlDatabase db = own->db();
-    try {
+        // connection reads them, not a snapshot held over the whole report
+        // (a reopening after a lost session included).
+        BatchConnection own(m_of, false);
+        const QSqlDatabase db = own.db();
         for (;;) {
             qsizetype group = 0;
             {
                 std::unique_lock lock(m_mutex);
                 m_changed.wait(lock, [&] {
-                    return m_stop || m_failure || m_next >= m_end || m_next <= m_taken + m_ahead;
+                    return m_stop || m_failed || m_next >= m_end || m_next <= m_taken + m_ahead;
                 });
-                if (m_stop || m_failure || m_next >= m_end)
+                if (m_stop || m_failed || m_next >= m_end)
                     break;
                 group = m_next++;
             }
@@ -111,11 +116,12 @@ void KeyedReadAhead::run()
             m_changed.notify_all();
         }
     } catch (...) {
-        {
-            std::lock_guard lock(m_mutex);
-            if (!m_failure)
-                m_failure = std::current_exception();
-        }
-        m_changed.notify_all();
+        std::lock_guard lock(m_mutex);
+        m_failed = true;
     }
+    {
+        std::lock_guard lock(m_mutex);
+        --m_live;
+    }
+    m_changed.notify_all();
 }

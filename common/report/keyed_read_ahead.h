@@ -11,7 +11,6 @@
 #include <QVariant>
 
 #include <condition_variable>
-#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,14 +47,16 @@ public:
     KeyedReadAhead(const KeyedReadAhead &) = delete;
     KeyedReadAhead &operator=(const KeyedReadAhead &) = delete;
 
-    // Group `group`, once read; groups are taken in order. What a reading
-    // statement failed with (a DbError: the server gone, say) is thrown
-    // here. Nothing when no connection of its own could be opened: the
-    // caller reads the group itself.
+    // Group `group`, once read; groups are taken in order. Nothing when it
+    // could not be read ahead (no connection of its own could be opened, or
+    // a statement failed there, its session ended by the server, say): the
+    // reading ahead has stopped, and the caller reads the group itself,
+    // where a failure of the statement's own is thrown as it always was.
     std::optional<KeyedGroup> Take(qsizetype group);
 
 private:
     void run();
+    void stopAndWait();
 
     QSqlDatabase m_of; // its name alone is read by the reading threads
     ReadGroup m_read;
@@ -66,8 +67,8 @@ private:
     qsizetype m_next;      // the next group to read
     qsizetype m_taken;     // the group the caller took last
     std::map<qsizetype, KeyedGroup> m_ready;
-    std::exception_ptr m_failure;
-    int m_live = 0;        // reading threads still able to read
+    int m_live = 0;        // reading threads not ended yet
+    bool m_failed = false; // a reading failed: no thread reads further
     bool m_stop = false;
     std::vector<std::unique_ptr<QThread>> m_threads;
 };

@@ -545,9 +545,9 @@ void KeyedRowSource::ReadAhead(int connections)
     m_readAheadConnections = qMax(1, connections);
 }
 
-void KeyedRowSource::addToSums(const QVariantList &row, int sign) const
+void KeyedRowSource::addToSums(const QVariantList &row)
 {
-    m_summedRows += sign;
+    ++m_summedRows;
     for (qsizetype t = 0; t < m_terms.size(); ++t) {
         const QVariant v = row.value(m_firstTerm + t);
         if (v.isNull())
@@ -557,7 +557,7 @@ void KeyedRowSource::addToSums(const QVariantList &row, int sign) const
             m_sumsSound = false;
             continue;
         }
-        m_termSums[t] += sign > 0 ? *a : -*a;
+        m_termSums[t] += *a;
         m_summed[t] = true;
     }
 }
@@ -625,8 +625,10 @@ void KeyedRowSource::readGroup(qsizetype group)
     std::optional<KeyedGroup> read;
     if (m_ahead) {
         read = m_ahead->Take(group);
-        if (!read) {
-            // No connection of its own could be opened: read here.
+        if (read) {
+            ++m_groupsReadAhead;
+        } else {
+            // The reading ahead stopped short: the rest is read here.
             m_ahead.reset();
             m_readAheadConnections = 0;
         }

@@ -167,6 +167,8 @@ public:
     // Statements run so far (one per group, and one for each group read
     // again for a column asked late).
     int GroupsRead() const { return m_groupsRead; }
+    // Of those, the groups read ahead on connections of their own.
+    int GroupsReadAhead() const { return m_groupsReadAhead; }
 
 private:
     // The statement of the rows of `keys`: every column (`columns` empty),
@@ -180,7 +182,7 @@ private:
     // Reads the rest of the current group again with every column, and the
     // groups after it too: a column was asked for that it was read without.
     void widen() const;
-    void addToSums(const QVariantList &row, int sign = 1) const;
+    void addToSums(const QVariantList &row);
 
     QString m_statement;
     QString m_tiebreak;
@@ -211,8 +213,9 @@ private:
     mutable QHash<QString, int> m_index;
     mutable const QVariantList *m_row = nullptr;
     mutable int m_groupsRead = 0;
-    mutable qint64 m_summedRows = 0;
-    mutable QList<Amount> m_termSums;
-    mutable QList<bool> m_summed; // whether a term had a value (a sum of none is Null)
-    mutable bool m_sumsSound = true;
+    int m_groupsReadAhead = 0;
+    qint64 m_summedRows = 0;
+    QList<Amount> m_termSums;
+    QList<bool> m_summed; // whether a term had a value (a sum of none is Null)
+    bool m_sumsSound = true;
 };

@@ -725,25 +725,28 @@ void TestMaintenanceListPages::readAheadReadsAsTheCallersConnection_data()
 {
     QTest::addColumn<QString>("connection");
     QTest::addColumn<bool>("inUnitOfWork");
+    QTest::addColumn<bool>("readAhead");
     // Statements of rows: eight groups, and the one read again once "NOM"
     // is asked when the groups after the first were read without it.
     QTest::addColumn<int>("groups");
-    QTest::newRow("read ahead") << QString() << false << 9;
+    QTest::newRow("read ahead") << QString() << false << true << 9;
     // A connection with no settings to open another by: the caller reads,
     // with the first group's columns.
-    QTest::newRow("no connection of its own") << QStringLiteral("bare") << false << 9;
+    QTest::newRow("no connection of its own") << QStringLiteral("bare") << false << false << 9;
     // A unit's writes are seen by its own connection only: read there whole.
-    QTest::newRow("inside a unit of work") << QString() << true << 8;
+    QTest::newRow("inside a unit of work") << QString() << true << false << 8;
 }
 
 // Rows read ahead on connections of their own, with the columns the first
 // group was asked for, are the rows the caller's connection reads: gone ones
-// included, a column first asked deep in the set read from there on, the
-// kept rows whole, the sums those of the rows read.
+// included, a row another station alters meanwhile as stored, a column first
+// asked deep in the set read from there on, the kept rows whole, the sums
+// those of the rows read and the server's.
 void TestMaintenanceListPages::readAheadReadsAsTheCallersConnection()
 {
     QFETCH(QString, connection);
     QFETCH(bool, inUnitOfWork);
+    QFETCH(bool, readAhead);
     QFETCH(int, groups);
     const QString statement = QStringLiteral("Select * From PAG\nOrder By NOM");
     const QString tiebreak = QStringLiteral("PAG.ID_PAG");
@@ -758,38 +761,50 @@ void TestMaintenanceListPages::readAheadReadsAsTheCallersConnection()
     }
     const auto asked = [](int at) {
         QStringList fields{QStringLiteral("ID_PAG"), QStringLiteral("VLR")};
-        if (at >= 1500)
+        if (at >= 1650)
             fields << QStringLiteral("NOM") << QStringLiteral("SLD");
         return fields;
     };
-    const auto every = [](int) {
-        return QStringList{QStringLiteral("ID_PAG"), QStringLiteral("VLR"), QStringLiteral("NOM"),
-                           QStringLiteral("SLD")};
-    };
 
-    QList<QVariantList> expected;
-    ListAggregates expectedSums;
     QList<QVariantList> read;
     std::optional<ListAggregates> readSums;
     QHash<qsizetype, QVariantList> kept;
     int groupsRead = 0;
+    int groupsReadAhead = 0;
+    QList<QVariantList> expected;
+    ListAggregates expectedSums;
+    ListAggregates serverSums;
     const auto reading = [&] {
-        const QString altered = keys.at(1600);
-        RunSql(QStringLiteral("Update PAG Set NOM = 'ZULEICA', VLR = 77.77 Where ID_PAG = '%1'").arg(altered), db);
+        RunSql(QStringLiteral("Update PAG Set NOM = 'ZULEICA', VLR = 77.77 Where ID_PAG = '%1'").arg(keys.at(1600)),
+               db);
+        KeyedRowSource ahead(statement, tiebreak, keys, 300, db);
+        QVERIFY(ahead.SumAlong(sums));
+        ahead.ReadAhead();
+        ahead.KeepRows(400, 300);
+        for (int at = 0; ahead.next(); ++at) {
+            // Once the second group is taken, another station alters a row
+            // of the last one, not yet read.
+            if (at == 350) {
+                OtherStation other;
+                RunSql(QStringLiteral("Update PAG Set NOM = 'XAVIER', VLR = 12.34 Where ID_PAG = '%1'")
+                           .arg(keys.at(2300)),
+                       other.db());
+            }
+            QVariantList row{ahead.Gone()};
+            for (const QString &field : asked(at))
+                row << ahead.value(field);
+            read << row;
+        }
+        readSums = ahead.Sums();
+        kept = ahead.KeptRows();
+        groupsRead = ahead.GroupsRead();
+        groupsReadAhead = ahead.GroupsReadAhead();
+
         KeyedRowSource caller(statement, tiebreak, keys, 300, db);
         QVERIFY(caller.SumAlong(sums));
         expected = ReadAll(caller, asked);
         expectedSums = *caller.Sums();
-        QCOMPARE(expected.at(1600).value(3).toString(), QStringLiteral("ZULEICA"));
-
-        KeyedRowSource ahead(statement, tiebreak, keys, 300, db);
-        QVERIFY(ahead.SumAlong(sums));
-        ahead.ReadAhead();
-        ahead.KeepRows(900, 300);
-        read = ReadAll(ahead, asked);
-        readSums = ahead.Sums();
-        kept = ahead.KeptRows();
-        groupsRead = ahead.GroupsRead();
+        serverSums = ReadListAggregatesOfKeys(statement, tiebreak, keys, sums, db);
     };
     if (inUnitOfWork)
         RunUnitOfWork(reading, db);
@@ -802,15 +817,24 @@ void TestMaintenanceListPages::readAheadReadsAsTheCallersConnection()
     QCOMPARE(read, expected);
     QVERIFY(read.at(700).first().toBool());
     QVERIFY(read.at(1234).first().toBool());
+    QCOMPARE(expected.at(1600).value(2).toString(), QStringLiteral("77.77"));
+    if (!inUnitOfWork)
+        QCOMPARE(read.at(2300).value(3).toString(), QStringLiteral("XAVIER"));
     QVERIFY(readSums);
     QCOMPARE(readSums->rows, expectedSums.rows);
     QCOMPARE(readSums->values, expectedSums.values);
+    QCOMPARE(readSums->rows, serverSums.rows);
+    QCOMPARE(ListTotals::FromAggregates(readSums->values).values, ListTotals::FromAggregates(serverSums.values).values);
+    QCOMPARE(ListTotals::FromAggregates(readSums->values).balances,
+             ListTotals::FromAggregates(serverSums.values).balances);
     QCOMPARE(groupsRead, groups);
-    // The kept rows have every column, as the caller's reading has them.
+    QCOMPARE(groupsReadAhead > 0, readAhead);
+    // The kept rows, across two groups read ahead, have every column, as the
+    // caller's reading has them.
     QCOMPARE(kept.size(), 300);
-    KeyedRowSource whole(statement, tiebreak, keys.mid(900, 300), 300, db);
+    KeyedRowSource whole(statement, tiebreak, keys.mid(400, 300), 300, db);
     QVERIFY(whole.SumAlong(sums));
-    for (qsizetype at = 900; whole.next(); ++at) {
+    for (qsizetype at = 400; whole.next(); ++at) {
         const QVariantList row = kept.value(at);
         if (whole.Gone()) {
             QVERIFY(row.isEmpty());
@@ -826,30 +850,59 @@ void TestMaintenanceListPages::readAheadReadsAsTheCallersConnection()
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connection);
     }
-    // Every column asked from the first row on: no group is read again.
-    KeyedRowSource everyColumn(statement, tiebreak, keys, 300);
-    everyColumn.ReadAhead();
-    QCOMPARE(ReadAll(everyColumn, every).size(), keys.size());
-    QCOMPARE(everyColumn.GroupsRead(), 8);
 }
 
-// A statement of the reading ahead that fails reaches the caller as the
-// caller's own would, on its thread.
+// A reading ahead that fails goes on on the caller's connection: a session
+// of its own ended by the server costs nothing of the report, and a failure
+// of the statement itself reaches the caller as its own reading would.
 void TestMaintenanceListPages::readAheadFailureReachesTheCaller()
 {
+    const QString statement = QStringLiteral("Select * From PAG_COPIA\nOrder By NOM");
+    const QString tiebreak = QStringLiteral("PAG_COPIA.ID_PAG");
     TestDatabase::Exec(QStringLiteral("Drop Table If Exists PAG_COPIA, PAG_OUTRA"));
     TestDatabase::Exec(QStringLiteral("Create Table PAG_COPIA Like PAG"));
     TestDatabase::Exec(QStringLiteral("Insert Into PAG_COPIA Select * From PAG"));
-    const QString statement = QStringLiteral("Select * From PAG_COPIA\nOrder By NOM");
-    const QString tiebreak = QStringLiteral("PAG_COPIA.ID_PAG");
     const QStringList keys = ReadListKeys(statement, tiebreak);
+    const auto ids = [](KeyedRowSource &rows, const std::function<void(int at)> &meanwhile) {
+        QStringList read;
+        for (int at = 0; rows.next(); ++at) {
+            meanwhile(at);
+            read << rows.value(QStringLiteral("ID_PAG")).toString();
+        }
+        return read;
+    };
+
     {
+        // The server ends the sessions reading ahead while they wait.
         KeyedRowSource rows(statement, tiebreak, keys, 300);
         rows.ReadAhead();
-        for (int i = 0; i < 300; ++i)
+        const QStringList read = ids(rows, [&](int at) {
+            if (at != 700)
+                return;
+            OtherStation other;
+            int killed = 0;
+            for (const QString suffix : {QStringLiteral("/lote"), QStringLiteral("/lote2")}) {
+                const qint64 session = ServerSessionId(MainDb().connectionName() + suffix);
+                if (session > 0) {
+                    RunSql(QStringLiteral("Kill Connection ") + QString::number(session), other.db());
+                    ++killed;
+                }
+            }
+            QCOMPARE(killed, 2);
+        });
+        QCOMPARE(read, keys);
+        QVERIFY(rows.GroupsReadAhead() > 0);
+        QCOMPARE(rows.GroupsRead(), 8);
+    }
+    {
+        // The table goes once the reading ahead has begun.
+        KeyedRowSource rows(statement, tiebreak, keys, 300);
+        rows.ReadAhead();
+        for (int i = 0; i < 350; ++i)
             QVERIFY(rows.next());
+        QCOMPARE(rows.GroupsReadAhead(), 1);
         TestDatabase::Exec(QStringLiteral("Rename Table PAG_COPIA To PAG_OUTRA"));
-        QVERIFY_THROWS_EXCEPTION(DbError, rows.next());
+        QVERIFY_THROWS_EXCEPTION(DbError, while (rows.next()) {});
     }
     TestDatabase::Exec(QStringLiteral("Drop Table PAG_OUTRA"));
 }
