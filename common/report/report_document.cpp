@@ -1,7 +1,6 @@
 #include "report_document.h"
 
 #include <QBuffer>
-#include <QDataStream>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
@@ -10,8 +9,13 @@
 #include <QPainter>
 #include <QtCharts/QChart>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <type_traits>
 
 // Pictures without a size of their own are shown as the original screens
 // showed them: one pixel per 1/96 inch.
@@ -114,64 +118,235 @@ int ReportDocument::styleIndex(const TextStyle &style)
     return int(m_styles.size()) - 1;
 }
 
+int ReportDocument::colorIndex(const QColor &color)
+{
+    for (size_t i = 0; i < m_colors.size(); ++i)
+        if (m_colors[i] == color)
+            return int(i);
+    m_colors.push_back(color);
+    return int(m_colors.size()) - 1;
+}
+
 bool ReportDocument::isPacked(int index) const
 {
     return index >= 0 && index < pageCount() && !m_packed[size_t(index)].isEmpty();
 }
+
+namespace {
+
+// Packed items are plain bytes in the machine's own order: they never leave
+// the running program, and a stream device's byte swapping and calls per
+// number cost more than the compression of a listing's page.
+// Colours go by number, as styles do (their bytes hold padding).
+static_assert(std::is_trivially_copyable_v<QRectF> && std::is_trivially_copyable_v<QPointF>);
+
+class PackWriter {
+public:
+    explicit PackWriter(std::string &bytes) : m_bytes(bytes) { m_bytes.clear(); }
+
+    template <typename T> void put(const T &value)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        m_bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
+    }
+    void put(const QString &text)
+    {
+        put(quint32(text.size()));
+        m_bytes.append(reinterpret_cast<const char *>(text.utf16()), size_t(text.size()) * sizeof(char16_t));
+    }
+
+private:
+    std::string &m_bytes;
+};
+
+class PackReader {
+public:
+    PackReader(const char *data, size_t size) : m_at(data), m_end(data + size) {}
+
+    bool ok() const { return m_ok; }
+    template <typename T> T get()
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        T value{};
+        if (!take(sizeof value))
+            return value;
+        std::memcpy(&value, m_at - sizeof value, sizeof value);
+        return value;
+    }
+    QString getString()
+    {
+        const quint32 size = get<quint32>();
+        if (!take(size_t(size) * sizeof(char16_t)))
+            return {};
+        QString text(qsizetype(size), Qt::Uninitialized);
+        std::memcpy(text.data(), m_at - size_t(size) * sizeof(char16_t), size_t(size) * sizeof(char16_t));
+        return text;
+    }
+
+private:
+    bool take(size_t size)
+    {
+        if (!m_ok || size_t(m_end - m_at) < size) {
+            m_ok = false;
+            return false;
+        }
+        m_at += size;
+        return true;
+    }
+
+    const char *m_at;
+    const char *m_end;
+    bool m_ok = true;
+};
+
+// One compressor a thread, reset for each page: setting a compressor up
+// takes a quarter of a megabyte that is cleared and handed back to the
+// system, which cost more than compressing a page.
+class PageCompressor {
+public:
+    PageCompressor()
+    {
+        m_ok = deflateInit(&m_deflate, 1) == Z_OK;
+        m_inflateOk = inflateInit(&m_inflate) == Z_OK;
+    }
+    ~PageCompressor()
+    {
+        if (m_ok)
+            deflateEnd(&m_deflate);
+        if (m_inflateOk)
+            inflateEnd(&m_inflate);
+    }
+    PageCompressor(const PageCompressor &) = delete;
+    PageCompressor &operator=(const PageCompressor &) = delete;
+
+    // The raw bytes' size, then the compressed bytes.
+    QByteArray compress(const std::string &raw)
+    {
+        if (!m_ok || deflateReset(&m_deflate) != Z_OK)
+            return {};
+        const quint32 rawSize = quint32(raw.size());
+        m_out.resize(sizeof rawSize + deflateBound(&m_deflate, uLong(raw.size())));
+        std::memcpy(m_out.data(), &rawSize, sizeof rawSize);
+        m_deflate.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.data()));
+        m_deflate.avail_in = uInt(raw.size());
+        m_deflate.next_out = reinterpret_cast<Bytef *>(m_out.data() + sizeof rawSize);
+        m_deflate.avail_out = uInt(m_out.size() - sizeof rawSize);
+        if (deflate(&m_deflate, Z_FINISH) != Z_STREAM_END)
+            return {};
+        return QByteArray(m_out.data(), qsizetype(m_out.size() - m_deflate.avail_out));
+    }
+
+    // Empty when the bytes are not what compress() gave.
+    bool uncompress(const QByteArray &packed, std::string &raw)
+    {
+        quint32 rawSize = 0;
+        if (!m_inflateOk || size_t(packed.size()) < sizeof rawSize || inflateReset(&m_inflate) != Z_OK)
+            return false;
+        std::memcpy(&rawSize, packed.constData(), sizeof rawSize);
+        raw.resize(rawSize);
+        m_inflate.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData() + sizeof rawSize));
+        m_inflate.avail_in = uInt(size_t(packed.size()) - sizeof rawSize);
+        m_inflate.next_out = reinterpret_cast<Bytef *>(raw.data());
+        m_inflate.avail_out = uInt(raw.size());
+        return inflate(&m_inflate, Z_FINISH) == Z_STREAM_END && m_inflate.avail_out == 0;
+    }
+
+    // What the pages' bytes are laid out in, kept from page to page.
+    std::string raw;
+
+private:
+    z_stream m_deflate{};
+    z_stream m_inflate{};
+    bool m_ok = false;
+    bool m_inflateOk = false;
+    std::vector<char> m_out;
+};
+
+PageCompressor &compressor()
+{
+    thread_local PageCompressor c;
+    return c;
+}
+
+// A page as large as a long text makes it is not kept from page to page.
+constexpr size_t kKeptRawBytes = size_t(1) << 20;
+
+void releaseLarge(std::string &raw)
+{
+    if (raw.capacity() > kKeptRawBytes)
+        std::string().swap(raw);
+}
+
+} // namespace
 
 void ReportDocument::packPage(int index)
 {
     if (index < 0 || index >= pageCount() || isPacked(index))
         return;
     ReportPage &page = m_pages[size_t(index)];
-    QByteArray raw;
+    PageCompressor &packer = compressor();
+    QByteArray packed;
     {
-        QDataStream out(&raw, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_6_0);
+        PackWriter out(packer.raw);
         std::vector<ReportItem> kept;
-        out << quint32(page.items.size());
+        out.put(quint32(page.items.size()));
         for (const ReportItem &item : page.items) {
             if (const auto *t = std::get_if<TextItem>(&item)) {
-                out << quint8(PackedKind::Text) << t->rect << quint16(styleIndex(t->style)) << quint8(t->field)
-                    << t->text;
+                out.put(PackedKind::Text);
+                out.put(t->rect);
+                out.put(quint32(styleIndex(t->style)));
+                out.put(t->field);
+                out.put(t->text);
             } else if (const auto *l = std::get_if<LineItem>(&item)) {
-                out << quint8(PackedKind::Line) << l->from << l->to << l->width << qint32(l->style) << l->color;
+                out.put(PackedKind::Line);
+                out.put(l->from);
+                out.put(l->to);
+                out.put(l->width);
+                out.put(l->style);
+                out.put(quint32(colorIndex(l->color)));
             } else if (const auto *f = std::get_if<FrameItem>(&item)) {
-                out << quint8(PackedKind::Frame) << f->rect << f->width << f->fill << f->color;
+                out.put(PackedKind::Frame);
+                out.put(f->rect);
+                out.put(f->width);
+                out.put(quint32(colorIndex(f->fill)));
+                out.put(quint32(colorIndex(f->color)));
             } else {
-                out << quint8(PackedKind::Kept) << quint32(kept.size());
+                out.put(PackedKind::Kept);
+                out.put(quint32(kept.size()));
                 kept.push_back(item);
             }
         }
+        packed = packer.compress(packer.raw);
+        releaseLarge(packer.raw);
+        if (packed.isEmpty())
+            return; // left as it is: nothing lost, only the memory not saved
         page.items = std::move(kept);
     }
-    QByteArray packed = qCompress(raw, 1);
-    packed.squeeze();
     m_packed[size_t(index)] = std::move(packed);
 }
 
 ReportPage ReportDocument::unpacked(int index) const
 {
     const ReportPage &kept = m_pages[size_t(index)];
-    const QByteArray raw = qUncompress(m_packed[size_t(index)]);
-    QDataStream in(raw);
-    in.setVersion(QDataStream::Qt_6_0);
-    const QString number = QString::number(index + 1);
-    quint32 count = 0;
-    in >> count;
+    PageCompressor &packer = compressor();
     ReportPage page;
+    if (!packer.uncompress(m_packed[size_t(index)], packer.raw))
+        return page;
+    PackReader in(packer.raw.data(), packer.raw.size());
+    const QString number = QString::number(index + 1);
+    const quint32 count = in.get<quint32>();
     page.items.reserve(count);
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        quint8 kind = 0;
-        in >> kind;
-        switch (PackedKind(kind)) {
+    for (quint32 i = 0; i < count && in.ok(); ++i) {
+        switch (in.get<PackedKind>()) {
         case PackedKind::Text: {
             TextItem t;
-            quint16 style = 0;
-            quint8 field = 0;
-            in >> t.rect >> style >> field >> t.text;
+            t.rect = in.get<QRectF>();
+            const quint32 style = in.get<quint32>();
+            t.field = in.get<PageField>();
+            t.text = in.getString();
+            if (!in.ok())
+                break;
             t.style = m_styles.at(style);
-            t.field = PageField(field);
             if (t.field == PageField::PageNumber && !m_fieldCount.isEmpty())
                 resolveField(t, number, m_fieldCount);
             page.items.emplace_back(std::move(t));
@@ -179,26 +354,39 @@ ReportPage ReportDocument::unpacked(int index) const
         }
         case PackedKind::Line: {
             LineItem l;
-            qint32 style = 0;
-            in >> l.from >> l.to >> l.width >> style >> l.color;
-            l.style = Qt::PenStyle(style);
+            l.from = in.get<QPointF>();
+            l.to = in.get<QPointF>();
+            l.width = in.get<double>();
+            l.style = in.get<Qt::PenStyle>();
+            const quint32 color = in.get<quint32>();
+            if (!in.ok())
+                break;
+            l.color = m_colors.at(color);
             page.items.emplace_back(std::move(l));
             break;
         }
         case PackedKind::Frame: {
             FrameItem f;
-            in >> f.rect >> f.width >> f.fill >> f.color;
+            f.rect = in.get<QRectF>();
+            f.width = in.get<double>();
+            const quint32 fill = in.get<quint32>();
+            const quint32 color = in.get<quint32>();
+            if (!in.ok())
+                break;
+            f.fill = m_colors.at(fill);
+            f.color = m_colors.at(color);
             page.items.emplace_back(std::move(f));
             break;
         }
         case PackedKind::Kept: {
-            quint32 at = 0;
-            in >> at;
-            page.items.push_back(kept.items.at(at));
+            const quint32 at = in.get<quint32>();
+            if (in.ok())
+                page.items.push_back(kept.items.at(at));
             break;
         }
         }
     }
+    releaseLarge(packer.raw);
     return page;
 }
 

@@ -164,6 +164,7 @@ public:
 private:
     ReportPage unpacked(int index) const;
     int styleIndex(const TextStyle &style);
+    int colorIndex(const QColor &color);
 
     PageSetup m_setup;
     QString m_title;
@@ -173,6 +174,8 @@ private:
     std::vector<QByteArray> m_packed;
     // The text styles packed items refer to by number.
     std::vector<TextStyle> m_styles;
+    // The colours of packed lines and frames.
+    std::vector<QColor> m_colors;
     // The page count page fields are resolved with, once they are.
     QString m_fieldCount;
     // The packed pages read last, unpacked.
