@@ -284,6 +284,12 @@ void Band::add(const ReportItem &item)
 ReportItem Translated(const ReportItem &item, const QPointF &offset)
 {
     ReportItem out = item;
+    Translate(out, offset);
+    return out;
+}
+
+void Translate(ReportItem &item, const QPointF &offset)
+{
     std::visit([&](auto &i) {
         using T = std::decay_t<decltype(i)>;
         if constexpr (std::is_same_v<T, LineItem>) {
@@ -292,6 +298,5 @@ ReportItem Translated(const ReportItem &item, const QPointF &offset)
         } else {
             i.rect.translate(offset);
         }
-    }, out);
-    return out;
+    }, item);
 }
