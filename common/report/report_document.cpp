@@ -12,10 +12,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <type_traits>
 
 // Pictures without a size of their own are shown as the original screens
 // showed them: one pixel per 1/96 inch.
@@ -134,29 +134,84 @@ bool ReportDocument::isPacked(int index) const
 
 namespace {
 
-// Packed items are plain bytes in the machine's own order: they never leave
-// the running program, and a stream device's byte swapping and calls per
-// number cost more than the compression of a listing's page.
-// Colours go by number, as styles do (their bytes hold padding).
-static_assert(std::is_trivially_copyable_v<QRectF> && std::is_trivially_copyable_v<QPointF>);
-
+// Packed items are plain bytes: they never leave the running program. The
+// fewer bytes a page's items take the less there is to compress, so counts
+// are written in as few bytes as they need, texts of Latin-1 letters in one
+// byte a letter, and the measures a listing repeats (a column's left edge
+// and width, a row's top) by their place among the last ones written.
 class PackWriter {
 public:
     explicit PackWriter(std::string &bytes) : m_bytes(bytes) { m_bytes.clear(); }
 
-    template <typename T> void put(const T &value)
+    void put(quint8 byte) { m_bytes.push_back(char(byte)); }
+    void putCount(quint64 count)
     {
-        static_assert(std::is_trivially_copyable_v<T>);
-        m_bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
+        while (count >= 0x80) {
+            put(quint8(count | 0x80));
+            count >>= 7;
+        }
+        put(quint8(count));
     }
-    void put(const QString &text)
+    void putMeasure(double value)
     {
-        put(quint32(text.size()));
-        m_bytes.append(reinterpret_cast<const char *>(text.utf16()), size_t(text.size()) * sizeof(char16_t));
+        quint64 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (quint8 i = 0; i < m_filled; ++i)
+            if (m_recent[i] == bits) {
+                put(i);
+                return;
+            }
+        put(kLiteral);
+        m_bytes.append(reinterpret_cast<const char *>(&bits), sizeof bits);
+        remember(bits);
+    }
+    void putRect(const QRectF &r)
+    {
+        putMeasure(r.x());
+        putMeasure(r.y());
+        putMeasure(r.width());
+        putMeasure(r.height());
+    }
+    void putPoint(const QPointF &p)
+    {
+        putMeasure(p.x());
+        putMeasure(p.y());
+    }
+    void putText(const QString &text)
+    {
+        const qsizetype size = text.size();
+        bool latin1 = true;
+        for (const QChar c : text)
+            if (c.unicode() > 0xFF) {
+                latin1 = false;
+                break;
+            }
+        putCount(quint64(size) << 1 | (latin1 ? 1 : 0));
+        if (!latin1) {
+            m_bytes.append(reinterpret_cast<const char *>(text.utf16()), size_t(size) * sizeof(char16_t));
+            return;
+        }
+        const size_t at = m_bytes.size();
+        m_bytes.resize(at + size_t(size));
+        char *out = m_bytes.data() + at;
+        for (const QChar c : text)
+            *out++ = char(c.unicode());
     }
 
+    static constexpr quint8 kLiteral = 0xFF;
+
 private:
+    void remember(quint64 bits)
+    {
+        m_recent[m_next] = bits;
+        m_next = quint8((m_next + 1) % m_recent.size());
+        m_filled = std::max<quint8>(m_filled, m_next == 0 ? quint8(m_recent.size()) : m_next);
+    }
+
     std::string &m_bytes;
+    std::array<quint64, 32> m_recent{};
+    quint8 m_next = 0;
+    quint8 m_filled = 0;
 };
 
 class PackReader {
@@ -164,22 +219,69 @@ public:
     PackReader(const char *data, size_t size) : m_at(data), m_end(data + size) {}
 
     bool ok() const { return m_ok; }
-    template <typename T> T get()
+    quint8 get()
     {
-        static_assert(std::is_trivially_copyable_v<T>);
-        T value{};
-        if (!take(sizeof value))
-            return value;
-        std::memcpy(&value, m_at - sizeof value, sizeof value);
+        if (!take(1))
+            return 0;
+        return quint8(m_at[-1]);
+    }
+    quint64 getCount()
+    {
+        quint64 count = 0;
+        for (int shift = 0; shift < 64 && m_ok; shift += 7) {
+            const quint8 byte = get();
+            count |= quint64(byte & 0x7F) << shift;
+            if (!(byte & 0x80))
+                return count;
+        }
+        m_ok = false;
+        return 0;
+    }
+    double getMeasure()
+    {
+        const quint8 code = get();
+        quint64 bits = 0;
+        if (code == PackWriter::kLiteral) {
+            if (!take(sizeof bits))
+                return 0;
+            std::memcpy(&bits, m_at - sizeof bits, sizeof bits);
+            remember(bits);
+        } else if (code < m_filled) {
+            bits = m_recent[code];
+        } else {
+            m_ok = false;
+        }
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
         return value;
     }
-    QString getString()
+    QRectF getRect()
     {
-        const quint32 size = get<quint32>();
-        if (!take(size_t(size) * sizeof(char16_t)))
+        const double x = getMeasure();
+        const double y = getMeasure();
+        const double w = getMeasure();
+        const double h = getMeasure();
+        return QRectF(x, y, w, h);
+    }
+    QPointF getPoint()
+    {
+        const double x = getMeasure();
+        const double y = getMeasure();
+        return QPointF(x, y);
+    }
+    QString getText()
+    {
+        const quint64 head = getCount();
+        const quint64 size = head >> 1;
+        if (head & 1) {
+            if (size > quint64(m_end - m_at) || !take(size_t(size)))
+                return {};
+            return QString::fromLatin1(m_at - size, qsizetype(size));
+        }
+        if (size > quint64(m_end - m_at) / sizeof(char16_t) || !take(size_t(size) * sizeof(char16_t)))
             return {};
         QString text(qsizetype(size), Qt::Uninitialized);
-        std::memcpy(text.data(), m_at - size_t(size) * sizeof(char16_t), size_t(size) * sizeof(char16_t));
+        std::memcpy(text.data(), m_at - size * sizeof(char16_t), size * sizeof(char16_t));
         return text;
     }
 
@@ -193,10 +295,19 @@ private:
         m_at += size;
         return true;
     }
+    void remember(quint64 bits)
+    {
+        m_recent[m_next] = bits;
+        m_next = quint8((m_next + 1) % m_recent.size());
+        m_filled = std::max<quint8>(m_filled, m_next == 0 ? quint8(m_recent.size()) : m_next);
+    }
 
     const char *m_at;
     const char *m_end;
     bool m_ok = true;
+    std::array<quint64, 32> m_recent{};
+    quint8 m_next = 0;
+    quint8 m_filled = 0;
 };
 
 // One compressor a thread, reset for each page: setting a compressor up
@@ -289,30 +400,30 @@ void ReportDocument::packPage(int index)
     {
         PackWriter out(packer.raw);
         std::vector<ReportItem> kept;
-        out.put(quint32(page.items.size()));
+        out.putCount(page.items.size());
         for (const ReportItem &item : page.items) {
             if (const auto *t = std::get_if<TextItem>(&item)) {
-                out.put(PackedKind::Text);
-                out.put(t->rect);
-                out.put(quint32(styleIndex(t->style)));
-                out.put(t->field);
-                out.put(t->text);
+                out.put(quint8(PackedKind::Text));
+                out.putRect(t->rect);
+                out.putCount(quint64(styleIndex(t->style)));
+                out.put(quint8(t->field));
+                out.putText(t->text);
             } else if (const auto *l = std::get_if<LineItem>(&item)) {
-                out.put(PackedKind::Line);
-                out.put(l->from);
-                out.put(l->to);
-                out.put(l->width);
-                out.put(l->style);
-                out.put(quint32(colorIndex(l->color)));
+                out.put(quint8(PackedKind::Line));
+                out.putPoint(l->from);
+                out.putPoint(l->to);
+                out.putMeasure(l->width);
+                out.putCount(quint64(l->style));
+                out.putCount(quint64(colorIndex(l->color)));
             } else if (const auto *f = std::get_if<FrameItem>(&item)) {
-                out.put(PackedKind::Frame);
-                out.put(f->rect);
-                out.put(f->width);
-                out.put(quint32(colorIndex(f->fill)));
-                out.put(quint32(colorIndex(f->color)));
+                out.put(quint8(PackedKind::Frame));
+                out.putRect(f->rect);
+                out.putMeasure(f->width);
+                out.putCount(quint64(colorIndex(f->fill)));
+                out.putCount(quint64(colorIndex(f->color)));
             } else {
-                out.put(PackedKind::Kept);
-                out.put(quint32(kept.size()));
+                out.put(quint8(PackedKind::Kept));
+                out.putCount(kept.size());
                 kept.push_back(item);
             }
         }
@@ -334,19 +445,20 @@ ReportPage ReportDocument::unpacked(int index) const
         return page;
     PackReader in(packer.raw.data(), packer.raw.size());
     const QString number = QString::number(index + 1);
-    const quint32 count = in.get<quint32>();
-    page.items.reserve(count);
-    for (quint32 i = 0; i < count && in.ok(); ++i) {
-        switch (in.get<PackedKind>()) {
+    const quint64 count = in.getCount();
+    // A count no page's bytes could hold is not believed.
+    page.items.reserve(size_t(std::min<quint64>(count, packer.raw.size())));
+    for (quint64 i = 0; i < count && in.ok(); ++i) {
+        switch (PackedKind(in.get())) {
         case PackedKind::Text: {
             TextItem t;
-            t.rect = in.get<QRectF>();
-            const quint32 style = in.get<quint32>();
-            t.field = in.get<PageField>();
-            t.text = in.getString();
-            if (!in.ok())
+            t.rect = in.getRect();
+            const quint64 style = in.getCount();
+            t.field = PageField(in.get());
+            t.text = in.getText();
+            if (!in.ok() || style >= m_styles.size())
                 break;
-            t.style = m_styles.at(style);
+            t.style = m_styles[size_t(style)];
             if (t.field == PageField::PageNumber && !m_fieldCount.isEmpty())
                 resolveField(t, number, m_fieldCount);
             page.items.emplace_back(std::move(t));
@@ -354,34 +466,34 @@ ReportPage ReportDocument::unpacked(int index) const
         }
         case PackedKind::Line: {
             LineItem l;
-            l.from = in.get<QPointF>();
-            l.to = in.get<QPointF>();
-            l.width = in.get<double>();
-            l.style = in.get<Qt::PenStyle>();
-            const quint32 color = in.get<quint32>();
-            if (!in.ok())
+            l.from = in.getPoint();
+            l.to = in.getPoint();
+            l.width = in.getMeasure();
+            l.style = Qt::PenStyle(in.getCount());
+            const quint64 color = in.getCount();
+            if (!in.ok() || color >= m_colors.size())
                 break;
-            l.color = m_colors.at(color);
+            l.color = m_colors[size_t(color)];
             page.items.emplace_back(std::move(l));
             break;
         }
         case PackedKind::Frame: {
             FrameItem f;
-            f.rect = in.get<QRectF>();
-            f.width = in.get<double>();
-            const quint32 fill = in.get<quint32>();
-            const quint32 color = in.get<quint32>();
-            if (!in.ok())
+            f.rect = in.getRect();
+            f.width = in.getMeasure();
+            const quint64 fill = in.getCount();
+            const quint64 color = in.getCount();
+            if (!in.ok() || fill >= m_colors.size() || color >= m_colors.size())
                 break;
-            f.fill = m_colors.at(fill);
-            f.color = m_colors.at(color);
+            f.fill = m_colors[size_t(fill)];
+            f.color = m_colors[size_t(color)];
             page.items.emplace_back(std::move(f));
             break;
         }
         case PackedKind::Kept: {
-            const quint32 at = in.get<quint32>();
-            if (in.ok())
-                page.items.push_back(kept.items.at(at));
+            const quint64 at = in.getCount();
+            if (in.ok() && at < kept.items.size())
+                page.items.push_back(kept.items[size_t(at)]);
             break;
         }
         }
