@@ -123,6 +123,10 @@ void TestAmount::writesText_data()
     QTest::newRow("hundreds") << qint64(12345) << "123,45" << "123,45" << "123.45";
     QTest::newRow("thousands") << qint64(-123456) << "-1234,56" << "-1.234,56" << "-1234.56";
     QTest::newRow("millions") << qint64(123456789) << "1234567,89" << "1.234.567,89" << "1234567.89";
+    QTest::newRow("one thousand") << qint64(100000) << "1000,00" << "1.000,00" << "1000.00";
+    QTest::newRow("a cent") << qint64(-1) << "-0,01" << "-0,01" << "-0.01";
+    QTest::newRow("most negative") << std::numeric_limits<qint64>::min() << "-92233720368547758,08"
+                                   << "-92.233.720.368.547.758,08" << "-92233720368547758.08";
     QTest::newRow("trillions") << qint64(123456789012345) << "1234567890123,45" << "1.234.567.890.123,45"
                                << "1234567890123.45";
 }
