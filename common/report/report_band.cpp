@@ -86,13 +86,17 @@ struct FontMeasure {
 FontMeasure &measureOf(const QFont &font)
 {
     thread_local auto *fonts = new std::vector<std::unique_ptr<FontMeasure>>;
+    // A listing's cells ask for one font line after line.
+    thread_local FontMeasure *last = nullptr;
+    if (last && last->font == font)
+        return *last;
     for (auto &m : *fonts)
         if (m->font == font)
-            return *m;
+            return *(last = m.get());
     if (fonts->size() >= 16)
         fonts->erase(fonts->begin());
     fonts->push_back(std::make_unique<FontMeasure>(font));
-    return *fonts->back();
+    return *(last = fonts->back().get());
 }
 
 bool fitsOneLine(FontMeasure &m, const QString &text, double room)
@@ -180,7 +184,8 @@ QStringList Band::WholeLines(const QString &text, const TextStyle &style, double
 
 TextItem &Band::text(const QRectF &rect, const QString &text, const TextStyle &style)
 {
-    if (style.whole && !style.wordWrap) {
+    // Most numbers fit their box: no list of lines is made for them.
+    if (style.whole && !style.wordWrap && !Fits(text, style, rect.width())) {
         const QStringList lines = WholeLines(text, style, rect.width());
         if (lines.size() > 1)
             return wholeLines(rect, lines, style);
