@@ -4,7 +4,10 @@
 #include "common/report/band_report.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QtTest>
+
+#include <cstring>
 
 namespace {
 
@@ -50,6 +53,49 @@ QByteArray jpegBytes(const QColor &color, int w = 96, int h = 96)
     return bytes;
 }
 
+QString exactly(double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return QString::number(bits, 16);
+}
+
+QString exactly(const QRectF &r)
+{
+    return exactly(r.x()) + u' ' + exactly(r.y()) + u' ' + exactly(r.width()) + u' ' + exactly(r.height());
+}
+
+// A colour as it is stored: its kind (RGB, HSV...) and its components.
+QString exactly(const QColor &c)
+{
+    QByteArray stored;
+    QDataStream out(&stored, QIODevice::WriteOnly);
+    out << c;
+    return QString::fromLatin1(stored.toHex());
+}
+
+// Every field of an item, numbers to the bit.
+QString described(const ReportItem &item)
+{
+    QString out = QString::number(item.index()) + u'|';
+    if (const auto *t = std::get_if<TextItem>(&item))
+        out += exactly(t->rect) + u'|' + t->text + u'|' + t->style.font.toString() + u'|'
+               + QString::number(t->style.font.hintingPreference()) + u'|' + QString::number(int(t->style.alignment))
+               + u'|' + exactly(t->style.color) + u'|' + QString::number(t->style.wordWrap) + u'|'
+               + QString::number(t->style.whole) + u'|' + QString::number(int(t->field));
+    else if (const auto *l = std::get_if<LineItem>(&item))
+        out += exactly(l->from.x()) + u' ' + exactly(l->from.y()) + u'|' + exactly(l->to.x()) + u' '
+               + exactly(l->to.y()) + u'|' + exactly(l->width) + u'|' + QString::number(int(l->style)) + u'|'
+               + exactly(l->color);
+    else if (const auto *f = std::get_if<FrameItem>(&item))
+        out += exactly(f->rect) + u'|' + exactly(f->width) + u'|' + exactly(f->fill) + u'|' + exactly(f->color);
+    else if (const auto *i = std::get_if<ImageItem>(&item))
+        out += exactly(i->rect) + u'|' + QString::number(i->image.cacheKey()) + u'|' + QString::number(i->stretch);
+    else if (const auto *b = std::get_if<BarcodeItem>(&item))
+        out += exactly(b->rect) + u'|' + QString::number(b->wide.size()) + u'|' + exactly(b->narrow);
+    return out;
+}
+
 bool isWhite(const QImage &image, const QPointF &mm, double pxPerMm)
 {
     const QColor c = image.pixelColor(int(mm.x() * pxPerMm), int(mm.y() * pxPerMm));
@@ -73,6 +119,7 @@ private slots:
     void pictures();
     void fixedPositionPage();
     void packedPagesReadAsLaidOut();
+    void packedItemsKeepEveryField();
 };
 
 void tst_ReportLayout::pageBreaks_data()
@@ -340,6 +387,44 @@ void tst_ReportLayout::packedPagesReadAsLaidOut()
     QVERIFY(!packed.isPacked(1));
     QCOMPARE(packed.page(1).items.size(), plain.page(1).items.size() - 1);
     QCOMPARE(packed.textsOnPage(2), plain.textsOnPage(2));
+}
+
+void tst_ReportLayout::packedItemsKeepEveryField()
+{
+    // More measures than a page repeats, texts past Latin-1 and empty ones,
+    // several styles and colours (hues among them), negative and signed
+    // zero measures: a packed page reads back bit for bit.
+    const QStringList texts{QString(), QStringLiteral("AÇÃO Nº 12 ÿ"), QStringLiteral("≥ 5 — Łódź €"),
+                            QStringLiteral("Página %1 de %2")};
+    std::vector<ReportItem> items;
+    for (int i = 0; i < 80; ++i) {
+        TextStyle style = TextStyle::Make(7 + i % 3, i % 2, i % 4 ? Qt::AlignRight : Qt::AlignHCenter);
+        style.color = i % 3 ? QColor(i, 255 - i, 3 * i) : QColor::fromHsv(i * 4, 200, 100);
+        style.wordWrap = i % 5 == 0;
+        style.whole = i % 7 == 0;
+        items.emplace_back(TextItem{QRectF(i * 0.1 - 3, 297.0 / (i + 1), i % 3 ? 40.0 : -0.0, 4.5),
+                                    texts[i % texts.size()] + QString::number(i), style,
+                                    i % 11 ? PageField::None : PageField::PageNumber});
+        items.emplace_back(LineItem{QPointF(i, -i / 3.0), QPointF(190, i), 0.1 * (i % 4), Qt::PenStyle(i % 6),
+                                    QColor::fromHsv(i * 4, 200, 100)});
+        items.emplace_back(FrameItem{QRectF(i, i / 7.0, 50, 20), i % 2 ? 0.0 : 0.3,
+                                     i % 2 ? QColor(Qt::transparent) : QColor(230, 230, i),
+                                     QColor::fromRgbF(0.1f, 0.2f, 0.3f, 0.5f)});
+    }
+    items.emplace_back(ImageItem{QRectF(1, 2, 3, 4), ReportImageFromBytes(jpegBytes(Qt::red)), true});
+    items.emplace_back(BarcodeItem{QRectF(5, 6, 7, 8), {true, false, false, true}, 0.33, 2.5, Qt::black});
+
+    ReportDocument doc(PageSetup{});
+    doc.addPage().items = items;
+    doc.addPage().items = items;
+    doc.packPage(0);
+    QVERIFY(doc.isPacked(0) && !doc.isPacked(1));
+    const ReportDocument &reader = doc;
+    const std::vector<ReportItem> &packed = reader.page(0).items;
+    const std::vector<ReportItem> &plain = reader.page(1).items;
+    QCOMPARE(packed.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i)
+        QCOMPARE(described(packed[i]), described(plain[i]));
 }
 
 QTEST_MAIN(tst_ReportLayout)
