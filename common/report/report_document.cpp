@@ -156,11 +156,15 @@ public:
     {
         quint64 bits;
         std::memcpy(&bits, &value, sizeof bits);
-        for (quint8 i = 0; i < m_filled; ++i)
+        // Newest first: a row's top comes again for each of its cells. The
+        // table never holds a measure twice, so the order finds the same place.
+        for (quint8 back = 1; back <= m_filled; ++back) {
+            const quint8 i = quint8((m_next + m_recent.size() - back) % m_recent.size());
             if (m_recent[i] == bits) {
                 put(i);
                 return;
             }
+        }
         put(kLiteral);
         m_bytes.append(reinterpret_cast<const char *>(&bits), sizeof bits);
         remember(bits);
