@@ -455,17 +455,18 @@ ReportPage ReportDocument::unpacked(int index) const
     for (quint64 i = 0; i < count && in.ok(); ++i) {
         switch (PackedKind(in.get())) {
         case PackedKind::Text: {
-            TextItem t;
-            t.rect = in.getRect();
+            // Made whole from what was read: a text item made empty first
+            // would make a default font for every text of the page.
+            const QRectF rect = in.getRect();
             const quint64 style = in.getCount();
-            t.field = PageField(in.get());
-            t.text = in.getText();
+            const PageField field = PageField(in.get());
+            QString text = in.getText();
             if (!in.ok() || style >= m_styles.size())
                 break;
-            t.style = m_styles[size_t(style)];
+            TextItem &t = std::get<TextItem>(
+                page.items.emplace_back(TextItem{rect, std::move(text), m_styles[size_t(style)], field}));
             if (t.field == PageField::PageNumber && !m_fieldCount.isEmpty())
                 resolveField(t, number, m_fieldCount);
-            page.items.emplace_back(std::move(t));
             break;
         }
         case PackedKind::Line: {
