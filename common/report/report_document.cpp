@@ -321,8 +321,11 @@ class PageCompressor {
 public:
     PageCompressor()
     {
-        m_ok = deflateInit(&m_deflate, 1) == Z_OK;
-        m_inflateOk = inflateInit(&m_inflate) == Z_OK;
+        // Bare deflate, without zlib's header and checksum: the bytes never
+        // leave the program that wrote them.
+        constexpr int kBareWindow = -15;
+        m_ok = deflateInit2(&m_deflate, 1, Z_DEFLATED, kBareWindow, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        m_inflateOk = inflateInit2(&m_inflate, kBareWindow) == Z_OK;
     }
     ~PageCompressor()
     {
