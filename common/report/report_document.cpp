@@ -314,6 +314,9 @@ private:
     quint8 m_filled = 0;
 };
 
+// Room a page as large as a long text makes is not kept from page to page.
+constexpr size_t kKeptBytes = size_t(1) << 20;
+
 // One compressor a thread, reset for each page: setting a compressor up
 // takes a quarter of a megabyte that is cleared and handed back to the
 // system, which cost more than compressing a page.
@@ -349,12 +352,15 @@ public:
         m_deflate.avail_in = uInt(raw.size());
         m_deflate.next_out = reinterpret_cast<Bytef *>(m_out.data() + sizeof rawSize);
         m_deflate.avail_out = uInt(m_out.size() - sizeof rawSize);
-        if (deflate(&m_deflate, Z_FINISH) != Z_STREAM_END)
-            return {};
-        return QByteArray(m_out.data(), qsizetype(m_out.size() - m_deflate.avail_out));
+        const bool done = deflate(&m_deflate, Z_FINISH) == Z_STREAM_END;
+        QByteArray packed = done ? QByteArray(m_out.data(), qsizetype(m_out.size() - m_deflate.avail_out))
+                                 : QByteArray();
+        if (m_out.capacity() > kKeptBytes)
+            std::vector<char>().swap(m_out);
+        return packed;
     }
 
-    // Empty when the bytes are not what compress() gave.
+    // False when the bytes are not what compress() gave.
     bool uncompress(const QByteArray &packed, std::string &raw)
     {
         quint32 rawSize = 0;
@@ -371,6 +377,11 @@ public:
 
     // What the pages' bytes are laid out in, kept from page to page.
     std::string raw;
+    void releaseLarge()
+    {
+        if (raw.capacity() > kKeptBytes)
+            std::string().swap(raw);
+    }
 
 private:
     z_stream m_deflate{};
@@ -384,15 +395,6 @@ PageCompressor &compressor()
 {
     thread_local PageCompressor c;
     return c;
-}
-
-// A page as large as a long text makes it is not kept from page to page.
-constexpr size_t kKeptRawBytes = size_t(1) << 20;
-
-void releaseLarge(std::string &raw)
-{
-    if (raw.capacity() > kKeptRawBytes)
-        std::string().swap(raw);
 }
 
 } // namespace
@@ -435,7 +437,7 @@ void ReportDocument::packPage(int index)
             }
         }
         packed = packer.compress(packer.raw);
-        releaseLarge(packer.raw);
+        packer.releaseLarge();
         if (packed.isEmpty())
             return; // left as it is: nothing lost, only the memory not saved
         page.items = std::move(kept);
@@ -506,7 +508,7 @@ ReportPage ReportDocument::unpacked(int index) const
         }
         }
     }
-    releaseLarge(packer.raw);
+    packer.releaseLarge();
     return page;
 }
 
