@@ -133,6 +133,9 @@ Amount Amount::fromSql(QStringView text)
 
 std::optional<Amount> Amount::tryFromText(QStringView text) noexcept
 {
+    // Blank cells are common in listings: no exception thrown and caught for them.
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
     try {
         return fromText(text);
     } catch (const ConversionError &) {
@@ -142,6 +145,9 @@ std::optional<Amount> Amount::tryFromText(QStringView text) noexcept
 
 std::optional<Amount> Amount::tryFromSql(QStringView text) noexcept
 {
+    // Blank cells are common in listings: no exception thrown and caught for them.
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
     try {
         return fromSql(text);
     } catch (const ConversionError &) {

@@ -101,6 +101,7 @@ void TestAmount::refusesSqlText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("empty") << "";
+    QTest::newRow("blank") << " \t ";
     QTest::newRow("decimal comma") << "1,5";
     QTest::newRow("two points") << "1.234.5";
     QTest::newRow("letters") << "NULL";
@@ -110,6 +111,7 @@ void TestAmount::refusesSqlText()
 {
     QFETCH(QString, text);
     QVERIFY_THROWS_EXCEPTION(ConversionError, Amount::fromSql(text));
+    QVERIFY(!Amount::tryFromSql(text).has_value());
 }
 
 void TestAmount::writesText_data()
