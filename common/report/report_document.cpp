@@ -138,7 +138,18 @@ namespace {
 // fewer bytes a page's items take the less there is to compress, so counts
 // are written in as few bytes as they need, texts of Latin-1 letters in one
 // byte a letter, and the measures a listing repeats (a column's left edge
-// and width, a row's top) by their place among the last ones written.
+// and width, a row's top) by their place in a table of measures written.
+//
+// The table: a measure's place follows from its bits, and the measure last
+// written there holds it; writer and reader fill it alike, the reader from
+// the measures written out in full.
+struct MeasureTable {
+    static constexpr quint8 kWhole = 0xFF; // the measure follows in full
+    std::array<quint64, 64> measures{};
+
+    static quint8 placeOf(quint64 bits) { return quint8((bits * 0x9E3779B97F4A7C15ull) >> 58); }
+};
+
 class PackWriter {
 public:
     explicit PackWriter(std::string &bytes) : m_bytes(bytes) { m_bytes.clear(); }
@@ -156,18 +167,14 @@ public:
     {
         quint64 bits;
         std::memcpy(&bits, &value, sizeof bits);
-        // Newest first: a row's top comes again for each of its cells. The
-        // table never holds a measure twice, so the order finds the same place.
-        for (quint8 back = 1; back <= m_filled; ++back) {
-            const quint8 i = quint8((m_next + m_recent.size() - back) % m_recent.size());
-            if (m_recent[i] == bits) {
-                put(i);
-                return;
-            }
+        const quint8 place = MeasureTable::placeOf(bits);
+        if (m_table.measures[place] == bits) {
+            put(place);
+            return;
         }
-        put(kLiteral);
+        put(MeasureTable::kWhole);
         m_bytes.append(reinterpret_cast<const char *>(&bits), sizeof bits);
-        remember(bits);
+        m_table.measures[place] = bits;
     }
     void putRect(const QRectF &r)
     {
@@ -202,20 +209,9 @@ public:
             *out++ = char(c.unicode());
     }
 
-    static constexpr quint8 kLiteral = 0xFF;
-
 private:
-    void remember(quint64 bits)
-    {
-        m_recent[m_next] = bits;
-        m_next = quint8((m_next + 1) % m_recent.size());
-        m_filled = std::max<quint8>(m_filled, m_next == 0 ? quint8(m_recent.size()) : m_next);
-    }
-
     std::string &m_bytes;
-    std::array<quint64, 32> m_recent{};
-    quint8 m_next = 0;
-    quint8 m_filled = 0;
+    MeasureTable m_table;
 };
 
 class PackReader {
@@ -245,13 +241,13 @@ public:
     {
         const quint8 code = get();
         quint64 bits = 0;
-        if (code == PackWriter::kLiteral) {
+        if (code == MeasureTable::kWhole) {
             if (!take(sizeof bits))
                 return 0;
             std::memcpy(&bits, m_at - sizeof bits, sizeof bits);
-            remember(bits);
-        } else if (code < m_filled) {
-            bits = m_recent[code];
+            m_table.measures[MeasureTable::placeOf(bits)] = bits;
+        } else if (code < m_table.measures.size()) {
+            bits = m_table.measures[code];
         } else {
             m_ok = false;
         }
@@ -299,19 +295,10 @@ private:
         m_at += size;
         return true;
     }
-    void remember(quint64 bits)
-    {
-        m_recent[m_next] = bits;
-        m_next = quint8((m_next + 1) % m_recent.size());
-        m_filled = std::max<quint8>(m_filled, m_next == 0 ? quint8(m_recent.size()) : m_next);
-    }
-
     const char *m_at;
     const char *m_end;
     bool m_ok = true;
-    std::array<quint64, 32> m_recent{};
-    quint8 m_next = 0;
-    quint8 m_filled = 0;
+    MeasureTable m_table;
 };
 
 // Room a page as large as a long text makes is not kept from page to page.
