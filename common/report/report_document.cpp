@@ -152,7 +152,13 @@ struct MeasureTable {
 
 class PackWriter {
 public:
-    explicit PackWriter(std::string &bytes) : m_bytes(bytes) { m_bytes.clear(); }
+    // The items' texts go to `texts`, the rest to `bytes`: kept apart, each
+    // repeats itself more, which is what makes compression quick.
+    PackWriter(std::string &bytes, std::string &texts) : m_bytes(bytes), m_texts(texts)
+    {
+        m_bytes.clear();
+        m_texts.clear();
+    }
 
     void put(quint8 byte) { m_bytes.push_back(char(byte)); }
     void putCount(quint64 count)
@@ -199,24 +205,28 @@ public:
             }
         putCount(quint64(size) << 1 | (latin1 ? 1 : 0));
         if (!latin1) {
-            m_bytes.append(reinterpret_cast<const char *>(text.utf16()), size_t(size) * sizeof(char16_t));
+            m_texts.append(reinterpret_cast<const char *>(text.utf16()), size_t(size) * sizeof(char16_t));
             return;
         }
-        const size_t at = m_bytes.size();
-        m_bytes.resize(at + size_t(size));
-        char *out = m_bytes.data() + at;
+        const size_t at = m_texts.size();
+        m_texts.resize(at + size_t(size));
+        char *out = m_texts.data() + at;
         for (const QChar c : text)
             *out++ = char(c.unicode());
     }
 
 private:
     std::string &m_bytes;
+    std::string &m_texts;
     MeasureTable m_table;
 };
 
 class PackReader {
 public:
-    PackReader(const char *data, size_t size) : m_at(data), m_end(data + size) {}
+    PackReader(const char *data, size_t size, const char *texts, size_t textsSize)
+        : m_at(data), m_end(data + size), m_text(texts), m_textEnd(texts + textsSize)
+    {
+    }
 
     bool ok() const { return m_ok; }
     quint8 get()
@@ -273,15 +283,17 @@ public:
     {
         const quint64 head = getCount();
         const quint64 size = head >> 1;
-        if (head & 1) {
-            if (size > quint64(m_end - m_at) || !take(size_t(size)))
-                return {};
-            return QString::fromLatin1(m_at - size, qsizetype(size));
-        }
-        if (size > quint64(m_end - m_at) / sizeof(char16_t) || !take(size_t(size) * sizeof(char16_t)))
+        const quint64 bytes = head & 1 ? size : size * sizeof(char16_t);
+        if (!m_ok || size > quint64(m_textEnd - m_text) || bytes > quint64(m_textEnd - m_text)) {
+            m_ok = false;
             return {};
+        }
+        const char *from = m_text;
+        m_text += bytes;
+        if (head & 1)
+            return QString::fromLatin1(from, qsizetype(size));
         QString text(qsizetype(size), Qt::Uninitialized);
-        std::memcpy(text.data(), m_at - size * sizeof(char16_t), size * sizeof(char16_t));
+        std::memcpy(text.data(), from, size_t(bytes));
         return text;
     }
 
@@ -297,6 +309,8 @@ private:
     }
     const char *m_at;
     const char *m_end;
+    const char *m_text;
+    const char *m_textEnd;
     bool m_ok = true;
     MeasureTable m_table;
 };
@@ -327,19 +341,22 @@ public:
     PageCompressor(const PageCompressor &) = delete;
     PageCompressor &operator=(const PageCompressor &) = delete;
 
-    // The raw bytes' size, then the compressed bytes.
-    QByteArray compress(const std::string &raw)
+    // The sizes of `raw` and `texts`, then the two compressed as one.
+    QByteArray compress()
     {
         if (!m_ok || deflateReset(&m_deflate) != Z_OK)
             return {};
-        const quint32 rawSize = quint32(raw.size());
-        m_out.resize(sizeof rawSize + deflateBound(&m_deflate, uLong(raw.size())));
-        std::memcpy(m_out.data(), &rawSize, sizeof rawSize);
-        m_deflate.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.data()));
+        const quint32 sizes[2] = {quint32(raw.size()), quint32(texts.size())};
+        m_out.resize(sizeof sizes + deflateBound(&m_deflate, uLong(raw.size() + texts.size())));
+        std::memcpy(m_out.data(), sizes, sizeof sizes);
+        m_deflate.next_out = reinterpret_cast<Bytef *>(m_out.data() + sizeof sizes);
+        m_deflate.avail_out = uInt(m_out.size() - sizeof sizes);
+        m_deflate.next_in = reinterpret_cast<Bytef *>(raw.data());
         m_deflate.avail_in = uInt(raw.size());
-        m_deflate.next_out = reinterpret_cast<Bytef *>(m_out.data() + sizeof rawSize);
-        m_deflate.avail_out = uInt(m_out.size() - sizeof rawSize);
-        const bool done = deflate(&m_deflate, Z_FINISH) == Z_STREAM_END;
+        bool done = deflate(&m_deflate, Z_NO_FLUSH) == Z_OK && m_deflate.avail_in == 0;
+        m_deflate.next_in = reinterpret_cast<Bytef *>(texts.data());
+        m_deflate.avail_in = uInt(texts.size());
+        done = done && deflate(&m_deflate, Z_FINISH) == Z_STREAM_END;
         QByteArray packed = done ? QByteArray(m_out.data(), qsizetype(m_out.size() - m_deflate.avail_out))
                                  : QByteArray();
         if (m_out.capacity() > kKeptBytes)
@@ -347,27 +364,38 @@ public:
         return packed;
     }
 
-    // False when the bytes are not what compress() gave.
-    bool uncompress(const QByteArray &packed, std::string &raw)
+    // Back into `raw` and `texts`; false when the bytes are not what
+    // compress() gave.
+    bool uncompress(const QByteArray &packed)
     {
-        quint32 rawSize = 0;
-        if (!m_inflateOk || size_t(packed.size()) < sizeof rawSize || inflateReset(&m_inflate) != Z_OK)
+        quint32 sizes[2] = {};
+        if (!m_inflateOk || size_t(packed.size()) < sizeof sizes || inflateReset(&m_inflate) != Z_OK)
             return false;
-        std::memcpy(&rawSize, packed.constData(), sizeof rawSize);
-        raw.resize(rawSize);
-        m_inflate.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData() + sizeof rawSize));
-        m_inflate.avail_in = uInt(size_t(packed.size()) - sizeof rawSize);
+        std::memcpy(sizes, packed.constData(), sizeof sizes);
+        raw.resize(sizes[0]);
+        texts.resize(sizes[1]);
+        m_inflate.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData() + sizeof sizes));
+        m_inflate.avail_in = uInt(size_t(packed.size()) - sizeof sizes);
         m_inflate.next_out = reinterpret_cast<Bytef *>(raw.data());
         m_inflate.avail_out = uInt(raw.size());
+        const int first = inflate(&m_inflate, Z_SYNC_FLUSH);
+        if ((first != Z_OK && first != Z_STREAM_END) || m_inflate.avail_out != 0)
+            return false;
+        m_inflate.next_out = reinterpret_cast<Bytef *>(texts.data());
+        m_inflate.avail_out = uInt(texts.size());
         return inflate(&m_inflate, Z_FINISH) == Z_STREAM_END && m_inflate.avail_out == 0;
     }
 
-    // What the pages' bytes are laid out in, kept from page to page.
+    // What a page's items are laid out in, kept from page to page: its
+    // texts, and the rest.
     std::string raw;
+    std::string texts;
     void releaseLarge()
     {
         if (raw.capacity() > kKeptBytes)
             std::string().swap(raw);
+        if (texts.capacity() > kKeptBytes)
+            std::string().swap(texts);
     }
 
 private:
@@ -394,7 +422,7 @@ void ReportDocument::packPage(int index)
     PageCompressor &packer = compressor();
     QByteArray packed;
     {
-        PackWriter out(packer.raw);
+        PackWriter out(packer.raw, packer.texts);
         std::vector<ReportItem> kept;
         out.putCount(page.items.size());
         for (const ReportItem &item : page.items) {
@@ -423,7 +451,7 @@ void ReportDocument::packPage(int index)
                 kept.push_back(item);
             }
         }
-        packed = packer.compress(packer.raw);
+        packed = packer.compress();
         packer.releaseLarge();
         if (packed.isEmpty())
             return; // left as it is: nothing lost, only the memory not saved
@@ -437,9 +465,9 @@ ReportPage ReportDocument::unpacked(int index) const
     const ReportPage &kept = m_pages[size_t(index)];
     PageCompressor &packer = compressor();
     ReportPage page;
-    if (!packer.uncompress(m_packed[size_t(index)], packer.raw))
+    if (!packer.uncompress(m_packed[size_t(index)]))
         return page;
-    PackReader in(packer.raw.data(), packer.raw.size());
+    PackReader in(packer.raw.data(), packer.raw.size(), packer.texts.data(), packer.texts.size());
     const QString number = QString::number(index + 1);
     const quint64 count = in.getCount();
     // A count no page's bytes could hold is not believed.

@@ -425,6 +425,17 @@ void tst_ReportLayout::packedItemsKeepEveryField()
     QCOMPARE(packed.size(), plain.size());
     for (size_t i = 0; i < plain.size(); ++i)
         QCOMPARE(described(packed[i]), described(plain[i]));
+
+    // A page without a letter of text (lines and a frame) reads back too.
+    ReportDocument bare(PageSetup{});
+    bare.addPage().items = {items[1], items[2], items[4]};
+    bare.packPage(0);
+    QVERIFY(bare.isPacked(0));
+    const std::vector<ReportItem> &lines = std::as_const(bare).page(0).items;
+    QCOMPARE(lines.size(), size_t(3));
+    QCOMPARE(described(lines[0]), described(items[1]));
+    QCOMPARE(described(lines[1]), described(items[2]));
+    QCOMPARE(described(lines[2]), described(items[4]));
 }
 
 QTEST_MAIN(tst_ReportLayout)
