@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QtCharts/QChart>
 
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -92,7 +91,7 @@ void ReportDocument::resolvePageFields()
 {
     const QString count = QString::number(pageCount());
     for (size_t i = 0; i < m_pages.size(); ++i) {
-        if (!m_packed[i].isEmpty())
+        if (m_packed[i].batch >= 0)
             continue; // resolved as it is unpacked
         const QString number = QString::number(i + 1);
         for (ReportItem &item : m_pages[i].items) {
@@ -129,7 +128,7 @@ int ReportDocument::colorIndex(const QColor &color)
 
 bool ReportDocument::isPacked(int index) const
 {
-    return index >= 0 && index < pageCount() && !m_packed[size_t(index)].isEmpty();
+    return index >= 0 && index < pageCount() && m_packed[size_t(index)].batch >= 0;
 }
 
 namespace {
@@ -318,76 +317,9 @@ private:
 // Room a page as large as a long text makes is not kept from page to page.
 constexpr size_t kKeptBytes = size_t(1) << 20;
 
-// One compressor a thread, reset for each page: setting a compressor up
-// takes a quarter of a megabyte that is cleared and handed back to the
-// system, which cost more than compressing a page.
-class PageCompressor {
-public:
-    PageCompressor()
-    {
-        // Bare deflate, without zlib's header and checksum: the bytes never
-        // leave the program that wrote them.
-        constexpr int kBareWindow = -15;
-        m_ok = deflateInit2(&m_deflate, 1, Z_DEFLATED, kBareWindow, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-        m_inflateOk = inflateInit2(&m_inflate, kBareWindow) == Z_OK;
-    }
-    ~PageCompressor()
-    {
-        if (m_ok)
-            deflateEnd(&m_deflate);
-        if (m_inflateOk)
-            inflateEnd(&m_inflate);
-    }
-    PageCompressor(const PageCompressor &) = delete;
-    PageCompressor &operator=(const PageCompressor &) = delete;
-
-    // The sizes of `raw` and `texts`, then the two compressed as one.
-    QByteArray compress()
-    {
-        if (!m_ok || deflateReset(&m_deflate) != Z_OK)
-            return {};
-        const quint32 sizes[2] = {quint32(raw.size()), quint32(texts.size())};
-        m_out.resize(sizeof sizes + deflateBound(&m_deflate, uLong(raw.size() + texts.size())));
-        std::memcpy(m_out.data(), sizes, sizeof sizes);
-        m_deflate.next_out = reinterpret_cast<Bytef *>(m_out.data() + sizeof sizes);
-        m_deflate.avail_out = uInt(m_out.size() - sizeof sizes);
-        m_deflate.next_in = reinterpret_cast<Bytef *>(raw.data());
-        m_deflate.avail_in = uInt(raw.size());
-        bool done = deflate(&m_deflate, Z_NO_FLUSH) == Z_OK && m_deflate.avail_in == 0;
-        m_deflate.next_in = reinterpret_cast<Bytef *>(texts.data());
-        m_deflate.avail_in = uInt(texts.size());
-        done = done && deflate(&m_deflate, Z_FINISH) == Z_STREAM_END;
-        QByteArray packed = done ? QByteArray(m_out.data(), qsizetype(m_out.size() - m_deflate.avail_out))
-                                 : QByteArray();
-        if (m_out.capacity() > kKeptBytes)
-            std::vector<char>().swap(m_out);
-        return packed;
-    }
-
-    // Back into `raw` and `texts`; false when the bytes are not what
-    // compress() gave.
-    bool uncompress(const QByteArray &packed)
-    {
-        quint32 sizes[2] = {};
-        if (!m_inflateOk || size_t(packed.size()) < sizeof sizes || inflateReset(&m_inflate) != Z_OK)
-            return false;
-        std::memcpy(sizes, packed.constData(), sizeof sizes);
-        raw.resize(sizes[0]);
-        texts.resize(sizes[1]);
-        m_inflate.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData() + sizeof sizes));
-        m_inflate.avail_in = uInt(size_t(packed.size()) - sizeof sizes);
-        m_inflate.next_out = reinterpret_cast<Bytef *>(raw.data());
-        m_inflate.avail_out = uInt(raw.size());
-        const int first = inflate(&m_inflate, Z_SYNC_FLUSH);
-        if ((first != Z_OK && first != Z_STREAM_END) || m_inflate.avail_out != 0)
-            return false;
-        m_inflate.next_out = reinterpret_cast<Bytef *>(texts.data());
-        m_inflate.avail_out = uInt(texts.size());
-        return inflate(&m_inflate, Z_FINISH) == Z_STREAM_END && m_inflate.avail_out == 0;
-    }
-
-    // What a page's items are laid out in, kept from page to page: its
-    // texts, and the rest.
+// What a page's items are written into before they join their batch, kept
+// from page to page (one a thread): its texts, and the rest.
+struct PageBytes {
     std::string raw;
     std::string texts;
     void releaseLarge()
@@ -397,20 +329,20 @@ public:
         if (texts.capacity() > kKeptBytes)
             std::string().swap(texts);
     }
-
-private:
-    z_stream m_deflate{};
-    z_stream m_inflate{};
-    bool m_ok = false;
-    bool m_inflateOk = false;
-    std::vector<char> m_out;
 };
 
-PageCompressor &compressor()
+PageBytes &pageBytes()
 {
-    thread_local PageCompressor c;
-    return c;
+    thread_local PageBytes bytes;
+    return bytes;
 }
+
+// Pages are compressed in batches: setting a compressor up and clearing it
+// away again cost more than compressing a page, and a batch of pages
+// compresses as well as each of them alone. A batch is closed at so many
+// pages or bytes, whichever comes first.
+constexpr int kBatchPages = 32;
+constexpr qsizetype kBatchBytes = qsizetype(1) << 20;
 
 } // namespace
 
@@ -419,8 +351,7 @@ void ReportDocument::packPage(int index)
     if (index < 0 || index >= pageCount() || isPacked(index))
         return;
     ReportPage &page = m_pages[size_t(index)];
-    PageCompressor &packer = compressor();
-    QByteArray packed;
+    PageBytes &packer = pageBytes();
     {
         PackWriter out(packer.raw, packer.texts);
         std::vector<ReportItem> kept;
@@ -451,27 +382,65 @@ void ReportDocument::packPage(int index)
                 kept.push_back(item);
             }
         }
-        packed = packer.compress();
+        // The sizes of the two, then the two, at the end of the open batch.
+        const quint32 sizes[2] = {quint32(packer.raw.size()), quint32(packer.texts.size())};
+        const PackedPlace place{qsizetype(m_batches.size()), m_pending.size(),
+                                qsizetype(sizeof sizes + packer.raw.size() + packer.texts.size())};
+        m_pending.append(reinterpret_cast<const char *>(sizes), qsizetype(sizeof sizes));
+        m_pending.append(packer.raw.data(), qsizetype(packer.raw.size()));
+        m_pending.append(packer.texts.data(), qsizetype(packer.texts.size()));
         packer.releaseLarge();
-        if (packed.isEmpty())
-            return; // left as it is: nothing lost, only the memory not saved
         page.items = std::move(kept);
+        m_packed[size_t(index)] = place;
     }
-    m_packed[size_t(index)] = std::move(packed);
+    if (++m_pendingPages >= kBatchPages || m_pending.size() >= kBatchBytes)
+        closeBatch();
+}
+
+void ReportDocument::closeBatch()
+{
+    if (m_pendingPages == 0)
+        return;
+    QByteArray batch = qCompress(m_pending, 1);
+    batch.squeeze();
+    m_batches.push_back(std::move(batch));
+    m_pending.truncate(0);
+    m_pendingPages = 0;
+}
+
+QByteArrayView ReportDocument::packedBytes(int index) const
+{
+    const PackedPlace &place = m_packed[size_t(index)];
+    const QByteArray *batch = &m_pending;
+    if (place.batch < qsizetype(m_batches.size())) {
+        if (m_openBatch != place.batch) {
+            m_openBytes = qUncompress(m_batches[size_t(place.batch)]);
+            m_openBatch = place.batch;
+        }
+        batch = &m_openBytes;
+    }
+    if (place.offset < 0 || place.size < 0 || place.offset + place.size > batch->size())
+        return {};
+    return QByteArrayView(batch->constData() + place.offset, place.size);
 }
 
 ReportPage ReportDocument::unpacked(int index) const
 {
     const ReportPage &kept = m_pages[size_t(index)];
-    PageCompressor &packer = compressor();
     ReportPage page;
-    if (!packer.uncompress(m_packed[size_t(index)]))
+    const QByteArrayView bytes = packedBytes(index);
+    quint32 sizes[2] = {};
+    if (size_t(bytes.size()) < sizeof sizes)
         return page;
-    PackReader in(packer.raw.data(), packer.raw.size(), packer.texts.data(), packer.texts.size());
+    std::memcpy(sizes, bytes.data(), sizeof sizes);
+    if (size_t(bytes.size()) != sizeof sizes + size_t(sizes[0]) + size_t(sizes[1]))
+        return page;
+    const char *raw = bytes.data() + sizeof sizes;
+    PackReader in(raw, sizes[0], raw + sizes[0], sizes[1]);
     const QString number = QString::number(index + 1);
     const quint64 count = in.getCount();
     // A count no page's bytes could hold is not believed.
-    page.items.reserve(size_t(std::min<quint64>(count, packer.raw.size())));
+    page.items.reserve(size_t(std::min<quint64>(count, sizes[0])));
     for (quint64 i = 0; i < count && in.ok(); ++i) {
         switch (PackedKind(in.get())) {
         case PackedKind::Text: {
@@ -523,7 +492,6 @@ ReportPage ReportDocument::unpacked(int index) const
         }
         }
     }
-    packer.releaseLarge();
     return page;
 }
 
@@ -548,7 +516,7 @@ ReportPage &ReportDocument::page(int index)
     ReportPage &page = m_pages.at(size_t(index));
     if (isPacked(index)) {
         page = unpacked(index);
-        m_packed[size_t(index)].clear();
+        m_packed[size_t(index)] = {};
         std::erase_if(m_unpacked, [index](const auto &entry) { return entry.first == index; });
     }
     return page;

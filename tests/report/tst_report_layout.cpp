@@ -345,16 +345,18 @@ void tst_ReportLayout::fixedPositionPage()
 
 void tst_ReportLayout::packedPagesReadAsLaidOut()
 {
-    // Two pages of every kind of item; one document keeps them as laid out,
-    // the other packs them: both must read and paint the same.
+    // Pages of every kind of item, more than a batch of packed pages holds;
+    // one document keeps them as laid out, the other packs them: both must
+    // read and paint the same, in any order.
+    constexpr int kPages = 70;
     const auto build = [](bool pack) {
         ReportDocument doc(PageSetup{});
-        for (int p = 0; p < 2; ++p) {
+        for (int p = 0; p < kPages; ++p) {
             Band band(200);
             band.text(QRectF(0, 0, 60, 5), QStringLiteral("Nome ÇÃO %1").arg(p));
             TextStyle bold = TextStyle::Make(10, true, Qt::AlignRight | Qt::AlignVCenter);
             bold.color = Qt::darkBlue;
-            band.text(QRectF(60, 0, 40, 5), QStringLiteral("1.234,56"), bold);
+            band.text(QRectF(60, 0, 40, 5), QStringLiteral("1.234,%1").arg(p, 2, 10, QLatin1Char('0')), bold);
             band.growingText(QRectF(0, 10, 30, 5), QStringLiteral("um texto longo que se quebra em linhas"));
             band.pageNumber(QRectF(150, 0, 40, 5), QStringLiteral("Página %1 de %2"));
             band.line(QPointF(0, 30), QPointF(190, 30), 0.4, Qt::DashLine);
@@ -370,23 +372,32 @@ void tst_ReportLayout::packedPagesReadAsLaidOut()
     };
     const ReportDocument plain = build(false);
     ReportDocument packed = build(true);
-    QVERIFY(packed.isPacked(0) && packed.isPacked(1));
+    for (int p = 0; p < kPages; ++p)
+        QVERIFY(packed.isPacked(p));
     QCOMPARE(packed.texts(), plain.texts());
-    QCOMPARE(packed.find(QStringLiteral("Página 2 de 2")).size(), 1);
+    QCOMPARE(packed.find(QStringLiteral("Página 70 de 70")).size(), 1);
     const ReportDocument &reader = packed;
-    for (int p = 0; p < 2; ++p) {
+    for (int p : {69, 0, 40, 33, 1, 68, 31, 32}) {
         QCOMPARE(reader.page(p).items.size(), plain.page(p).items.size());
         for (size_t i = 0; i < plain.page(p).items.size(); ++i)
             QCOMPARE(reader.page(p).items[i].index(), plain.page(p).items[i].index());
-        QCOMPARE(reader.renderPage(p, 3), plain.renderPage(p, 3));
+        QCOMPARE(reader.textsOnPage(p + 1), plain.textsOnPage(p + 1));
     }
+    for (int p : {1, 40, 69})
+        QCOMPARE(reader.renderPage(p, 3), plain.renderPage(p, 3));
     // Reading leaves them packed.
     QVERIFY(packed.isPacked(0) && packed.isPacked(1));
-    // A page added to again is unpacked for good, its items as they were.
-    packed.page(1).items.pop_back();
-    QVERIFY(!packed.isPacked(1));
-    QCOMPARE(packed.page(1).items.size(), plain.page(1).items.size() - 1);
-    QCOMPARE(packed.textsOnPage(2), plain.textsOnPage(2));
+    // A page added to again is unpacked for good, its items as they were;
+    // the pages packed beside it read as before.
+    for (int p : {1, 69}) {
+        packed.page(p).items.pop_back();
+        QVERIFY(!packed.isPacked(p));
+        QCOMPARE(packed.page(p).items.size(), plain.page(p).items.size() - 1);
+        QCOMPARE(packed.textsOnPage(p + 1), plain.textsOnPage(p + 1));
+    }
+    QVERIFY(packed.isPacked(0) && packed.isPacked(2) && packed.isPacked(68));
+    QCOMPARE(packed.textsOnPage(3), plain.textsOnPage(3));
+    QCOMPARE(packed.textsOnPage(69), plain.textsOnPage(69));
 }
 
 void tst_ReportLayout::packedItemsKeepEveryField()
