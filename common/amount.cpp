@@ -168,8 +168,8 @@ QString Amount::toText() const
 QString Amount::toGroupedText() const
 {
     // Written from the last digit back into one buffer, with no text made
-    // and grown on the way: a listing prints an amount on every line. Dots go in front of every third digit counted
-    // back from the comma.
+    // and grown on the way: a listing prints an amount on every line. Dots
+    // go in front of every third digit counted back from the comma.
     const quint64 magnitude = m_cents < 0 ? quint64(0) - quint64(m_cents) : quint64(m_cents);
     char16_t text[32];
     qsizetype at = std::size(text);
