@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -132,6 +133,9 @@ Amount Amount::fromSql(QStringView text)
 
 std::optional<Amount> Amount::tryFromText(QStringView text) noexcept
 {
+    // Blank cells are common in listings: no exception thrown and caught for them.
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
     try {
         return fromText(text);
     } catch (const ConversionError &) {
@@ -141,6 +145,9 @@ std::optional<Amount> Amount::tryFromText(QStringView text) noexcept
 
 std::optional<Amount> Amount::tryFromSql(QStringView text) noexcept
 {
+    // Blank cells are common in listings: no exception thrown and caught for them.
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
     try {
         return fromSql(text);
     } catch (const ConversionError &) {
@@ -160,12 +167,25 @@ QString Amount::toText() const
 
 QString Amount::toGroupedText() const
 {
-    QString text = Plain(m_cents, u',');
-    const qsizetype start = text.startsWith(u'-') ? 1 : 0;
-    // Dots go in front of every third digit counted back from the comma.
-    for (qsizetype pos = text.size() - 6; pos > start; pos -= 3)
-        text.insert(pos, u'.');
-    return text;
+    // Written from the last digit back into one buffer, with no text made
+    // and grown on the way: a listing prints an amount on every line. Dots
+    // go in front of every third digit counted back from the comma.
+    const quint64 magnitude = m_cents < 0 ? quint64(0) - quint64(m_cents) : quint64(m_cents);
+    char16_t text[32];
+    qsizetype at = std::size(text);
+    text[--at] = char16_t(u'0' + magnitude % 10);
+    text[--at] = char16_t(u'0' + magnitude / 10 % 10);
+    text[--at] = u',';
+    quint64 units = magnitude / 100;
+    for (int digits = 0; digits == 0 || units > 0; ++digits) {
+        if (digits > 0 && digits % 3 == 0)
+            text[--at] = u'.';
+        text[--at] = char16_t(u'0' + units % 10);
+        units /= 10;
+    }
+    if (m_cents < 0)
+        text[--at] = u'-';
+    return QString(reinterpret_cast<const QChar *>(text + at), qsizetype(std::size(text)) - at);
 }
 
 QString Amount::toSql() const

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -381,8 +382,19 @@ QString DateToText(const QDate &date)
 {
     if (!date.isValid())
         return {};
-    return PadZeros(2, QString::number(date.day())) + u'/' + PadZeros(2, QString::number(date.month())) + u'/'
-           + PadZeros(4, QString::number(date.year()));
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return PadZeros(2, QString::number(day)) + u'/' + PadZeros(2, QString::number(month)) + u'/'
+               + PadZeros(4, QString::number(year));
+    // Straight into one buffer, with no texts made and joined on the way:
+    // a listing prints a date on every line.
+    const auto digit = [](int n) { return char16_t(u'0' + n % 10); };
+    const char16_t text[] = {digit(day / 10),     digit(day),          u'/',
+                             digit(month / 10),   digit(month),        u'/',
+                             digit(year / 1000),  digit(year / 100),   digit(year / 10),
+                             digit(year)};
+    return QString(reinterpret_cast<const QChar *>(text), qsizetype(std::size(text)));
 }
 
 namespace {

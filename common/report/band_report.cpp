@@ -8,14 +8,33 @@ namespace {
 constexpr double kFitTolerance = 0.001;
 }
 
-void PlaceBand(ReportPage &page, const Band &band, const QPointF &origin)
+namespace {
+
+void makeRoom(ReportPage &page, size_t more)
 {
     // Room grows by half again at least, or each band would copy the page.
-    const size_t wanted = page.items.size() + band.items().size();
+    const size_t wanted = page.items.size() + more;
     if (wanted > page.items.capacity())
         page.items.reserve(std::max(wanted, page.items.capacity() * 3 / 2));
+}
+
+}
+
+void PlaceBand(ReportPage &page, const Band &band, const QPointF &origin)
+{
+    makeRoom(page, band.items().size());
     for (const ReportItem &item : band.items())
         page.items.push_back(Translated(item, origin));
+}
+
+void PlaceBand(ReportPage &page, Band &&band, const QPointF &origin)
+{
+    std::vector<ReportItem> items = band.takeItems();
+    makeRoom(page, items.size());
+    for (ReportItem &item : items) {
+        Translate(item, origin);
+        page.items.push_back(std::move(item));
+    }
 }
 
 BandReport::BandReport(const PageSetup &setup, const QString &title) : m_doc(setup, title)
@@ -60,7 +79,7 @@ void BandReport::put(const Band &band, double y)
 
 void BandReport::startPage()
 {
-    m_doc.addPage();
+    m_doc.addPage().items.reserve(m_pageItems);
     m_pageOpen = true;
     m_y = m_doc.setup().margins.top;
     if (m_hasPageHeader && (m_doc.pageCount() > 1 || m_headerOnFirst)) {
@@ -87,6 +106,7 @@ void BandReport::closePage(bool last)
         put(m_pageFooter, s.paperSize().height() - s.margins.bottom - m_pageFooter.height());
     }
     m_pageOpen = false;
+    m_pageItems = m_doc.page(m_doc.pageCount() - 1).items.size();
     // A page left behind is not added to again: long lists keep it packed.
     if (!last)
         m_doc.packPage(m_doc.pageCount() - 1);
@@ -105,15 +125,19 @@ void BandReport::newPage()
     startPage();
 }
 
-void BandReport::place(const Band &band)
+void BandReport::place(const Band &band, Band *owned)
 {
     ensurePage();
     // A band taller than a whole page is laid on a fresh page and runs over
     // the footer rather than being lost.
-    if (m_pageHasContent && m_y + band.height() > bodyBottom() + kFitTolerance)
+    const double height = band.height();
+    if (m_pageHasContent && m_y + height > bodyBottom() + kFitTolerance)
         newPage();
-    put(band, m_y);
-    m_y += band.height();
+    if (owned)
+        PlaceBand(m_doc.page(m_doc.pageCount() - 1), std::move(*owned), QPointF(m_doc.setup().margins.left, m_y));
+    else
+        put(band, m_y);
+    m_y += height;
     m_pageHasContent = true;
 }
 
@@ -141,6 +165,12 @@ void BandReport::groupFooter(const Band &band)
 void BandReport::detail(const Band &band)
 {
     place(band);
+    ++m_details;
+}
+
+void BandReport::detail(Band &&band)
+{
+    place(band, &band);
     ++m_details;
 }
 

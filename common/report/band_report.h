@@ -29,6 +29,8 @@ public:
     // Ends the group: its header no longer repeats on new pages.
     void groupFooter(const Band &band);
     void detail(const Band &band);
+    // A band laid out once: its items move onto the page rather than being copied.
+    void detail(Band &&band);
     // After the last detail; moves to a new page when it does not fit.
     void summary(const Band &band);
     // Any other band, placed where the layout stands.
@@ -48,7 +50,8 @@ private:
     void ensurePage();
     void startPage();
     void closePage(bool last);
-    void place(const Band &band);
+    // `owned`: the band itself, whose items may be moved (null: copied).
+    void place(const Band &band, Band *owned = nullptr);
     void put(const Band &band, double y);
     double bodyBottom() const;
 
@@ -67,6 +70,8 @@ private:
     bool m_pageHasContent = false; // something besides the repeated headers
     double m_y = 0;
     int m_details = 0;
+    // Items the last finished page held: the next is given room for as many.
+    size_t m_pageItems = 0;
 };
 
 struct LabelGrid {
@@ -103,3 +108,5 @@ private:
 // Places a band's items on a page with the band's corner at `origin` (mm from
 // the paper's corner): pages drawn at fixed positions, such as slips.
 void PlaceBand(ReportPage &page, const Band &band, const QPointF &origin);
+// The same, the band's items moved rather than copied.
+void PlaceBand(ReportPage &page, Band &&band, const QPointF &origin);

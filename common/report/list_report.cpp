@@ -204,6 +204,23 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
               DateToText(now.date()) + QLatin1Char(' ') + now.time().toString(QStringLiteral("hh:mm:ss")), stamp);
     report.setPageFooter(foot);
 
+    // Each column's style and box, made once: a style copied and changed
+    // for every cell cost as much as the cell's text.
+    struct Cell {
+        TextStyle style;
+        QRectF box;
+    };
+    std::vector<Cell> cells;
+    cells.reserve(size_t(Columns.size()));
+    for (qsizetype i = 0; i < Columns.size(); ++i) {
+        const ListColumn &c = Columns[i];
+        TextStyle s = cell;
+        s.alignment = c.alignment | Qt::AlignTop;
+        s.font.setBold(c.bold);
+        s.whole = c.format.whole;
+        cells.push_back({s, QRectF(spans[i].first + kCellPadding, 0.3, spans[i].second - 2 * kCellPadding, 4)});
+    }
+
     QList<Amount> totals(TotalFields.size());
     int counted = 0;
     while (rows.next()) {
@@ -218,13 +235,11 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
                 totals[t] += *a;
         }
         Band line(kDetailHeight);
+        line.reserve(cells.size());
         for (qsizetype i = 0; i < Columns.size(); ++i) {
             const ListColumn &c = Columns[i];
-            TextStyle s = cell;
-            s.alignment = c.alignment | Qt::AlignTop;
-            s.font.setBold(c.bold);
-            s.whole = c.format.whole;
-            const QRectF box(spans[i].first + kCellPadding, 0.3, spans[i].second - 2 * kCellPadding, 4);
+            const TextStyle &s = cells[size_t(i)].style;
+            const QRectF &box = cells[size_t(i)].box;
             const QString text = c.format.apply(rows.value(c.field));
             const qsizetype end = c.wholeEndAfter.isEmpty() ? -1 : text.lastIndexOf(c.wholeEndAfter);
             if (c.wrap)
@@ -236,7 +251,7 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
         }
         if (DetailExtra)
             DetailExtra(line, rows);
-        report.detail(line);
+        report.detail(std::move(line));
     }
 
     if (RowsRead)

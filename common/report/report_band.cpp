@@ -34,8 +34,21 @@ constexpr double mmToPx(double mm) { return mm * kMeasureDpi / 25.4; }
 // The metrics of one font on the measuring device, with what makes most
 // texts cheap to fit: the advance of each Latin-1 character (a text is no
 // wider than the sum of its characters' advances, kerning in the report's
-// fonts only drawing letters closer) and the widths of the texts measured
-// lately (a list repeats its names, dates and amounts row after row).
+// fonts only drawing letters closer), and the widths of the texts measured
+// and the shortened texts made lately (a list repeats its names, dates,
+// amounts and histories row after row).
+struct ElidedKey {
+    QString text;
+    double room;
+
+    friend bool operator==(const ElidedKey &a, const ElidedKey &b) { return a.room == b.room && a.text == b.text; }
+};
+
+size_t qHash(const ElidedKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.room);
+}
+
 struct FontMeasure {
     explicit FontMeasure(const QFont &f) : font(f), metrics(f, &measureDevice())
     {
@@ -55,6 +68,20 @@ struct FontMeasure {
         const double w = metrics.horizontalAdvance(text);
         widths.insert(text, w);
         return w;
+    }
+
+    // `text` cut with an ellipsis at the end to `room` device pixels.
+    QString elided(const QString &text, double room)
+    {
+        ElidedKey key{text, room};
+        const auto known = shortened.constFind(key);
+        if (known != shortened.constEnd())
+            return *known;
+        if (shortened.size() >= 4096)
+            shortened.clear();
+        QString cut = metrics.elidedText(text, Qt::ElideRight, room);
+        shortened.insert(std::move(key), cut);
+        return cut;
     }
 
     // Whether `text` surely fits `room` device pixels without shaping it: its
@@ -78,6 +105,7 @@ struct FontMeasure {
     QFontMetricsF metrics;
     double advance[0x100];
     QHash<QString, double> widths;
+    QHash<ElidedKey, QString> shortened;
 };
 
 // A report uses a handful of fonts; the last ones used are kept. Never
@@ -86,13 +114,17 @@ struct FontMeasure {
 FontMeasure &measureOf(const QFont &font)
 {
     thread_local auto *fonts = new std::vector<std::unique_ptr<FontMeasure>>;
+    // A listing's cells ask for one font line after line.
+    thread_local FontMeasure *last = nullptr;
+    if (last && last->font == font)
+        return *last;
     for (auto &m : *fonts)
         if (m->font == font)
-            return *m;
+            return *(last = m.get());
     if (fonts->size() >= 16)
         fonts->erase(fonts->begin());
     fonts->push_back(std::make_unique<FontMeasure>(font));
-    return *fonts->back();
+    return *(last = fonts->back().get());
 }
 
 bool fitsOneLine(FontMeasure &m, const QString &text, double room)
@@ -130,7 +162,7 @@ QString Band::FittedText(const QString &text, const TextStyle &style, double wid
         return text;
     // A text left whole under a clip would still be whole in a PDF's text
     // and in a copy from it, running on into the next column's.
-    return m.metrics.elidedText(text, Qt::ElideRight, room);
+    return m.elided(text, room);
 }
 
 QString Band::FittedText(const QString &text, const QString &wholeEnd, const TextStyle &style, double width)
@@ -141,7 +173,7 @@ QString Band::FittedText(const QString &text, const QString &wholeEnd, const Tex
     if (fitsOneLine(m, joined, room))
         return joined;
     const double left = room - m.width(wholeEnd);
-    const QString head = left > 0 ? m.metrics.elidedText(text, Qt::ElideRight, left) : QString();
+    const QString head = left > 0 ? m.elided(text, left) : QString();
     return head + wholeEnd;
 }
 
@@ -180,7 +212,8 @@ QStringList Band::WholeLines(const QString &text, const TextStyle &style, double
 
 TextItem &Band::text(const QRectF &rect, const QString &text, const TextStyle &style)
 {
-    if (style.whole && !style.wordWrap) {
+    // Most numbers fit their box: no list of lines is made for them.
+    if (style.whole && !style.wordWrap && !Fits(text, style, rect.width())) {
         const QStringList lines = WholeLines(text, style, rect.width());
         if (lines.size() > 1)
             return wholeLines(rect, lines, style);
@@ -284,6 +317,12 @@ void Band::add(const ReportItem &item)
 ReportItem Translated(const ReportItem &item, const QPointF &offset)
 {
     ReportItem out = item;
+    Translate(out, offset);
+    return out;
+}
+
+void Translate(ReportItem &item, const QPointF &offset)
+{
     std::visit([&](auto &i) {
         using T = std::decay_t<decltype(i)>;
         if constexpr (std::is_same_v<T, LineItem>) {
@@ -292,6 +331,5 @@ ReportItem Translated(const ReportItem &item, const QPointF &offset)
         } else {
             i.rect.translate(offset);
         }
-    }, out);
-    return out;
+    }, item);
 }

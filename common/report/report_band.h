@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class Band {
 public:
     explicit Band(double height = 0) : m_height(height) {}
@@ -16,7 +18,11 @@ public:
     double height() const { return m_height + m_growth; }
     void setHeight(double height) { m_height = height; }
     const std::vector<ReportItem> &items() const { return m_items; }
+    // The items handed over to a page; the band keeps its height.
+    std::vector<ReportItem> takeItems() { return std::exchange(m_items, {}); }
     bool isEmpty() const { return m_items.empty(); }
+    // Room for `count` items, for a band filled item by item.
+    void reserve(size_t count) { m_items.reserve(count); }
 
     // A text in a fixed box: it keeps the box, whatever its length. A one-line
     // text wider than its box is shortened to it (FittedText), so it never
@@ -76,3 +82,4 @@ private:
 
 // The item moved by `offset` millimetres.
 ReportItem Translated(const ReportItem &item, const QPointF &offset);
+void Translate(ReportItem &item, const QPointF &offset);

@@ -1,7 +1,6 @@
 #include "report_document.h"
 
 #include <QBuffer>
-#include <QDataStream>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
@@ -10,8 +9,12 @@
 #include <QPainter>
 #include <QtCharts/QChart>
 
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 // Pictures without a size of their own are shown as the original screens
 // showed them: one pixel per 1/96 inch.
@@ -88,7 +91,7 @@ void ReportDocument::resolvePageFields()
 {
     const QString count = QString::number(pageCount());
     for (size_t i = 0; i < m_pages.size(); ++i) {
-        if (!m_packed[i].isEmpty())
+        if (m_packed[i].batch >= 0)
             continue; // resolved as it is unpacked
         const QString number = QString::number(i + 1);
         for (ReportItem &item : m_pages[i].items) {
@@ -114,87 +117,377 @@ int ReportDocument::styleIndex(const TextStyle &style)
     return int(m_styles.size()) - 1;
 }
 
+int ReportDocument::colorIndex(const QColor &color)
+{
+    for (size_t i = 0; i < m_colors.size(); ++i)
+        if (m_colors[i] == color)
+            return int(i);
+    m_colors.push_back(color);
+    return int(m_colors.size()) - 1;
+}
+
 bool ReportDocument::isPacked(int index) const
 {
-    return index >= 0 && index < pageCount() && !m_packed[size_t(index)].isEmpty();
+    return index >= 0 && index < pageCount() && m_packed[size_t(index)].batch >= 0;
 }
+
+namespace {
+
+// Packed items are plain bytes: they never leave the running program. The
+// fewer bytes a page's items take the less there is to compress, so counts
+// are written in as few bytes as they need, texts of Latin-1 letters in one
+// byte a letter, and the measures a listing repeats (a column's left edge
+// and width, a row's top) by their place in a table of measures written.
+//
+// The table: a measure's place follows from its bits, and the measure last
+// written there holds it; writer and reader fill it alike, the reader from
+// the measures written out in full.
+struct MeasureTable {
+    static constexpr quint8 kWhole = 0xFF; // the measure follows in full
+    std::array<quint64, 64> measures{};
+
+    static quint8 placeOf(quint64 bits) { return quint8((bits * 0x9E3779B97F4A7C15ull) >> 58); }
+};
+
+class PackWriter {
+public:
+    // The items' texts go to `texts`, the rest to `bytes`: kept apart, each
+    // repeats itself more, which is what makes compression quick.
+    PackWriter(std::string &bytes, std::string &texts) : m_bytes(bytes), m_texts(texts)
+    {
+        m_bytes.clear();
+        m_texts.clear();
+    }
+
+    void put(quint8 byte) { m_bytes.push_back(char(byte)); }
+    void putCount(quint64 count)
+    {
+        while (count >= 0x80) {
+            put(quint8(count | 0x80));
+            count >>= 7;
+        }
+        put(quint8(count));
+    }
+    void putMeasure(double value)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        const quint8 place = MeasureTable::placeOf(bits);
+        if (m_table.measures[place] == bits) {
+            put(place);
+            return;
+        }
+        put(MeasureTable::kWhole);
+        m_bytes.append(reinterpret_cast<const char *>(&bits), sizeof bits);
+        m_table.measures[place] = bits;
+    }
+    void putRect(const QRectF &r)
+    {
+        putMeasure(r.x());
+        putMeasure(r.y());
+        putMeasure(r.width());
+        putMeasure(r.height());
+    }
+    void putPoint(const QPointF &p)
+    {
+        putMeasure(p.x());
+        putMeasure(p.y());
+    }
+    void putText(const QString &text)
+    {
+        const qsizetype size = text.size();
+        bool latin1 = true;
+        for (const QChar c : text)
+            if (c.unicode() > 0xFF) {
+                latin1 = false;
+                break;
+            }
+        putCount(quint64(size) << 1 | (latin1 ? 1 : 0));
+        if (!latin1) {
+            m_texts.append(reinterpret_cast<const char *>(text.utf16()), size_t(size) * sizeof(char16_t));
+            return;
+        }
+        const size_t at = m_texts.size();
+        m_texts.resize(at + size_t(size));
+        char *out = m_texts.data() + at;
+        for (const QChar c : text)
+            *out++ = char(c.unicode());
+    }
+
+private:
+    std::string &m_bytes;
+    std::string &m_texts;
+    MeasureTable m_table;
+};
+
+class PackReader {
+public:
+    PackReader(const char *data, size_t size, const char *texts, size_t textsSize)
+        : m_at(data), m_end(data + size), m_text(texts), m_textEnd(texts + textsSize)
+    {
+    }
+
+    bool ok() const { return m_ok; }
+    quint8 get()
+    {
+        if (!take(1))
+            return 0;
+        return quint8(m_at[-1]);
+    }
+    quint64 getCount()
+    {
+        quint64 count = 0;
+        for (int shift = 0; shift < 64 && m_ok; shift += 7) {
+            const quint8 byte = get();
+            count |= quint64(byte & 0x7F) << shift;
+            if (!(byte & 0x80))
+                return count;
+        }
+        m_ok = false;
+        return 0;
+    }
+    double getMeasure()
+    {
+        const quint8 code = get();
+        quint64 bits = 0;
+        if (code == MeasureTable::kWhole) {
+            if (!take(sizeof bits))
+                return 0;
+            std::memcpy(&bits, m_at - sizeof bits, sizeof bits);
+            m_table.measures[MeasureTable::placeOf(bits)] = bits;
+        } else if (code < m_table.measures.size()) {
+            bits = m_table.measures[code];
+        } else {
+            m_ok = false;
+        }
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    QRectF getRect()
+    {
+        const double x = getMeasure();
+        const double y = getMeasure();
+        const double w = getMeasure();
+        const double h = getMeasure();
+        return QRectF(x, y, w, h);
+    }
+    QPointF getPoint()
+    {
+        const double x = getMeasure();
+        const double y = getMeasure();
+        return QPointF(x, y);
+    }
+    QString getText()
+    {
+        const quint64 head = getCount();
+        const quint64 size = head >> 1;
+        const quint64 bytes = head & 1 ? size : size * sizeof(char16_t);
+        if (!m_ok || size > quint64(m_textEnd - m_text) || bytes > quint64(m_textEnd - m_text)) {
+            m_ok = false;
+            return {};
+        }
+        const char *from = m_text;
+        m_text += bytes;
+        if (head & 1)
+            return QString::fromLatin1(from, qsizetype(size));
+        QString text(qsizetype(size), Qt::Uninitialized);
+        std::memcpy(text.data(), from, size_t(bytes));
+        return text;
+    }
+
+private:
+    bool take(size_t size)
+    {
+        if (!m_ok || size_t(m_end - m_at) < size) {
+            m_ok = false;
+            return false;
+        }
+        m_at += size;
+        return true;
+    }
+    const char *m_at;
+    const char *m_end;
+    const char *m_text;
+    const char *m_textEnd;
+    bool m_ok = true;
+    MeasureTable m_table;
+};
+
+// Room a page as large as a long text makes is not kept from page to page.
+constexpr size_t kKeptBytes = size_t(1) << 20;
+
+// What a page's items are written into before they join their batch, kept
+// from page to page (one a thread): its texts, and the rest.
+struct PageBytes {
+    std::string raw;
+    std::string texts;
+    void releaseLarge()
+    {
+        if (raw.capacity() > kKeptBytes)
+            std::string().swap(raw);
+        if (texts.capacity() > kKeptBytes)
+            std::string().swap(texts);
+    }
+};
+
+PageBytes &pageBytes()
+{
+    thread_local PageBytes bytes;
+    return bytes;
+}
+
+// Pages are compressed in batches: setting a compressor up and clearing it
+// away again cost more than compressing a page, and a batch of pages
+// compresses as well as each of them alone. A batch is closed at so many
+// pages or bytes, whichever comes first.
+constexpr int kBatchPages = 32;
+constexpr qsizetype kBatchBytes = qsizetype(1) << 20;
+
+} // namespace
 
 void ReportDocument::packPage(int index)
 {
     if (index < 0 || index >= pageCount() || isPacked(index))
         return;
     ReportPage &page = m_pages[size_t(index)];
-    QByteArray raw;
+    PageBytes &packer = pageBytes();
     {
-        QDataStream out(&raw, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_6_0);
+        PackWriter out(packer.raw, packer.texts);
         std::vector<ReportItem> kept;
-        out << quint32(page.items.size());
+        out.putCount(page.items.size());
         for (const ReportItem &item : page.items) {
             if (const auto *t = std::get_if<TextItem>(&item)) {
-                out << quint8(PackedKind::Text) << t->rect << quint16(styleIndex(t->style)) << quint8(t->field)
-                    << t->text;
+                out.put(quint8(PackedKind::Text));
+                out.putRect(t->rect);
+                out.putCount(quint64(styleIndex(t->style)));
+                out.put(quint8(t->field));
+                out.putText(t->text);
             } else if (const auto *l = std::get_if<LineItem>(&item)) {
-                out << quint8(PackedKind::Line) << l->from << l->to << l->width << qint32(l->style) << l->color;
+                out.put(quint8(PackedKind::Line));
+                out.putPoint(l->from);
+                out.putPoint(l->to);
+                out.putMeasure(l->width);
+                out.putCount(quint64(l->style));
+                out.putCount(quint64(colorIndex(l->color)));
             } else if (const auto *f = std::get_if<FrameItem>(&item)) {
-                out << quint8(PackedKind::Frame) << f->rect << f->width << f->fill << f->color;
+                out.put(quint8(PackedKind::Frame));
+                out.putRect(f->rect);
+                out.putMeasure(f->width);
+                out.putCount(quint64(colorIndex(f->fill)));
+                out.putCount(quint64(colorIndex(f->color)));
             } else {
-                out << quint8(PackedKind::Kept) << quint32(kept.size());
+                out.put(quint8(PackedKind::Kept));
+                out.putCount(kept.size());
                 kept.push_back(item);
             }
         }
+        // The sizes of the two, then the two, at the end of the open batch.
+        const quint32 sizes[2] = {quint32(packer.raw.size()), quint32(packer.texts.size())};
+        const PackedPlace place{qsizetype(m_batches.size()), m_pending.size(),
+                                qsizetype(sizeof sizes + packer.raw.size() + packer.texts.size())};
+        m_pending.append(reinterpret_cast<const char *>(sizes), qsizetype(sizeof sizes));
+        m_pending.append(packer.raw.data(), qsizetype(packer.raw.size()));
+        m_pending.append(packer.texts.data(), qsizetype(packer.texts.size()));
+        packer.releaseLarge();
         page.items = std::move(kept);
+        m_packed[size_t(index)] = place;
     }
-    QByteArray packed = qCompress(raw, 1);
-    packed.squeeze();
-    m_packed[size_t(index)] = std::move(packed);
+    if (++m_pendingPages >= kBatchPages || m_pending.size() >= kBatchBytes)
+        closeBatch();
+}
+
+void ReportDocument::closeBatch()
+{
+    if (m_pendingPages == 0)
+        return;
+    QByteArray batch = qCompress(m_pending, 1);
+    batch.squeeze();
+    m_batches.push_back(std::move(batch));
+    m_pending.truncate(0);
+    m_pendingPages = 0;
+}
+
+QByteArrayView ReportDocument::packedBytes(int index) const
+{
+    const PackedPlace &place = m_packed[size_t(index)];
+    const QByteArray *batch = &m_pending;
+    if (place.batch < qsizetype(m_batches.size())) {
+        if (m_openBatch != place.batch) {
+            m_openBytes = qUncompress(m_batches[size_t(place.batch)]);
+            m_openBatch = place.batch;
+        }
+        batch = &m_openBytes;
+    }
+    if (place.offset < 0 || place.size < 0 || place.offset + place.size > batch->size())
+        return {};
+    return QByteArrayView(batch->constData() + place.offset, place.size);
 }
 
 ReportPage ReportDocument::unpacked(int index) const
 {
     const ReportPage &kept = m_pages[size_t(index)];
-    const QByteArray raw = qUncompress(m_packed[size_t(index)]);
-    QDataStream in(raw);
-    in.setVersion(QDataStream::Qt_6_0);
-    const QString number = QString::number(index + 1);
-    quint32 count = 0;
-    in >> count;
     ReportPage page;
-    page.items.reserve(count);
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        quint8 kind = 0;
-        in >> kind;
-        switch (PackedKind(kind)) {
+    const QByteArrayView bytes = packedBytes(index);
+    quint32 sizes[2] = {};
+    if (size_t(bytes.size()) < sizeof sizes)
+        return page;
+    std::memcpy(sizes, bytes.data(), sizeof sizes);
+    if (size_t(bytes.size()) != sizeof sizes + size_t(sizes[0]) + size_t(sizes[1]))
+        return page;
+    const char *raw = bytes.data() + sizeof sizes;
+    PackReader in(raw, sizes[0], raw + sizes[0], sizes[1]);
+    const QString number = QString::number(index + 1);
+    const quint64 count = in.getCount();
+    // A count no page's bytes could hold is not believed.
+    page.items.reserve(size_t(std::min<quint64>(count, sizes[0])));
+    for (quint64 i = 0; i < count && in.ok(); ++i) {
+        switch (PackedKind(in.get())) {
         case PackedKind::Text: {
-            TextItem t;
-            quint16 style = 0;
-            quint8 field = 0;
-            in >> t.rect >> style >> field >> t.text;
-            t.style = m_styles.at(style);
-            t.field = PageField(field);
+            // Made whole from what was read: a text item made empty first
+            // would make a default font for every text of the page.
+            const QRectF rect = in.getRect();
+            const quint64 style = in.getCount();
+            const PageField field = PageField(in.get());
+            QString text = in.getText();
+            if (!in.ok() || style >= m_styles.size())
+                break;
+            TextItem &t = std::get<TextItem>(
+                page.items.emplace_back(TextItem{rect, std::move(text), m_styles[size_t(style)], field}));
             if (t.field == PageField::PageNumber && !m_fieldCount.isEmpty())
                 resolveField(t, number, m_fieldCount);
-            page.items.emplace_back(std::move(t));
             break;
         }
         case PackedKind::Line: {
             LineItem l;
-            qint32 style = 0;
-            in >> l.from >> l.to >> l.width >> style >> l.color;
-            l.style = Qt::PenStyle(style);
+            l.from = in.getPoint();
+            l.to = in.getPoint();
+            l.width = in.getMeasure();
+            l.style = Qt::PenStyle(in.getCount());
+            const quint64 color = in.getCount();
+            if (!in.ok() || color >= m_colors.size())
+                break;
+            l.color = m_colors[size_t(color)];
             page.items.emplace_back(std::move(l));
             break;
         }
         case PackedKind::Frame: {
             FrameItem f;
-            in >> f.rect >> f.width >> f.fill >> f.color;
+            f.rect = in.getRect();
+            f.width = in.getMeasure();
+            const quint64 fill = in.getCount();
+            const quint64 color = in.getCount();
+            if (!in.ok() || fill >= m_colors.size() || color >= m_colors.size())
+                break;
+            f.fill = m_colors[size_t(fill)];
+            f.color = m_colors[size_t(color)];
             page.items.emplace_back(std::move(f));
             break;
         }
         case PackedKind::Kept: {
-            quint32 at = 0;
-            in >> at;
-            page.items.push_back(kept.items.at(at));
+            const quint64 at = in.getCount();
+            if (in.ok() && at < kept.items.size())
+                page.items.push_back(kept.items[size_t(at)]);
             break;
         }
         }
@@ -223,7 +516,7 @@ ReportPage &ReportDocument::page(int index)
     ReportPage &page = m_pages.at(size_t(index));
     if (isPacked(index)) {
         page = unpacked(index);
-        m_packed[size_t(index)].clear();
+        m_packed[size_t(index)] = {};
         std::erase_if(m_unpacked, [index](const auto &entry) { return entry.first == index; });
     }
     return page;

@@ -4,6 +4,7 @@
 // preview, the printer, a PDF file) paints the same document, and tests read
 // its texts back without looking at pixels.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -163,16 +164,38 @@ public:
 
 private:
     ReportPage unpacked(int index) const;
+    void closeBatch();
+    // The packed bytes of page `index` (the sizes of its two parts, then
+    // the two); empty when its batch does not read back.
+    QByteArrayView packedBytes(int index) const;
     int styleIndex(const TextStyle &style);
+    int colorIndex(const QColor &color);
 
     PageSetup m_setup;
     QString m_title;
     // A packed page keeps here only the items that are not packed.
     std::vector<ReportPage> m_pages;
-    // Per page: its packed items, empty while the page is not packed.
-    std::vector<QByteArray> m_packed;
+    // Where a packed page's items are: `size` bytes from `offset` of a batch
+    // of pages compressed together, uncompressed; batch -1 while the page
+    // is not packed.
+    struct PackedPlace {
+        qsizetype batch = -1;
+        qsizetype offset = 0;
+        qsizetype size = 0;
+    };
+    std::vector<PackedPlace> m_packed;
+    // The batches closed; the open one, numbered m_batches.size(), is
+    // m_pending, not compressed yet.
+    std::vector<QByteArray> m_batches;
+    QByteArray m_pending;
+    int m_pendingPages = 0;
+    // The closed batch read last, uncompressed.
+    mutable qsizetype m_openBatch = -1;
+    mutable QByteArray m_openBytes;
     // The text styles packed items refer to by number.
     std::vector<TextStyle> m_styles;
+    // The colours of packed lines and frames.
+    std::vector<QColor> m_colors;
     // The page count page fields are resolved with, once they are.
     QString m_fieldCount;
     // The packed pages read last, unpacked.

@@ -101,6 +101,7 @@ void TestAmount::refusesSqlText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("empty") << "";
+    QTest::newRow("blank") << " \t ";
     QTest::newRow("decimal comma") << "1,5";
     QTest::newRow("two points") << "1.234.5";
     QTest::newRow("letters") << "NULL";
@@ -110,6 +111,7 @@ void TestAmount::refusesSqlText()
 {
     QFETCH(QString, text);
     QVERIFY_THROWS_EXCEPTION(ConversionError, Amount::fromSql(text));
+    QVERIFY(!Amount::tryFromSql(text).has_value());
 }
 
 void TestAmount::writesText_data()
@@ -123,6 +125,10 @@ void TestAmount::writesText_data()
     QTest::newRow("hundreds") << qint64(12345) << "123,45" << "123,45" << "123.45";
     QTest::newRow("thousands") << qint64(-123456) << "-1234,56" << "-1.234,56" << "-1234.56";
     QTest::newRow("millions") << qint64(123456789) << "1234567,89" << "1.234.567,89" << "1234567.89";
+    QTest::newRow("one thousand") << qint64(100000) << "1000,00" << "1.000,00" << "1000.00";
+    QTest::newRow("a cent") << qint64(-1) << "-0,01" << "-0,01" << "-0.01";
+    QTest::newRow("most negative") << std::numeric_limits<qint64>::min() << "-92233720368547758,08"
+                                   << "-92.233.720.368.547.758,08" << "-92233720368547758.08";
     QTest::newRow("trillions") << qint64(123456789012345) << "1234567890123,45" << "1.234.567.890.123,45"
                                << "1234567890123.45";
 }

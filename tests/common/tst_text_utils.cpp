@@ -333,6 +333,9 @@ void TestTextUtils::dateText()
     QCOMPARE(DateFromText(QStringLiteral("05/03/2008")), QDate(2008, 3, 5));
     QCOMPARE(DateToText(QDate(2008, 3, 5)), QStringLiteral("05/03/2008"));
     QCOMPARE(DateToText(QDate()), QString());
+    QCOMPARE(DateToText(QDate(999, 12, 31)), QStringLiteral("31/12/0999"));
+    QCOMPARE(DateToText(QDate(9999, 10, 1)), QStringLiteral("01/10/9999"));
+    QCOMPARE(DateToText(QDate(12345, 1, 2)), QStringLiteral("02/01/12345"));
     QVERIFY_THROWS_EXCEPTION(ConversionError, DateFromText(QStringLiteral("31/02/2008")));
     QVERIFY_THROWS_EXCEPTION(ConversionError, DateFromText(QStringLiteral("2008-03-05")));
     QVERIFY_THROWS_EXCEPTION(ConversionError, WeekdayName(QStringLiteral("30/02/2008")));

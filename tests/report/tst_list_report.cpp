@@ -510,6 +510,8 @@ void tst_ListReport::fittingAgreesWithMeasuringAtTheEdge()
         const QString fitted = Band::FittedText(text, style, room);
         QVERIFY(fitted.endsWith(QChar(0x2026)));
         QVERIFY(Band::TextWidth(fitted, style) <= room);
+        // Asked again, as a list asks row after row, it is cut the same.
+        QCOMPARE(Band::FittedText(text, style, room), fitted);
     }
 }
 

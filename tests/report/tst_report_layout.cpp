@@ -4,7 +4,10 @@
 #include "common/report/band_report.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QtTest>
+
+#include <cstring>
 
 namespace {
 
@@ -50,6 +53,49 @@ QByteArray jpegBytes(const QColor &color, int w = 96, int h = 96)
     return bytes;
 }
 
+QString exactly(double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return QString::number(bits, 16);
+}
+
+QString exactly(const QRectF &r)
+{
+    return exactly(r.x()) + u' ' + exactly(r.y()) + u' ' + exactly(r.width()) + u' ' + exactly(r.height());
+}
+
+// A colour as it is stored: its kind (RGB, HSV...) and its components.
+QString exactly(const QColor &c)
+{
+    QByteArray stored;
+    QDataStream out(&stored, QIODevice::WriteOnly);
+    out << c;
+    return QString::fromLatin1(stored.toHex());
+}
+
+// Every field of an item, numbers to the bit.
+QString described(const ReportItem &item)
+{
+    QString out = QString::number(item.index()) + u'|';
+    if (const auto *t = std::get_if<TextItem>(&item))
+        out += exactly(t->rect) + u'|' + t->text + u'|' + t->style.font.toString() + u'|'
+               + QString::number(t->style.font.hintingPreference()) + u'|' + QString::number(int(t->style.alignment))
+               + u'|' + exactly(t->style.color) + u'|' + QString::number(t->style.wordWrap) + u'|'
+               + QString::number(t->style.whole) + u'|' + QString::number(int(t->field));
+    else if (const auto *l = std::get_if<LineItem>(&item))
+        out += exactly(l->from.x()) + u' ' + exactly(l->from.y()) + u'|' + exactly(l->to.x()) + u' '
+               + exactly(l->to.y()) + u'|' + exactly(l->width) + u'|' + QString::number(int(l->style)) + u'|'
+               + exactly(l->color);
+    else if (const auto *f = std::get_if<FrameItem>(&item))
+        out += exactly(f->rect) + u'|' + exactly(f->width) + u'|' + exactly(f->fill) + u'|' + exactly(f->color);
+    else if (const auto *i = std::get_if<ImageItem>(&item))
+        out += exactly(i->rect) + u'|' + QString::number(i->image.cacheKey()) + u'|' + QString::number(i->stretch);
+    else if (const auto *b = std::get_if<BarcodeItem>(&item))
+        out += exactly(b->rect) + u'|' + QString::number(b->wide.size()) + u'|' + exactly(b->narrow);
+    return out;
+}
+
 bool isWhite(const QImage &image, const QPointF &mm, double pxPerMm)
 {
     const QColor c = image.pixelColor(int(mm.x() * pxPerMm), int(mm.y() * pxPerMm));
@@ -73,6 +119,7 @@ private slots:
     void pictures();
     void fixedPositionPage();
     void packedPagesReadAsLaidOut();
+    void packedItemsKeepEveryField();
 };
 
 void tst_ReportLayout::pageBreaks_data()
@@ -298,16 +345,18 @@ void tst_ReportLayout::fixedPositionPage()
 
 void tst_ReportLayout::packedPagesReadAsLaidOut()
 {
-    // Two pages of every kind of item; one document keeps them as laid out,
-    // the other packs them: both must read and paint the same.
+    // Pages of every kind of item, more than a batch of packed pages holds;
+    // one document keeps them as laid out, the other packs them: both must
+    // read and paint the same, in any order.
+    constexpr int kPages = 70;
     const auto build = [](bool pack) {
         ReportDocument doc(PageSetup{});
-        for (int p = 0; p < 2; ++p) {
+        for (int p = 0; p < kPages; ++p) {
             Band band(200);
             band.text(QRectF(0, 0, 60, 5), QStringLiteral("Nome ÇÃO %1").arg(p));
             TextStyle bold = TextStyle::Make(10, true, Qt::AlignRight | Qt::AlignVCenter);
             bold.color = Qt::darkBlue;
-            band.text(QRectF(60, 0, 40, 5), QStringLiteral("1.234,56"), bold);
+            band.text(QRectF(60, 0, 40, 5), QStringLiteral("1.234,%1").arg(p, 2, 10, QLatin1Char('0')), bold);
             band.growingText(QRectF(0, 10, 30, 5), QStringLiteral("um texto longo que se quebra em linhas"));
             band.pageNumber(QRectF(150, 0, 40, 5), QStringLiteral("Página %1 de %2"));
             band.line(QPointF(0, 30), QPointF(190, 30), 0.4, Qt::DashLine);
@@ -323,23 +372,81 @@ void tst_ReportLayout::packedPagesReadAsLaidOut()
     };
     const ReportDocument plain = build(false);
     ReportDocument packed = build(true);
-    QVERIFY(packed.isPacked(0) && packed.isPacked(1));
+    for (int p = 0; p < kPages; ++p)
+        QVERIFY(packed.isPacked(p));
     QCOMPARE(packed.texts(), plain.texts());
-    QCOMPARE(packed.find(QStringLiteral("Página 2 de 2")).size(), 1);
+    QCOMPARE(packed.find(QStringLiteral("Página 70 de 70")).size(), 1);
     const ReportDocument &reader = packed;
-    for (int p = 0; p < 2; ++p) {
+    for (int p : {69, 0, 40, 33, 1, 68, 31, 32}) {
         QCOMPARE(reader.page(p).items.size(), plain.page(p).items.size());
         for (size_t i = 0; i < plain.page(p).items.size(); ++i)
             QCOMPARE(reader.page(p).items[i].index(), plain.page(p).items[i].index());
-        QCOMPARE(reader.renderPage(p, 3), plain.renderPage(p, 3));
+        QCOMPARE(reader.textsOnPage(p + 1), plain.textsOnPage(p + 1));
     }
+    for (int p : {1, 40, 69})
+        QCOMPARE(reader.renderPage(p, 3), plain.renderPage(p, 3));
     // Reading leaves them packed.
     QVERIFY(packed.isPacked(0) && packed.isPacked(1));
-    // A page added to again is unpacked for good, its items as they were.
-    packed.page(1).items.pop_back();
-    QVERIFY(!packed.isPacked(1));
-    QCOMPARE(packed.page(1).items.size(), plain.page(1).items.size() - 1);
-    QCOMPARE(packed.textsOnPage(2), plain.textsOnPage(2));
+    // A page added to again is unpacked for good, its items as they were;
+    // the pages packed beside it read as before.
+    for (int p : {1, 69}) {
+        packed.page(p).items.pop_back();
+        QVERIFY(!packed.isPacked(p));
+        QCOMPARE(packed.page(p).items.size(), plain.page(p).items.size() - 1);
+        QCOMPARE(packed.textsOnPage(p + 1), plain.textsOnPage(p + 1));
+    }
+    QVERIFY(packed.isPacked(0) && packed.isPacked(2) && packed.isPacked(68));
+    QCOMPARE(packed.textsOnPage(3), plain.textsOnPage(3));
+    QCOMPARE(packed.textsOnPage(69), plain.textsOnPage(69));
+}
+
+void tst_ReportLayout::packedItemsKeepEveryField()
+{
+    // More measures than a page repeats, texts past Latin-1 and empty ones,
+    // several styles and colours (hues among them), negative and signed
+    // zero measures: a packed page reads back bit for bit.
+    const QStringList texts{QString(), QStringLiteral("AÇÃO Nº 12 ÿ"), QStringLiteral("≥ 5 — Łódź €"),
+                            QStringLiteral("Página %1 de %2")};
+    std::vector<ReportItem> items;
+    for (int i = 0; i < 80; ++i) {
+        TextStyle style = TextStyle::Make(7 + i % 3, i % 2, i % 4 ? Qt::AlignRight : Qt::AlignHCenter);
+        style.color = i % 3 ? QColor(i, 255 - i, 3 * i) : QColor::fromHsv(i * 4, 200, 100);
+        style.wordWrap = i % 5 == 0;
+        style.whole = i % 7 == 0;
+        items.emplace_back(TextItem{QRectF(i * 0.1 - 3, 297.0 / (i + 1), i % 3 ? 40.0 : -0.0, 4.5),
+                                    texts[i % texts.size()] + QString::number(i), style,
+                                    i % 11 ? PageField::None : PageField::PageNumber});
+        items.emplace_back(LineItem{QPointF(i, -i / 3.0), QPointF(190, i), 0.1 * (i % 4), Qt::PenStyle(i % 6),
+                                    QColor::fromHsv(i * 4, 200, 100)});
+        items.emplace_back(FrameItem{QRectF(i, i / 7.0, 50, 20), i % 2 ? 0.0 : 0.3,
+                                     i % 2 ? QColor(Qt::transparent) : QColor(230, 230, i),
+                                     QColor::fromRgbF(0.1f, 0.2f, 0.3f, 0.5f)});
+    }
+    items.emplace_back(ImageItem{QRectF(1, 2, 3, 4), ReportImageFromBytes(jpegBytes(Qt::red)), true});
+    items.emplace_back(BarcodeItem{QRectF(5, 6, 7, 8), {true, false, false, true}, 0.33, 2.5, Qt::black});
+
+    ReportDocument doc(PageSetup{});
+    doc.addPage().items = items;
+    doc.addPage().items = items;
+    doc.packPage(0);
+    QVERIFY(doc.isPacked(0) && !doc.isPacked(1));
+    const ReportDocument &reader = doc;
+    const std::vector<ReportItem> &packed = reader.page(0).items;
+    const std::vector<ReportItem> &plain = reader.page(1).items;
+    QCOMPARE(packed.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i)
+        QCOMPARE(described(packed[i]), described(plain[i]));
+
+    // A page without a letter of text (lines and a frame) reads back too.
+    ReportDocument bare(PageSetup{});
+    bare.addPage().items = {items[1], items[2], items[4]};
+    bare.packPage(0);
+    QVERIFY(bare.isPacked(0));
+    const std::vector<ReportItem> &lines = std::as_const(bare).page(0).items;
+    QCOMPARE(lines.size(), size_t(3));
+    QCOMPARE(described(lines[0]), described(items[1]));
+    QCOMPARE(described(lines[1]), described(items[2]));
+    QCOMPARE(described(lines[2]), described(items[4]));
 }
 
 QTEST_MAIN(tst_ReportLayout)
