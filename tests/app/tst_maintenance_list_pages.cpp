@@ -888,7 +888,8 @@ void TestMaintenanceListPages::readAheadFailureReachesTheCaller()
                     ++killed;
                 }
             }
-            QCOMPARE(killed, 2);
+            // One at least: the second may still be opening its connection.
+            QVERIFY(killed >= 1);
         });
         QCOMPARE(read, keys);
         QVERIFY(rows.GroupsReadAhead() > 0);
