@@ -599,10 +599,22 @@ void KeyedRowSource::startReadingAhead(qsizetype from) const
     m_ahead = std::make_unique<KeyedReadAhead>(
         m_db, m_readAheadConnections, from, groups, 2 * m_readAheadConnections,
         [this, columns = m_narrow](qsizetype group, const QSqlDatabase &db) {
-            const qsizetype at = group * m_groupRows;
-            const QStringList keys = m_keys.mid(at, qMin<qsizetype>(m_groupRows, m_keys.size() - at));
+            const QStringList keys = groupKeys(group);
             return ReadKeyedGroup(rowsStatement(keys, keptIn(group) ? QStringList() : columns), keys, db);
         });
+}
+
+QStringList KeyedRowSource::groupKeys(qsizetype group) const
+{
+    const qsizetype at = group * m_groupRows;
+    return m_keys.mid(at, qMin<qsizetype>(m_groupRows, m_keys.size() - at));
+}
+
+void KeyedRowSource::takeGroup(KeyedGroup &&group) const
+{
+    m_group = std::move(group);
+    m_index.clear();
+    m_firstTerm = m_terms.isEmpty() ? -1 : m_group.record.count() - 1 - int(m_terms.size());
 }
 
 void KeyedRowSource::readGroup(qsizetype group)
@@ -634,14 +646,11 @@ void KeyedRowSource::readGroup(qsizetype group)
         }
     }
     if (!read) {
-        const qsizetype at = group * m_groupRows;
-        const QStringList keys = m_keys.mid(at, qMin<qsizetype>(m_groupRows, m_keys.size() - at));
+        const QStringList keys = groupKeys(group);
         read = ReadKeyedGroup(rowsStatement(keys, keptIn(group) ? QStringList() : m_narrow), keys, m_db);
     }
-    m_group = std::move(*read);
+    takeGroup(std::move(*read));
     m_groupNumber = group;
-    m_index.clear();
-    m_firstTerm = m_terms.isEmpty() ? -1 : m_group.record.count() - 1 - int(m_terms.size());
     ++m_groupsRead;
 }
 
@@ -668,10 +677,8 @@ void KeyedRowSource::widen() const
     regrouped.record = wide.record;
     regrouped.rows = QList<QVariantList>(m_at - from);
     regrouped.rows.append(std::move(wide.rows));
-    m_group = std::move(regrouped);
+    takeGroup(std::move(regrouped));
     m_row = &m_group.rows[m_at - from];
-    m_index.clear();
-    m_firstTerm = m_terms.isEmpty() ? -1 : m_group.record.count() - 1 - int(m_terms.size());
     startReadingAhead(m_groupNumber + 1);
 }
 

@@ -177,6 +177,10 @@ private:
     int indexOf(const QString &field) const;
     qsizetype groupOf(qsizetype at) const { return at / m_groupRows; }
     bool keptIn(qsizetype group) const;
+    // The keys of group `group`.
+    QStringList groupKeys(qsizetype group) const;
+    // Makes `group` the current group, its columns looked up anew.
+    void takeGroup(KeyedGroup &&group) const;
     void readGroup(qsizetype group);
     void startReadingAhead(qsizetype from) const;
     // Reads the rest of the current group again with every column, and the
