@@ -6,11 +6,10 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMetaType>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTime>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -72,9 +71,10 @@ struct ConnectionRecord {
     bool lost = false; // went away, not reopened yet
 };
 
-QMutex &recordsMutex()
+// Standard mutexes, which the thread sanitizer sees (scripts/sanitize.sh).
+std::mutex &recordsMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -86,7 +86,7 @@ QHash<QString, ConnectionRecord> &records()
 
 std::optional<ConnectionRecord> recordOf(const QString &name)
 {
-    QMutexLocker lock(&recordsMutex());
+    std::lock_guard lock(recordsMutex());
     const auto it = records().constFind(name);
     if (it == records().constEnd())
         return std::nullopt;
@@ -95,7 +95,7 @@ std::optional<ConnectionRecord> recordOf(const QString &name)
 
 void setLost(const QString &name, bool lost)
 {
-    QMutexLocker lock(&recordsMutex());
+    std::lock_guard lock(recordsMutex());
     const auto it = records().find(name);
     if (it != records().end()) {
         it->lost = lost;
@@ -215,16 +215,16 @@ namespace {
 
 // Taken while a connection is added or removed: the driver counts its
 // connections in a plain number, and threads open and close theirs at once.
-QMutex &connectionsMutex()
+std::mutex &connectionsMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
 // Forgets connection `name` (closed), as QSqlDatabase::removeDatabase.
 void RemoveConnection(const QString &name)
 {
-    QMutexLocker lock(&connectionsMutex());
+    std::lock_guard lock(connectionsMutex());
     QSqlDatabase::removeDatabase(name);
 }
 
@@ -234,7 +234,7 @@ QSqlDatabase OpenConnection(const QString &name, const ConnectionSettings &s)
 {
     QSqlDatabase db;
     {
-        QMutexLocker lock(&connectionsMutex());
+        std::lock_guard lock(connectionsMutex());
         db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                           : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
     }
@@ -243,14 +243,20 @@ QSqlDatabase OpenConnection(const QString &name, const ConnectionSettings &s)
     if (db.isOpen())
         db.close();
     {
-        QMutexLocker lock(&recordsMutex());
+        std::lock_guard lock(recordsMutex());
         ConnectionRecord &record = records()[name];
         record.settings = s;
         record.lines = ConnectionParameterLines(s);
         record.sessionId = 0;
         record.lost = false;
     }
-    db.setDatabaseName(s.database);
+    // The database is chosen by a statement of ours once the session is
+    // open, not by the driver: when the server ends a new session before the
+    // driver has chosen its database (a server going down again at once, an
+    // administrator's kill), the driver frees its client handle but keeps
+    // pointing at it, and a query of the connection still alive then cleans
+    // itself up through freed memory.
+    db.setDatabaseName(QString());
     db.setHostName(s.host);
     db.setPassword(s.password);
     db.setUserName(s.user);
@@ -260,17 +266,36 @@ QSqlDatabase OpenConnection(const QString &name, const ConnectionSettings &s)
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!db.open())
         throw DbError::From(db.lastError());
-    // The session settings: applied on every opening, the reopening after a
-    // lost connection included.
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET SESSION sql_mode = '") + SessionSqlMode() + QLatin1Char('\'')))
-        throw DbError::From(q.lastError());
-    q.exec(QStringLiteral("SET NAMES utf8mb4"));
-    if (s.implicitTransactions && !q.exec(QStringLiteral("SET SESSION autocommit = 0")))
-        throw DbError::From(q.lastError());
-    if (q.exec(QStringLiteral("SELECT CONNECTION_ID()")) && q.next()) {
-        QMutexLocker lock(&recordsMutex());
-        records()[name].sessionId = q.value(0).toLongLong();
+    // Read by those who open another connection like this one.
+    db.setDatabaseName(s.database);
+    // The database and the session settings: applied on every opening, the
+    // reopening after a lost connection included.
+    std::optional<DbError> failure;
+    {
+        QSqlQuery q(db);
+        const auto run = [&](const QString &statement) {
+            if (!failure && !q.exec(statement))
+                failure = DbError::From(q.lastError());
+        };
+        if (!s.database.isEmpty())
+            run(QStringLiteral("USE `") + QString(s.database).replace(QLatin1Char('`'), QStringLiteral("``"))
+                + QLatin1Char('`'));
+        run(QStringLiteral("SET SESSION sql_mode = '") + SessionSqlMode() + QLatin1Char('\''));
+        if (!failure)
+            q.exec(QStringLiteral("SET NAMES utf8mb4"));
+        if (s.implicitTransactions)
+            run(QStringLiteral("SET SESSION autocommit = 0"));
+        run(QStringLiteral("SELECT CONNECTION_ID()"));
+        if (!failure && q.next()) {
+            std::lock_guard lock(recordsMutex());
+            records()[name].sessionId = q.value(0).toLongLong();
+        }
+    }
+    if (failure) {
+        // Not left open on no database, or with settings other than every
+        // session's; the query is gone before the connection closes.
+        db.close();
+        throw *failure;
     }
     return db;
 }
@@ -278,7 +303,7 @@ QSqlDatabase OpenConnection(const QString &name, const ConnectionSettings &s)
 void CloseConnection(const QString &name)
 {
     {
-        QMutexLocker lock(&recordsMutex());
+        std::lock_guard lock(recordsMutex());
         records().remove(name);
     }
     if (QSqlDatabase::contains(name))
@@ -329,7 +354,7 @@ BatchConnection::BatchConnection(const QSqlDatabase &of, bool implicitTransactio
     {
         // Threads open their batches at once (a print reading ahead beside a
         // pass over a list's sums): each name is taken by one of them.
-        QMutexLocker lock(&connectionsMutex());
+        std::lock_guard lock(connectionsMutex());
         // A second batch on the same connection at once (another window's)
         // gets a name of its own rather than reopening the first one's.
         for (int k = 2; QSqlDatabase::contains(m_name); ++k)
@@ -376,21 +401,29 @@ QSqlQuery ExecOnConnection(const QString &name, const std::function<bool(QSqlQue
             ReopenConnection(name);
             continue;
         }
-        QSqlQuery q(db);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (exec(q))
-            return q;
-        const DbError e = DbError::From(q.lastError(), statement);
+        std::optional<DbError> failure;
+        {
+            QSqlQuery q(db);
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            if (exec(q))
+                return q;
+            failure = DbError::From(q.lastError(), statement);
+            // The failed query goes before its connection is opened again
+            // below: a query cleans itself up through whatever client handle
+            // its connection has by then, a new session's or, after an
+            // opening the server cut short, freed memory.
+        }
         // Within a unit of work the statements before this one went with the
         // old session: running this one alone on a new session would write
         // half a unit. The unit undoes itself instead.
-        if (!e.isConnectionLost() || attempt > 0 || InUnitOfWork(name) || !recordOf(name))
-            throw e;
+        if (!failure->isConnectionLost() || attempt > 0 || InUnitOfWork(name) || !recordOf(name))
+            throw *failure;
         try {
             ReopenConnection(name);
         } catch (const DbError &reopening) {
             throw DbError(DbFailure::ConnectionLost,
-                          e.serverText() + QLatin1Char('\n') + reopening.serverText(), e.nativeCode(), statement);
+                          failure->serverText() + QLatin1Char('\n') + reopening.serverText(), failure->nativeCode(),
+                          statement);
         }
     }
 }

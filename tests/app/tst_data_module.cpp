@@ -148,6 +148,7 @@ private slots:
     void refusedStatementText();
     void duplicateKeyOutlastingTheRetries();
     void batchConnectionBeginsNoUnit();
+    void databaseNotOnTheServerIsRefused();
     void statementsInOneTrip();
 
 private:
@@ -199,7 +200,8 @@ void TestDataModule::statementRunsAgainOnAReopenedSession()
 
     DataQuery &q = FDados->QAUX;
     q.Open(QStringLiteral("Select @@SESSION.sql_mode as M, @@SESSION.character_set_client as C, "
-                          "@@SESSION.character_set_results as R, CONNECTION_ID() as ID"));
+                          "@@SESSION.character_set_results as R, CONNECTION_ID() as ID, Database() as D"));
+    QCOMPARE(q.Text(QStringLiteral("D")), TestDatabase::SuiteName());
     QVERIFY(ServerSessionId(kMainConnection) != before);
     QCOMPARE(q.Text(QStringLiteral("ID")).toLongLong(), ServerSessionId(kMainConnection));
     QStringList mode = q.Text(QStringLiteral("M")).split(QLatin1Char(','));
@@ -499,6 +501,27 @@ void TestDataModule::duplicateKeyOutlastingTheRetries()
 // its first statement, so no unit sends a begin; what a unit undoes stays
 // undone; a session lost between two units or under one leaves nothing of
 // that unit, which runs again on a new session.
+// The session chooses its database itself once open: a database the server
+// does not have is told as such, and the connection is not left open on none.
+void TestDataModule::databaseNotOnTheServerIsRefused()
+{
+    const QString name = QStringLiteral("sem_banco");
+    try {
+        OpenConnection(name, TestDatabase::Settings(QStringLiteral("t_nao_existe`x")));
+        QFAIL("a connection opened on a database the server does not have");
+    } catch (const DbError &e) {
+        QCOMPARE(e.failure(), DbFailure::UnknownDatabase);
+    }
+    QVERIFY(!QSqlDatabase::database(name, false).isOpen());
+    CloseConnection(name);
+    QSqlDatabase::removeDatabase(name);
+    // A batch's connection reaches the database of the one it is made from.
+    BatchConnection batch(MainDb());
+    QSqlQuery q = RunSql(QStringLiteral("Select Database()"), batch.db());
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), TestDatabase::SuiteName());
+}
+
 void TestDataModule::batchConnectionBeginsNoUnit()
 {
     const auto recs = [] {
