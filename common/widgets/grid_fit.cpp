@@ -41,7 +41,8 @@ public:
         m_timer.setSingleShot(true);
         m_timer.setInterval(0);
         connect(&m_timer, &QTimer::timeout, this, [this] { Fit(); });
-        grid->viewport()->installEventFilter(this);
+        m_viewport = grid->viewport();
+        m_viewport->installEventFilter(this);
         grid->installEventFilter(this);
         connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_timer.start(); });
         Watch();
@@ -71,7 +72,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        // The grid is not asked for its viewport here: the filter also sees
+        // the events of the grid's destruction, when the grid is a mere
+        // widget no longer.
+        if (event->type() == QEvent::Resize && watched == m_viewport)
             Apply();
         else if (watched == m_grid && event->type() == QEvent::Show) {
             Fit();
@@ -221,6 +225,7 @@ private:
 
     QTableView *m_grid;
     QPointer<QAbstractItemModel> m_model;
+    QWidget *m_viewport = nullptr;
     QList<int> m_least;
     QList<int> m_want;
     QList<int> m_floor;
