@@ -595,15 +595,21 @@ void TestReturnFiles::titleInFlight_data()
         "pode ter sido baixado. Leia o arquivo novamente para saber.");
     QTest::newRow("answer lost after the commit, found")
         << int(CommitRelay::Mode::LoseCommitAnswer) << QStringList{"Baixado", "Baixado", "Baixado"} << 3;
-    QTest::newRow("answer lost, the server not back") << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce)
-                                                      << QStringList{"Baixado", unknown} << 2;
     QTest::newRow("commit lost before the server, not landed")
         << int(CommitRelay::Mode::LoseCommit) << QStringList{"Baixado", "NOT", "Baixado"} << 2;
+    // The server turns the unit's own look away and answers the one after it.
+    QTest::newRow("answer lost, the server back after the unit's look, landed")
+        << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce) << QStringList{"Baixado", "Baixado", "Baixado"} << 3;
+    QTest::newRow("commit lost, the server back after the unit's look, not landed")
+        << int(CommitRelay::Mode::LoseCommitRefuseOnce) << QStringList{"Baixado", "NOT", "Baixado"} << 2;
+    QTest::newRow("answer lost, the server still away")
+        << int(CommitRelay::Mode::LoseCommitAnswerServerAway) << QStringList{"Baixado", unknown} << 2;
 }
 
 // The title whose settlement was in flight when the connection went: its row
-// says what became of it, or that it may have been settled and reading the
-// file again shows whether it was.
+// says what became of it, as soon as the server answers whether its
+// settlement is stored; only while it does not, that it may have been
+// settled and reading the file again shows whether it was.
 void TestReturnFiles::titleInFlight()
 {
     QFETCH(int, mode);
@@ -628,6 +634,11 @@ void TestReturnFiles::titleInFlight()
     }
     OpenConnection(kMainConnection, TestDatabase::Settings(TestDatabase::SuiteName()));
     QStringList got = Statuses(r).mid(2, statuses.size());
+    // Settled or not, what the file settled is counted as ever.
+    if (r.outcome == ReturnFileResult::Outcome::Posted) {
+        QCOMPARE(r.posted, settled);
+        QCOMPARE(r.net.cents(), qint64(14850) * settled);
+    }
     if (statuses.value(1) == QLatin1String("NOT")) {
         // Checked and not landed: the title stays open, the file goes on.
         QVERIFY2(got.value(1).startsWith(QStringLiteral("Não Baixado - A conexão com o servidor de banco de dados foi "
