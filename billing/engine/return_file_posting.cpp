@@ -230,6 +230,15 @@ ReturnFileResult PostReturnFile(const QString &path, const QByteArray &bytes, co
                 if (title.status == ReturnTitle::Status::InvalidAmount
                     || title.status == ReturnTitle::Status::InvalidPaymentDate)
                     ++result.refused;
+                // Paid at the bank and still open here: the clerk settles it
+                // by hand, so the file's ending names it with what the bank
+                // credited for it.
+                if (title.status == ReturnTitle::Status::NotFound || title.status == ReturnTitle::Status::OtherHolder
+                    || title.status == ReturnTitle::Status::NoPayment
+                    || title.status == ReturnTitle::Status::NotRecorded) {
+                    ++result.notSettled;
+                    result.notSettledNet += title.values.net;
+                }
                 if (title.status == ReturnTitle::Status::Settled) {
                     const ReturnPairValues &v = title.values;
                     ++result.posted;
