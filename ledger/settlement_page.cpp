@@ -289,13 +289,9 @@ bool SettlementPage::settled(SettlementResult &r, const QString &found, bool edi
     // The answer to the commit was lost: whatever the page shows next must
     // rest on the server's word, not on a guess, or a second press would pay
     // the same amount twice.
-    switch (LookUpUnconfirmedSave(*r.lostAnswer)) {
+    switch (LookUpLostSettlement(r)) {
     case SaveLookUp::Landed:
         ShowInformation(found);
-        r.outcome = SettlementResult::Outcome::Recorded;
-        r.message.clear();
-        r.unconfirmed = false;
-        r.lostAnswer.reset();
         return true;
     case SaveLookUp::NotLanded:
         // The entry keeps what was typed, ready to be saved again.

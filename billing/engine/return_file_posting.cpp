@@ -109,7 +109,7 @@ ReturnTitle PostReturnTitle(const ReturnPairValues &v, int line, const ReturnHol
     s.discount = v.deductions;
     s.fee = v.fee;
     s.net = v.net;
-    auto check = [&](const Settlement &w, const BillingDocument &doc) {
+    auto check = [&](const Settlement &, const BillingDocument &doc) {
         // The document row is locked by now: a second station's posting of
         // the same slip waits here and then sees ours.
         QSqlQuery q = RunSql(QStringLiteral("Select ID_COB_CB From COB_CB_BX Where (ID_COB_CB = '")
@@ -119,10 +119,6 @@ ReturnTitle PostReturnTitle(const ReturnPairValues &v, int line, const ReturnHol
             throw PairRefused{ReturnTitle::Status::AlreadySettled};
         if (!holder.typeIds.contains(doc.billingTypeId))
             throw PairRefused{ReturnTitle::Status::OtherHolder};
-        // The settlement's own row tells whether a unit whose commit went
-        // unanswered landed.
-        NoteUnitOfWorkWitness(QStringLiteral("Select ID_COB_CB_BX From COB_CB_BX Where (ID_COB_CB_BX = ") + SqlQuote(w.key)
-                              + QStringLiteral(") and (ID_COB_CB = ") + SqlQuote(documentKey) + QStringLiteral(")"));
     };
     SettlementResult posted;
     try {
@@ -133,6 +129,12 @@ ReturnTitle PostReturnTitle(const ReturnPairValues &v, int line, const ReturnHol
             status(documentKey + QStringLiteral(" - Registro já baixado."));
         return title;
     }
+    // The unit could not tell at once whether the settlement landed (the
+    // server did not answer its look): asked again by the settlement's own
+    // row, the server back by now names the title settled or not, and the
+    // file goes on as after any other title.
+    if (posted.lostAnswer && LookUpLostSettlement(posted) == SaveLookUp::Unknown)
+        throw *posted.lostAnswer;
     if (!posted.recorded()) {
         // Settled or not, nobody can tell now: the file stops at this title,
         // whose row says so.
@@ -228,6 +230,15 @@ ReturnFileResult PostReturnFile(const QString &path, const QByteArray &bytes, co
                 if (title.status == ReturnTitle::Status::InvalidAmount
                     || title.status == ReturnTitle::Status::InvalidPaymentDate)
                     ++result.refused;
+                // Paid at the bank and still open here: the clerk settles it
+                // by hand, so the file's ending names it with what the bank
+                // credited for it.
+                if (title.status == ReturnTitle::Status::NotFound || title.status == ReturnTitle::Status::OtherHolder
+                    || title.status == ReturnTitle::Status::NoPayment
+                    || title.status == ReturnTitle::Status::NotRecorded) {
+                    ++result.notSettled;
+                    result.notSettledNet += title.values.net;
+                }
                 if (title.status == ReturnTitle::Status::Settled) {
                     const ReturnPairValues &v = title.values;
                     ++result.posted;

@@ -80,9 +80,20 @@ QStringList ReturnTotalsRow(const ReturnFileResult &file)
     return totals;
 }
 
+namespace {
+
+// "2 títulos baixados, com crédito de R$ 297,00."
+QString TitleCount(int count, const QString &one, const QString &many, const Amount &credited)
+{
+    return (count == 1 ? QStringLiteral("1 ") + one : QString::number(count) + QLatin1Char(' ') + many)
+           + QStringLiteral(", com crédito de R$ ") + credited.toGroupedText() + QLatin1Char('.');
+}
+
+} // namespace
+
 QString ReturnFileEndStatus(const ReturnFileResult &file)
 {
-    if (file.refused == 0 && file.posted > 0)
+    if (file.refused == 0 && file.notSettled == 0 && file.posted > 0)
         return QStringLiteral("Arquivo processado com SUCESSO!");
     QString s = QStringLiteral("Arquivo processado");
     if (file.refused == 1)
@@ -92,12 +103,18 @@ QString ReturnFileEndStatus(const ReturnFileResult &file)
     s += QStringLiteral("! ");
     if (file.posted == 0)
         s += QStringLiteral("Nenhum título baixado.");
-    else if (file.posted == 1)
-        s += QStringLiteral("1 título baixado.");
     else
-        s += QStringLiteral("%1 títulos baixados.").arg(file.posted);
-    if (file.refused > 0)
+        s += TitleCount(file.posted, QStringLiteral("título baixado"), QStringLiteral("títulos baixados"), file.net);
+    if (file.notSettled > 0)
+        s += QLatin1Char(' ')
+             + TitleCount(file.notSettled, QStringLiteral("título não baixado"), QStringLiteral("títulos não baixados"),
+                          file.notSettledNet);
+    if (file.refused > 0 && file.notSettled > 0)
+        s += QStringLiteral(" Verifique as linhas recusadas e os títulos não baixados no log.");
+    else if (file.refused > 0)
         s += QStringLiteral(" Verifique as linhas recusadas no log.");
+    else if (file.notSettled > 0)
+        s += QStringLiteral(" Verifique os títulos não baixados no log.");
     return s;
 }
 

@@ -133,7 +133,12 @@ struct ReturnFileResult {
     int tSegments = 0;
     int posted = 0;
     int refused = 0;         // lines refused as read (a cut line, a T without its U, a value that is no amount...)
-    Amount value, paid, deductions, additions, fee, net;
+    Amount value, paid, deductions, additions, fee, net; // of the settled titles
+    // Titles read whole and left open: no slip, another holder's, nothing
+    // paid, or a settlement the server refused; and the net the bank
+    // credited for them.
+    int notSettled = 0;
+    Amount notSettledNet;
 };
 
 inline const QString kHolderNotFoundMessage = QStringLiteral("Não foi possível localizar Cedente!");
@@ -190,8 +195,9 @@ QString ReturnTitleStatus(const ReturnTitle &title); // "Baixado", "Não Baixado
 QStringList ReturnTitleRow(const ReturnTitle &title);
 QStringList ReturnTotalsRow(const ReturnFileResult &file);
 // The status line once a file was read to its end: "Arquivo processado com
-// SUCESSO!" only when no line was refused and a title was settled; otherwise
-// how many lines were refused and how many titles settled.
+// SUCESSO!" only when a title was settled and no line was refused nor title
+// left open; otherwise how many lines were refused, how many titles settled
+// and how many left open, each count with the net the bank credited for it.
 QString ReturnFileEndStatus(const ReturnFileResult &file);
 // "Leitura interrompida na linha N: <motivo>"
 QStringList ReturnInterruptionRow(int line, const DbError &failure);

@@ -397,6 +397,24 @@ SettlementResult Run(const std::function<void(SettlementResult &)> &work, const 
 
 } // namespace
 
+SaveLookUp LookUpLostSettlement(SettlementResult &r)
+{
+    if (!r.lostAnswer)
+        return SaveLookUp::Unknown;
+    const SaveLookUp look = LookUpUnconfirmedSave(*r.lostAnswer);
+    if (look == SaveLookUp::Landed) {
+        r.outcome = SettlementResult::Outcome::Recorded;
+        r.message.clear();
+    } else if (look == SaveLookUp::NotLanded) {
+        r.message = DbError(DbFailure::NotSaved, r.lostAnswer->serverText(), r.lostAnswer->nativeCode()).message();
+    }
+    if (look != SaveLookUp::Unknown) {
+        r.unconfirmed = false;
+        r.lostAnswer.reset();
+    }
+    return look;
+}
+
 Amount SettlementNet(const Settlement &s)
 {
     return s.principal + s.fine + s.interest - s.discount - s.fee;

@@ -12,6 +12,7 @@
 // limited holder, cannot both pass the tests.
 #include "billing_document.h"
 #include "common/amount.h"
+#include "common/unit_of_work.h"
 
 #include <QDate>
 #include <QList>
@@ -107,6 +108,13 @@ struct SettlementResult {
     BillingDocument document; // as updated
     bool recorded() const { return outcome == Outcome::Recorded; }
 };
+
+// A settlement whose commit answer was lost (`r.lostAnswer`) looked up again
+// by its own row (LookUpUnconfirmedSave), outside any unit of work: landed,
+// `r` becomes Recorded; not landed, the DatabaseError of a unit undone as a
+// whole; unknown (the server still away), `r` is left as it was. Whatever
+// follows rests on the server's word then, not on a guess.
+SaveLookUp LookUpLostSettlement(SettlementResult &r);
 
 inline const QString kHolderLimitMessage = QStringLiteral("Saldo Portador insuficiente para baixar débito! Favor verificar.");
 inline const QString kDocumentAlreadySettledMessage = QStringLiteral("Boleto já baixado!");

@@ -47,6 +47,7 @@ private slots:
     void severalFiles();
     void statusLineTellsRefusedLines_data();
     void statusLineTellsRefusedLines();
+    void titleWithoutSlipIsNotASuccess();
     void unknownHolderStopsTheRun();
     void unknownBankPostsNothingOfItsFile();
     void serverLostMidFileKeepsItsRecord();
@@ -130,11 +131,15 @@ void TestReturnFileForm::statusLineTellsRefusedLines_data()
     QTest::newRow("whole file") << 0 << "Arquivo processado com SUCESSO!" << QStringList();
     // Cut inside the fee [199,15]: the key [51,6] is still in the line.
     QTest::newRow("a line cut in the fee")
-        << 205 << "Arquivo processado com 1 linha recusada! 1 título baixado. Verifique as linhas recusadas no log."
+        << 205
+        << "Arquivo processado com 1 linha recusada! 1 título baixado, com crédito de R$ 148,50. Verifique as linhas "
+           "recusadas no log."
         << QStringList{"000002|Linha 4: tamanho inválido (205 caracteres)"};
     // -1: letters in the second title's net value [93,15].
     QTest::newRow("letters in a value")
-        << -1 << "Arquivo processado com 1 linha recusada! 1 título baixado. Verifique as linhas recusadas no log."
+        << -1
+        << "Arquivo processado com 1 linha recusada! 1 título baixado, com crédito de R$ 148,50. Verifique as linhas "
+           "recusadas no log."
         << QStringList{"000002|Não Baixado - valor inválido em [93,15]"};
 }
 
@@ -160,6 +165,41 @@ void TestReturnFileForm::statusLineTellsRefusedLines()
     QCOMPARE(refused, refusedRows);
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Group_Concat(ID_COB_CB Order By ID_COB_CB) From COB_CB_BX")),
              cutAt != 0 ? QStringLiteral("000001") : QStringLiteral("000001,000002"));
+}
+
+// Two titles settled and a third that matches no slip, though the bank
+// credited it: the status line names both counts with their amounts, and the
+// grid and the saved log show the same titles and sums.
+void TestReturnFileForm::titleWithoutSlipIsNotASuccess()
+{
+    Pay a, none, b;
+    none.key = QStringLiteral("999990");
+    none.value = none.paid = 1000;
+    none.net = 1000;
+    none.fee = 0;
+    b.key = QStringLiteral("000002");
+    ScriptedTFRET form;
+    form.files = {Write(QStringLiteral("m.RET"), File({T(a), U(a), T(none), U(none), T(b), U(b)}))};
+    form.FormResize();
+    QCOMPARE(m_messages.texts(), QStringList());
+    QCOMPARE(form.Label_STATUS->text(),
+             QStringLiteral("Arquivo processado! 2 títulos baixados, com crédito de R$ 297,00. 1 título não baixado, "
+                            "com crédito de R$ 10,00. Verifique os títulos não baixados no log."));
+    QStringList grid;
+    for (const QStringList &row : form.Log->Rows())
+        grid << row.value(0) + QLatin1Char('|') + row.value(9) + QLatin1Char('|') + row.value(10);
+    QCOMPARE(grid, (QStringList{"Arquivo||" + form.files.at(0), "3||CEDENTE ENCONTRATO", "000001|148,50|Baixado",
+                                "999990|10,00|Não Baixado", "000002|148,50|Baixado", "||",
+                                "Totais|297,00|3  Registros Processados"}));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Group_Concat(ID_COB_CB Order By ID_COB_CB) From COB_CB_BX")),
+             QStringLiteral("000001,000002"));
+    QFile log(form.SavedLogPath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray bytes = log.readAll();
+    QCOMPARE(bytes.count("\r\n"), 8);
+    QVERIFY(bytes.contains("\r\n999990;10/03/2010;10,00;15/03/2010;16/03/2010;10,00;0,00;0,00;0,00;10,00;"
+                           "N\xe3o Baixado;\r\n"));
+    QVERIFY(bytes.endsWith("\r\nTotais;;300,00;;;300,00;0,00;0,00;3,00;297,00;3  Registros Processados;\r\n"));
 }
 
 void TestReturnFileForm::unknownHolderStopsTheRun()

@@ -100,6 +100,8 @@ private slots:
     void fileWithoutTrailingBlanks();
     void titleInFlight_data();
     void titleInFlight();
+    void fileEnding_data();
+    void fileEnding();
     void damagedFiles();
 };
 
@@ -340,8 +342,8 @@ void TestReturnFiles::refusedLineNamesItsTitle()
     QVERIFY2(row.value(10).startsWith(QStringLiteral("Linha ")), qPrintable(row.join('|')));
     QCOMPARE(row.value(0), named);
     QCOMPARE(ReturnFileEndStatus(r),
-             QStringLiteral("Arquivo processado com 1 linha recusada! 1 título baixado. Verifique as linhas "
-                            "recusadas no log."));
+             QStringLiteral("Arquivo processado com 1 linha recusada! 1 título baixado, com crédito de R$ 148,50. "
+                            "Verifique as linhas recusadas no log."));
     QCOMPARE(Settled(), 1);
 }
 
@@ -375,8 +377,8 @@ void TestReturnFiles::unreadableValueIsARefusedLine()
     QCOMPARE(r.refused, 1);
     QCOMPARE(r.posted, 1);
     QCOMPARE(ReturnFileEndStatus(r),
-             QStringLiteral("Arquivo processado com 1 linha recusada! 1 título baixado. Verifique as linhas "
-                            "recusadas no log."));
+             QStringLiteral("Arquivo processado com 1 linha recusada! 1 título baixado, com crédito de R$ 148,50. "
+                            "Verifique as linhas recusadas no log."));
     QCOMPARE(Amounts(QStringLiteral("000001")), QStringLiteral("0.00|0.00|0.00|0.00|150.00|0.00"));
     QCOMPARE(Settled(), 1);
 }
@@ -595,15 +597,21 @@ void TestReturnFiles::titleInFlight_data()
         "pode ter sido baixado. Leia o arquivo novamente para saber.");
     QTest::newRow("answer lost after the commit, found")
         << int(CommitRelay::Mode::LoseCommitAnswer) << QStringList{"Baixado", "Baixado", "Baixado"} << 3;
-    QTest::newRow("answer lost, the server not back") << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce)
-                                                      << QStringList{"Baixado", unknown} << 2;
     QTest::newRow("commit lost before the server, not landed")
         << int(CommitRelay::Mode::LoseCommit) << QStringList{"Baixado", "NOT", "Baixado"} << 2;
+    // The server turns the unit's own look away and answers the one after it.
+    QTest::newRow("answer lost, the server back after the unit's look, landed")
+        << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce) << QStringList{"Baixado", "Baixado", "Baixado"} << 3;
+    QTest::newRow("commit lost, the server back after the unit's look, not landed")
+        << int(CommitRelay::Mode::LoseCommitRefuseOnce) << QStringList{"Baixado", "NOT", "Baixado"} << 2;
+    QTest::newRow("answer lost, the server still away")
+        << int(CommitRelay::Mode::LoseCommitAnswerServerAway) << QStringList{"Baixado", unknown} << 2;
 }
 
 // The title whose settlement was in flight when the connection went: its row
-// says what became of it, or that it may have been settled and reading the
-// file again shows whether it was.
+// says what became of it, as soon as the server answers whether its
+// settlement is stored; only while it does not, that it may have been
+// settled and reading the file again shows whether it was.
 void TestReturnFiles::titleInFlight()
 {
     QFETCH(int, mode);
@@ -628,6 +636,11 @@ void TestReturnFiles::titleInFlight()
     }
     OpenConnection(kMainConnection, TestDatabase::Settings(TestDatabase::SuiteName()));
     QStringList got = Statuses(r).mid(2, statuses.size());
+    // Settled or not, what the file settled is counted as ever.
+    if (r.outcome == ReturnFileResult::Outcome::Posted) {
+        QCOMPARE(r.posted, settled);
+        QCOMPARE(r.net.cents(), qint64(14850) * settled);
+    }
     if (statuses.value(1) == QLatin1String("NOT")) {
         // Checked and not landed: the title stays open, the file goes on.
         QVERIFY2(got.value(1).startsWith(QStringLiteral("Não Baixado - A conexão com o servidor de banco de dados foi "
@@ -653,6 +666,57 @@ void TestReturnFiles::titleInFlight()
     QCOMPARE(Statuses(r).mid(2, 3), (QStringList{"Já Baixado", "Já Baixado", "Baixado"}));
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB, Count(*) From COB_CB_BX Group By ID_COB_CB")),
              (QStringList{"000001|1", "000002|1", "000003|1"}));
+}
+
+void TestReturnFiles::fileEnding_data()
+{
+    // Each title: key | the slip's billing type ("": no slip) | net credited in cents [| "cut": its T cut in the fee]
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("every title settled") << QStringList{"000001|001|14850", "000002|001|14850"}
+                                         << "Arquivo processado com SUCESSO!";
+    QTest::newRow("two settled, one without a slip")
+        << QStringList{"000001|001|14850", "999990||1000", "000002|001|14850"}
+        << "Arquivo processado! 2 títulos baixados, com crédito de R$ 297,00. 1 título não baixado, com crédito de "
+           "R$ 10,00. Verifique os títulos não baixados no log.";
+    QTest::newRow("none settled") << QStringList{"999990||123456", "999991||1000"}
+                                  << "Arquivo processado! Nenhum título baixado. 2 títulos não baixados, com crédito "
+                                     "de R$ 1.244,56. Verifique os títulos não baixados no log.";
+    QTest::newRow("another holder's slip") << QStringList{"000001|001|14850", "000003|003|14850"}
+                                           << "Arquivo processado! 1 título baixado, com crédito de R$ 148,50. 1 título "
+                                              "não baixado, com crédito de R$ 148,50. Verifique os títulos não baixados "
+                                              "no log.";
+    QTest::newRow("a refused line and a title without a slip")
+        << QStringList{"000001|001|14850", "000009|001|14850|cut", "999990||1000"}
+        << "Arquivo processado com 1 linha recusada! 1 título baixado, com crédito de R$ 148,50. 1 título não baixado, "
+           "com crédito de R$ 10,00. Verifique as linhas recusadas e os títulos não baixados no log.";
+}
+
+// A file read to its end says how many titles it settled and how many it
+// left open, each with what the bank credited for them; only a file that
+// left nothing open (nor refused a line) ends in success.
+void TestReturnFiles::fileEnding()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(QString, ending);
+    QStringList body;
+    for (const QString &title : titles) {
+        const QStringList f = title.split(QLatin1Char('|'));
+        Pay p;
+        p.key = f.at(0);
+        p.net = f.at(2).toLongLong();
+        if (!f.at(1).isEmpty())
+            Slip(p.key, f.at(1));
+        body << (f.value(3) == QLatin1String("cut") ? T(p).left(205) : T(p)) << U(p);
+    }
+    QStringList told;
+    ReturnRunSettings s;
+    s.userId = QStringLiteral("00007");
+    s.cashComposition = QStringLiteral("001");
+    s.status = [&](const QString &text) { told << text; };
+    const ReturnFileResult r = PostReturnFile(QStringLiteral("/r/A.RET"), File(body), s);
+    QCOMPARE(r.outcome, ReturnFileResult::Outcome::Posted);
+    QCOMPARE(told.value(told.size() - 1), ending);
 }
 
 void TestReturnFiles::damagedFiles()
