@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QSqlQuery>
-#include <QThread>
 
 KeyedGroup ReadKeyedGroup(const QString &sql, const QStringList &keys, const QSqlDatabase &db)
 {
@@ -42,12 +41,17 @@ KeyedReadAhead::KeyedReadAhead(const QSqlDatabase &of, int connections, qsizetyp
     const int threads = qMax(1, connections);
     try {
         for (int i = 0; i < threads; ++i) {
-            m_threads.emplace_back(QThread::create([this] { run(); }));
             {
                 std::lock_guard lock(m_mutex);
                 ++m_live;
             }
-            m_threads.back()->start();
+            try {
+                m_threads.emplace_back([this] { run(); });
+            } catch (...) {
+                std::lock_guard lock(m_mutex);
+                --m_live;
+                throw;
+            }
         }
     } catch (...) {
         stopAndWait();
@@ -67,9 +71,9 @@ void KeyedReadAhead::stopAndWait()
         m_stop = true;
     }
     m_changed.notify_all();
-    for (auto &t : m_threads)
-        if (t)
-            t->wait();
+    for (std::thread &t : m_threads)
+        if (t.joinable())
+            t.join();
 }
 
 std::optional<KeyedGroup> KeyedReadAhead::Take(qsizetype group)
@@ -119,9 +123,10 @@ void KeyedReadAhead::run()
         std::lock_guard lock(m_mutex);
         m_failed = true;
     }
-    {
-        std::lock_guard lock(m_mutex);
-        --m_live;
-    }
+    // Told under the lock: once the caller sees no thread live it may stop
+    // the reading and free the condition, which this thread then no longer
+    // touches.
+    std::lock_guard lock(m_mutex);
+    --m_live;
     m_changed.notify_all();
 }

@@ -15,10 +15,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <optional>
 #include <vector>
-
-class QThread;
 
 // One group of a reading by key: the statement's columns and its rows in the
 // order of the group's keys, an empty row for a key whose row is gone.
@@ -70,5 +69,7 @@ private:
     int m_live = 0;        // reading threads not ended yet
     bool m_failed = false; // a reading failed: no thread reads further
     bool m_stop = false;
-    std::vector<std::unique_ptr<QThread>> m_threads;
+    // Standard threads, joined: the thread sanitizer sees a join, not how a
+    // QThread tells its end (scripts/sanitize.sh).
+    std::vector<std::thread> m_threads;
 };

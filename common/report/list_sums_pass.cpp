@@ -23,11 +23,13 @@ ListSumsPass::~ListSumsPass()
 {
     m_stop = true;
     m_thread->wait();
+    m_ended.load(std::memory_order_acquire);
 }
 
 ListSumsPass::Result &ListSumsPass::Wait()
 {
     m_thread->wait();
+    m_ended.load(std::memory_order_acquire);
     return m_result;
 }
 
@@ -54,4 +56,5 @@ void ListSumsPass::run()
     } catch (const std::exception &e) {
         m_result.error = QString::fromLocal8Bit(e.what());
     }
+    m_ended.store(true, std::memory_order_release);
 }

@@ -51,5 +51,8 @@ private:
     QSqlDatabase m_of; // its name alone is read by the pass's thread
     Result m_result;
     std::atomic<bool> m_stop{false};
+    // Set by the pass's thread once its result is written: what Wait() reads
+    // is then seen written, without leaning on how the thread's end is told.
+    std::atomic<bool> m_ended{false};
     std::unique_ptr<QThread> m_thread;
 };

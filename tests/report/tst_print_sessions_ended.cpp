@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -43,8 +44,7 @@ public:
     Station(QString name, std::function<void(const QSqlDatabase &)> turn)
         : m_name(std::move(name)), m_turn(std::move(turn))
     {
-        m_thread.reset(QThread::create([this] { run(); }));
-        m_thread->start();
+        m_thread = std::thread([this] { run(); });
         while (m_session.load() == 0 && !m_done.load())
             QThread::msleep(1);
     }
@@ -52,9 +52,11 @@ public:
     void stop()
     {
         m_stop = true;
-        m_thread->wait();
+        if (m_thread.joinable())
+            m_thread.join();
     }
     qint64 session() const { return m_session.load(); }
+    // Read once stopped.
     QString failure() const { return m_failure; }
 
 private:
@@ -79,7 +81,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_done{false};
     QString m_failure;
-    std::unique_ptr<QThread> m_thread;
+    std::thread m_thread;
 };
 
 // The child: kPrints prints of the list (and a totals pass beside each) while

@@ -52,5 +52,8 @@ QString ChildCase::Describe(const Outcome &outcome)
         how = QStringLiteral("crashed");
     else
         how = QStringLiteral("exited with %1").arg(outcome.exitCode);
-    return how + QStringLiteral("; its last output:\n") + outcome.output.right(4000);
+    // A sanitizer's report names its finding first, a failed check last.
+    const QString &out = outcome.output;
+    const QString shown = out.size() <= 6000 ? out : out.left(4000) + QStringLiteral("\n[...]\n") + out.right(2000);
+    return how + QStringLiteral("; its output:\n") + shown;
 }

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs the suites that work on threads or reopen lost connections under a
+# sanitizer, on a throwaway MariaDB: memory faults (AddressSanitizer, with
+# UndefinedBehaviorSanitizer) or data races (ThreadSanitizer). Not part of
+# the test command: a developer runs it after touching connections, threads
+# or the reading of long lists.
+#
+#   bash scripts/sanitize.sh address [ctest-regex]
+#   bash scripts/sanitize.sh thread  [ctest-regex]
+#
+# Each sanitizer builds into its own folder (build-asan, build-tsan) beside
+# build/. Exits with ctest's status; a sanitizer's report fails its suite.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+kind=${1:-}
+# The suites whose code runs on threads of its own or reopens a connection the
+# server ended: the reading ahead of prints, the totals pass after a save,
+# the unit of work's look after a lost answer, the relay that loses answers.
+default_suites='report_print_sessions_ended|app_maintenance_list_pages|app_data_module|common_unit_of_work|ledger_engine_settlements|billing_engine_billing_run|billing_engine_document_batch|app_maintenance_two_stations'
+suites=${2:-$default_suites}
+
+case "$kind" in
+  address) dir=build-asan; flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" ;;
+  thread)  dir=build-tsan; flags="-fsanitize=thread" ;;
+  *) echo "usage: $0 address|thread [ctest-regex]" >&2; exit 2 ;;
+esac
+
+bash "$here/scripts/install-deps.sh"
+generator=()
+if [ ! -e "$here/$dir/CMakeCache.txt" ] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
+cmake -S "$here" -B "$here/$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
+targets=()
+for t in ${suites//|/ }; do targets+=(--target "$t"); done
+cmake --build "$here/$dir" -j"${ORBEX_JOBS:-$(nproc)}" "${targets[@]}"
+
+tmp=$(mktemp -d /tmp/orbex-s.XXXXXX)
+port=""
+for candidate in $(shuf -i 30000-39999 -n 50); do
+  if ! (exec 3<>/dev/tcp/127.0.0.1/"$candidate") 2>/dev/null; then port=$candidate; break; fi
+done
+[ -n "$port" ] || { echo "no free port found" >&2; exit 1; }
+cleanup() {
+  bash "$here/scripts/db.sh" stop "$tmp/data" || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+ORBEX_DB_FAST=1 bash "$here/scripts/db.sh" start "$tmp/data" "$port" "$tmp/s.sock"
+bash "$here/scripts/load-cep.sh" "$port" --fixture >/dev/null
+
+export ORBEX_TEST_PORT=$port MYSQL_TCP_PORT=$port MYSQL_UNIX_PORT=$tmp/s.sock QT_QPA_PLATFORM=offscreen
+# A finding ends the suite with a failure. Leaks are not looked for: Qt and the
+# client library keep what they allocate once until the process ends.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:halt_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The suites fork helpers (the database loader, a child case); those execute
+# another program at once, so threads of the forking process do not matter.
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 die_after_fork=0 suppressions=$here/scripts/tsan.supp"
+status=0
+ctest --test-dir "$here/$dir" --output-on-failure -j"${ORBEX_JOBS:-$(nproc)}" -R "^($suites)\$" --timeout 1800 || status=$?
+exit $status
