@@ -741,6 +741,13 @@ protected:
     struct DuplicateAppeared {};
     virtual QString InsertStatement(const QString &key) const;
     virtual QString UpdateStatement(const QString &key) const;
+    // Inside an insertion's unit of work, after its writes: the unit's
+    // witness made to ask for row `key` as it is stored now (a digest of
+    // every column), so that a row another station saved under the same key
+    // once this unit was undone never passes for this one. The digest;
+    // empty when the key finds no row of the register (the witness is left
+    // as it was).
+    QString NarrowWitnessToRow(const QString &key);
     // What the unit of work of a save came to.
     struct SaveOutcome {
         enum class Kind {

@@ -527,16 +527,21 @@ QString MaintenanceForm::storedRowDigest(const QString &key)
 
 void MaintenanceForm::noteInsertedRow(const QString &key)
 {
+    *m_insertedRow = {key, NarrowWitnessToRow(key)};
+}
+
+QString MaintenanceForm::NarrowWitnessToRow(const QString &key)
+{
     // A form whose key does not find its row as the template asks keeps the
     // look by the key alone.
     const QString digest = storedRowDigest(key);
-    *m_insertedRow = {key, digest};
     if (digest.isEmpty())
-        return;
+        return digest;
     NarrowUnitOfWorkWitness(QStringLiteral("Select ") + m_d.keyColumn + QStringLiteral(" From ") + m_d.table
                             + QStringLiteral(" Where (") + m_d.keyColumn + QStringLiteral(" = ") + SqlQuote(key)
                             + QStringLiteral(") and (") + rowDigestExpression() + QStringLiteral(" = ")
                             + SqlQuote(digest) + QStringLiteral(")"));
+    return digest;
 }
 
 bool MaintenanceForm::WriteDeletion(const QString &key)
