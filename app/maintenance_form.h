@@ -929,8 +929,9 @@ private:
     // empty when there is no such row.
     QString storedRowDigest(const QString &key);
     QString rowDigestExpression();
-    // Runs `next`, what follows a save that landed; a database failure in it
-    // is shown after `done` and leaves the page in browse state.
+    // Runs `next`, what follows a save that landed; the first database
+    // failure in it, whoever catches it (FollowingSave), is shown after
+    // `done`, and leaves the page in browse state.
     void FollowSave(const QString &done, const std::function<void()> &next);
     QString sqlOf(const FieldSpec &spec) const;
     void hookRunControls();
@@ -966,9 +967,6 @@ private:
     };
     std::optional<InsertedRow> m_insertedRow;
     QStringList m_tableColumns; // of m_d.table, read once
-    // While what follows a landed save runs: the sentence its failure opens with.
-    QString m_followingSave;
-    bool m_followUpFailed = false;
 };
 
 // ---------------------------------------------------------------------------

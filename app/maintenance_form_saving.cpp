@@ -262,10 +262,9 @@ void MaintenanceForm::FollowSave(const QString &done, const std::function<void()
     // a form's own steps). Its failure is no failure of the save: the clerk
     // is told the save was done, and the page leaves the edit state so that
     // the same row is not saved twice.
-    QScopedValueRollback following(m_followingSave, done);
-    m_followUpFailed = false;
+    const FollowingSave following(done);
     Guarded(next);
-    if (m_followUpFailed)
+    if (following.Failed())
         AtivarButoes();
 }
 
