@@ -133,35 +133,50 @@ void TestMoneyFormLostAnswers::cleanup()
     EndCase();
 }
 
-void TestMoneyFormLostAnswers::oneTrueMessageAndNoSecondSave_data()
+namespace {
+
+// The saves the cases run, named.
+const struct {
+    const char *name;
+    Book book;
+    Save save;
+} kSaves[] = {
+    {"new debit", Book::Debit, Save::New},
+    {"new credit", Book::Credit, Save::New},
+    {"three debit installments", Book::Debit, Save::Installments},
+    {"altered credit", Book::Credit, Save::Alteration},
+    {"new member slip", Book::MemberSlip, Save::New},
+    {"new company slip", Book::CompanySlip, Save::New},
+    {"new guide", Book::Guide, Save::New},
+    {"altered guide", Book::Guide, Save::Alteration},
+};
+
+// A way the relay loses the commit, what the save came to and the message.
+struct RelayCase {
+    const char *name;
+    CommitRelay::Mode mode;
+    bool landed;
+    QString message;
+};
+
+// The columns of a case table of saves and relay modes.
+void SaveColumns()
 {
     QTest::addColumn<Book>("book");
     QTest::addColumn<int>("save");
     QTest::addColumn<int>("mode"); // a CommitRelay::Mode
     QTest::addColumn<bool>("landed");
     QTest::addColumn<QString>("message"); // in the one message; empty: none
-    const struct {
-        const char *name;
-        Book book;
-        Save save;
-    } saves[] = {
-        {"new debit", Book::Debit, Save::New},
-        {"new credit", Book::Credit, Save::New},
-        {"three debit installments", Book::Debit, Save::Installments},
-        {"altered credit", Book::Credit, Save::Alteration},
-        {"new member slip", Book::MemberSlip, Save::New},
-        {"new company slip", Book::CompanySlip, Save::New},
-        {"new guide", Book::Guide, Save::New},
-        {"altered guide", Book::Guide, Save::Alteration},
-    };
-    for (const auto &s : saves) {
+}
+
+} // namespace
+
+void TestMoneyFormLostAnswers::oneTrueMessageAndNoSecondSave_data()
+{
+    SaveColumns();
+    for (const auto &s : kSaves) {
         const QString found = s.save == Save::Alteration ? kFoundAltered : kFoundInserted;
-        const struct {
-            const char *name;
-            CommitRelay::Mode mode;
-            bool landed;
-            QString message;
-        } modes[] = {
+        const RelayCase modes[] = {
             {"answer lost, the server back at once", CommitRelay::Mode::LoseCommitAnswer, true, QString()},
             {"answer lost, the server back for the form's look", CommitRelay::Mode::LoseCommitAnswerRefuseOnce, true,
              found},
@@ -232,35 +247,21 @@ void TestMoneyFormLostAnswers::oneTrueMessageAndNoSecondSave()
 
 void TestMoneyFormLostAnswers::anotherStationsPostingUnderTheKey_data()
 {
-    QTest::addColumn<Book>("book");
-    QTest::addColumn<int>("save");
-    QTest::addColumn<int>("mode"); // a CommitRelay::Mode
-    QTest::addColumn<bool>("landed");
-    QTest::addColumn<QString>("message");
-    const struct {
-        const char *name;
-        Book book;
-        Save save;
-    } saves[] = {
-        {"new debit", Book::Debit, Save::New},
-        {"new credit", Book::Credit, Save::New},
-        {"three debit installments", Book::Debit, Save::Installments},
-    };
-    const struct {
-        const char *name;
-        CommitRelay::Mode mode;
-        bool landed;
-        QString message;
-    } modes[] = {
+    SaveColumns();
+    const RelayCase modes[] = {
         {"commit lost", CommitRelay::Mode::LoseCommit, false, kNothingSaved},
         {"commit lost, the server away for the look by the log row", CommitRelay::Mode::LoseCommitRefuseOnce, false,
          kNothingSaved},
         {"answer lost, the server away for the look by the log row", CommitRelay::Mode::LoseCommitAnswerRefuseOnce,
          true, kFoundInserted},
     };
-    for (const auto &s : saves)
+    // The new postings, one posting or a series.
+    for (const auto &s : kSaves) {
+        if (!IsPosting(s.book) || s.save == Save::Alteration)
+            continue;
         for (const auto &m : modes)
             QTest::addRow("%s, %s", s.name, m.name) << s.book << int(s.save) << int(m.mode) << m.landed << m.message;
+    }
 }
 
 // The commit of a new posting is lost, and before the form hears of it a

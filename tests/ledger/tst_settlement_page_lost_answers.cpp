@@ -34,6 +34,15 @@ const QString kUndoFound = QStringLiteral(
     "a baixa foi desfeita.");
 const QString kSummary = QStringLiteral("summary");
 
+// The books the page serves: three kinds of billing document and the postings.
+const struct {
+    const char *name;
+    Book book;
+} kPageBooks[] = {{"member slip", Book::MemberSlip},
+                  {"company slip", Book::CompanySlip},
+                  {"guide", Book::Guide},
+                  {"posting", Book::Debit}};
+
 // The settlements stored before the step: one of 20,00 for it to alter or undo.
 int SettlementsBefore(Step step)
 {
@@ -123,13 +132,6 @@ void TestSettlementPageLostAnswers::oneTrueMessageAndNothingTwice_data()
     QTest::addColumn<QString>("message");
     const struct {
         const char *name;
-        Book book;
-    } books[] = {{"member slip", Book::MemberSlip},
-                 {"company slip", Book::CompanySlip},
-                 {"guide", Book::Guide},
-                 {"posting", Book::Debit}};
-    const struct {
-        const char *name;
         Step step;
     } steps[] = {{"whole balance", Step::Whole},
                  {"partial", Step::Partial},
@@ -137,7 +139,7 @@ void TestSettlementPageLostAnswers::oneTrueMessageAndNothingTwice_data()
                  {"alteration", Step::Alteration},
                  {"undo", Step::Undo}};
     using M = CommitRelay::Mode;
-    for (const auto &b : books)
+    for (const auto &b : kPageBooks)
         for (const auto &s : steps) {
             const bool list = s.step == Step::WholeList;
             const QString found = list                           ? kSummary
@@ -300,14 +302,7 @@ void TestSettlementPageLostAnswers::nextCommandReadsTheRecordAgain_data()
     QTest::addColumn<Book>("book");
     QTest::addColumn<bool>("undo");  // the step whose outcome was not told: an undo, or a partial settlement
     QTest::addColumn<bool>("alter"); // after an undo: the settlement opened for alteration, or undone again
-    const struct {
-        const char *name;
-        Book book;
-    } books[] = {{"member slip", Book::MemberSlip},
-                 {"company slip", Book::CompanySlip},
-                 {"guide", Book::Guide},
-                 {"posting", Book::Debit}};
-    for (const auto &b : books) {
+    for (const auto &b : kPageBooks) {
         QTest::addRow("%s, a partial settlement, then Baixar", b.name) << b.book << false << false;
         QTest::addRow("%s, an undo, then Desfazer Baixa", b.name) << b.book << true << false;
         QTest::addRow("%s, an undo, then the alteration", b.name) << b.book << true << true;
