@@ -461,9 +461,12 @@ bool SettlementPage::readAgainIfStale()
     const QString record = recordKey();
     // One reading before the list's: while the server is still away the
     // command ends with this one message, and the page stays as it is.
-    if (!record.isEmpty())
-        (void)(m_d.book == SettlementBook::Documents ? ReadBillingDocument(record).has_value()
-                                                     : ReadPostingFigures(record).has_value());
+    if (!record.isEmpty()) {
+        if (m_d.book == SettlementBook::Documents)
+            ReadBillingDocument(record);
+        else
+            ReadPostingFigures(record);
+    }
     m_host->RememberRecord(m_d.followsListedRow ? listedKey() : record);
     m_rememberedSettlement = CurrentSettlementKey();
     m_host->RelistAfterSettlement();
