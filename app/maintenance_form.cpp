@@ -470,12 +470,9 @@ bool MaintenanceForm::Guarded(const std::function<void()> &work)
         } catch (const KeyRangeFull &) {
             full = true;
         } catch (const DbError &e) {
-            if (m_followingSave.isEmpty())
-                throw;
             // After a save that landed: told once, as no failure of the save.
-            if (!m_followUpFailed)
-                ShowError(m_followingSave + QStringLiteral("\n\n") + e.message());
-            m_followUpFailed = true;
+            if (!ToldAfterSave(e))
+                throw;
             followUpFailed = true;
         }
     });

@@ -741,6 +741,13 @@ protected:
     struct DuplicateAppeared {};
     virtual QString InsertStatement(const QString &key) const;
     virtual QString UpdateStatement(const QString &key) const;
+    // Inside an insertion's unit of work, after its writes: the unit's
+    // witness made to ask for row `key` as it is stored now (a digest of
+    // every column), so that a row another station saved under the same key
+    // once this unit was undone never passes for this one. The digest;
+    // empty when the key finds no row of the register (the witness is left
+    // as it was).
+    QString NarrowWitnessToRow(const QString &key);
     // What the unit of work of a save came to.
     struct SaveOutcome {
         enum class Kind {
@@ -922,8 +929,9 @@ private:
     // empty when there is no such row.
     QString storedRowDigest(const QString &key);
     QString rowDigestExpression();
-    // Runs `next`, what follows a save that landed; a database failure in it
-    // is shown after `done` and leaves the page in browse state.
+    // Runs `next`, what follows a save that landed; the first database
+    // failure in it, whoever catches it (FollowingSave), is shown after
+    // `done`, and leaves the page in browse state.
     void FollowSave(const QString &done, const std::function<void()> &next);
     QString sqlOf(const FieldSpec &spec) const;
     void hookRunControls();
@@ -959,9 +967,6 @@ private:
     };
     std::optional<InsertedRow> m_insertedRow;
     QStringList m_tableColumns; // of m_d.table, read once
-    // While what follows a landed save runs: the sentence its failure opens with.
-    QString m_followingSave;
-    bool m_followUpFailed = false;
 };
 
 // ---------------------------------------------------------------------------

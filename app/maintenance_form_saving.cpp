@@ -262,10 +262,9 @@ void MaintenanceForm::FollowSave(const QString &done, const std::function<void()
     // a form's own steps). Its failure is no failure of the save: the clerk
     // is told the save was done, and the page leaves the edit state so that
     // the same row is not saved twice.
-    QScopedValueRollback following(m_followingSave, done);
-    m_followUpFailed = false;
+    const FollowingSave following(done);
     Guarded(next);
-    if (m_followUpFailed)
+    if (following.Failed())
         AtivarButoes();
 }
 
@@ -527,16 +526,21 @@ QString MaintenanceForm::storedRowDigest(const QString &key)
 
 void MaintenanceForm::noteInsertedRow(const QString &key)
 {
+    *m_insertedRow = {key, NarrowWitnessToRow(key)};
+}
+
+QString MaintenanceForm::NarrowWitnessToRow(const QString &key)
+{
     // A form whose key does not find its row as the template asks keeps the
     // look by the key alone.
     const QString digest = storedRowDigest(key);
-    *m_insertedRow = {key, digest};
     if (digest.isEmpty())
-        return;
+        return digest;
     NarrowUnitOfWorkWitness(QStringLiteral("Select ") + m_d.keyColumn + QStringLiteral(" From ") + m_d.table
                             + QStringLiteral(" Where (") + m_d.keyColumn + QStringLiteral(" = ") + SqlQuote(key)
                             + QStringLiteral(") and (") + rowDigestExpression() + QStringLiteral(" = ")
                             + SqlQuote(digest) + QStringLiteral(")"));
+    return digest;
 }
 
 bool MaintenanceForm::WriteDeletion(const QString &key)

@@ -217,13 +217,21 @@ MaintenanceForm::SaveOutcome TFLAN::WriteInsertion()
     const QString logKey = Description().logKey;
     const QString logText = m_texts.insertLog;
     return RunSave([&](SaveOutcome &outcome) {
-        InsertInstallments(posting, plan, [&](const PostingRecord &p) {
-            // Before the series' first row (of each attempt): the document
-            // question's reading again, under a lock.
-            if (p.lot == InstallmentLot(p.key, plan.first, plan.last))
-                RecheckDuplicates();
-            outcome.key = p.key;
-            WriteAccessLog(user, logKey, p.key, kInsertOperation, logText);
+        RunUnitOfWork([&] {
+            const QList<PostingRecord> written = InsertInstallments(posting, plan, [&](const PostingRecord &p) {
+                // Before the series' first row (of each attempt): the document
+                // question's reading again, under a lock.
+                if (p.lot == InstallmentLot(p.key, plan.first, plan.last))
+                    RecheckDuplicates();
+                outcome.key = p.key;
+                WriteAccessLog(user, logKey, p.key, kInsertOperation, logText);
+            });
+            // The log row names the series' first key, which another station
+            // takes once this unit is undone, with a log row like this one.
+            // The first row as written (its lot names the series and its
+            // length) is this unit's own.
+            if (!written.isEmpty())
+                NarrowWitnessToRow(written.first().key);
         });
     });
 }

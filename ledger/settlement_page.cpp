@@ -4,6 +4,7 @@
 #include "app/maintenance_form.h"
 #include "common/app_state.h"
 #include "common/unit_of_work.h"
+#include "common/widgets/error_message.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
@@ -30,6 +31,21 @@ const QString kAlterationFound = QStringLiteral(
 const QString kUndoFound = QStringLiteral(
     "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
     "a baixa foi desfeita.");
+
+// What follows a step that was done (the record and its settlements read
+// again) met a failure: said after these, once.
+const QString kSettlementDone = QStringLiteral("A baixa foi gravada. O que se seguiu à gravação falhou:");
+const QString kAlterationDone = QStringLiteral("A baixa foi alterada. O que se seguiu à gravação falhou:");
+const QString kWholeListDone = QStringLiteral("A baixa em lote foi gravada. O que se seguiu à gravação falhou:");
+const QString kUndoDone = QStringLiteral("A baixa foi desfeita. O que se seguiu à gravação falhou:");
+
+// An undo, or an alteration, of a settlement that is no longer stored.
+const QString kSettlementGone =
+    QStringLiteral("Esta baixa não está mais gravada: ela já foi desfeita. A lista de baixas foi lida novamente.");
+// A command on a record the page no longer shows once it was read again (or
+// pressed on a page that showed none).
+const QString kPageReadAgain =
+    QStringLiteral("A página foi lida novamente do servidor: confira o registro antes de continuar.");
 
 QString NothingSaved()
 {
@@ -151,6 +167,8 @@ void SettlementPage::B_BAIXARClick()
     if (m_form->ListedRowGoneRefused())
         return;
     m_host->SettlementGuarded([this] {
+        if (!readAgainIfStale())
+            return;
         const QString record = recordKey();
         const QString user = AppState().CurrentUserId;
         // The page shows no record for a listed row whose record is no
@@ -216,6 +234,15 @@ void SettlementPage::G_LISTA_BXDblClick()
     const QString key = CurrentSettlementKey();
     if (key.isEmpty() || m_form->InEditMode())
         return;
+    if (m_stale) {
+        bool shown = false;
+        if (!m_host->SettlementGuarded([&] { shown = readAgainIfStale(); }) || !shown)
+            return;
+        if (CurrentSettlementKey() != key) {
+            ShowWarning(kSettlementGone);
+            return;
+        }
+    }
     m_rememberedSettlement = key;
     if (m_d.editShowsSettlementAtOnce)
         G_LISTA_BXClick();
@@ -252,7 +279,7 @@ void SettlementPage::B_GRAVAR_BXClick()
             SettlementResult r = postings ? AlterPostingSettlement(typed) : AlterSettlement(typed);
             if (!settled(r, kAlterationFound))
                 return;
-            afterSettlement(typed.documentKey, typed.key);
+            afterSettlement(typed.documentKey, typed.key, kAlterationDone);
             return;
         }
         if (m_editKind != 0)
@@ -277,7 +304,7 @@ void SettlementPage::B_GRAVAR_BXClick()
         SettlementResult r = postings ? RecordPostingSettlement(typed, raise) : RecordSettlement(typed);
         if (!settled(r, kSettlementFound))
             return;
-        afterSettlement(typed.documentKey, r.settlement.key);
+        afterSettlement(typed.documentKey, r.settlement.key, kSettlementDone);
         m_host->SingleSettlementRecorded(typed.documentKey, r.settlement.key);
     });
 }
@@ -299,6 +326,7 @@ bool SettlementPage::settled(SettlementResult &r, const QString &found, bool edi
         return false;
     case SaveLookUp::Unknown:
         ShowError(r.message);
+        m_stale = true;
         if (editing)
             leaveEditState();
         return false;
@@ -381,7 +409,7 @@ void SettlementPage::settleWholeList(const Settlement &typed)
         RecordBalanceSettlements(typed, records, rows, done);
     if (lost && !wholeListLanded(*lost, summary, last))
         return;
-    afterSettlement(last, QString());
+    afterSettlement(last, QString(), kWholeListDone);
     // Once the list shows the run's result: what was done, also when it
     // settled nothing.
     const QString text = summary.Text(m_d.listNoun);
@@ -417,18 +445,55 @@ bool SettlementPage::wholeListLanded(const SettlementResult &lost, ListRunSummar
                 + QLatin1Char(' ') + m_d.listNoun + QStringLiteral(" baixado(s), no valor de R$ ") + summary.amount.toGroupedText()
                 + QLatin1Char('.');
     ShowError(text);
+    m_stale = true;
     leaveEditState();
     return false;
 }
 
-void SettlementPage::afterSettlement(const QString &record, const QString &settlementKey)
+bool SettlementPage::readAgainIfStale()
+{
+    if (!m_stale)
+        return true;
+    const QString record = recordKey();
+    // One reading before the list's: while the server is still away the
+    // command ends with this one message, and the page stays as it is.
+    if (!record.isEmpty()) {
+        if (m_d.book == SettlementBook::Documents)
+            ReadBillingDocument(record);
+        else
+            ReadPostingFigures(record);
+    }
+    m_host->RememberRecord(m_d.followsListedRow ? listedKey() : record);
+    m_rememberedSettlement = CurrentSettlementKey();
+    m_host->RelistAfterSettlement();
+    // A reading of the list that met the server away again leaves the page
+    // as stale as it was.
+    m_stale = ConnectionLost(MainDb().connectionName());
+    if (m_stale || recordKey() != record) {
+        if (!m_stale)
+            ShowWarning(kPageReadAgain);
+        return false;
+    }
+    return true;
+}
+
+void SettlementPage::afterSettlement(const QString &record, const QString &settlementKey, const QString &done)
 {
     m_form->AtivarButoes();
     Entry->SetAmountsEnabled(true);
     Entry->CB_LOTE->setEnabled(true);
     m_host->RememberRecord(record);
     m_rememberedSettlement = settlementKey;
-    m_host->RelistAfterSettlement();
+    relistAfterStep(done, [this] { m_host->RelistAfterSettlement(); });
+}
+
+void SettlementPage::relistAfterStep(const QString &done, const std::function<void()> &relist)
+{
+    const FollowingSave following(done);
+    m_host->SettlementGuarded(relist);
+    // The page still shows the record as it was before the step.
+    if (following.Failed())
+        m_stale = true;
 }
 
 void SettlementPage::B_CANCELAR_BXClick()
@@ -456,9 +521,13 @@ void SettlementPage::B_BAIXA_DESClick()
         if (!CheckFormPermission(m_d.formKey, QStringLiteral("EXC"), m_d.logKey, record, LogOperation::Delete,
                                  m_form->Expand(m_d.undoRefusedText)))
             return;
-        const std::optional<Settlement> s = ReadOne(key);
-        if (!s)
+        if (!readAgainIfStale())
             return;
+        const std::optional<Settlement> s = ReadOne(key);
+        if (!s) {
+            ShowWarning(kSettlementGone);
+            return;
+        }
         const std::optional<QDate> lock = HolderLockDate(s->holderId);
         if (DateInLockedPeriod(s->date, lock)) {
             ShowWarning(m_d.book == SettlementBook::Postings ? PostingUndoLockedMessage(*lock, s->holderId)
@@ -479,6 +548,6 @@ void SettlementPage::B_BAIXA_DESClick()
             return;
         m_host->RememberRecord(record);
         m_rememberedSettlement.clear();
-        m_host->RelistAfterUndo(row);
+        relistAfterStep(kUndoDone, [&] { m_host->RelistAfterUndo(row); });
     });
 }

@@ -172,7 +172,21 @@ private:
     // said.
     bool wholeListLanded(const SettlementResult &lost, ListRunSummary &summary, QString &last);
     void leaveEditState();
-    void afterSettlement(const QString &recordKey, const QString &settlementKey);
+    // Before a command on the record, once a step's outcome could not be
+    // told (`m_stale`): the record, the list and the settlements read again,
+    // on the record the clerk was on. Throws DbError (one message, the
+    // command goes no further) while the server cannot be asked. False, after
+    // its message, when the page no longer shows that record: the command
+    // has nothing to act on.
+    bool readAgainIfStale();
+    // After a step that was done: the edit state left and the record read
+    // again (the search, its settlements), settlement `settlementKey`
+    // selected.
+    void afterSettlement(const QString &recordKey, const QString &settlementKey, const QString &done);
+    // Runs `relist`, what follows a step that was done: a failure in it is
+    // told once after `done` (the step's own sentence), and the page is read
+    // again before the next command.
+    void relistAfterStep(const QString &done, const std::function<void()> &relist);
     SettlementHook logRows(const QList<SettlementLogRow> &rows, const QString &record) const;
 
     SettlementPageDescription m_d;
@@ -180,4 +194,7 @@ private:
     SettlementHost *m_host;
     int m_editKind = 0;
     QString m_rememberedSettlement;
+    // A step whose outcome could not be told (the server away) left the page
+    // showing the record and its settlements as they were before it.
+    bool m_stale = false;
 };

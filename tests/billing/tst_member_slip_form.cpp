@@ -75,6 +75,21 @@ std::unique_ptr<TFBOL_ASS_P> OpenAll()
     return form;
 }
 
+// The member slip form with a hook run once a save's unit committed, before
+// what follows the save reads anything again.
+class HookedSlipForm : public TFBOL_ASS_P {
+public:
+    std::function<void()> afterSave;
+
+protected:
+    void Saved(const QString &key, bool inserting) override
+    {
+        TFBOL_ASS_P::Saved(key, inserting);
+        if (afterSave)
+            afterSave();
+    }
+};
+
 } // namespace
 
 class TestMemberSlipForm : public QObject {
@@ -107,6 +122,8 @@ private slots:
     void listChoiceUnderAutomaticSearch();
     void print();
     void keyTakenByAnotherStationAtTheSameMoment();
+    void serverGoneAfterTheSaveToldOnce_data();
+    void serverGoneAfterTheSaveToldOnce();
     void returnFilesButton_data();
     void returnFilesButton();
     void batchRun();
@@ -849,6 +866,58 @@ void TestMemberSlipForm::batchGoesOnAfterALostAnswerWithoutBillingTwice()
             expected << QStringLiteral("%1|%2|10,00").arg(QString::fromLatin1(member), QString::fromLatin1(due));
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS, DAT_V, VLR From COB_CB Order By ID_EMPASS, DAT_V")),
              expected);
+}
+
+void TestMemberSlipForm::serverGoneAfterTheSaveToldOnce_data()
+{
+    QTest::addColumn<bool>("alteration");
+    QTest::addColumn<QStringList>("texts"); // how each box opens
+    const QString lost = QStringLiteral("\n\nA conexão com o servidor de banco de dados foi perdida.");
+    QTest::newRow("new slip, then the next one")
+        << false << QStringList{QStringLiteral("O registro foi incluído. O que se seguiu à gravação falhou:") + lost};
+    QTest::newRow("altered slip, then the list read again")
+        << true
+        << QStringList{QStringLiteral("Cobrança já gerada este mês para este associado. Deseja continuar?"),
+                       QStringLiteral("O registro foi alterado. O que se seguiu à gravação falhou:") + lost};
+}
+
+// The save landed and the server went away before the form read again what
+// follows it (a new slip's proposals, the list and the slip shown): that
+// could not be done is said once, after the save was told done, whichever
+// of the page's readings meets the absent server first.
+void TestMemberSlipForm::serverGoneAfterTheSaveToldOnce()
+{
+    QFETCH(bool, alteration);
+    QFETCH(QStringList, texts);
+    LostServer server;
+    if (alteration)
+        InsertSlip("000001", "00001", "2010-03-10", "160", "0", "160");
+    auto form = Open<HookedSlipForm>();
+    form->CB_PER->setChecked(false);
+    form->CB_COB->setCurrentIndex(2);
+    Search(form.get(), 0, QString());
+    Search(form.get(), 0, QString());
+    if (alteration) {
+        QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
+        form->B_ALTERARClick();
+        form->LineField(QStringLiteral("EditDOC"))->setText(QStringLiteral("NOVO DOC"));
+        m_msgs->answer(true);
+    } else {
+        FillNew(form.get());
+    }
+    QVERIFY(form->InEditMode());
+    form->afterSave = [&] { server.Lose(); };
+    form->B_GRAVARClick();
+    const QStringList shown = m_msgs->texts();
+    QCOMPARE(shown.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i)
+        QVERIFY2(shown.at(i).startsWith(texts.at(i)), qPrintable(shown.at(i)));
+    // Nothing on the page to be saved a second time.
+    QVERIFY(!form->InEditMode());
+    QVERIFY(!form->B_GRAVAR->isEnabled());
+    server.Back();
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select Concat_WS('|', ID_COB_CB, VLR, DOC) From COB_CB")),
+             QStringList{alteration ? QStringLiteral("000001|160.00|NOVO DOC") : QStringLiteral("000001|150.00|")});
 }
 
 void TestMemberSlipForm::returnFilesButton_data()

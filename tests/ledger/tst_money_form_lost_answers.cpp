@@ -4,10 +4,14 @@
 // (which logs no row with its saves). Whether the
 // server is back for the form's look or still away, the clerk reads one
 // message, the true one, and a second "Gravar" stores nothing twice: the
-// rows are counted on the server.
+// rows are counted on the server. A new posting whose commit never arrived
+// is not taken for the posting another station saved under its key.
+#include "app/access_control.h"
 #include "billing/member_slip_form.h"
+#include "common/unit_of_work.h"
 #include "company_billing/company_billing_form.h"
 #include "finance/posting_form.h"
+#include "ledger/engine/posting_writes.h"
 #include "settlement_page_fixture.h"
 
 #include "support/billing_form_helpers.h"
@@ -108,6 +112,8 @@ private slots:
     void cleanup();
     void oneTrueMessageAndNoSecondSave_data();
     void oneTrueMessageAndNoSecondSave();
+    void anotherStationsPostingUnderTheKey_data();
+    void anotherStationsPostingUnderTheKey();
 };
 
 void TestMoneyFormLostAnswers::initTestCase()
@@ -127,35 +133,50 @@ void TestMoneyFormLostAnswers::cleanup()
     EndCase();
 }
 
-void TestMoneyFormLostAnswers::oneTrueMessageAndNoSecondSave_data()
+namespace {
+
+// The saves the cases run, named.
+const struct {
+    const char *name;
+    Book book;
+    Save save;
+} kSaves[] = {
+    {"new debit", Book::Debit, Save::New},
+    {"new credit", Book::Credit, Save::New},
+    {"three debit installments", Book::Debit, Save::Installments},
+    {"altered credit", Book::Credit, Save::Alteration},
+    {"new member slip", Book::MemberSlip, Save::New},
+    {"new company slip", Book::CompanySlip, Save::New},
+    {"new guide", Book::Guide, Save::New},
+    {"altered guide", Book::Guide, Save::Alteration},
+};
+
+// A way the relay loses the commit, what the save came to and the message.
+struct RelayCase {
+    const char *name;
+    CommitRelay::Mode mode;
+    bool landed;
+    QString message;
+};
+
+// The columns of a case table of saves and relay modes.
+void SaveColumns()
 {
     QTest::addColumn<Book>("book");
     QTest::addColumn<int>("save");
     QTest::addColumn<int>("mode"); // a CommitRelay::Mode
     QTest::addColumn<bool>("landed");
     QTest::addColumn<QString>("message"); // in the one message; empty: none
-    const struct {
-        const char *name;
-        Book book;
-        Save save;
-    } saves[] = {
-        {"new debit", Book::Debit, Save::New},
-        {"new credit", Book::Credit, Save::New},
-        {"three debit installments", Book::Debit, Save::Installments},
-        {"altered credit", Book::Credit, Save::Alteration},
-        {"new member slip", Book::MemberSlip, Save::New},
-        {"new company slip", Book::CompanySlip, Save::New},
-        {"new guide", Book::Guide, Save::New},
-        {"altered guide", Book::Guide, Save::Alteration},
-    };
-    for (const auto &s : saves) {
+}
+
+} // namespace
+
+void TestMoneyFormLostAnswers::oneTrueMessageAndNoSecondSave_data()
+{
+    SaveColumns();
+    for (const auto &s : kSaves) {
         const QString found = s.save == Save::Alteration ? kFoundAltered : kFoundInserted;
-        const struct {
-            const char *name;
-            CommitRelay::Mode mode;
-            bool landed;
-            QString message;
-        } modes[] = {
+        const RelayCase modes[] = {
             {"answer lost, the server back at once", CommitRelay::Mode::LoseCommitAnswer, true, QString()},
             {"answer lost, the server back for the form's look", CommitRelay::Mode::LoseCommitAnswerRefuseOnce, true,
              found},
@@ -222,6 +243,100 @@ void TestMoneyFormLostAnswers::oneTrueMessageAndNoSecondSave()
     // One log row per record written (the guides log none), and none for the look.
     const int perRecord = book == Book::Guide ? 0 : 1;
     QCOMPARE(LogRows().size() - logged, rows * perRecord);
+}
+
+void TestMoneyFormLostAnswers::anotherStationsPostingUnderTheKey_data()
+{
+    SaveColumns();
+    const RelayCase modes[] = {
+        {"commit lost", CommitRelay::Mode::LoseCommit, false, kNothingSaved},
+        {"commit lost, the server away for the look by the log row", CommitRelay::Mode::LoseCommitRefuseOnce, false,
+         kNothingSaved},
+        {"answer lost, the server away for the look by the log row", CommitRelay::Mode::LoseCommitAnswerRefuseOnce,
+         true, kFoundInserted},
+    };
+    // The new postings, one posting or a series.
+    for (const auto &s : kSaves) {
+        if (!IsPosting(s.book) || s.save == Save::Alteration)
+            continue;
+        for (const auto &m : modes)
+            QTest::addRow("%s, %s", s.name, m.name) << s.book << int(s.save) << int(m.mode) << m.landed << m.message;
+    }
+}
+
+// The commit of a new posting is lost, and before the form hears of it a
+// second station logged in as the same clerk saves its own posting at the
+// next key in the same second: the key this one took when it did not land,
+// and a log row like its own. Only the posting as typed here counts.
+void TestMoneyFormLostAnswers::anotherStationsPostingUnderTheKey()
+{
+    QFETCH(Book, book);
+    QFETCH(int, save);
+    QFETCH(int, mode);
+    QFETCH(bool, landed);
+    QFETCH(QString, message);
+    const int rows = Save(save) == Save::Installments ? 3 : 1;
+    MainConnectionThroughRelay relay;
+    ScriptedMessages msgs;
+    Opened o = OpenWithRecords(book);
+    TypeNew(o, Save(save));
+    const PostingFormTexts texts = PostingTexts(book);
+    const QString user = AppState().CurrentUserId;
+    QString otherKey;
+    relay.setAtLoss([&] {
+        RunAsStation([&](QSqlDatabase db) {
+            db.transaction();
+            PostingRecord p;
+            p.key = NextKey(QStringLiteral("LAN"), QStringLiteral("ID_LAN"), 6, {}, db);
+            p.type = book == Book::Debit ? QStringLiteral("D") : QStringLiteral("C");
+            p.folderId = QStringLiteral("001");
+            p.counterpartyId = QStringLiteral("000002");
+            p.accountId = QStringLiteral("00002");
+            p.documentTypeId = QStringLiteral("001");
+            p.issueDate = p.dueDate = Clock::Today();
+            p.history = QStringLiteral("LUZ");
+            p.accounting = QStringLiteral("Sim");
+            p.amount = p.balance = Amount::fromText(u"77,00");
+            p.lot = InstallmentLot(p.key, 1, 1);
+            p.billingTypeId = QStringLiteral("001");
+            RunSql(PostingInsertStatement(p), db);
+            RunSql(QStringLiteral("Insert Into SEG_HIS Values (%1, %2, %3, %4, %5, %6, %7)")
+                       .arg(SqlQuote(user), SqlQuote(texts.logKey), SqlQuote(p.key), SqlQuote(LogOperation::Insert),
+                            SqlQuote(texts.insertLog), SqlQuote(Clock::Today().toString(QStringLiteral("yyyy-MM-dd"))),
+                            SqlQuote(Clock::Time().toString(QStringLiteral("HH:mm:ss")))),
+                   db);
+            db.commit();
+            otherKey = p.key;
+        });
+    });
+    const int logged = LogRows().size();
+    relay.setMode(CommitRelay::Mode(mode));
+    Click(o.get(), QStringLiteral("B_GRAVAR"));
+    const QStringList shown = msgs.texts();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(message), qPrintable(shown.first()));
+    relay.serverBack();
+    // Record 000001 is the book's own; this station's series took the keys after it.
+    QCOMPARE(otherKey, QStringLiteral("%1").arg(landed ? 2 + rows : 2, 6, 10, QLatin1Char('0')));
+    QCOMPARE(RecordsSaved(book), landed ? rows : 0);
+    if (!landed) {
+        // Nothing of this station's was stored; what was typed saves after the other station's.
+        QVERIFY(o->InEditMode());
+        QCOMPARE(o->AmountField(QStringLiteral("EditVLR"))->Value(), Amount::fromText(kNewValue));
+        Click(o.get(), QStringLiteral("B_GRAVAR"));
+        QCOMPARE(msgs.texts(), shown);
+    } else {
+        QVERIFY(!o->InEditMode());
+    }
+    QStringList keys;
+    for (int k = 3; k < 3 + rows; ++k)
+        keys << QStringLiteral("%1").arg(landed ? k - 1 : k, 6, 10, QLatin1Char('0'));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_LAN From LAN Where VLR = %1 Order By ID_LAN").arg(kStoredValue)),
+             keys);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select VLR From LAN Where ID_LAN = '%1'").arg(otherKey)),
+             QStringLiteral("77,00"));
+    // Each posting logged once: the other station's and this one's.
+    QCOMPARE(LogRows().size() - logged, 1 + rows);
 }
 
 QTEST_MAIN(TestMoneyFormLostAnswers)

@@ -10,6 +10,7 @@
 #include "ledger/settlement_page.h"
 #include "settlement_page_fixture.h"
 #include "support/commit_relay.h"
+#include "support/lost_server.h"
 
 using namespace SettlementPageFixture;
 
@@ -32,6 +33,15 @@ const QString kUndoFound = QStringLiteral(
     "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
     "a baixa foi desfeita.");
 const QString kSummary = QStringLiteral("summary");
+
+// The books the page serves: three kinds of billing document and the postings.
+const struct {
+    const char *name;
+    Book book;
+} kPageBooks[] = {{"member slip", Book::MemberSlip},
+                  {"company slip", Book::CompanySlip},
+                  {"guide", Book::Guide},
+                  {"posting", Book::Debit}};
 
 // The settlements stored before the step: one of 20,00 for it to alter or undo.
 int SettlementsBefore(Step step)
@@ -56,6 +66,26 @@ int SettlementsOnceLanded(Step step)
     return -1;
 }
 
+// Runs `work` once, the first time the watched widget is switched off.
+class OnceSwitchedOff : public QObject {
+public:
+    explicit OnceSwitchedOff(std::function<void()> work)
+        : m_work(std::move(work))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange && !static_cast<QWidget *>(watched)->isEnabled() && m_work)
+            std::exchange(m_work, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
@@ -75,6 +105,10 @@ private slots:
     void oneTrueMessageAndNothingTwice();
     void landedSettlementOffersItsReceipt_data();
     void landedSettlementOffersItsReceipt();
+    void nextCommandReadsTheRecordAgain_data();
+    void nextCommandReadsTheRecordAgain();
+    void serverGoneAfterTheSettlementToldOnce_data() { BookRows({Book::MemberSlip, Book::Guide, Book::Debit}); }
+    void serverGoneAfterTheSettlementToldOnce();
 
 private:
     std::unique_ptr<ScriptedMessages> m_msgs;
@@ -98,13 +132,6 @@ void TestSettlementPageLostAnswers::oneTrueMessageAndNothingTwice_data()
     QTest::addColumn<QString>("message");
     const struct {
         const char *name;
-        Book book;
-    } books[] = {{"member slip", Book::MemberSlip},
-                 {"company slip", Book::CompanySlip},
-                 {"guide", Book::Guide},
-                 {"posting", Book::Debit}};
-    const struct {
-        const char *name;
         Step step;
     } steps[] = {{"whole balance", Step::Whole},
                  {"partial", Step::Partial},
@@ -112,7 +139,7 @@ void TestSettlementPageLostAnswers::oneTrueMessageAndNothingTwice_data()
                  {"alteration", Step::Alteration},
                  {"undo", Step::Undo}};
     using M = CommitRelay::Mode;
-    for (const auto &b : books)
+    for (const auto &b : kPageBooks)
         for (const auto &s : steps) {
             const bool list = s.step == Step::WholeList;
             const QString found = list                           ? kSummary
@@ -268,6 +295,129 @@ void TestSettlementPageLostAnswers::landedSettlementOffersItsReceipt()
         QVERIFY2(shown.at(i).startsWith(texts.at(i)), qPrintable(shown.at(i)));
     relay.serverBack();
     QCOMPARE(SettlementRows(book), 1);
+}
+
+void TestSettlementPageLostAnswers::nextCommandReadsTheRecordAgain_data()
+{
+    QTest::addColumn<Book>("book");
+    QTest::addColumn<bool>("undo");  // the step whose outcome was not told: an undo, or a partial settlement
+    QTest::addColumn<bool>("alter"); // after an undo: the settlement opened for alteration, or undone again
+    for (const auto &b : kPageBooks) {
+        QTest::addRow("%s, a partial settlement, then Baixar", b.name) << b.book << false << false;
+        QTest::addRow("%s, an undo, then Desfazer Baixa", b.name) << b.book << true << false;
+        QTest::addRow("%s, an undo, then the alteration", b.name) << b.book << true << true;
+    }
+}
+
+// A step landed while the server was away, so the page could not tell it
+// and kept the record as it was before the step. Once the server is back,
+// the next command on the record reads it again first: "Baixar" proposes
+// the open balance the page shows, and an undo or an alteration of the
+// settlement already undone says so, without a question.
+void TestSettlementPageLostAnswers::nextCommandReadsTheRecordAgain()
+{
+    QFETCH(Book, book);
+    QFETCH(bool, undo);
+    QFETCH(bool, alter);
+    MainConnectionThroughRelay relay;
+    Opened o = OpenWithRecords(book, {QStringLiteral("150")});
+    const QString record = QStringLiteral("000001");
+    if (undo) {
+        Settle(o, record, QStringLiteral("50,00"));
+        QCOMPARE(SettlementRows(book), 1);
+        SelectSettlement(o, QStringLiteral("000001"));
+    } else {
+        QVERIFY(SelectKey(o.get(), record));
+        o.page->B_BAIXARClick();
+        TypeHolder(o);
+        TypeAmount(o.entry()->EditVLR_B, QStringLiteral("50,00"));
+        o.entry()->ComputeNet();
+    }
+    m_msgs->clear();
+    relay.setMode(CommitRelay::Mode::LoseCommitAnswerServerAway);
+    if (undo) {
+        m_msgs->answer(true);
+        o.page->B_BAIXA_DES->click();
+    } else {
+        o.page->B_GRAVAR_BX->click();
+    }
+    QCOMPARE(m_msgs->texts().size(), undo ? 2 : 1);
+    QVERIFY2(m_msgs->lastText().startsWith(kUnknown), qPrintable(m_msgs->lastText()));
+    relay.serverBack();
+    QCOMPARE(SettlementRows(book), undo ? 0 : 1);
+
+    m_msgs->clear();
+    const QString balance = undo ? QStringLiteral("150,00") : QStringLiteral("100,00");
+    if (undo) {
+        if (alter) {
+            o.page->G_LISTA_BXDblClick();
+            QVERIFY(!o.page->B_GRAVAR_BX->isEnabled());
+        } else {
+            m_msgs->answer(true);
+            o.page->B_BAIXA_DES->click();
+        }
+        QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Esta baixa não está mais gravada: ela já foi desfeita. "
+                                                             "A lista de baixas foi lida novamente.")});
+        QCOMPARE(SettlementKeys(o), QStringList{});
+    } else {
+        o.page->B_BAIXARClick();
+        QCOMPARE(m_msgs->texts(), QStringList{});
+        QVERIFY(o.page->B_GRAVAR_BX->isEnabled());
+        QCOMPARE(SettlementKeys(o), QStringList{QStringLiteral("000001")});
+        QCOMPARE(o.entry()->EditVLR_B->Value(), Amount::fromText(balance));
+    }
+    // The record as stored, on the page and in the list.
+    QCOMPARE(o->CurrentKey(), record);
+    if (o.doc)
+        QCOMPARE(o.doc->LabelSLD_BX->text(), QStringLiteral("Saldo em Aberto:  R$ ") + balance);
+    else
+        QCOMPARE(o->AmountField(QStringLiteral("EditSLD"))->Value(), Amount::fromText(balance));
+    QCOMPARE(SettlementRows(book), undo ? 0 : 1);
+}
+
+// The settlement landed and the server went away as the page left its edit
+// state, before it read the record again: the clerk is told once that the
+// settlement was recorded, and once the server is back "Baixar" reads the
+// record again before it proposes anything.
+void TestSettlementPageLostAnswers::serverGoneAfterTheSettlementToldOnce()
+{
+    QFETCH(Book, book);
+    LostServer server;
+    Opened o = OpenWithRecords(book, {QStringLiteral("150")});
+    QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
+    o.page->B_BAIXARClick();
+    TypeHolder(o);
+    TypeAmount(o.entry()->EditVLR_B, QStringLiteral("50,00"));
+    o.entry()->ComputeNet();
+    m_msgs->clear();
+    OnceSwitchedOff lose([&] { server.Lose(); });
+    o.page->B_GRAVAR_BX->installEventFilter(&lose);
+    o.page->B_GRAVAR_BX->click();
+    o.page->B_GRAVAR_BX->removeEventFilter(&lose);
+    QCOMPARE(m_msgs->texts().size(), 1);
+    QVERIFY2(m_msgs->lastText().startsWith(QStringLiteral("A baixa foi gravada. O que se seguiu à gravação falhou:\n\n"
+                                                          "A conexão com o servidor de banco de dados foi perdida.")),
+             qPrintable(m_msgs->lastText()));
+    QVERIFY(!o.page->B_GRAVAR_BX->isEnabled());
+    server.Back();
+    QCOMPARE(SettlementRows(book), 1);
+
+    m_msgs->clear();
+    // A page the failure left without a record shows one again, and the
+    // clerk is asked to look at it before going on.
+    const bool recordShown = !o->EditCOD->text().isEmpty();
+    o.page->B_BAIXARClick();
+    if (!recordShown) {
+        QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("A página foi lida novamente do servidor: confira o "
+                                                             "registro antes de continuar.")});
+        QVERIFY(!o.page->B_GRAVAR_BX->isEnabled());
+        m_msgs->clear();
+        o.page->B_BAIXARClick();
+    }
+    QCOMPARE(m_msgs->texts(), QStringList{});
+    QCOMPARE(o->CurrentKey(), QStringLiteral("000001"));
+    QCOMPARE(SettlementKeys(o), QStringList{QStringLiteral("000001")});
+    QCOMPARE(o.entry()->EditVLR_B->Value(), Amount::fromText(u"100,00"));
 }
 
 QTEST_MAIN(TestSettlementPageLostAnswers)
