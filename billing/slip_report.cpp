@@ -649,24 +649,35 @@ ReportDocument TFBOL_ASS_I::MOD_03(RowSource &rows) const
         b.line(QPointF(0, 24), QPointF(W, 24), 0.3);
         b.text(QRectF(0, 28, W, 6), r.title, title);
         // The payer's CPF or CNPJ is read whole on the paper the payer keeps:
-        // the name gives way to it.
-        QList<std::tuple<QString, QString, QString>> rowsOfCopy = {
-            {QStringLiteral("Recebemos de:"), r.payer, r.PayerDocumentEnd()},
-            {QStringLiteral("Associado a Empresa:"), r.company, QString()},
-            {QStringLiteral("a quantia de:  R$"), r.amount, QString()},
-            {QStringLiteral("Proveniente de:"), r.account, QString()}};
+        // the name gives way to it. The amount and its words go on over
+        // further lines rather than lose a word, and the lines under it
+        // move down.
+        TextStyle amount = value;
+        amount.whole = true;
+        struct Line {
+            QString caption, text, wholeEnd;
+            const TextStyle *style;
+        };
+        QList<Line> rowsOfCopy = {{QStringLiteral("Recebemos de:"), r.payer, r.PayerDocumentEnd(), &value},
+                                  {QStringLiteral("Associado a Empresa:"), r.company, QString(), &value},
+                                  {QStringLiteral("a quantia de:  R$"), r.amount, QString(), &amount},
+                                  {QStringLiteral("Proveniente de:"), r.account, QString(), &value}};
         if (!r.companyLine)
             rowsOfCopy.removeAt(1);
         double y = 40;
-        for (const auto &[caption, text, wholeEnd] : rowsOfCopy) {
-            b.text(QRectF(0, y, 40, 5), caption, bold);
-            b.text(QRectF(40, y, W - 40, 5), text, wholeEnd, value);
-            y += 6.5;
+        double pushed = 0;
+        for (const Line &l : std::as_const(rowsOfCopy)) {
+            b.text(QRectF(0, y, 40, 5), l.caption, bold);
+            const QRectF box(40, y, W - 40, 5);
+            const double further = std::max(0.0, b.text(box, l.text, l.wholeEnd, *l.style).rect.bottom() - box.bottom());
+            pushed += further;
+            y += 6.5 + further;
         }
         b.text(QRectF(0, y, 40, 5), QStringLiteral("Referente a:"), bold);
         TextStyle memo = value;
         memo.wordWrap = true;
-        b.text(QRectF(40, y, W - 40, 30), r.reference, memo);
+        // The reference keeps its bottom: the lines pushed down take its room.
+        b.text(QRectF(40, y, W - 40, 30 - pushed), r.reference, memo);
         b.text(QRectF(0, 104, W, 5), r.placeAndDate, TextStyle::Make(9, false, Qt::AlignRight | Qt::AlignTop));
         const TextStyle centred = TextStyle::Make(8, false, Qt::AlignHCenter | Qt::AlignTop);
         b.text(QRectF(W - 80, 118, 80, 4), QStringLiteral("____________________________"), centred);

@@ -21,7 +21,8 @@ void TFCHQ_I::MOD_01(ListReport &list, const QString &QR_CRE, const QString &QR_
     list.SummaryExtra = [width, sums](Band &summary) {
         // Each caption over its sum, the three side by side under the count.
         const TextStyle caption = TextStyle::Make(8, false, Qt::AlignHCenter | Qt::AlignTop);
-        const TextStyle value = TextStyle::Make(8, true, Qt::AlignHCenter | Qt::AlignTop);
+        TextStyle value = TextStyle::Make(8, true, Qt::AlignHCenter | Qt::AlignTop);
+        value.whole = true;
         const double cell = 40;
         const double left = width - 3 * cell;
         for (int i = 0; i < sums.size(); ++i) {

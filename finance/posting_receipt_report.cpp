@@ -35,6 +35,8 @@ ReportDocument TFLAN_I::MOD_03() const
     const TextStyle rule = TextStyle::Make(12);
     TextStyle memo = plain10;
     memo.wordWrap = true;
+    TextStyle amount = plain10;
+    amount.whole = true;
 
     // Copy B repeats copy A 560 units lower, but for its place-and-date line
     // and signature, which sit a little apart.
@@ -48,18 +50,27 @@ ReportDocument TFLAN_I::MOD_03() const
         b.text(Box(130, y + 40, 588, 15), r.letterhead.addressLine, plain8);
         b.text(Box(130, y + 56, 588, 15), r.letterhead.contactLine, plain8);
         b.text(Box(0, y + 90, 718, 24), r.title, title);
-        b.text(Box(5, y + 130, 90, 17), r.counterpartyCaption, bold10);
-        b.text(Box(95, y + 130, 623, 17), r.counterparty, plain10);
-        b.text(Box(5, y + 160, 115, 17), QStringLiteral("a quantia de:  R$"), bold10);
-        b.text(Box(120, y + 160, 598, 17), r.amount, plain10);
-        b.text(Box(5, y + 190, 110, 17), QStringLiteral("Proveniente de:"), bold10);
-        b.text(Box(115, y + 190, 603, 17), r.account, plain10);
-        b.text(Box(5, y + 220, 85, 17), QStringLiteral("Referente a:"), bold10);
-        b.text(Box(90, y + 220, 620, 160), r.description, memo);
+        // The counterparty's CPF or CNPJ and the amount with its words are
+        // read whole: the name gives way to the document, the words go on
+        // over further lines, and a line that took more moves the ones
+        // under it down, into the room of the description.
+        double pushed = 0;
+        auto line = [&](double top, double captionWidth, const QString &caption, const QString &text,
+                        const QString &wholeEnd, const TextStyle &style) {
+            b.text(Box(5, y + top, captionWidth - 5, 17).translated(0, pushed), caption, bold10);
+            const QRectF box = Box(captionWidth, y + top, 718 - captionWidth, 17).translated(0, pushed);
+            pushed += std::max(0.0, b.text(box, text, wholeEnd, style).rect.bottom() - box.bottom());
+        };
+        line(130, 95, r.counterpartyCaption, r.counterparty, r.counterpartyDocument, plain10);
+        line(160, 120, QStringLiteral("a quantia de:  R$"), r.amount, QString(), amount);
+        line(190, 115, QStringLiteral("Proveniente de:"), r.account, QString(), plain10);
+        b.text(Box(5, y + 220, 85, 17).translated(0, pushed), QStringLiteral("Referente a:"), bold10);
+        b.text(Box(90, y + 220, 620, 160).adjusted(0, pushed, 0, 0), r.description, memo);
         b.text(upper ? Box(5, 400, 350, 17) : Box(0, 955, 350, 17), r.placeAndDate, right);
         const double signLeft = upper ? 460 : 455;
         const double signTop = upper ? 450 : 1010;
-        b.text(Box(signLeft, signTop, 258, 20), QStringLiteral("____________________________"), rule);
+        // As tall as the rule's glyphs: "Assinatura" comes 17 units under it.
+        b.text(Box(signLeft, signTop, 258, 17), QStringLiteral("____________________________"), rule);
         b.text(Box(signLeft, signTop + 17, 258, 17), QStringLiteral("Assinatura"), plain10);
     };
 

@@ -47,7 +47,8 @@ ReportDocument TFLAN_I::MOD_01(RowSource &rows) const
         };
         // Two rows of three captions, each dotted out to its total.
         const TextStyle caption = TextStyle::Make(8, false);
-        const TextStyle value = TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop);
+        TextStyle value = TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop);
+        value.whole = true;
         const double cell = width / 3;
         for (int i = 0; i < totals.size(); ++i) {
             const double x = (i % 3) * cell;

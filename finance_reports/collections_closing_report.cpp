@@ -51,14 +51,16 @@ ReportDocument TFFECHPLC_I::RPLC(RowSource &rows, const QDate &start, const QDat
 
 ReportDocument TFFECHPLC_I::RDOC(RowSource &rows, const QDate &start, const QDate &end, const QImage &logo)
 {
+    // Every amount column as wide as -99.999.999,99: the billing's name
+    // gives the room.
     const QList<ClosingColumn> columns = {
         {QStringLiteral("Código"), 2, 12},
-        {QStringLiteral("Cobrança"), 15, 50},
-        {QStringLiteral("Valor do Titulo"), 66, 19, true},
-        {QStringLiteral("Valor Baixado"), 86, 19, true},
-        {QStringLiteral("Acréscimos"), 106, 17, true},
-        {QStringLiteral("Descontos"), 124, 17, true},
-        {QStringLiteral(" Cobrança"), 142, 16, true},
+        {QStringLiteral("Cobrança"), 15, 49},
+        {QStringLiteral("Valor do Titulo"), 65, 19, true},
+        {QStringLiteral("Valor Baixado"), 85, 19, true},
+        {QStringLiteral("Acréscimos"), 105, 17, true},
+        {QStringLiteral("Descontos"), 123, 17, true},
+        {QStringLiteral(" Cobrança"), 141, 17, true},
         {QStringLiteral("Valor Liquido"), 159, 19, true},
         {QStringLiteral("Saldo"), 179, 19, true},
     };

@@ -75,7 +75,9 @@ void FinanceListLayout::ShowTotal(double px)
 {
     const double pageWidth = m_list.Page.printableRect().width();
     m_list.SummaryExtra = [text = TOTAL, w = Mm(px), pageWidth](Band &summary) {
-        summary.text(QRectF(pageWidth - w, 3, w, 4.5), text, TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop));
+        TextStyle total = TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop);
+        total.whole = true;
+        summary.text(QRectF(pageWidth - w, 3, w, 4.5), text, total);
     };
 }
 
@@ -138,5 +140,12 @@ TFFIN_I5::TFFIN_I5(const ReportDecoration &decoration)
                       column("Saldo", "SLD", 69, Qt::AlignRight, FieldFormat::storedAmount())};
     // The opening balance, the blank lines and the closing totals have no
     // movement code: the count is of the movements listed.
-    m_list.Counted = [](const RowSource &row) { return !row.value(QStringLiteral("ID_LAN_COB")).toString().trimmed().isEmpty(); };
+    const auto movement = [](const RowSource &row) {
+        return !row.value(QStringLiteral("ID_LAN_COB")).toString().trimmed().isEmpty();
+    };
+    m_list.Counted = movement;
+    // The opening balance and the closing totals stand under the name and
+    // history columns: their labels and sums print whole, over two lines
+    // where the column is narrower than "Débitos no Período = 12.360.989,56".
+    m_list.WholeLine = [movement](const RowSource &row) { return !movement(row); };
 }

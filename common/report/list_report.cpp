@@ -236,6 +236,7 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
         }
         Band line(kDetailHeight);
         line.reserve(cells.size());
+        const bool wholeLine = WholeLine && WholeLine(rows);
         for (qsizetype i = 0; i < Columns.size(); ++i) {
             const ListColumn &c = Columns[i];
             const TextStyle &s = cells[size_t(i)].style;
@@ -244,7 +245,11 @@ ReportDocument ListReport::MOD_01(RowSource &rows) const
             const qsizetype end = c.wholeEndAfter.isEmpty() ? -1 : text.lastIndexOf(c.wholeEndAfter);
             if (c.wrap)
                 line.growingText(box, text, s);
-            else if (end >= 0)
+            else if (wholeLine && !s.whole) {
+                TextStyle whole = s;
+                whole.whole = true;
+                line.text(box, text, whole);
+            } else if (end >= 0)
                 line.text(box, text.left(end), text.mid(end), s);
             else
                 line.text(box, text, s);

@@ -114,6 +114,11 @@ public:
     // line. A list that lays out lines of its own between the records
     // (balances, blanks, totals) counts only the records.
     std::function<bool(const RowSource &row)> Counted;
+    // Which lines print every text whole, their labels and sums going on
+    // over further lines of their columns rather than shortened; unset: none.
+    // A list that lays out totals of its own between the records ("Débitos
+    // no Período = 12.360.989,56" under a name column) marks those lines.
+    std::function<bool(const RowSource &row)> WholeLine;
     // Lets a form add to the summary line (totals read elsewhere, say); the
     // band comes with the count and the totals in, and may be made taller.
     std::function<void(Band &summary)> SummaryExtra;

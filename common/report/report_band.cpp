@@ -225,6 +225,8 @@ TextItem &Band::text(const QRectF &rect, const QString &text, const TextStyle &s
 
 TextItem &Band::text(const QRectF &rect, const QString &text, const QString &wholeEnd, const TextStyle &style)
 {
+    if (wholeEnd.isEmpty())
+        return this->text(rect, text, style);
     TextStyle whole = style;
     whole.whole = true;
     const double room = rect.width();

@@ -34,7 +34,8 @@ public:
     // A descriptive text followed by an end that is never shortened ("JOSE
     // DA SILVA" and " - CPF Nº 123.456.789-01"): the description gives way
     // to the end; where even a few of its characters leave no room, the end
-    // goes on a line of its own under the shortened description.
+    // goes on a line of its own under the shortened description. Without
+    // an end, the text as text(rect, text, style) lays it.
     TextItem &text(const QRectF &rect, const QString &text, const QString &wholeEnd, const TextStyle &style);
     // A text whose box grows downwards to show every line of `text`, wrapped
     // at the box's width; the band grows by as much as the box did.

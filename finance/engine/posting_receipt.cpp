@@ -66,9 +66,10 @@ PostingReceiptTexts ReadPostingReceipt(const QString &postingKey, const QSqlData
                                                    "(CADGER.ID_CADGER = ")
                                         + SqlQuote(counterpartyKey) + QStringLiteral(")"),
                                     db);
-    if (counterparty.next())
-        t.counterparty = FieldText(counterparty, 0)
-                         + CounterpartyDocumentText(FieldText(counterparty, 2), FieldText(counterparty, 1));
+    if (counterparty.next()) {
+        t.counterparty = FieldText(counterparty, 0);
+        t.counterpartyDocument = CounterpartyDocumentText(FieldText(counterparty, 2), FieldText(counterparty, 1));
+    }
     t.letterhead = ReadFolderLetterhead(folderKey, db);
     // Without its folder the receipt has no city either.
     if (!t.letterhead.cityName.isEmpty() || !t.letterhead.name.isEmpty())

@@ -15,7 +15,8 @@ struct PostingReceiptTexts {
     QString caption;                // "Recebimento" / "Pagamento"
     QString counterpartyCaption;    // "Recebido de:" / "Pago a:"
     QString title;                  // "R E C E B I M E N T O     Nº     C000123"
-    QString counterparty;           // name + "  -  CNPJ  ..." / "  -  CPF  ..."
+    QString counterparty;           // the name
+    QString counterpartyDocument;   // "  -  CNPJ  ..." / "  -  CPF  ..."; empty: none
     // Both copies, with its words: the open balance while one remains, the
     // posting's amount once nothing is open. The payer's copy and the
     // union's copy of one receipt state the same sum.
@@ -24,6 +25,9 @@ struct PostingReceiptTexts {
     QString description;            // HIS
     FolderLetterhead letterhead;    // of the posting's folder
     QString placeAndDate;           // city + ", 05 de Março de 2010"
+
+    // The name followed by its document, as the receipt reads.
+    QString CounterpartyLine() const { return counterparty + counterpartyDocument; }
 };
 
 // "  -  CNPJ  12.345.678/0001-90" for a "Jurídica" with its digits,

@@ -14,6 +14,7 @@
 #include "finance_reports/finance_report_layouts.h"
 #include "registers/company_report.h"
 #include "services/phone_book_report.h"
+#include "support/report_items.h"
 
 #include <QtTest>
 
@@ -264,23 +265,6 @@ const QMap<QString, PrintedList> &lists()
     return printed;
 }
 
-// Where a one-line text is drawn, in mm from the paper's left edge.
-QPair<double, double> Drawn(const TextItem &t)
-{
-    const double width = Band::TextWidth(t.text, t.style);
-    double left = t.rect.left();
-    if (t.style.alignment & Qt::AlignRight)
-        left = t.rect.right() - width;
-    else if (t.style.alignment & Qt::AlignHCenter)
-        left = t.rect.left() + (t.rect.width() - width) / 2;
-    return {left, left + width};
-}
-
-QString Describe(const TextItem &t)
-{
-    return QStringLiteral("\"%1\" at %2..%3 mm, top %4").arg(t.text).arg(t.rect.left()).arg(t.rect.right()).arg(t.rect.top());
-}
-
 } // namespace
 
 class TestPrintedColumns : public QObject {
@@ -306,34 +290,8 @@ void TestPrintedColumns::textsKeepToTheirColumns()
     QFETCH(QString, list);
     const PrintedList printed = lists().value(list);
     const ReportDocument doc = printed.print();
-    constexpr double tolerance = 0.01;
-    for (int page = 0; page < doc.pageCount(); ++page) {
-        QList<TextItem> texts;
-        for (const ReportItem &item : doc.page(page).items) {
-            if (const auto *t = std::get_if<TextItem>(&item); t && !t->text.isEmpty())
-                texts << *t;
-        }
-        for (const TextItem &t : texts) {
-            if (t.style.wordWrap)
-                continue; // wrapped at its box's width
-            const auto [left, right] = Drawn(t);
-            QVERIFY2(left >= t.rect.left() - tolerance && right <= t.rect.right() + tolerance,
-                     qPrintable(QStringLiteral("drawn at %1..%2 mm, outside its box: %3")
-                                    .arg(left).arg(right).arg(Describe(t))));
-        }
-        // Texts of one line (their boxes share some height) are drawn side by side.
-        for (qsizetype i = 0; i < texts.size(); ++i) {
-            for (qsizetype j = i + 1; j < texts.size(); ++j) {
-                const QRectF a = texts[i].rect, b = texts[j].rect;
-                if (std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) <= tolerance)
-                    continue;
-                const QPair<double, double> da = texts[i].style.wordWrap ? qMakePair(a.left(), a.right()) : Drawn(texts[i]);
-                const QPair<double, double> db = texts[j].style.wordWrap ? qMakePair(b.left(), b.right()) : Drawn(texts[j]);
-                QVERIFY2(da.second <= db.first + tolerance || db.second <= da.first + tolerance,
-                         qPrintable(Describe(texts[i]) + QStringLiteral(" overlaps ") + Describe(texts[j])));
-            }
-        }
-    }
+    const QString outOfPlace = TextOutOfPlace(doc);
+    QVERIFY2(outOfPlace.isEmpty(), qPrintable(outOfPlace));
     for (const QString &whole : printed.whole)
         QVERIFY2(!doc.find(whole).isEmpty(), qPrintable(whole + QStringLiteral(" is not printed whole")));
     const QList<PageText> all = doc.texts();
@@ -341,16 +299,6 @@ void TestPrintedColumns::textsKeepToTheirColumns()
         const bool found = std::any_of(all.begin(), all.end(), [&](const PageText &t) { return t.text.endsWith(end); });
         QVERIFY2(found, qPrintable(end + QStringLiteral(" is not printed whole")));
     }
-    // Nothing runs past the page's printable edge (by more than a layout
-    // drawn in screen pixels rounds to).
-    const QRectF page = doc.setup().printableRect().adjusted(-0.05, 0, 0.05, 0);
-    for (int p = 0; p < doc.pageCount(); ++p)
-        for (const ReportItem &item : doc.page(p).items)
-            if (const auto *t = std::get_if<TextItem>(&item); t && !t->text.isEmpty() && !t->style.wordWrap) {
-                const auto [left, right] = Drawn(*t);
-                QVERIFY2(left >= page.left() - tolerance && right <= page.right() + tolerance,
-                         qPrintable(QStringLiteral("outside the page: ") + Describe(*t)));
-            }
 }
 
 void TestPrintedColumns::clientsThatBeginAlikeReadApart_data()

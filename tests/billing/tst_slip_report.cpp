@@ -1,7 +1,8 @@
 // The member billing layouts read back from their laid-out pages: the slip's
 // fields at their places, its bar code decoded bar by bar, the carnet's
 // pieces, the masks by length, the bank logo loads, the labels, the lists'
-// totals and the two-copy receipt.
+// totals and the two-copy receipt; a CNPJ and the widest amount whole on
+// the slip and the carnet.
 #include "billing/slip_report.h"
 #include "billing/engine/slip_print_masks.h"
 #include "common/amount.h"
@@ -96,6 +97,8 @@ private slots:
     void zeroAmountsAndExtraLinesPrintNothing();
     void bankLogoLoadedOncePerRunOfOneType();
     void carnetThreePiecesAPage();
+    void figuresWholeAtTheWidest_data();
+    void figuresWholeAtTheWidest();
     void addressedLabelAndThirtyLabels();
     void listsAndTheirTotals();
     void receiptTwoCopies();
@@ -289,6 +292,38 @@ void tst_SlipReport::carnetThreePiecesAPage()
             ++cuts;
         }
     QCOMPARE(cuts, 3);
+}
+
+void tst_SlipReport::figuresWholeAtTheWidest_data()
+{
+    QTest::addColumn<bool>("carnet");
+    QTest::newRow("slip") << false;
+    QTest::newRow("carnet") << true;
+}
+
+void tst_SlipReport::figuresWholeAtTheWidest()
+{
+    // A company's CNPJ and the widest amount on both the payer's receipt
+    // and the compensation form: never shortened, in the carnet's narrow
+    // stub either.
+    QFETCH(bool, carnet);
+    TFBOL_ASS_I form;
+    form.BankLogoLoader = [](const QString &) { return QImage(); };
+    QVariantMap slip = Slip();
+    slip["CPFCNPJ"] = "11222333000181";
+    slip["CNPJ"] = "11222333000181";
+    slip["VLR"] = "99999999.99";
+    slip["SLD"] = "99999999.99";
+    slip["ASSNOM"] = "COOPERATIVA DE TRANSPORTES E SERVICOS METALURGICOS DO VALE LTDA";
+    TableRowSource rows = Rows({slip});
+    const ReportDocument doc = carnet ? form.RBOL_CARNE(rows) : form.RBOL(rows);
+    const QString notWhole = FigureNotWhole(doc);
+    QVERIFY2(notWhole.isEmpty(), qPrintable(notWhole));
+    const QList<PageText> texts = doc.texts();
+    for (const QString &figure : {QStringLiteral("11.222.333/0001-81"), QStringLiteral("99.999.999,99")}) {
+        const auto holding = std::count_if(texts.begin(), texts.end(), [&](const PageText &t) { return t.text.contains(figure); });
+        QVERIFY2(holding >= 2, qPrintable(figure));
+    }
 }
 
 void tst_SlipReport::addressedLabelAndThirtyLabels()

@@ -12,6 +12,8 @@
 #include "members/closing_report_config.h"
 #include "members/closing_summary.h"
 #include "member_reports_fixture.h"
+#include "members/member_report.h"
+#include "support/report_items.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 #include "support/xlsx_reader.h"
@@ -54,6 +56,7 @@ private slots:
     void combosPerKind();
     void sheets_data();
     void sheets();
+    void countsWholeAtTheWidest();
 
 private:
     MemberReportsFixture::ReportRun m_run;
@@ -367,6 +370,30 @@ void TestClosingReports::sheets()
     for (const QString &c : cells)
         QCOMPARE(read.value(c.section('=', 0, 0)).value, c.section('=', 1));
     QCOMPARE(LogRows(), QStringLiteral("FASS_P|PRAVIA|3|Imprimindo Relatorio de Associados-Fechamento"));
+}
+
+void TestClosingReports::countsWholeAtTheWidest()
+{
+    // Seven-digit counts under the union / club / self-employment list and
+    // on a company's page of counts: never shortened.
+    const qlonglong most = 9999999;
+    TableRowSource members({QStringLiteral("MAT"), QStringLiteral("NOM"), QStringLiteral("EMPNOM")},
+                           {{QStringLiteral("123456"), QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA"),
+                             QStringLiteral("COOPERATIVA DE TRANSPORTES E SERVICOS METALURGICOS DO VALE LTDA")}});
+    const ReportDocument list =
+        TFASS_I::RCLU_ASS_AUT(members, ClosingHeader{}, {most, most, most, most, most, most, most});
+    TableRowSource companies({QStringLiteral("CODEMP"), QStringLiteral("EMPNOM")},
+                             {{QStringLiteral("00001"), QStringLiteral("ACME")}});
+    const ReportDocument pages = TFASS_I::R_RES(companies, QDate(2026, 1, 1), QDate(2026, 12, 31), QImage(),
+                                                [most](const QString &) {
+                                                    return QList<ClosingCount>{{QStringLiteral("Total do Período"), most}};
+                                                });
+    for (const ReportDocument *doc : {&list, &pages}) {
+        const QString notWhole = FigureNotWhole(*doc);
+        QVERIFY2(notWhole.isEmpty(), qPrintable(notWhole));
+        QVERIFY(!doc->find(QStringLiteral("9999999")).isEmpty());
+    }
+    QCOMPARE(list.find(QStringLiteral("9999999")).size(), 7);
 }
 
 QTEST_MAIN(TestClosingReports)

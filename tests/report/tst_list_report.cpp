@@ -77,6 +77,7 @@ private slots:
     void nameGivesWayToTheNumberAfterIt();
     void listedNumbersPrintWhole();
     void recordBlockGivesItsNumbersRoom();
+    void wholeLinePrintsItsTotalsOverFurtherLines();
     void fittingAgreesWithMeasuringAtTheEdge_data();
     void fittingAgreesWithMeasuringAtTheEdge();
     void previewReceivesTheLaidOutReport();
@@ -482,6 +483,38 @@ void tst_ListReport::recordBlockGivesItsNumbersRoom()
     }
     QCOMPARE(printed.values(), (QStringList{code, code}));
     QVERIFY(doc.find(QStringLiteral("Fim:")).value(0).rect.top() >= codeBottom - 0.5);
+}
+
+void tst_ListReport::wholeLinePrintsItsTotalsOverFurtherLines()
+{
+    // A total standing under a name column: on its own line it goes on over
+    // a further line, every character printed, while the names beside it on
+    // the records' lines still give way; the next line comes under it.
+    ListReport report;
+    report.Columns = {{QStringLiteral("COD"), QStringLiteral("Código"), 15},
+                      {QStringLiteral("NOM"), QStringLiteral("Nome"), 40},
+                      {QStringLiteral("OBS"), QStringLiteral("Obs")}};
+    report.WholeLine = [](const RowSource &row) { return row.value(QStringLiteral("COD")).toString().isEmpty(); };
+    const QString name = QStringLiteral("COOPERATIVA DOS TRABALHADORES METALURGICOS DO VALE DO ACO LTDA");
+    const QString total = QStringLiteral("Débitos no Período = 12.360.989,56");
+    TableRowSource rows({QStringLiteral("COD"), QStringLiteral("NOM"), QStringLiteral("OBS")},
+                        {{QStringLiteral("001"), name, QString()},
+                         {QString(), total, QString()},
+                         {QStringLiteral("002"), QStringLiteral("FIM"), QString()}});
+    const ReportDocument doc = report.MOD_01(rows);
+    QStringList printed;
+    double totalBottom = 0;
+    for (const PageText &t : doc.texts()) {
+        if (t.text.startsWith(QStringLiteral("COOPERATIVA")))
+            QVERIFY2(t.text.endsWith(QChar(0x2026)), qPrintable(t.text));
+        if (total.contains(t.text) && t.text.size() > 3) {
+            printed << t.text;
+            totalBottom = std::max(totalBottom, t.rect.bottom());
+        }
+    }
+    QCOMPARE(printed.size(), 2);
+    QCOMPARE(printed.join(QLatin1Char(' ')), total);
+    QVERIFY(doc.find(QStringLiteral("FIM")).value(0).rect.top() >= totalBottom - 0.5);
 }
 
 void tst_ListReport::fittingAgreesWithMeasuringAtTheEdge_data()

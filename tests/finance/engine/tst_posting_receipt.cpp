@@ -105,7 +105,7 @@ void TestPostingReceipt::creditAndDebit()
     QTEST(t.title, "title");
     QTEST(t.caption, "caption");
     QTEST(t.counterpartyCaption, "counterpartyCaption");
-    QTEST(t.counterparty, "counterpartyLine");
+    QTEST(t.CounterpartyLine(), "counterpartyLine");
     QCOMPARE(t.amount, QStringLiteral("60,00 ( Sessenta Reais )"));
     QCOMPARE(t.account, QStringLiteral("ALUGUEIS"));
     QCOMPARE(t.description, QStringLiteral("ALUGUEL DE MARÇO"));
@@ -123,7 +123,7 @@ void TestPostingReceipt::missingCounterpartyAndFolder()
     Posting(QStringLiteral("C"), QStringLiteral("000777"), QStringLiteral("999"));
     const PostingReceiptTexts t = ReadPostingReceipt(QStringLiteral("000123"));
     QVERIFY(t.found);
-    QCOMPARE(t.counterparty, QString());
+    QCOMPARE(t.CounterpartyLine(), QString());
     QCOMPARE(t.letterhead.name, QString());
     QCOMPARE(t.letterhead.addressLine, QString());
     QCOMPARE(t.placeAndDate, QString());
