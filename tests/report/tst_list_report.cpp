@@ -1,6 +1,7 @@
 // The maintenance forms' list report: its page frame on every page, one line
 // per row with the form's formats, the count in the summary, the empty
 // listing, and the rows read straight from a query.
+#include "common/report/list_pages.h"
 #include "common/report/list_report.h"
 #include "common/report/page_frame.h"
 #include "common/report/report_band.h"
@@ -82,6 +83,7 @@ private slots:
     void previewReceivesTheLaidOutReport();
     void rowsFromAQuery();
     void amountColumnsTotalledInTheSummary();
+    void goneRowsAreNeitherPrintedNorCounted();
 };
 
 void tst_ListReport::init()
@@ -576,6 +578,40 @@ void tst_ListReport::amountColumnsTotalledInTheSummary()
     TableRowSource none({QStringLiteral("VLR"), QStringLiteral("SLD")}, {});
     const ReportDocument empty = report.MOD_01(none);
     QCOMPARE(empty.find(QStringLiteral("0,00")).size(), 2);
+}
+
+void tst_ListReport::goneRowsAreNeitherPrintedNorCounted()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server (run through scripts/test.sh)");
+    QVERIFY(TestDatabase::CreateAndOpen());
+    TestDatabase::Exec(QStringLiteral("Create Table T_CID (ID_CID Char(5) Not Null Primary Key, NOM Varchar(40), "
+                                      "VLR Decimal(12,2), DAT Date)"));
+    TestDatabase::Exec(QStringLiteral("Insert Into T_CID Values ('00001', 'ARAXA', 10.10, Null), "
+                                      "('00002', 'BETIM', 200.00, Null), ('00003', 'CONTAGEM', 3.05, Null), "
+                                      "('00004', 'DIVINOPOLIS', 0.40, Null)"));
+    const QString statement = QStringLiteral("Select * From T_CID Order By NOM");
+    const QString tiebreak = QStringLiteral("T_CID.ID_CID");
+    const QStringList keys = ReadListKeys(statement, tiebreak);
+    QCOMPARE(keys.size(), 4);
+    // Another station deletes two listed rows, one of them the last, before
+    // the print reads them.
+    TestDatabase::Exec(QStringLiteral("Delete From T_CID Where ID_CID In ('00002', '00004')"));
+
+    ListReport report = cityReport();
+    report.TotalFields = {QStringLiteral("VLR")};
+    KeyedRowSource keyed(statement, tiebreak, keys);
+    StoredRows rows(keyed);
+    const ReportDocument doc = report.MOD_01(rows);
+
+    // Once each gone row printed as its code on a line of its own, counted.
+    QVERIFY(doc.find(QStringLiteral("00002")).isEmpty());
+    QVERIFY(doc.find(QStringLiteral("00004")).isEmpty());
+    QCOMPARE(besides(doc, QStringLiteral("00001")), QStringLiteral("ARAXA"));
+    QCOMPARE(besides(doc, QStringLiteral("00003")), QStringLiteral("CONTAGEM"));
+    QCOMPARE(besides(doc, kCount), QStringLiteral("2"));
+    QCOMPARE(doc.find(QStringLiteral("13,15")).size(), 1);
+    TestDatabase::Exec(QStringLiteral("Drop Table T_CID"));
 }
 
 QTEST_MAIN(tst_ListReport)
