@@ -272,23 +272,32 @@ void tst_ListReport::numbersTakeTheirRoomFromDescriptions_data()
     QTest::addColumn<Widths>("most");
     QTest::addColumn<double>("total");
     QTest::addColumn<Widths>("fitted");
+    QTest::addColumn<Widths>("least");
     QTest::newRow("the number is served first out of the page's room")
         << Widths{20, 20, 40} << Widths{30, 40, 0} << Flags{true, false, false} << Widths{} << 90.0
-        << Widths{30, 20, 40};
+        << Widths{30, 20, 40} << Widths{};
     QTest::newRow("the descriptions give up what the page lacks, by what they have above 10 mm")
         << Widths{20, 30, 50} << Widths{40, 0, 0} << Flags{true, false, false} << Widths{} << 100.0
-        << Widths{40, 30 - 20.0 / 3, 50 - 40.0 / 3};
+        << Widths{40, 30 - 20.0 / 3, 50 - 40.0 / 3} << Widths{};
     QTest::newRow("a shared description gives down to 10 mm")
-        << Widths{20, 0} << Widths{60, 0} << Flags{true, false} << Widths{} << 60.0 << Widths{50, 10};
+        << Widths{20, 0} << Widths{60, 0} << Flags{true, false} << Widths{} << 60.0 << Widths{50, 10} << Widths{};
     QTest::newRow("descriptions at their least: the number gets what there is")
-        << Widths{20, 12} << Widths{60, 0} << Flags{true, false} << Widths{} << 32.0 << Widths{22, 10};
+        << Widths{20, 12} << Widths{60, 0} << Flags{true, false} << Widths{} << 32.0 << Widths{22, 10} << Widths{};
     QTest::newRow("a description far wider than its texts leaves the rest to the name beside it")
-        << Widths{40, 20, 30} << Widths{0, 50, 0} << Flags{} << Widths{15, 0, 0} << 90.0 << Widths{15, 45, 30};
+        << Widths{40, 20, 30} << Widths{0, 50, 0} << Flags{} << Widths{15, 0, 0} << 90.0 << Widths{15, 45, 30} << Widths{};
     QTest::newRow("what no name beside it lacks goes to the numbers")
         << Widths{40, 20, 30} << Widths{0, 24, 35} << Flags{false, false, true} << Widths{15, 0, 0} << 90.0
-        << Widths{15, 24, 35};
+        << Widths{15, 24, 35} << Widths{};
     QTest::newRow("a description as wide as its texts keeps its width")
-        << Widths{40, 20, 30} << Widths{0, 50, 0} << Flags{} << Widths{45, 0, 0} << 90.0 << Widths{40, 20, 30};
+        << Widths{40, 20, 30} << Widths{0, 50, 0} << Flags{} << Widths{45, 0, 0} << 90.0 << Widths{40, 20, 30} << Widths{};
+    // A folder's long name kept its width while the client beside it was cut
+    // where two clients still read alike.
+    QTest::newRow("a description narrower than its texts gives way first, down to its least")
+        << Widths{40, 20, 30} << Widths{0, 50, 0} << Flags{} << Widths{60, 0, 0} << 90.0 << Widths{25, 35, 30}
+        << Widths{25, 0, 0};
+    QTest::newRow("it gives way to the numbers before the names")
+        << Widths{40, 20, 20, 30} << Widths{0, 50, 30, 0} << Flags{false, false, true, false} << Widths{60, 0, 0, 0}
+        << 110.0 << Widths{25, 25, 30, 30} << Widths{25, 0, 0, 0};
 }
 
 void tst_ListReport::numbersTakeTheirRoomFromDescriptions()
@@ -299,7 +308,8 @@ void tst_ListReport::numbersTakeTheirRoomFromDescriptions()
     QFETCH(QList<double>, most);
     QFETCH(double, total);
     QFETCH(QList<double>, fitted);
-    const QList<double> got = FittedWidths(widths, needs, total, whole, most);
+    QFETCH(QList<double>, least);
+    const QList<double> got = FittedWidths(widths, needs, total, whole, most, least);
     QCOMPARE(got.size(), fitted.size());
     double sum = 0;
     for (qsizetype i = 0; i < got.size(); ++i) {
