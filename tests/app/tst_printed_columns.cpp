@@ -224,6 +224,14 @@ const QMap<QString, PrintedList> &lists()
               return TFFIN_I7(Decoration("Fluxo de Caixa")).MOD_02(rows);
           },
           {kAmount, kNegative, kDate}}},
+        {QStringLiteral("Fluxo de Caixa, sintético, liquidado"),
+         {[] {
+              TableRowSource rows = OneRow(CashFlowRow());
+              TFFIN_I7 layout(Decoration("Fluxo de Caixa"));
+              layout.HIS_DET = QStringLiteral("Baixa");
+              return layout.MOD_02(rows);
+          },
+          {QStringLiteral("Baixa"), kAmount, kNegative, kDate}}},
         {QStringLiteral("Fechamento Diário"),
          {[] {
               TableRowSource rows = OneRow({{"DAT_B", QDate(2026, 12, 31)}, {"TIP", "C"}, {"NOM", Full("JOSE", 60)},
