@@ -989,7 +989,10 @@ void MaintenanceForm::PreviewListRows(const QString &reportFormName,
         rows = std::make_unique<QueryRowSource>(*query);
     }
     AppState().Tela = reportFormName;
-    preview(*rows);
+    // A row another station deleted since the search is not printed, nor
+    // counted: the print lists what it has values of.
+    StoredRows stored(*rows);
+    preview(stored);
     AppState().Tela = m_d.formName;
     // A report that stopped short of the last row summed part of the set:
     // the list and its totals are read again as stored.

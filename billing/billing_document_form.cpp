@@ -529,9 +529,19 @@ QString BillingDocumentForm::ListStatement(const SearchItem &item, const QString
 
 QString BillingDocumentForm::PrintSubtitle() const
 {
+    const QString column = QLatin1Char('"') + CB_FIELD->currentText() + QLatin1Char('"');
+    // A list searched without its period is of every due date: a print
+    // headed with the dates left in the boxes would be filed as theirs.
+    const QString period = m_searchedPeriod.value_or(searchPeriod());
+    return period.isEmpty() ? column : period + QStringLiteral("  -  ") + column;
+}
+
+QString BillingDocumentForm::searchPeriod() const
+{
+    if (!CB_PER->isChecked())
+        return {};
     return QStringLiteral("Período de ") + DateToText(EditDAT_I->date()) + QStringLiteral(" até ")
-           + DateToText(EditDAT_F->date()) + QStringLiteral("  -  \"") + CB_FIELD->currentText()
-           + QStringLiteral("\"");
+           + DateToText(EditDAT_F->date());
 }
 
 void BillingDocumentForm::PreviewSlipList(const QString &reportFormName, TFBOL_ASS_I &report)
@@ -551,6 +561,7 @@ bool BillingDocumentForm::SearchAllowed()
         ShowWarning(QStringLiteral("Data Inicial Maior que Final! Favor Verificar."));
         return false;
     }
+    m_searchedPeriod = searchPeriod();
     return true;
 }
 

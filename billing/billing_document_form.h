@@ -187,7 +187,8 @@ public:
     Amount ListValues() const { return m_totals.values; }
     Amount ListSettled() const { return m_totals.settled; }
 
-    // The printed list's subtitle: the period (even unticked) and the search column.
+    // The printed list's subtitle: the period the search used, if any, and
+    // the search column.
     QString PrintSubtitle() const;
     // Previews the list (`MOD_01` of `report`) with the totals as the list
     // read them, those the form shows beside it.
@@ -343,8 +344,13 @@ protected:
     BillingDocument m_loaded;
     ListTotals m_totals;
     QString m_defaultType, m_defaultDocumentType, m_defaultAccount;
+    // The period of the last search ("Período de ... até ..."; empty: none),
+    // what the list it printed was read with, whatever the boxes say now.
+    std::optional<QString> m_searchedPeriod;
 
 private:
+    // "Período de ... até ..." as the boxes stand; empty when unticked.
+    QString searchPeriod() const;
     void buildPairs();
     void buildSearchPieces();
     void buildSettlementPage();

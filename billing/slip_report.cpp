@@ -574,6 +574,7 @@ ReportDocument TFBOL_ASS_I::MOD_01(RowSource &rows) const
     list.EditLOGOStretch = EditLOGO1Stretch;
     list.Columns = SlipListColumns(QStringLiteral("ID_COB_CB"));
     list.Columns[1].field = PayerColumn1;
+    list.Columns[1].title = PayerCaption1;
     AddSlipListTotals(list);
     list.RowsRead = RowsRead1;
     list.ReadTotals = [this] { return Totals1; };

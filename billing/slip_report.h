@@ -181,9 +181,10 @@ public:
     QString Caption1 = Caption;
     QString TITULO1 = ListTitle;
     QString SUBTIT1;
-    // The payer's name column of the list statement (the company forms list
-    // EMPNOM under the same caption).
+    // The payer's name column of the list statement and its heading (the
+    // company forms list EMPNOM under "Empresa").
     QString PayerColumn1 = QStringLiteral("ASSNOM");
+    QString PayerCaption1 = QStringLiteral("Associado");
     QString RODAPE1;
     QImage EditLOGO1;
     bool EditLOGO1Stretch = false;

@@ -445,6 +445,7 @@ void TFBOL_EMP_P::PrintList()
     report.TITULO1 = m_twin.reportTitle;
     report.SUBTIT1 = PrintSubtitle();
     report.PayerColumn1 = QStringLiteral("EMPNOM");
+    report.PayerCaption1 = QStringLiteral("Empresa");
     report.RODAPE1 = described.RODAPE;
     report.EditLOGO1 = described.EditLOGO;
     report.EditLOGO1Stretch = described.EditLOGOStretch;

@@ -11,6 +11,7 @@ CompanyReportHolder::CompanyReportHolder(bool receiptMode, const QString &captio
     Caption1 = caption;
     TITULO1 = listTitle;
     PayerColumn1 = QStringLiteral("EMPNOM");
+    PayerCaption1 = QStringLiteral("Empresa");
     TITULO = billingListTitle;
     PayerColumn2 = QStringLiteral("EMPNOM");
     PayerCaption2 = QStringLiteral("Empresa / CNPJ");

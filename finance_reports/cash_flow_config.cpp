@@ -155,16 +155,17 @@ QList<SheetColumn> TFFIN_C7::SheetColumns() const
     const QList<SheetColumn> amounts = {SheetMoneyOrLabel(QStringLiteral("Créditos"), "VLR"),
                                         SheetMoneyOrLabel(QStringLiteral("Débitos"), "VLR_B"),
                                         SheetMoneyOrLabel(QStringLiteral("Saldo"), "SLD")};
+    // The day column is headed as the prints head it.
+    const SheetColumn day{dayTitle(), QStringLiteral("DAT_V"), SheetColumn::Kind::Date, {}};
     if (grouping() != CashFlowGrouping::None)
         return QList<SheetColumn>{SheetColumn{groupTitle(grouping()), QStringLiteral("HIS_DET"),
                                               SheetColumn::Kind::Text, {}},
-                                  SheetDate("Vencimento", "DAT_V")}
+                                  day}
                + amounts;
-    // The day column is headed as the analytic print heads it.
     return QList<SheetColumn>{SheetText("Pasta de Movimentação", "HIS_DET"),
                               SheetText("Exceções", "TIP"),
                               SheetText("Histórico", "HIS"),
-                              SheetColumn{dayTitle(), QStringLiteral("DAT_V"), SheetColumn::Kind::Date, {}},
+                              day,
                               SheetText("Recibo / NF", "DAT_B"),
                               settled() ? SheetText("Portador", "HIS_GRC") : SheetText("Autorização", "HIS_GRC")}
            + amounts;
@@ -174,8 +175,9 @@ void TFFIN_C7::PreviewReport()
 {
     QueryRowSource rows = AuxRowsFromStart();
     TFFIN_I7 report(FinanceDecoration(ReportTitle()));
+    // The day column is headed alike on paper and in the sheet, whichever the grouping.
+    report.HIS_DET = dayTitle();
     if (grouping() == CashFlowGrouping::None) {
-        report.HIS_DET = ColumnTitle();
         ReportPreview::Exec(report.MOD_01(rows), this);
     } else {
         report.SINTETICO = ColumnTitle();

@@ -138,7 +138,7 @@ ReportDocument TFFIN_I7::MOD_02(RowSource &rows) const
     const Qt::Alignment left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
     frame(report, m_decoration, 718, 675,
           {{SINTETICO, 0, 300, left},
-           {QStringLiteral("Vencimento"), 305, 80, centre},
+           {HIS_DET, 305, 80, centre},
            {QStringLiteral("Créditos"), 390, 100, centre},
            {QStringLiteral("Débitos"), 495, 100, centre},
            {QStringLiteral("Saldo"), 600, 115, centre}});

@@ -19,7 +19,7 @@ class TFFIN_I7 {
 public:
     explicit TFFIN_I7(const ReportDecoration &decoration);
 
-    QString HIS_DET = QStringLiteral("Vencimento"); // MOD_01's day column title ("Baixa" when settled)
+    QString HIS_DET = QStringLiteral("Vencimento"); // the day column's title ("Baixa" when settled)
     QString SINTETICO = QStringLiteral("Obra");     // MOD_02's name column title
 
     ReportDocument MOD_01(RowSource &rows) const;

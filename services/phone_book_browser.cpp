@@ -4,6 +4,7 @@
 #include "common/app_state.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
+#include "common/widgets/grid_fit.h"
 #include "common/widgets/message_service.h"
 #include "services/phone_book_dialog.h"
 #include "services/phone_book_report.h"
@@ -14,6 +15,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTableView>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -121,15 +123,28 @@ TFTEL_P::TFTEL_P(QWidget *parent)
 void TFTEL_P::showEvent(QShowEvent *event)
 {
     DialogBrowser::showEvent(event);
-    // The browser's own size, as far as its controls allow.
+    // The browser's own size, as far as its controls allow, widened for its
+    // list's columns where the screen has room: at its design width a font
+    // wider than the design's pushed the phones, the birth date and the kind
+    // out of view.
     if (event->spontaneous())
         return;
-    resize(QSize(714, 346).expandedTo(minimumSizeHint()));
-    if (const QScreen *s = screen()) {
-        QRect placed = frameGeometry();
-        placed.moveCenter(s->availableGeometry().center());
-        move(placed.topLeft());
+    layout()->activate();
+    // What the list's columns ask for, beside the picture and the buttons.
+    const int listWidth = width() - G_LISTA->width() + FittedGridWidth(G_LISTA);
+    QSize size = QSize(qMax(714, listWidth), 346).expandedTo(minimumSizeHint());
+    const QScreen *s = screen();
+    if (!s) {
+        resize(size);
+        return;
     }
+    const QRect area = s->availableGeometry();
+    const int frame = frameGeometry().width() - width();
+    size.setWidth(qMax(minimumSizeHint().width(), qMin(size.width(), area.width() - frame)));
+    resize(size);
+    QRect placed = frameGeometry();
+    placed.moveCenter(area.center());
+    move(placed.topLeft());
 }
 
 // --- search ---------------------------------------------------------------

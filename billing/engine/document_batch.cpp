@@ -47,7 +47,8 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
     const SlipCodes check = CheckBillingDocumentCodes(request.document, context);
     if (check.stopsSave(context.caller)) {
         result.outcome = DocumentBatchResult::Outcome::Refused;
-        result.message = check.message;
+        // Shown to the clerk, who mends the billing type: what is missing is named.
+        result.message = check.shownMessage();
         return result;
     }
     const QList<QDate> dues =

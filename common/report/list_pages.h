@@ -163,7 +163,7 @@ public:
     QVariant value(const QString &field) const override;
     bool hasField(const QString &field) const override;
     // Whether the current row was deleted since the keys were read.
-    bool Gone() const;
+    bool Gone() const override;
     // Statements run so far (one per group, and one for each group read
     // again for a column asked late).
     int GroupsRead() const { return m_groupsRead; }

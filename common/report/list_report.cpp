@@ -15,7 +15,7 @@ constexpr double kCellPadding = 0.8;
 }
 
 QList<double> FittedWidths(const QList<double> &widths, const QList<double> &needs, double total,
-                           const QList<bool> &whole, const QList<double> &most)
+                           const QList<bool> &whole, const QList<double> &most, const QList<double> &least)
 {
     QList<double> fitted = widths;
     QList<double> lack(widths.size(), 0.0);
@@ -68,12 +68,42 @@ QList<double> FittedWidths(const QList<double> &widths, const QList<double> &nee
         if (widths[i] <= 0)
             continue;
         fitted[i] += lack[i] * (whole.value(i) ? wholePart : otherPart);
-        if (whole.value(i))
-            lack[i] *= 1 - wholePart;
+        lack[i] *= 1 - (whole.value(i) ? wholePart : otherPart);
+    }
+
+    // A description held to a few known texts (the folders' names) gives way
+    // first, down to its least: a name cut short there still says which
+    // folder, while the names beside it are told apart only by their ends.
+    double yielding = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        if (widths[i] > 0 && !whole.value(i) && most.value(i) > 0 && least.value(i) > 0)
+            yielding += std::max(0.0, fitted[i] - least.value(i));
+    for (const bool numbers : {true, false}) {
+        double wanting = 0;
+        for (qsizetype i = 0; i < widths.size(); ++i)
+            if (widths[i] > 0 && whole.value(i) == numbers && !(most.value(i) > 0 && least.value(i) > 0))
+                wanting += lack[i];
+        const double given = std::min(yielding, wanting);
+        if (given <= 0)
+            continue;
+        for (qsizetype i = 0; i < widths.size(); ++i) {
+            if (widths[i] <= 0)
+                continue;
+            if (whole.value(i) == numbers && !(most.value(i) > 0 && least.value(i) > 0)) {
+                fitted[i] += lack[i] * (given / wanting);
+                lack[i] -= lack[i] * (given / wanting);
+            } else if (!whole.value(i) && most.value(i) > 0 && least.value(i) > 0) {
+                fitted[i] -= std::max(0.0, fitted[i] - least.value(i)) * (given / yielding);
+            }
+        }
+        yielding -= given;
     }
 
     // What the numbers still lack the descriptions give up.
-    const double missing = lackingWhole * (1 - wholePart);
+    double missing = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        if (widths[i] > 0 && whole.value(i))
+            missing += lack[i];
     if (missing > 0) {
         double fixed = 0;
         for (qsizetype i = 0; i < widths.size(); ++i)
@@ -110,11 +140,12 @@ QList<double> FittedWidths(const QList<double> &widths, const QList<double> &nee
 }
 
 QList<QPair<double, double>> ColumnSpans(const QList<double> &widths, double total, const QList<double> &needs,
-                                         const QList<bool> &whole, const QList<double> &most)
+                                         const QList<bool> &whole, const QList<double> &most,
+                                         const QList<double> &least)
 {
     QList<QPair<double, double>> spans;
     double x = 0;
-    for (double width : FittedWidths(widths, needs, total, whole, most)) {
+    for (double width : FittedWidths(widths, needs, total, whole, most, least)) {
         spans.append({x, width});
         x += width;
     }
@@ -132,13 +163,19 @@ double ListReport::HeldWidth(const ListColumn &column)
 {
     if (column.holds.isEmpty())
         return 0;
+    double widest = TitleWordWidth(column);
+    const TextStyle cell = TextStyle::Make(8, column.bold);
+    for (const QString &text : column.holds)
+        widest = std::max(widest, Band::TextWidth(column.format.apply(text), cell) + 2 * kCellPadding);
+    return widest;
+}
+
+double ListReport::TitleWordWidth(const ListColumn &column)
+{
     // Its title may take two lines: its longest word stays whole.
     double widest = 0;
     for (const QString &word : column.title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         widest = std::max(widest, Band::TextWidth(word, TextStyle::Make(8, true)));
-    const TextStyle cell = TextStyle::Make(8, column.bold);
-    for (const QString &text : column.holds)
-        widest = std::max(widest, Band::TextWidth(column.format.apply(text), cell));
     return widest + 2 * kCellPadding;
 }
 
@@ -148,13 +185,15 @@ QList<QPair<double, double>> ListReport::columnSpans() const
     QList<double> needs;
     QList<bool> whole;
     QList<double> most;
+    QList<double> least;
     for (const ListColumn &c : Columns) {
         widths << c.width;
         needs << NeededWidth(c);
         whole << c.format.whole;
         most << HeldWidth(c);
+        least << (c.holds.isEmpty() ? 0.0 : TitleWordWidth(c));
     }
-    return ColumnSpans(widths, Page.printableRect().width(), needs, whole, most);
+    return ColumnSpans(widths, Page.printableRect().width(), needs, whole, most, least);
 }
 
 ReportDocument ListReport::MOD_01(RowSource &rows) const

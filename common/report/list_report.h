@@ -45,7 +45,9 @@ struct ListColumn {
     int size = 0;
     // The texts the column can print, when they are few and known before
     // the rows are read (the movement folders' names): a description column
-    // far wider than the widest of them leaves the rest to its neighbours.
+    // far wider than the widest of them leaves the rest to its neighbours,
+    // and one too narrow for them gives way first to neighbours that lack
+    // room, down to its title's longest word.
     QStringList holds = {};
     // A description that ends in a number ("JOSE DA SILVA / 12345678901"):
     // what follows the last `wholeEndAfter` is never shortened, the text
@@ -69,17 +71,20 @@ constexpr double kGivingWayMinimum = 10;
 // give up (down to kGivingWayMinimum, in proportion to what they have
 // above it; shared ones down to 10 mm). A description column wider than a
 // `most` it is given (0: none) gives what it does not need to the other
-// descriptions that lack room. The columns of width 0 share what is left
-// (10 mm each at the least). `needs`, `whole` and `most` may be shorter
-// than `widths`.
+// descriptions that lack room. A description with a `most` and a `least`
+// (0: none) then gives way first: down to its least, to the numbers, then
+// to the other descriptions, while they still lack room. The columns of
+// width 0 share what is left (10 mm each at the least). `needs`, `whole`,
+// `most` and `least` may be shorter than `widths`.
 QList<double> FittedWidths(const QList<double> &widths, const QList<double> &needs, double total,
-                           const QList<bool> &whole = {}, const QList<double> &most = {});
+                           const QList<bool> &whole = {}, const QList<double> &most = {},
+                           const QList<double> &least = {});
 
 // Left edge and width in mm of columns of the given widths laid side by
 // side in `total` mm (FittedWidths).
 QList<QPair<double, double>> ColumnSpans(const QList<double> &widths, double total,
                                          const QList<double> &needs = {}, const QList<bool> &whole = {},
-                                         const QList<double> &most = {});
+                                         const QList<double> &most = {}, const QList<double> &least = {});
 
 class ListReport {
 public:
@@ -137,6 +142,9 @@ public:
     // Width in mm the widest of the column's `holds` and of its title's words
     // take (the title goes over two lines when it must); 0 without `holds`.
     static double HeldWidth(const ListColumn &column);
+    // Width in mm the longest word of the column's title takes: the least a
+    // column of `holds` gives way to, its title still readable.
+    static double TitleWordWidth(const ListColumn &column);
 
     static constexpr const char *CountCaption = "Quantidade de Registros Listados:";
 };

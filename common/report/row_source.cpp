@@ -41,6 +41,14 @@ bool QueryRowSource::hasField(const QString &field) const
     return indexOf(field) >= 0;
 }
 
+bool StoredRows::next()
+{
+    while (m_source.next())
+        if (!m_source.Gone())
+            return true;
+    return false;
+}
+
 TableRowSource::TableRowSource(const QStringList &fields, const QList<QVariantList> &rows) : m_rows(rows)
 {
     for (int i = 0; i < fields.size(); ++i)

@@ -17,6 +17,23 @@ public:
     virtual QVariant value(const QString &field) const = 0;
     // Whether the source holds a column of that name.
     virtual bool hasField(const QString &field) const = 0;
+    // Whether the current row was listed but is no longer stored (another
+    // station deleted it after its key was read): it holds its key alone.
+    virtual bool Gone() const { return false; }
+};
+
+// The rows of `source` still stored: a gone row is passed over, so a print
+// lays out and counts only rows it has values of, and its sums are theirs.
+// What a list hands its prints.
+class StoredRows : public RowSource {
+public:
+    explicit StoredRows(RowSource &source) : m_source(source) {}
+    bool next() override;
+    QVariant value(const QString &field) const override { return m_source.value(field); }
+    bool hasField(const QString &field) const override { return m_source.hasField(field); }
+
+private:
+    RowSource &m_source;
 };
 
 // An executed query, read from its current position on. Column names are

@@ -128,8 +128,10 @@ QByteArray TextReceiptBytes(const TextReceipt &r)
 FolderLetterhead ReadFolderLetterhead(const QString &folderId, const QSqlDatabase &db)
 {
     FolderLetterhead h;
-    QSqlQuery q = RunSql(QStringLiteral("Select PMV.*, CID.NOM as CIDNOM, CID.EST as CIDEST From PMV, CID Where "
-                                        "(PMV.ID_CID = CID.ID_CID) and (PMV.ID_PMV = ")
+    // A folder without a city still heads its receipts: the address line
+    // and the place-and-date line go without the city.
+    QSqlQuery q = RunSql(QStringLiteral("Select PMV.*, CID.NOM as CIDNOM, CID.EST as CIDEST From PMV Left Join CID "
+                                        "on (PMV.ID_CID = CID.ID_CID) Where (PMV.ID_PMV = ")
                              + SqlQuote(folderId) + QStringLiteral(")"),
                          db);
     if (!q.next())

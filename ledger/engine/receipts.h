@@ -71,7 +71,8 @@ QByteArray TextReceiptBytes(const TextReceipt &receipt);
 
 // The folder letterhead of the report receipts (member, company and posting
 // receipts): the folder's name, its document line, address line and contact
-// line. Empty texts when the folder or its city is missing.
+// line. Empty texts when the folder is missing; a folder without a city
+// has its letterhead without it.
 struct FolderLetterhead {
     QString name;        // QR_PMV
     QString documentLine;// QR_CNPJ1: "CNPJ  xx.xxx.xxx/xxxx-xx" or "CPF  xxx.xxx.xxx-xx"

@@ -167,6 +167,17 @@ QStringList cutColumns(QTableView *grid)
     return cut;
 }
 
+// `window` lies on `target`, and its `grid` shows every column without
+// scrolling sideways, none cut.
+void wholeListInView(QWidget *window, QScreen *target, QTableView *grid)
+{
+    QVERIFY(target->availableGeometry().contains(window->frameGeometry()));
+    QTRY_VERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 px of columns in %2 px").arg(grid->horizontalHeader()->length())
+                                .arg(grid->viewport()->width())));
+    QTRY_VERIFY2(cutColumns(grid).isEmpty(), qPrintable(cutColumns(grid).join(QLatin1Char('\n'))));
+}
+
 QStringList cutColumnsOf(QWidget *window)
 {
     QStringList cut;
@@ -325,6 +336,8 @@ private slots:
     void logWindowScrollsSidewaysOnlyToShowText();
     void rightsGridShowsWholeFormNames();
     void agendaShowsItsWholeListBesideTheCalendar();
+    void phoneBookShowsItsWholeListBesideThePicture_data();
+    void phoneBookShowsItsWholeListBesideThePicture();
     void dialogBoxesShowWhatTheyHold_data();
     void dialogBoxesShowWhatTheyHold();
     void saveAsPdfShowsWholeColumnTitles_data();
@@ -687,14 +700,35 @@ void TestFormFit::agendaShowsItsWholeListBesideTheCalendar()
     QCoreApplication::processEvents();
     Clock::Fix({});
     QCOMPARE(form->Cell(0, 1), QStringLiteral("000123"));
-    QTableView *grid = form->G_LISTA;
     // The code, the date and the hour a clerk books by are read whole, with no
     // scrolling sideways, on a notebook screen.
-    QVERIFY(target->availableGeometry().contains(form->frameGeometry()));
-    QTRY_VERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
-                 qPrintable(QStringLiteral("%1 px of columns in %2 px").arg(grid->horizontalHeader()->length())
-                                .arg(grid->viewport()->width())));
-    QTRY_VERIFY2(cutColumns(grid).isEmpty(), qPrintable(cutColumns(grid).join(QLatin1Char('\n'))));
+    wholeListInView(form, target, form->G_LISTA);
+}
+
+void TestFormFit::phoneBookShowsItsWholeListBesideThePicture_data()
+{
+    logWindowShowsItsWholeGrid_data();
+}
+
+void TestFormFit::phoneBookShowsItsWholeListBesideThePicture()
+{
+    QFETCH(QString, screen);
+    ScriptedMessages messages;
+    TestDatabase::Exec(QStringLiteral("Delete From TEL"));
+    TestDatabase::Exec(QStringLiteral("Insert Into TEL (ID_TEL, NOM, DAT_N, CEL, TEL, TIP, ID_USR) Values ('000001', "
+                                      "'MARIA APARECIDA DOS SANTOS OLIVEIRA', '1980-12-31', '31988887777', "
+                                      "'3133334444', '1', 'QJX')"));
+    QScreen *target = screenNamed(screen);
+    MaintenanceForm *form = openRegister(QStringLiteral("TFTEL_P"), target);
+    QVERIFY(form);
+    m_form = form;
+    QVERIFY(settledAfterShowing(form));
+    form->B_PESQClick();
+    QCoreApplication::processEvents();
+    QCOMPARE(form->Cell(3, 1), QStringLiteral("(31)3333-4444"));
+    // Its window once kept the design's width whatever the font: one row
+    // scrolled sideways, the phone cut, the birth date and the kind out of view.
+    wholeListInView(form, target, form->G_LISTA);
 }
 
 void TestFormFit::dialogBoxesShowWhatTheyHold_data()

@@ -367,7 +367,7 @@ void TestMaintenanceListPages::otherStationWritesBetweenPageReads_data()
 // inserts and changes rows between the page reads: the grid shows the set the
 // search counted, each row once and in its place, a deleted row as gone, a
 // changed row as stored, and the count and sums of the set; the printed list
-// is that set; a new search takes the other station's rows in.
+// is that set's rows still stored; a new search takes the other station's rows in.
 void TestMaintenanceListPages::otherStationWritesBetweenPageReads()
 {
     QFETCH(int, column);
@@ -442,19 +442,28 @@ void TestMaintenanceListPages::otherStationWritesBetweenPageReads()
     QCOMPARE(form->totals.values, summed.values);
     QCOMPARE(form->totals.balances, summed.balances);
 
-    // The printed list: the set, row for row, its count the set's.
+    // The printed list: the set, row for row, but for the rows deleted since
+    // the search (once printed as their codes alone, and counted), its count
+    // the lines printed.
     QStringList printedKeys;
     bool counted = false;
+    // The print reads every row as now stored: the first page's deleted rows
+    // too, which the grid still shows as it read them.
+    const QStringList deleted = set.mid(0, 40) + gone;
+    QStringList stored;
+    for (const QString &key : set)
+        if (!deleted.contains(key))
+            stored << key;
     ReportPreview::SetInterceptor([&](const ReportDocument &doc) {
         for (const PageText &t : doc.texts())
             if (t.text.size() == 6 && t.text.at(0).isDigit())
                 printedKeys << t.text;
         counted = !doc.find(QString::fromUtf8(ListReport::CountCaption)).isEmpty()
-                  && !doc.find(QStringLiteral("1200")).isEmpty();
+                  && !doc.find(QString::number(stored.size())).isEmpty();
     });
     Click(form.get(), QStringLiteral("B_IMPRIMIR"));
     QVERIFY(counted);
-    QCOMPARE(printedKeys, set);
+    QCOMPARE(printedKeys, stored);
 
     // Searching again takes in what the other station wrote.
     search(*form, column, text);

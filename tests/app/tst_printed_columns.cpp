@@ -187,6 +187,26 @@ const QMap<QString, PrintedList> &lists()
           },
           {kAmount, kNegative, kDate},
           {QStringLiteral(" / ") + kCnpj}}},
+        {QStringLiteral("Contas à Pagar, long folder"),
+         {[] {
+              QVariantMap row = FinanceRow();
+              row[QStringLiteral("NOM")] = QStringLiteral("SINDICATO DOS TRABALHADORES METALURGICOS DO VALE");
+              TableRowSource rows = OneRow(row);
+              return TFFIN_I1(FinanceReportTexts::For(FinanceReport::Payables), Decoration("Contas à Pagar"),
+                              Amount::fromCents(9999999999), {row.value(QStringLiteral("NOM")).toString()})
+                  .MOD_01(rows);
+          },
+          {kDocument, kAmount, kNegative, kDate, QStringLiteral("Pasta de Movimentação")}}},
+        {QStringLiteral("Listagem de Guias GRCSU"),
+         {[] {
+              TFBOL_GRCSU_I form;
+              form.SUBTIT1 = QStringLiteral("\"Código\"");
+              QVariantMap row = BillingRow(QStringLiteral("EMPNOM"));
+              row[QStringLiteral("EMPNOM")] = Full("METALURGICA", 60);
+              TableRowSource rows = OneRow(row);
+              return form.MOD_01(rows);
+          },
+          {QStringLiteral("Empresa"), kAmount, kNegative, kDate}}},
         {QStringLiteral("Boletim Bancário"),
          {[] {
               TableRowSource rows = OneRow(StatementRow());
@@ -205,6 +225,14 @@ const QMap<QString, PrintedList> &lists()
               return TFFIN_I7(Decoration("Fluxo de Caixa")).MOD_02(rows);
           },
           {kAmount, kNegative, kDate}}},
+        {QStringLiteral("Fluxo de Caixa, sintético, liquidado"),
+         {[] {
+              TableRowSource rows = OneRow(CashFlowRow());
+              TFFIN_I7 layout(Decoration("Fluxo de Caixa"));
+              layout.HIS_DET = QStringLiteral("Baixa");
+              return layout.MOD_02(rows);
+          },
+          {QStringLiteral("Baixa"), kAmount, kNegative, kDate}}},
         {QStringLiteral("Fechamento Diário"),
          {[] {
               TableRowSource rows = OneRow({{"DAT_B", QDate(2026, 12, 31)}, {"TIP", "C"}, {"NOM", Full("JOSE", 60)},
@@ -304,37 +332,58 @@ void TestPrintedColumns::textsKeepToTheirColumns()
 void TestPrintedColumns::clientsThatBeginAlikeReadApart_data()
 {
     QTest::addColumn<int>("report");
-    QTest::newRow("Contas à Receber") << int(FinanceReport::Receivables);
-    QTest::newRow("Contas à Pagar") << int(FinanceReport::Payables);
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("clients");
+    // Alike for their first 17 characters, in folders of short names: the
+    // client column once kept 13 ("COOPERATIVA D…").
+    const QStringList short17 = {"COOPERATIVA DOS MEDICOS DO VALE DO ACO", "COOPERATIVA DOS MOTORISTAS DO VALE DO ACO"};
+    // Alike for 18, beside a folder of a long name: the folder kept its
+    // width ("SINDICATO DOS TRABAL…") and the clients their 13 characters.
+    const QStringList long18 = {"COOPERATIVA DE TRABALHO MEDICO DO VALE DO ACO LTDA",
+                                "COOPERATIVA DE TRANSPORTES ESCOLARES DO VALE DO ACO LTDA"};
+    const QString longFolder = QStringLiteral("SINDICATO DOS TRABALHADORES METALURGICOS DO VALE");
+    for (const FinanceReport r : {FinanceReport::Receivables, FinanceReport::Payables}) {
+        const QString name = r == FinanceReport::Receivables ? QStringLiteral("Contas à Receber")
+                                                             : QStringLiteral("Contas à Pagar");
+        QTest::newRow(qPrintable(name + QStringLiteral(", short folders"))) << int(r) << "PASTA SEDE" << short17;
+        QTest::newRow(qPrintable(name + QStringLiteral(", long folder"))) << int(r) << longFolder << long18;
+    }
 }
 
 void TestPrintedColumns::clientsThatBeginAlikeReadApart()
 {
     QFETCH(int, report);
-    // Two clients alike for their first 17 characters, in folders of short
-    // names: the client column once kept 13 ("COOPERATIVA D…").
-    const QString alike = QStringLiteral("COOPERATIVA DOS M");
+    QFETCH(QString, folder);
+    QFETCH(QStringList, clients);
     QList<QVariantList> table;
     QStringList fields;
-    for (const QString &client : {alike + QStringLiteral("EDICOS DO VALE DO ACO"), alike + QStringLiteral("OTORISTAS DO VALE DO ACO")}) {
+    for (const QString &client : clients) {
         QVariantMap row = FinanceRow();
-        row[QStringLiteral("NOM")] = QStringLiteral("PASTA SEDE");
+        row[QStringLiteral("NOM")] = folder;
         row[QStringLiteral("CADGERNOM")] = client;
         fields = row.keys();
         table << row.values();
     }
     TableRowSource rows(fields, table);
     const TFFIN_I1 layout(FinanceReportTexts::For(FinanceReport(report)), Decoration("Contas"),
-                          Amount::fromCents(100), {QStringLiteral("PASTA SEDE"), QStringLiteral("SUBSEDE")});
+                          Amount::fromCents(100), {folder, QStringLiteral("SUBSEDE")});
     const ReportDocument doc = layout.MOD_01(rows);
-    QStringList clients;
-    for (const PageText &t : doc.texts())
+    QStringList printed;
+    QStringList folders;
+    for (const PageText &t : doc.texts()) {
         if (t.text.startsWith(QStringLiteral("COOPERATIVA")))
-            clients << t.text;
-    QCOMPARE(clients.size(), 2);
-    QVERIFY2(clients[0].section(QChar(0x2026), 0, 0) != clients[1].section(QChar(0x2026), 0, 0),
-             qPrintable(clients.join(QStringLiteral(" | "))));
-    QCOMPARE(doc.find(QStringLiteral("PASTA SEDE")).size(), 2);
+            printed << t.text;
+        if (t.text == folder || (t.text.endsWith(QChar(0x2026)) && folder.startsWith(t.text.chopped(1))))
+            folders << t.text;
+    }
+    QCOMPARE(printed.size(), 2);
+    QVERIFY2(printed[0].section(QChar(0x2026), 0, 0) != printed[1].section(QChar(0x2026), 0, 0),
+             qPrintable(printed.join(QStringLiteral(" | "))));
+    // The folder still prints on each line: a short name whole, a long one's start.
+    QCOMPARE(folders.size(), 2);
+    QVERIFY2(folders[0].size() > 8, qPrintable(folders[0]));
+    if (folder.size() <= 10)
+        QCOMPARE(folders[0], folder);
     // The folder's title stays whole, over two lines if it must.
     QCOMPARE(doc.find(QStringLiteral("Pasta de Movimentação")).size(), 1);
 }

@@ -121,6 +121,7 @@ private slots:
     void listChoiceUnderAutomaticSearch_data();
     void listChoiceUnderAutomaticSearch();
     void print();
+    void printLeavesOutSlipsDeletedSinceTheSearch();
     void keyTakenByAnotherStationAtTheSameMoment();
     void serverGoneAfterTheSaveToldOnce_data();
     void serverGoneAfterTheSaveToldOnce();
@@ -634,9 +635,45 @@ void TestMemberSlipForm::print()
     form->B_IMPRIMIRClick();
     ReportPreview::SetInterceptor({});
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(form->PrintSubtitle(), QStringLiteral("Período de 01/03/2010 até 31/03/2010  -  \"Código\""));
     QVERIFY(TestDatabase::Rows(QStringLiteral("Select ID_SEG_FAC, HIS From SEG_HIS"))
                 .contains(QStringLiteral("3|FBOL_ASS - Imprimido Dados")));
+
+    // Searched without "Utilizar Período": the slips of every due date, and
+    // a print headed by no period (it was filed as the month in the boxes).
+    QCOMPARE(shown[0].find(QStringLiteral("\"Código\"")).size(), 1);
+    for (const PageText &t : shown[0].texts())
+        QVERIFY2(!t.text.contains(QStringLiteral("Período")), qPrintable(t.text));
+    // The period ticked after the search is not the list's.
+    form->CB_PER->setChecked(true);
+    QCOMPARE(form->PrintSubtitle(), QStringLiteral("\"Código\""));
+    Search(form.get(), 0, QString());
+    QCOMPARE(form->PrintSubtitle(), QStringLiteral("Período de 01/03/2010 até 31/03/2010  -  \"Código\""));
+    QCOMPARE(Print(form.get()).find(form->PrintSubtitle()).size(), 1);
+}
+
+void TestMemberSlipForm::printLeavesOutSlipsDeletedSinceTheSearch()
+{
+    InsertSlip("000001", "00001", "2010-03-20", "100", "0", "100");
+    InsertSlip("000002", "00002", "2010-03-10", "50", "0", "50");
+    InsertSlip("000003", "00001", "2010-03-01", "30", "10", "20");
+    auto form = OpenAll();
+    QCOMPARE(GridRows(form.get()).size(), 3);
+    // Another station deletes a listed slip before the print reads it.
+    TestDatabase::Exec(QStringLiteral("Delete From COB_CB Where ID_COB_CB = '000002'"));
+    const ReportDocument doc = Print(form.get());
+    QVERIFY(doc.find(QStringLiteral("000002")).isEmpty());
+    QCOMPARE(doc.find(QStringLiteral("000001")).size(), 1);
+    QCOMPARE(doc.find(QStringLiteral("000003")).size(), 1);
+    // Counted as printed; the totals the sums of the printed lines.
+    QStringList summary;
+    const QList<PageText> count = doc.find(QStringLiteral("Quantidade de Registros Listados:"));
+    QCOMPARE(count.size(), 1);
+    for (const PageText &t : doc.textsOnPage(count[0].page))
+        if (qAbs(t.rect.top() - count[0].rect.top()) < 0.01)
+            summary << t.text;
+    QCOMPARE(summary, (QStringList{"Quantidade de Registros Listados:", "2", "Totais", "130,00", "120,00"}));
+    // The list beside it says the same.
+    QCOMPARE(form->LabelREC->text(), QStringLiteral("120,00"));
 }
 
 void TestMemberSlipForm::keyTakenByAnotherStationAtTheSameMoment()

@@ -494,7 +494,10 @@ void TestCompanyBillingForm::listReport()
         texts << line.join(QLatin1Char('|'));
     const QString all = texts.join(QLatin1Char('\n'));
     QVERIFY2(all.contains(title), qPrintable(all));
-    QVERIFY2(all.contains(QStringLiteral("Período de 01/03/2010 até 31/03/2010  -  \"Código\"")), qPrintable(all));
+    // Searched without its period: headed by none, and the payer column by the company.
+    QVERIFY2(!all.contains(QStringLiteral("Período")), qPrintable(all));
+    QVERIFY2(all.contains(QStringLiteral("\"Código\"")), qPrintable(all));
+    QVERIFY2(all.contains(QStringLiteral("Código|Empresa|Plano de Contas")), qPrintable(all));
     QVERIFY2(all.contains(QStringLiteral("ACME LTDA")), qPrintable(all));
     QVERIFY2(all.contains(QStringLiteral("150,10")) && all.contains(QStringLiteral("150,05")), qPrintable(all));
     QVERIFY(TestDatabase::Rows(QStringLiteral("Select ID_SEG_FAC, HIS From SEG_HIS")).contains(logText));

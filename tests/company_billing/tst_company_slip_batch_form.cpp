@@ -138,7 +138,11 @@ void TestCompanySlipBatchForm::initTestCase()
                        "('006', 'SITCS', '1', '0', '001', '12345678901', '', '1049', '', '9', '1', '4', 0, '', '12', "
                        "'45', '3', 2.00, 1.00, '', ''), "
                        "('009', 'SITCS INATIVO', '1', '1', '001', '12345678901', '', '1049', '', '9', '1', '4', 0, "
+                       "'', '12', '45', '3', 2.00, 1.00, '', ''), "
+                       "('010', 'SITCS INCOMPLETO', '1', '0', '002', '1234', '', '1049', '', '9', '1', '4', 0, "
                        "'', '12', '45', '3', 2.00, 1.00, '', '')"));
+    // A folder without an activity: its guides have no CNAE.
+    Exec(QStringLiteral("Insert Into PMV (ID_PMV, NOM) Values ('002', 'SUBSEDE')"));
     Exec(QStringLiteral("Insert Into TIP_DOC (ID_TIP_DOC, DES) Values ('001', 'BOLETO')"));
     Exec(QStringLiteral("Insert Into PLC (ID_PLC, DES, RES, CNT, REF) Values ('00001', 'CONTRIBUICAO', 'R', "
                         "'01010000001', '')"));
@@ -514,6 +518,11 @@ void TestCompanySlipBatchForm::refusalsWriteNothing_data()
     QTest::newRow("inactive slip type") << false << "4" << D("31/01/2011") << kSlipTypeInactiveMessage;
     QTest::newRow("inactive guide type") << true << "9" << D("31/01/2011") << kSlipTypeInactiveMessage;
     QTest::newRow("due before the bar code") << false << "3" << D("02/07/2000") << kSlipDueDateTooEarlyMessage;
+    // The clerk is told what to fill in on the billing type and the folder.
+    QTest::newRow("incomplete guide type")
+        << true << "10" << D("31/01/2011")
+        << kSlipTypeIncompleteMessage
+               + "\nFalta informar: Código e Dígito do Cedente, CNAE da Atividade da Pasta de Movimentação.";
 }
 
 void TestCompanySlipBatchForm::refusalsWriteNothing()

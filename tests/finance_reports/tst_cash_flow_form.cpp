@@ -303,20 +303,27 @@ void TestCashFlowForm::sheetReadBack()
 void TestCashFlowForm::sheetDayColumnHeadedAsPrinted_data()
 {
     QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("box"); // the grouping ticked; none: analytic
     QTest::addColumn<QString>("day");
     QTest::addColumn<QString>("date");
-    QTest::newRow("open: due day") << 0 << "Vencimento" << "05/05/2025";
-    QTest::newRow("settled: settlement day") << 1 << "Baixa" << "06/05/2025";
+    QTest::newRow("open: due day") << 0 << "" << "Vencimento" << "05/05/2025";
+    QTest::newRow("settled: settlement day") << 1 << "" << "Baixa" << "06/05/2025";
+    QTest::newRow("synthetic open: due day") << 0 << "CB_PMV" << "Vencimento" << "05/05/2025";
+    QTest::newRow("synthetic settled: settlement day") << 1 << "CB_PMV" << "Baixa" << "06/05/2025";
 }
 
-// The analytic sheet heads its day column as the print does.
+// The sheet heads its day column as the print does, and both head a settled
+// flow's "Baixa", analytic or synthetic.
 void TestCashFlowForm::sheetDayColumnHeadedAsPrinted()
 {
     QFETCH(int, mode);
+    QFETCH(QString, box);
     QFETCH(QString, day);
     QFETCH(QString, date);
     auto form = openForm();
     form->RG_TIP->Button(mode)->click();
+    if (!box.isEmpty())
+        form->findChild<QCheckBox *>(box)->click();
     form->B_IMPRIMIR->click();
     QVERIFY(m_shown);
     QCOMPARE(m_shown->find(day).size(), 1);
@@ -331,9 +338,10 @@ void TestCashFlowForm::sheetDayColumnHeadedAsPrinted()
     const QStringList files = QDir(dir.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
     QCOMPARE(files.size(), 1);
     const QMap<QString, Cell> cells = readCells(dir.filePath(files[0]));
-    QCOMPARE(cells.value("D2").value, day);
+    const QString column = box.isEmpty() ? QStringLiteral("D") : QStringLiteral("B");
+    QCOMPARE(cells.value(column + QStringLiteral("2")).value, day);
     // The detail's day under it is that day.
-    QCOMPARE(cells.value("D5").value, SheetDateValue(date));
+    QCOMPARE(cells.value(column + QStringLiteral("5")).value, SheetDateValue(date));
 }
 
 void TestCashFlowForm::refusedPeriodRunsNothing()

@@ -1,6 +1,7 @@
 // The maintenance forms' list report: its page frame on every page, one line
 // per row with the form's formats, the count in the summary, the empty
 // listing, and the rows read straight from a query.
+#include "common/report/list_pages.h"
 #include "common/report/list_report.h"
 #include "common/report/page_frame.h"
 #include "common/report/report_band.h"
@@ -83,6 +84,7 @@ private slots:
     void previewReceivesTheLaidOutReport();
     void rowsFromAQuery();
     void amountColumnsTotalledInTheSummary();
+    void goneRowsAreNeitherPrintedNorCounted();
 };
 
 void tst_ListReport::init()
@@ -271,23 +273,32 @@ void tst_ListReport::numbersTakeTheirRoomFromDescriptions_data()
     QTest::addColumn<Widths>("most");
     QTest::addColumn<double>("total");
     QTest::addColumn<Widths>("fitted");
+    QTest::addColumn<Widths>("least");
     QTest::newRow("the number is served first out of the page's room")
         << Widths{20, 20, 40} << Widths{30, 40, 0} << Flags{true, false, false} << Widths{} << 90.0
-        << Widths{30, 20, 40};
+        << Widths{30, 20, 40} << Widths{};
     QTest::newRow("the descriptions give up what the page lacks, by what they have above 10 mm")
         << Widths{20, 30, 50} << Widths{40, 0, 0} << Flags{true, false, false} << Widths{} << 100.0
-        << Widths{40, 30 - 20.0 / 3, 50 - 40.0 / 3};
+        << Widths{40, 30 - 20.0 / 3, 50 - 40.0 / 3} << Widths{};
     QTest::newRow("a shared description gives down to 10 mm")
-        << Widths{20, 0} << Widths{60, 0} << Flags{true, false} << Widths{} << 60.0 << Widths{50, 10};
+        << Widths{20, 0} << Widths{60, 0} << Flags{true, false} << Widths{} << 60.0 << Widths{50, 10} << Widths{};
     QTest::newRow("descriptions at their least: the number gets what there is")
-        << Widths{20, 12} << Widths{60, 0} << Flags{true, false} << Widths{} << 32.0 << Widths{22, 10};
+        << Widths{20, 12} << Widths{60, 0} << Flags{true, false} << Widths{} << 32.0 << Widths{22, 10} << Widths{};
     QTest::newRow("a description far wider than its texts leaves the rest to the name beside it")
-        << Widths{40, 20, 30} << Widths{0, 50, 0} << Flags{} << Widths{15, 0, 0} << 90.0 << Widths{15, 45, 30};
+        << Widths{40, 20, 30} << Widths{0, 50, 0} << Flags{} << Widths{15, 0, 0} << 90.0 << Widths{15, 45, 30} << Widths{};
     QTest::newRow("what no name beside it lacks goes to the numbers")
         << Widths{40, 20, 30} << Widths{0, 24, 35} << Flags{false, false, true} << Widths{15, 0, 0} << 90.0
-        << Widths{15, 24, 35};
+        << Widths{15, 24, 35} << Widths{};
     QTest::newRow("a description as wide as its texts keeps its width")
-        << Widths{40, 20, 30} << Widths{0, 50, 0} << Flags{} << Widths{45, 0, 0} << 90.0 << Widths{40, 20, 30};
+        << Widths{40, 20, 30} << Widths{0, 50, 0} << Flags{} << Widths{45, 0, 0} << 90.0 << Widths{40, 20, 30} << Widths{};
+    // A folder's long name kept its width while the client beside it was cut
+    // where two clients still read alike.
+    QTest::newRow("a description narrower than its texts gives way first, down to its least")
+        << Widths{40, 20, 30} << Widths{0, 50, 0} << Flags{} << Widths{60, 0, 0} << 90.0 << Widths{25, 35, 30}
+        << Widths{25, 0, 0};
+    QTest::newRow("it gives way to the numbers before the names")
+        << Widths{40, 20, 20, 30} << Widths{0, 50, 30, 0} << Flags{false, false, true, false} << Widths{60, 0, 0, 0}
+        << 110.0 << Widths{25, 25, 30, 30} << Widths{25, 0, 0, 0};
 }
 
 void tst_ListReport::numbersTakeTheirRoomFromDescriptions()
@@ -298,7 +309,8 @@ void tst_ListReport::numbersTakeTheirRoomFromDescriptions()
     QFETCH(QList<double>, most);
     QFETCH(double, total);
     QFETCH(QList<double>, fitted);
-    const QList<double> got = FittedWidths(widths, needs, total, whole, most);
+    QFETCH(QList<double>, least);
+    const QList<double> got = FittedWidths(widths, needs, total, whole, most, least);
     QCOMPARE(got.size(), fitted.size());
     double sum = 0;
     for (qsizetype i = 0; i < got.size(); ++i) {
@@ -609,6 +621,40 @@ void tst_ListReport::amountColumnsTotalledInTheSummary()
     TableRowSource none({QStringLiteral("VLR"), QStringLiteral("SLD")}, {});
     const ReportDocument empty = report.MOD_01(none);
     QCOMPARE(empty.find(QStringLiteral("0,00")).size(), 2);
+}
+
+void tst_ListReport::goneRowsAreNeitherPrintedNorCounted()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server (run through scripts/test.sh)");
+    QVERIFY(TestDatabase::CreateAndOpen());
+    TestDatabase::Exec(QStringLiteral("Create Table T_CID (ID_CID Char(5) Not Null Primary Key, NOM Varchar(40), "
+                                      "VLR Decimal(12,2), DAT Date)"));
+    TestDatabase::Exec(QStringLiteral("Insert Into T_CID Values ('00001', 'ARAXA', 10.10, Null), "
+                                      "('00002', 'BETIM', 200.00, Null), ('00003', 'CONTAGEM', 3.05, Null), "
+                                      "('00004', 'DIVINOPOLIS', 0.40, Null)"));
+    const QString statement = QStringLiteral("Select * From T_CID Order By NOM");
+    const QString tiebreak = QStringLiteral("T_CID.ID_CID");
+    const QStringList keys = ReadListKeys(statement, tiebreak);
+    QCOMPARE(keys.size(), 4);
+    // Another station deletes two listed rows, one of them the last, before
+    // the print reads them.
+    TestDatabase::Exec(QStringLiteral("Delete From T_CID Where ID_CID In ('00002', '00004')"));
+
+    ListReport report = cityReport();
+    report.TotalFields = {QStringLiteral("VLR")};
+    KeyedRowSource keyed(statement, tiebreak, keys);
+    StoredRows rows(keyed);
+    const ReportDocument doc = report.MOD_01(rows);
+
+    // Once each gone row printed as its code on a line of its own, counted.
+    QVERIFY(doc.find(QStringLiteral("00002")).isEmpty());
+    QVERIFY(doc.find(QStringLiteral("00004")).isEmpty());
+    QCOMPARE(besides(doc, QStringLiteral("00001")), QStringLiteral("ARAXA"));
+    QCOMPARE(besides(doc, QStringLiteral("00003")), QStringLiteral("CONTAGEM"));
+    QCOMPARE(besides(doc, kCount), QStringLiteral("2"));
+    QCOMPARE(doc.find(QStringLiteral("13,15")).size(), 1);
+    TestDatabase::Exec(QStringLiteral("Drop Table T_CID"));
 }
 
 QTEST_MAIN(tst_ListReport)

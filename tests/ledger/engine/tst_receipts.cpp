@@ -1,5 +1,6 @@
 // The 40-column text receipt byte by byte, and the union's data it prints.
 #include "ledger/engine/receipts.h"
+#include "common/sql.h"
 #include "common/win1252.h"
 #include "support/test_database.h"
 
@@ -33,6 +34,8 @@ private slots:
     void nameLine();
     void wholeFileBytes();
     void unionReadFromTheParameters();
+    void folderLetterhead_data();
+    void folderLetterhead();
 };
 
 void TestReceipts::centring_data()
@@ -124,6 +127,41 @@ void TestReceipts::unionReadFromTheParameters()
     QCOMPARE(u.name, QStringLiteral("SINDICATO"));
     QCOMPARE(u.shortName, QStringLiteral("SIND"));
     QCOMPARE(u.cnpj, QStringLiteral("12345678000195"));
+}
+
+void TestReceipts::folderLetterhead_data()
+{
+    QTest::addColumn<QString>("city");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("cityName");
+    QTest::newRow("with its city") << "00001" << "RUA A, 10, CENTRO  -  CEP: 12345-678  -  BELO HORIZONTE / MG"
+                                   << "BELO HORIZONTE";
+    // Once read only with a city: the receipt printed an empty band and no date.
+    QTest::newRow("without a city") << "" << "RUA A, 10, CENTRO  -  CEP: 12345-678" << "";
+    QTest::newRow("city no longer stored") << "00009" << "RUA A, 10, CENTRO  -  CEP: 12345-678" << "";
+}
+
+void TestReceipts::folderLetterhead()
+{
+    QFETCH(QString, city);
+    if (!TestDatabase::Available())
+        QSKIP("no test database server");
+    static const bool opened = TestDatabase::CreateAndOpen();
+    QVERIFY(opened);
+    TestDatabase::Exec(QStringLiteral("Delete From PMV"));
+    TestDatabase::Exec(QStringLiteral("Delete From CID"));
+    TestDatabase::Exec(QStringLiteral("Insert Into CID (ID_CID, NOM, EST) Values ('00001', 'BELO HORIZONTE', 'MG')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into PMV (ID_PMV, TIP, NOM, CNPJ, LGR, NUM, BAI, CEP, TEL, EMAIL, ID_CID) "
+                                      "Values ('002', 'Jurídica', 'SINDICATO SUBSEDE', '12345678000195', 'RUA A', '10', "
+                                      "'CENTRO', '12345678', '3133334444', 'sub@sind.org', %1)")
+                           .arg(SqlQuote(city)));
+    const FolderLetterhead h = ReadFolderLetterhead(QStringLiteral("002"));
+    QCOMPARE(h.name, QStringLiteral("SINDICATO SUBSEDE"));
+    QCOMPARE(h.documentLine, QStringLiteral("CNPJ  12.345.678/0001-95"));
+    QTEST(h.addressLine, "address");
+    QCOMPARE(h.contactLine, QStringLiteral("TELEFONES: (31)3333-4444  -  E-MAIL: sub@sind.org"));
+    QTEST(h.cityName, "cityName");
+    QCOMPARE(ReadFolderLetterhead(QStringLiteral("009")).name, QString());
 }
 
 QTEST_GUILESS_MAIN(TestReceipts)
