@@ -106,7 +106,7 @@ bool DialogBrowser::EditPESQKeyDown(QKeyEvent *event)
 {
     // Enter in the search box alters the row, there being no edit page to move to.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !InPickerMode()) {
-        B_ALTERARClick();
+        AlterListedRow();
         return true;
     }
     return MaintenanceForm::EditPESQKeyDown(event);

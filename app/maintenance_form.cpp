@@ -463,12 +463,15 @@ bool MaintenanceForm::InEditMode() const
 bool MaintenanceForm::Guarded(const std::function<void()> &work)
 {
     bool full = false;
+    bool gone = false;
     bool followUpFailed = false;
     const bool ran = RunShowingErrors([&] {
         try {
             work();
         } catch (const KeyRangeFull &) {
             full = true;
+        } catch (const RowGone &) {
+            gone = true;
         } catch (const DbError &e) {
             // After a save that landed: told once, as no failure of the save.
             if (!ToldAfterSave(e))
@@ -478,18 +481,56 @@ bool MaintenanceForm::Guarded(const std::function<void()> &work)
     });
     if (full)
         ShowWarning(RegisterFullMessage(DES));
-    return ran && !full && !followUpFailed;
+    if (gone)
+        TellRowGone();
+    return ran && !full && !gone && !followUpFailed;
 }
 
 bool MaintenanceForm::ListedRowGoneRefused()
 {
-    bool gone = false;
+    bool known = false;
+    bool stored = true;
     // Telling a gone row may read its page; a failure to read it was shown.
-    if (!Guarded([&] { gone = m_model->IsGone(Row()); }))
+    // A list read whole, or one whose page was read before the deletion,
+    // still shows the row: only the record read by its key tells.
+    if (!Guarded([&] {
+            known = m_model->IsGone(Row());
+            const QString key = CurrentKey();
+            stored = known || key.isEmpty() || RecordStored(key);
+        }))
         return true;
-    if (gone)
+    if (known)
         ShowWarning(kDeletedByAnotherStation);
-    return gone;
+    else if (!stored)
+        TellRowGone();
+    return known || !stored;
+}
+
+void MaintenanceForm::TellRowGone()
+{
+    ShowWarning(kDeletedByAnotherStation);
+    PairExitsHeld hold(this);
+    if (InEditMode())
+        AtivarButoes();
+    PC_CAD->setCurrentWidget(TS_LIS);
+    // The page shows the row as now stored (nothing), not what was typed
+    // for a record that no longer exists.
+    Guarded([this] {
+        RereadListedRows(false);
+        LoadRow(CurrentKey());
+    });
+}
+
+QString MaintenanceForm::RowCondition(const QString &key) const
+{
+    return m_d.keyColumn + QStringLiteral(" = ") + SqlQuote(key);
+}
+
+bool MaintenanceForm::RecordStored(const QString &key)
+{
+    if (m_d.table.isEmpty() || m_d.keyColumn.isEmpty())
+        return true;
+    return RunSql(QStringLiteral("Select 1 From ") + m_d.table + QStringLiteral(" Where ") + RowCondition(key)).next();
 }
 
 void MaintenanceForm::AlterListedRow()

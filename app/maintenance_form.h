@@ -661,12 +661,21 @@ public slots:
     void RefreshList();
 
 public:
-    // Whether the list's current row is one another station deleted since
-    // the search (shown as gone); the clerk is told so
-    // (kDeletedByAnotherStation). A command on the listed row (Alterar,
-    // Excluir, Baixar) asks first and goes no further then: there is nothing
-    // left to alter, delete or settle.
+    // Whether the list's current row is one another station deleted: shown
+    // as gone, or (a list read whole, or not read since) its record no
+    // longer stored under its key (RecordStored). The clerk is told so
+    // (kDeletedByAnotherStation) and a list that did not know it reads its
+    // rows again (TellRowGone). A command on the listed row (Alterar,
+    // Excluir, Baixar, an authorised one) asks first, before it opens a page
+    // or asks a question, and goes no further then: there is nothing left to
+    // alter, delete or settle.
     bool ListedRowGoneRefused();
+    // A command or a write found that another station deleted the record on
+    // the page or the list (RowGone): the clerk is told so, an edit state
+    // ends (there is no row left to save it onto), and the list reads its
+    // rows again, so that it shows the row gone and the next command on it
+    // is refused as well. Guarded does this for a RowGone that reaches it.
+    void TellRowGone();
     // Alterar and Excluir as the clerk gives them (button, shortcut, double
     // click): ListedRowGoneRefused, then the form's handler.
     void AlterListedRow();
@@ -757,6 +766,7 @@ protected:
             Failed,       // `message`: the server's error; nothing written
             Unconfirmed,  // `message`: the commit's answer was lost; `key` is looked up
             DuplicateAppeared, // another station saved the same values meanwhile; nothing written
+            Gone,         // another station deleted the row (RowGone); nothing written
         };
         Kind kind = Kind::Written;
         QString key; // the row written (or whose landing could not be told)
@@ -765,22 +775,23 @@ protected:
         std::optional<SaveUnconfirmed> unconfirmed;
     };
     // What a save came to: `save` runs its unit of work and fills in the
-    // outcome's key; a full register, a duplicate saved meanwhile or a
-    // commit's answer lost are told in the outcome, any other failure
-    // propagates.
+    // outcome's key; a full register, a duplicate saved meanwhile, a row
+    // another station deleted or a commit's answer lost are told in the
+    // outcome, any other failure propagates.
     SaveOutcome RunSave(const std::function<void(SaveOutcome &)> &save);
     // The insertion's unit of work: NewKey, the log row, InsertStatement and
     // SaveChildRows, retried whole when another station took the key.
     virtual SaveOutcome WriteInsertion();
-    // The alteration's unit of work: the log row, UpdateStatement and
-    // SaveChildRows. A form whose alteration rests on amounts other stations
+    // The alteration's unit of work: the row locked (LockRow: a row another
+    // station deleted is Gone, never a save), the log row, UpdateStatement
+    // and SaveChildRows. A form whose alteration rests on amounts other stations
     // move (settlements) has its engine read the stored row under a lock and
     // refuse when the row changed since it was loaded.
     virtual SaveOutcome WriteAlteration(const QString &key);
-    // The deletion's unit of work, after the question: the row locked, its
-    // guards asked again under locks, the log row (WriteDeletionLog) and
-    // DeletionStatements. False when a reference appeared meanwhile: nothing
-    // is written then.
+    // The deletion's unit of work, after the question: the row locked (a row
+    // another station deleted throws RowGone), its guards asked again under
+    // locks, the log row (WriteDeletionLog) and DeletionStatements. False
+    // when a reference appeared meanwhile: nothing is written then.
     virtual bool WriteDeletion(const QString &key);
     // The deletion's log row (the description's text), for WriteDeletion.
     void WriteDeletionLog(const QString &user, const QString &recordId);
@@ -804,8 +815,16 @@ protected:
     // row still references `key`. Run before the question, and again with
     // `lockingRead` inside the deletion's unit of work.
     bool DeletionGuardsPass(const QString &key, bool lockingRead);
-    // Inside a unit of work: row `key` of the register locked until it ends.
+    // Inside a unit of work: row `key` of the register locked until it ends;
+    // RowGone when no such row is stored.
     void LockRow(const QString &key);
+    // The condition that finds row `key` of the register's table
+    // ("ID_CID = '00001'"); a register whose key is listed otherwise than it
+    // is stored (a date) spells it as stored.
+    virtual QString RowCondition(const QString &key) const;
+    // Whether row `key` is stored now (a plain read by the key); true for a
+    // register without a table of its own.
+    bool RecordStored(const QString &key);
     // Record id of the deletion's log row: the row on the edit page.
     virtual QString DeleteRecordId() const;
     // Excluir was allowed for row `key`, before its guards and question: a
@@ -856,7 +875,8 @@ protected:
     virtual void SetCustomFieldValue(const FieldSpec &spec, const QVariant &value);
 
     // Runs `work`, showing a database or conversion failure in an error box
-    // instead of letting it reach the event loop. False when it failed.
+    // instead of letting it reach the event loop (a row another station
+    // deleted: TellRowGone). False when it failed.
     bool Guarded(const std::function<void()> &work);
     // The rights check of `right` with its refusal row; true when allowed.
     bool Allowed(const QString &right);

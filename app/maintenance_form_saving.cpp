@@ -291,6 +291,9 @@ bool MaintenanceForm::showSaveOutcome(const SaveOutcome &outcome, SaveKind kind)
         // Saved by another station again and again between question and save.
         ShowWarning(DbError(DbFailure::SimultaneousSave, QString()).sentence());
         break;
+    case SaveOutcome::Kind::Gone:
+        TellRowGone();
+        break;
     }
     return false;
 }
@@ -304,6 +307,8 @@ MaintenanceForm::SaveOutcome MaintenanceForm::RunSave(const std::function<void(S
         outcome.kind = SaveOutcome::Kind::RegisterFull;
     } catch (const DuplicateAppeared &) {
         outcome.kind = SaveOutcome::Kind::DuplicateAppeared;
+    } catch (const RowGone &) {
+        outcome.kind = SaveOutcome::Kind::Gone;
     } catch (const SaveUnconfirmed &e) {
         outcome.kind = SaveOutcome::Kind::Unconfirmed;
         outcome.message = e.message();
@@ -335,6 +340,9 @@ MaintenanceForm::SaveOutcome MaintenanceForm::WriteAlteration(const QString &key
     return RunSave([&](SaveOutcome &outcome) {
         outcome.key = key;
         RunUnitOfWork([&] {
+            // Its update alone could not tell a row gone: one that changes
+            // nothing counts no row either.
+            LockRow(key);
             RecheckDuplicates();
             if (!m_d.alterLogText.isEmpty())
                 WriteAccessLog(AppState().CurrentUserId, m_d.logKey, key, LogOperation::Alter,
@@ -608,8 +616,7 @@ QStringList MaintenanceForm::DeletionStatements(const QString &key) const
 
 void MaintenanceForm::LockRow(const QString &key)
 {
-    RunSql(QStringLiteral("Select ") + m_d.keyColumn + QStringLiteral(" From ") + m_d.table + QStringLiteral(" Where ")
-           + m_d.keyColumn + QStringLiteral(" = ") + SqlQuote(key) + QStringLiteral(" for update"));
+    LockStoredRow(m_d.table, RowCondition(key));
 }
 
 bool MaintenanceForm::DeletionGuardsPass(const QString &key, bool lockingRead)

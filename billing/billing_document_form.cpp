@@ -983,6 +983,7 @@ MaintenanceForm::SaveOutcome BillingDocumentForm::OutcomeOf(const BillingDocumen
     case BillingDocumentWrite::Outcome::Written: outcome.kind = Kind::Written; break;
     case BillingDocumentWrite::Outcome::Refused:
     case BillingDocumentWrite::Outcome::Changed: outcome.kind = Kind::Refused; break;
+    case BillingDocumentWrite::Outcome::Gone: outcome.kind = Kind::Gone; break;
     case BillingDocumentWrite::Outcome::RegisterFull: outcome.kind = Kind::RegisterFull; break;
     case BillingDocumentWrite::Outcome::DatabaseError: outcome.kind = Kind::Failed; break;
     case BillingDocumentWrite::Outcome::Unconfirmed: outcome.kind = Kind::Unconfirmed; break;

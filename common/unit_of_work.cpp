@@ -252,6 +252,15 @@ SaveLookUp LookUpUnconfirmedSave(const SaveUnconfirmed &e)
     return SaveLookUp::Unknown;
 }
 
+void LockStoredRow(const QString &table, const QString &condition, const QSqlDatabase &db)
+{
+    if (!RunSql(QStringLiteral("Select 1 From ") + table + QStringLiteral(" Where ") + condition
+                    + QStringLiteral(" for update"),
+                db)
+             .next())
+        throw RowGone{};
+}
+
 QString NextKey(const QString &table, const QString &column, int width, const QString &where,
                 const QSqlDatabase &db)
 {

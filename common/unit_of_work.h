@@ -11,6 +11,12 @@ public:
     KeyRangeFull() : std::runtime_error("key range full") {}
 };
 
+// Thrown inside a unit of work by a write that finds no row where the
+// screen had one: another station deleted it. The unit is undone with all it
+// wrote (its log row), since a write that finds no row is never a save; the
+// screen says so and lists the row again.
+struct RowGone {};
+
 // Runs `work` in one transaction on `db`.
 //  - A duplicate key (another station took the same new key) or a lock held
 //    by another station (deadlock, lock wait timeout) rolls everything back, waits a short random while (so two stations do
@@ -78,6 +84,14 @@ bool UnitOfWorkHasWitness();
 // all nines and DbError on a refused statement.
 QString NextKey(const QString &table, const QString &column, int width,
                 const QString &where = {}, const QSqlDatabase &db = MainDb());
+
+// Inside a unit of work: the row of `table` that `condition` finds (its key,
+// "ID_LAN = '000001'"), read with a locking read and held until the unit
+// ends, so that no other station deletes or changes it meanwhile. Throws
+// RowGone when there is none. A write asks so before it writes, rather than
+// reading the rows its update counted: an update that changes nothing counts
+// none either.
+void LockStoredRow(const QString &table, const QString &condition, const QSqlDatabase &db = MainDb());
 
 // The refusal of an alteration whose row another station changed (settled,
 // altered, deleted) since the screen loaded it: the alteration writes nothing.

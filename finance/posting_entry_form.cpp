@@ -300,6 +300,8 @@ bool TFLAN::WriteDeletion(const QString &key)
 void TFLAN::AutorizarAlterao1Click()
 {
     PairExitsHeld hold(this);
+    if (ListedRowGoneRefused())
+        return;
     Guarded([this] {
         if (!RequestAuthorisation(this, Description().formKey, QStringLiteral("ALT"), Description().logKey,
                                   EditCOD->text(), kAlterOperation, m_texts.authorisedAlterRefused))
@@ -322,6 +324,8 @@ void TFLAN::EditTIPClick()
 
 void TFLAN::AutorizarExcluso1Click()
 {
+    if (ListedRowGoneRefused())
+        return;
     Guarded([this] {
         const QString record = EditCOD->text();
         if (!RequestAuthorisation(this, Description().formKey, QStringLiteral("EXC"), Description().logKey, record,

@@ -171,15 +171,6 @@ void SettlementPage::B_BAIXARClick()
             return;
         const QString record = recordKey();
         const QString user = AppState().CurrentUserId;
-        // The page shows no record for a listed row whose record is no
-        // longer stored: another station deleted it since the list was read.
-        const QString listed = listedKey().trimmed();
-        if (record.isEmpty() && !listed.isEmpty()
-            && !(m_d.book == SettlementBook::Documents ? ReadBillingDocument(listed).has_value()
-                                                       : ReadPostingFigures(listed).has_value())) {
-            ShowWarning(kDeletedByAnotherStation);
-            return;
-        }
         if (record.isEmpty() || !HasFormPermission(user, m_d.formKey, QStringLiteral("INS"))) {
             WriteAccessLog(user, m_d.logKey, record, LogOperation::Insert, m_d.refusedText);
             ShowWarning(kUnauthorisedMessage);
@@ -191,7 +182,7 @@ void SettlementPage::B_BAIXARClick()
         if (m_d.book == SettlementBook::Documents) {
             const std::optional<BillingDocument> doc = ReadBillingDocument(record);
             if (!doc) {
-                ShowWarning(kDeletedByAnotherStation);
+                m_form->TellRowGone();
                 return;
             }
             if (doc->balance.cents() <= 0 && !doc->value.isZero()) {
@@ -202,7 +193,7 @@ void SettlementPage::B_BAIXARClick()
         } else {
             const std::optional<PostingFigures> posting = ReadPostingFigures(record);
             if (!posting) {
-                ShowWarning(kDeletedByAnotherStation);
+                m_form->TellRowGone();
                 return;
             }
             if (posting->balance.cents() <= 0 && !posting->amount.isZero()) {
@@ -291,8 +282,10 @@ void SettlementPage::B_GRAVAR_BXClick()
         bool raise = false;
         if (!m_d.raiseQuestion.isEmpty()) {
             const std::optional<PostingFigures> stored = ReadPostingFigures(typed.documentKey);
-            if (!stored)
+            if (!stored) {
+                recordGone(true);
                 return;
+            }
             if (typed.principal > stored->amount && typed.principal > stored->balance) {
                 if (!AskYesNo(m_d.raiseQuestion)) {
                     Entry->EditVLR_B->setFocus(Qt::OtherFocusReason);
@@ -311,6 +304,10 @@ void SettlementPage::B_GRAVAR_BXClick()
 
 bool SettlementPage::settled(SettlementResult &r, const QString &found, bool editing)
 {
+    if (!r.lostAnswer && r.outcome == SettlementResult::Outcome::NotFound) {
+        recordGone(editing);
+        return false;
+    }
     if (!r.lostAnswer)
         return !Entry->ShowRefusal(r);
     // The answer to the commit was lost: whatever the page shows next must
@@ -332,6 +329,15 @@ bool SettlementPage::settled(SettlementResult &r, const QString &found, bool edi
         return false;
     }
     return false;
+}
+
+void SettlementPage::recordGone(bool editing)
+{
+    // Another station deleted the record (or the settlement) since the entry
+    // opened: nothing was stored, and there is nothing left to store it on.
+    if (editing)
+        leaveEditState();
+    m_form->TellRowGone();
 }
 
 void SettlementPage::leaveEditState()

@@ -171,6 +171,9 @@ private:
     // it landed (its rows added to `summary`); otherwise the one message
     // said.
     bool wholeListLanded(const SettlementResult &lost, ListRunSummary &summary, QString &last);
+    // A write found no row to store on (the engine's NotFound): told as a
+    // record another station deleted, the edit state left when `editing`.
+    void recordGone(bool editing);
     void leaveEditState();
     // Before a command on the record, once a step's outcome could not be
     // told (`m_stale`): the record, the list and the settlements read again,

@@ -135,6 +135,12 @@ QString TFFRD_P::DeleteStatement(const QString &key) const
     return QStringLiteral("Delete From FRD Where DAT = ") + SqlQuote(TypedDateAsStored(key));
 }
 
+// The list and the page show the date as the clerk types it.
+QString TFFRD_P::RowCondition(const QString &key) const
+{
+    return QStringLiteral("DAT = ") + SqlQuote(TypedDateAsStored(key));
+}
+
 QString TFFRD_P::RefusalRecordId(const QString &right) const
 {
     if (right == QLatin1String("ALT") || right == QLatin1String("EXC"))

@@ -22,6 +22,7 @@ protected:
     QString InsertStatement(const QString &key) const override;
     QString UpdateStatement(const QString &key) const override;
     QString DeleteStatement(const QString &key) const override;
+    QString RowCondition(const QString &key) const override;
     QString RefusalRecordId(const QString &right) const override;
 
 private:

@@ -255,7 +255,7 @@ std::optional<BillingDocument> AlterBillingDocument(const BillingDocument &scree
                              + QStringLiteral(" for update"),
                          db);
     if (!q.next())
-        return std::nullopt;
+        throw RowGone{};
     const BillingDocument stored = BillingDocumentFromQuery(q);
     if (!SameDocumentAmounts(stored, loaded))
         return std::nullopt;
@@ -319,6 +319,8 @@ BillingDocumentWrite RunWrite(const BillingDocument &doc, const SlipTypeContext 
         return fail(BillingDocumentWrite::Outcome::RegisterFull, {});
     } catch (const SlipCodesRefused &e) {
         return fail(BillingDocumentWrite::Outcome::Refused, e.message());
+    } catch (const RowGone &) {
+        return fail(BillingDocumentWrite::Outcome::Gone, {});
     } catch (const SaveUnconfirmed &e) {
         if (nested)
             throw;
@@ -396,6 +398,7 @@ void DeleteBillingDocumentWithSettlements(const QString &key, bool withMembers,
     const QStringList statements = AuthorisedBillingDocumentDeletionStatements(key, withMembers);
     RunUnitOfWork(
         [&] {
+            LockStoredRow(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB = ") + SqlQuote(key), db);
             if (beforeWrite)
                 beforeWrite();
             for (const QString &statement : statements)

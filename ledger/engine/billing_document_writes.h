@@ -157,10 +157,10 @@ bool SameDocumentAmounts(const BillingDocument &a, const BillingDocument &b);
 
 // The alteration of document `screen.key` from its screen, inside the
 // caller's unit of work on `db`. The stored row is read with a locking read
-// first: when it is gone or its amounts differ from `loaded` (the row as the
-// screen loaded it when the alteration began: another station settled or
-// altered it meanwhile) nothing is written, not even by `hooks`, and nothing
-// is returned. Otherwise the settled total is the stored one, never the
+// first: when it is gone, RowGone is thrown; when its amounts differ from
+// `loaded` (the row as the screen loaded it when the alteration began:
+// another station settled or altered it meanwhile) nothing is written, not
+// even by `hooks`, and nothing is returned. Otherwise the settled total is the stored one, never the
 // screen's; the balance follows from it (AlteredDocumentBalance) and the
 // codes from that balance; then `hooks.beforeWrite` (the log row), the update
 // of `columns` and `hooks.afterWrite`. Returns the document as written.
@@ -176,6 +176,7 @@ struct BillingDocumentWrite {
         Refused,       // `message`: an engine refusal; nothing written
         Changed,       // another station changed the row since it was loaded
                        // (`message`: kChangedByAnotherStation); nothing written
+        Gone,          // another station deleted the row; nothing written
         RegisterFull,  // no key after "999999"; nothing written
         DatabaseError, // `message`: the server's text; nothing written
         Unconfirmed,   // `message`: the answer to the commit was lost and the
@@ -198,7 +199,7 @@ BillingDocumentWrite InsertBillingDocument(const BillingDocument &doc, const Sli
                                            const QSqlDatabase &db = MainDb());
 // A whole alteration (AlterBillingDocument) in its own unit of work, its
 // codes checked first like an insertion's. A row another station changed
-// since `loaded` comes back as Changed.
+// since `loaded` comes back as Changed, one it deleted as Gone.
 BillingDocumentWrite UpdateBillingDocument(const BillingDocument &screen, const BillingDocument &loaded,
                                            const SlipTypeContext &context, AlteredColumns columns,
                                            const BillingDocumentHooks &hooks = {},
@@ -223,14 +224,16 @@ inline const QStringList kBillingDocumentReferences = {QStringLiteral("COB_CB_AS
 // shared locks. When a reference exists by then (the question stood on the
 // screen while another station settled the document) nothing is written and
 // false is returned. Otherwise `beforeWrite` (the log row) and the deletion
-// of the document alone. A document already gone counts as deleted.
+// of the document alone. A document already gone throws RowGone: nothing is
+// written.
 bool DeleteBillingDocument(const QString &key, const std::function<void()> &beforeWrite = {},
                            const QSqlDatabase &db = MainDb());
 // The authorised deletion's statements in order: the members when
 // `withMembers` (company slips and guides), the settlements, the document.
 QStringList AuthorisedBillingDocumentDeletionStatements(const QString &key, bool withMembers);
-// The authorised deletion in its own unit of work: `beforeWrite` (the log
-// row), then those statements.
+// The authorised deletion in its own unit of work: the document locked
+// (RowGone when it is gone: nothing written), `beforeWrite` (the log row),
+// then those statements.
 void DeleteBillingDocumentWithSettlements(const QString &key, bool withMembers,
                                           const std::function<void()> &beforeWrite = {},
                                           const QSqlDatabase &db = MainDb());

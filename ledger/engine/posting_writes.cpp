@@ -129,7 +129,7 @@ std::optional<PostingRecord> AlterPosting(const PostingRecord &screen, const Pos
                              + SqlQuote(screen.key) + QStringLiteral(" for update"),
                          db);
     if (!q.next())
-        return std::nullopt;
+        throw RowGone{};
     PostingRecord stored;
     stored.amount = ListedAmount(q.value(0));
     stored.fine = ListedAmount(q.value(1));
@@ -169,6 +169,7 @@ void DeletePostingWithSettlements(const QString &key, const std::function<void()
 {
     RunUnitOfWork(
         [&] {
+            LockStoredRow(QStringLiteral("LAN"), QStringLiteral("ID_LAN = ") + SqlQuote(key), db);
             if (beforeSettlements)
                 beforeSettlements();
             RunSql(QStringLiteral("Delete From ") + kPostingReferences + QStringLiteral(" Where ID_LAN = ")

@@ -86,10 +86,10 @@ bool SamePostingAmounts(const PostingRecord &a, const PostingRecord &b);
 
 // The alteration of posting `screen.key` from its screen, inside the
 // caller's unit of work on `db`. The stored row is read with a locking read
-// first: when it is gone or its amounts differ from `loaded` (the posting as
-// the screen loaded it when the alteration began: another station settled or
-// altered it meanwhile) nothing is written, not even by `beforeWrite`, and
-// nothing is returned. Otherwise the settled total is the stored one, never
+// first: when it is gone, RowGone is thrown; when its amounts differ from
+// `loaded` (the posting as the screen loaded it when the alteration began:
+// another station settled or altered it meanwhile) nothing is written, not
+// even by `beforeWrite`, and nothing is returned. Otherwise the settled total is the stored one, never
 // the screen's, the balance follows from it (PostingBalance), then
 // `beforeWrite` (the log row) and the update. Returns the posting as written.
 std::optional<PostingRecord> AlterPosting(const PostingRecord &screen, const PostingRecord &loaded,
@@ -110,11 +110,12 @@ inline const QString kPostingReferences = QStringLiteral("LAN_BX");
 // When one exists by then (the question stood on the screen while another
 // station settled the posting) nothing is written and false is returned.
 // Otherwise `beforeWrite` (the log row) and the deletion of the posting
-// alone. A posting already gone counts as deleted.
+// alone. A posting already gone throws RowGone: nothing is written.
 bool DeletePosting(const QString &key, const std::function<void()> &beforeWrite = {},
                    const QSqlDatabase &db = MainDb());
-// The authorised deletion in its own unit of work: `beforeSettlements` (a
-// log row), its settlements, `beforePosting` (a log row), the posting. Also
+// The authorised deletion in its own unit of work: the posting locked
+// (RowGone when it is gone: nothing written), `beforeSettlements` (a log
+// row), its settlements, `beforePosting` (a log row), the posting. Also
 // inside a holder's locked period: the authorising user vouches for it.
 void DeletePostingWithSettlements(const QString &key, const std::function<void()> &beforeSettlements = {},
                                   const std::function<void()> &beforePosting = {},

@@ -16,9 +16,7 @@ bool DeleteUnreferencedRow(const QString &table, const QString &keyColumn, const
             // The same lock a settlement takes first: one under way ends
             // before the references are asked, and none starts until the
             // deletion is written.
-            RunSql(QStringLiteral("Select ") + keyColumn + QStringLiteral(" From ") + table + QStringLiteral(" Where ")
-                       + condition + QStringLiteral(" for update"),
-                   db);
+            LockStoredRow(table, condition, db);
             referenced = false;
             for (const QString &reference : references) {
                 if (RunSql(QStringLiteral("Select * From ") + reference + QStringLiteral(" Where (") + condition

@@ -13,7 +13,9 @@
 // unit ends. When a reference exists by then (the question stood on the
 // screen while another station settled the row) nothing is written and false
 // is returned. Otherwise `beforeWrite` (the log row) and the deletion of the
-// row alone. A row already gone counts as deleted.
+// row alone. A row already gone (another station deleted it, or this
+// station's deletion whose answer was lost) throws RowGone: nothing is
+// written, no log row either.
 bool DeleteUnreferencedRow(const QString &table, const QString &keyColumn, const QString &key,
                            const QStringList &references, const std::function<void()> &beforeWrite,
                            const QSqlDatabase &db);

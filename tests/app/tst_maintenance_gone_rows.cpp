@@ -2,7 +2,10 @@
 // form's computed cells and row colours, which read the row's values, are
 // not asked for it, so painting and measuring the grid go on; every way of
 // giving "Alterar" or "Excluir" on it says the record was deleted by another
-// station and starts nothing.
+// station and starts nothing. On a short list, read whole, the row is still
+// shown: the command reads the record by its key, and a write that finds no
+// row says the same, undoes its log row and leaves the list showing the row
+// gone.
 #include "app/maintenance_form.h"
 #include "common/amount.h"
 #include "common/app_state.h"
@@ -82,6 +85,14 @@ private slots:
     void init();
     void commandsOnAGoneRow_data();
     void commandsOnAGoneRow();
+    void rowOfAShortListDeletedMeanwhile_data();
+    void rowOfAShortListDeletedMeanwhile();
+    void alterationChangingNothingIsSaved();
+
+private:
+    // The register cut down to rows 000001..000003, listed whole, row
+    // 000002 selected.
+    std::unique_ptr<TFGON_P> openShortList();
 };
 
 void TestMaintenanceGoneRows::initTestCase()
@@ -102,6 +113,7 @@ void TestMaintenanceGoneRows::initTestCase()
 void TestMaintenanceGoneRows::init()
 {
     TestDatabase::Exec(QStringLiteral("Delete From GON"));
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
     QStringList rows;
     for (int i = 1; i <= kRows; ++i)
         rows << QStringLiteral("('%1', 'NOME %1', %2)").arg(i, 6, 10, QLatin1Char('0')).arg(i % 3);
@@ -167,6 +179,131 @@ void TestMaintenanceGoneRows::commandsOnAGoneRow()
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")),
              QStringLiteral("0"));
     QCOMPARE(FailuresReachingTheGuard(), guardBefore);
+}
+
+std::unique_ptr<TFGON_P> TestMaintenanceGoneRows::openShortList()
+{
+    TestDatabase::Exec(QStringLiteral("Delete From GON Where ID_GON > '000003'"));
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
+    AppState().CurrentUserId = QStringLiteral("001");
+    AppState().CurrentUserIdCopy = QStringLiteral("001");
+    auto form = std::make_unique<TFGON_P>();
+    form->show();
+    // The shortcuts go to the focused control of the active window.
+    form->activateWindow();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(form.get())); }();
+    form->B_PESQClick();
+    form->B_PESQClick();
+    form->SetRow(2);
+    return form;
+}
+
+namespace {
+
+// What the command was given by: the button, the double click, the shortcut.
+void Give(MaintenanceForm &form, const QString &command)
+{
+    if (command == QLatin1String("Alterar"))
+        Click(&form, QStringLiteral("B_ALTERAR"));
+    else if (command == QLatin1String("Excluir"))
+        Click(&form, QStringLiteral("B_EXCLUIR"));
+    else if (command == QLatin1String("double click"))
+        form.G_LISTADblClick();
+    else {
+        form.G_LISTA->setFocus();
+        QTest::keyClick(form.G_LISTA, command.endsWith(QLatin1Char('A')) ? Qt::Key_A : Qt::Key_E,
+                        Qt::ControlModifier);
+    }
+}
+
+void DeleteElsewhere(const QString &key)
+{
+    OtherStation other;
+    RunSql(QStringLiteral("Delete From GON Where ID_GON = ") + SqlQuote(key), other.db());
+}
+
+} // namespace
+
+void TestMaintenanceGoneRows::rowOfAShortListDeletedMeanwhile_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("beforeCommand"); // else between the command and the write
+    for (const char *command : {"Alterar", "double click", "Ctrl+A", "Excluir", "Ctrl+E"})
+        for (const bool before : {true, false})
+            QTest::newRow(qPrintable(QStringLiteral("%1, deleted %2").arg(QString::fromLatin1(command),
+                                                                       before ? QStringLiteral("before the command")
+                                                                              : QStringLiteral("before the write"))))
+                << QString::fromLatin1(command) << before;
+}
+
+void TestMaintenanceGoneRows::rowOfAShortListDeletedMeanwhile()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, beforeCommand);
+    ScriptedMessages messages;
+    const std::unique_ptr<TFGON_P> form = openShortList();
+    QVERIFY(!form->ListModel()->Paged());
+    QCOMPARE(form->CurrentKey(), QStringLiteral("000002"));
+    const int guardBefore = FailuresReachingTheGuard();
+    const QString key = QStringLiteral("000002");
+    const bool altering = !command.contains(QLatin1Char('E'));
+
+    QStringList told;
+    if (beforeCommand) {
+        DeleteElsewhere(key);
+        Give(*form, command);
+    } else if (altering) {
+        Give(*form, command);
+        QVERIFY(form->InEditMode());
+        QCOMPARE(form->FieldValue(QStringLiteral("EditNOM")), QStringLiteral("NOME 000002"));
+        DeleteElsewhere(key);
+        form->SetFieldValue(QStringLiteral("EditNOM"), QStringLiteral("NOME NOVO"));
+        Click(form.get(), QStringLiteral("B_GRAVAR"));
+    } else {
+        // Deleted while the question stood on the screen.
+        messages.answer(true, [&] { DeleteElsewhere(key); });
+        Give(*form, command);
+        told << QStringLiteral("Deseja realmente excluir o Valor \"[ 000002 ]\"?");
+    }
+    told << kDeletedByAnotherStation;
+    QCOMPARE(messages.texts(), told);
+    QVERIFY(!form->InEditMode());
+    // Nothing stored, nothing logged: no row of the access log for what
+    // was never written.
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select Concat(ID_GON, '|', NOM) From GON Order By ID_GON")),
+             (QStringList{"000001|NOME 000001", "000003|NOME 000003"}));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")), QStringLiteral("0"));
+
+    // The list read the row again: it shows it gone, never the text typed,
+    // and the next command on it is refused at once.
+    QCOMPARE(form->Row(), 2);
+    QVERIFY(form->ListModel()->IsGone(2));
+    QCOMPARE(form->Cell(1, 2), QString());
+    QCOMPARE(form->Cell(1, 3), QStringLiteral("NOME 000003"));
+    QCOMPARE(form->FieldValue(QStringLiteral("EditNOM")), QString());
+    messages.clear();
+    Give(*form, command);
+    QCOMPARE(messages.texts(), QStringList{kDeletedByAnotherStation});
+    QVERIFY(!form->InEditMode());
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")), QStringLiteral("0"));
+    QCOMPARE(FailuresReachingTheGuard(), guardBefore);
+}
+
+// The server counts the rows an update changed, not those it found: an
+// alteration that changes nothing is still a save of a stored row.
+void TestMaintenanceGoneRows::alterationChangingNothingIsSaved()
+{
+    ScriptedMessages messages;
+    const std::unique_ptr<TFGON_P> form = openShortList();
+    Click(form.get(), QStringLiteral("B_ALTERAR"));
+    QVERIFY(form->InEditMode());
+    Click(form.get(), QStringLiteral("B_GRAVAR"));
+    QCOMPARE(messages.texts(), QStringList{});
+    QVERIFY(!form->InEditMode());
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select Concat(ID_USR, '|', ID_REG, '|', ID_SEG_FAC, '|', HIS) From "
+                                               "SEG_HIS")),
+             QStringList{"001|000002|1|Alterado registro"});
+    QCOMPARE(form->Cell(1, 2), QStringLiteral("NOME 000002"));
 }
 
 QTEST_MAIN(TestMaintenanceGoneRows)

@@ -411,8 +411,8 @@ void TestMaintenanceTwoStations::noSecondSaveAfterALostAnswer_data()
 
 // The answer to a save's commit was lost and the unit of work could not tell
 // whether it landed: the form looks before it lets the clerk save again, says
-// once what it found, and a second "Gravar" stores nothing twice, with or
-// without a duplicate question to catch it.
+// once what it found, and a second "Gravar" (or "Excluir") stores nothing
+// twice, with or without a duplicate question to catch it.
 void TestMaintenanceTwoStations::noSecondSaveAfterALostAnswer()
 {
     QFETCH(bool, duplicateQuestion);
@@ -454,6 +454,15 @@ void TestMaintenanceTwoStations::noSecondSaveAfterALostAnswer()
         return false;
     };
     QCOMPARE(stored(), landed);
+    // A deletion whose outcome could not be told leaves its row listed:
+    // "Excluir" pressed again reads the record by its key and says it is
+    // gone, with no second question and no second log row.
+    if (deletion && message == kCannotTell) {
+        QCOMPARE(form->CurrentKey(), QStringLiteral("00003"));
+        Click(form.get(), QStringLiteral("B_EXCLUIR"));
+        QCOMPARE(messages.texts(), texts + QStringList{kDeletedByAnotherStation});
+        QVERIFY(!form->InEditMode());
+    }
     if (form->B_GRAVAR->isEnabled()) {
         Click(form.get(), QStringLiteral("B_GRAVAR"));
         QCOMPARE(messages.texts(), texts);

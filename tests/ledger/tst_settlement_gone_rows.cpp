@@ -2,8 +2,10 @@
 // next settlement, "Baixar Lote" or "Imprimir" goes through, the list shows
 // the deleted row as gone (painted, measured, its cells empty), and "Baixar",
 // "Alterar" and "Excluir" on it say that another station deleted it, whether
-// the row was on a page already shown or on one not yet read. Nothing of it
-// reaches the application's last guard.
+// the row was on a page already shown or on one not yet read. On a short
+// list the same holds for a record deleted before the command or between the
+// command and its write: nothing is stored and nothing logged for it. Nothing
+// of it reaches the application's last guard.
 #include "billing/member_slip_form.h"
 #include "common/db.h"
 #include "common/report/report_document.h"
@@ -13,6 +15,9 @@
 #include "company_billing/company_billing_form.h"
 #include "finance/posting_form.h"
 #include "settlement_page_fixture.h"
+
+#include "app/authorization_prompt.h"
+#include "common/unit_of_work.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -74,6 +79,8 @@ private slots:
         BookRows({Book::MemberSlip, Book::CompanySlip, Book::Guide, Book::Debit});
     }
     void baixarOnARecordDeletedSinceItWasShown();
+    void commandOnARecordDeletedMeanwhile_data();
+    void commandOnARecordDeletedMeanwhile();
 
 private:
     std::unique_ptr<ScriptedMessages> m_msgs;
@@ -213,6 +220,139 @@ void TestSettlementGoneRows::baixarOnARecordDeletedSinceItWasShown()
         QVERIFY(!o->InEditMode());
         QCOMPARE(SettlementRows(book), 0);
     }
+}
+
+void TestSettlementGoneRows::commandOnARecordDeletedMeanwhile_data()
+{
+    QTest::addColumn<Book>("book");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("beforeCommand"); // else between the command and its write
+    static const char *books[] = {"member slip", "company slip", "guide", "credit", "debit"};
+    const auto add = [](Book b, const char *command, bool before) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2, deleted %3")
+                                     .arg(QString::fromLatin1(books[int(b)]), QString::fromLatin1(command),
+                                          before ? QStringLiteral("before the command")
+                                                 : QStringLiteral("before the write"))))
+            << b << QString::fromLatin1(command) << before;
+    };
+    for (Book b : {Book::MemberSlip, Book::Debit})
+        for (const char *command :
+             {"Alterar", "double click", "Autorizar Alteração", "Excluir", "Autorizar Exclusão", "Baixar"})
+            for (const bool before : {true, false})
+                add(b, command, before);
+    for (Book b : {Book::CompanySlip, Book::Guide})
+        add(b, "Baixar", false);
+}
+
+void TestSettlementGoneRows::commandOnARecordDeletedMeanwhile()
+{
+    QFETCH(Book, book);
+    QFETCH(QString, command);
+    QFETCH(bool, beforeCommand);
+    Seed(book);
+    for (int i = 1; i <= 3; ++i)
+        Insert(book, Key(i), QStringLiteral("100"), QStringLiteral("100"));
+    if (book == Book::Guide) // a guide's exercise and layout
+        TestDatabase::Exec(QStringLiteral("Update COB_CB Set REF = '2010', ID_TIP_COB = '006'"));
+    if (IsPosting(book)) // a Monday: no weekend question
+        TestDatabase::Exec(QStringLiteral("Update LAN Set DAT_V = '2024-03-11'"));
+    Opened o = OpenBook(book);
+    QVERIFY(!o->ListModel()->Paged());
+    QVERIFY(SelectKey(o.get(), Key(2)));
+    const int guardBefore = FailuresReachingTheGuard();
+    QStringList logRows; // as they stood when the record went
+    const QString table = RecordTable(book);
+    const auto deleteElsewhere = [&] {
+        logRows = LogRows();
+        OtherStation other;
+        RunSql(QStringLiteral("Delete From %1 Where ID_%1 = ").arg(table) + SqlQuote(Key(2)), other.db());
+    };
+    const bool authorised = command.startsWith(QLatin1String("Autorizar"));
+    const auto authorise = [] {
+        WhenModalShown([](QWidget *modal) {
+            auto *prompt = qobject_cast<TFUSR_AUT *>(modal);
+            QVERIFY(prompt);
+            QTest::keyClicks(prompt->EditSEN, QStringLiteral("qjx"));
+            Click(modal, QStringLiteral("B_Entrar"));
+        });
+    };
+    const auto give = [&] {
+        if (command == QLatin1String("Alterar"))
+            Click(o.get(), QStringLiteral("B_ALTERAR"));
+        else if (command == QLatin1String("double click"))
+            o->G_LISTADblClick();
+        else if (command == QLatin1String("Excluir"))
+            Click(o.get(), QStringLiteral("B_EXCLUIR"));
+        else if (command == QLatin1String("Baixar"))
+            o.page->B_BAIXARClick();
+        else if (command == QLatin1String("Autorizar Alteração"))
+            (o.doc ? o.doc->AutorizarAlterao1 : o.lan->AutorizarAlterao1)->trigger();
+        else
+            (o.doc ? o.doc->AutorizarExcluso1 : o.lan->AutorizarExcluso1)->trigger();
+    };
+    const bool deleting = command.contains(QLatin1String("Exclu"));
+
+    m_msgs->clear();
+    if (beforeCommand) {
+        // Refused before any page, question or prompt.
+        deleteElsewhere();
+        give();
+        QCOMPARE(m_msgs->texts(), QStringList{kDeletedByAnotherStation});
+    } else if (deleting) {
+        // Deleted while the question stood on the screen.
+        if (authorised)
+            authorise();
+        m_msgs->answer(true, deleteElsewhere);
+        give();
+        QCOMPARE(m_msgs->texts().size(), 2);
+        QVERIFY2(m_msgs->texts().first().startsWith(QLatin1String("Deseja realmente excluir")),
+                 qPrintable(m_msgs->texts().first()));
+        QCOMPARE(m_msgs->lastText(), kDeletedByAnotherStation);
+    } else if (command == QLatin1String("Baixar")) {
+        give();
+        QVERIFY(o.page->B_GRAVAR_BX->isEnabled());
+        deleteElsewhere();
+        TypeAndSave(o, QStringLiteral("40,00"));
+        QCOMPARE(m_msgs->texts(), QStringList{kDeletedByAnotherStation});
+        QVERIFY(!o.page->B_GRAVAR_BX->isEnabled());
+    } else {
+        if (authorised)
+            authorise();
+        give();
+        QVERIFY(o->InEditMode());
+        QCOMPARE(o->EditCOD->text(), Key(2));
+        deleteElsewhere();
+        if (IsPosting(book))
+            o->SetFieldValue(QStringLiteral("EditHIS"), QStringLiteral("NOVO HISTORICO"));
+        else
+            o->LineField(QStringLiteral("EditDOC"))->setText(QStringLiteral("NOVO DOC"));
+        m_msgs->clear();
+        if (book == Book::MemberSlip)
+            m_msgs->answer(true); // the second slip of the month
+        Click(o.get(), QStringLiteral("B_GRAVAR"));
+        // Never the refusal of a record another station changed.
+        QCOMPARE(m_msgs->lastText(), kDeletedByAnotherStation);
+        QCOMPARE(m_msgs->texts().count(kDeletedByAnotherStation), 1);
+        QVERIFY(!m_msgs->texts().contains(kChangedByAnotherStation));
+    }
+    QVERIFY(!o->InEditMode());
+    // Nothing stored on the record, nothing logged for the command's write.
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_%1 From %1 Order By ID_%1").arg(table)),
+             (QStringList{Key(1), Key(3)}));
+    QCOMPARE(SettlementRows(book), 0);
+    // What was logged up to the deletion (the prompt's row of who
+    // authorised, the row of "Baixar" opening its entry) stands; the write
+    // that found no row logged nothing.
+    QCOMPARE(LogRows(), logRows);
+
+    // The list shows the record gone and refuses the next command on it.
+    m_msgs->clear();
+    QVERIFY(SelectKey(o.get(), Key(2)));
+    QVERIFY(o->ListModel()->IsGone(o->Row()));
+    Click(o.get(), QStringLiteral("B_ALTERAR"));
+    QCOMPARE(m_msgs->texts(), QStringList{kDeletedByAnotherStation});
+    QVERIFY(!o->InEditMode());
+    QCOMPARE(FailuresReachingTheGuard(), guardBefore);
 }
 
 QTEST_MAIN(TestSettlementGoneRows)

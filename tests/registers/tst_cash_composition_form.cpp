@@ -1,8 +1,10 @@
 // Cash compositions: the two wordings of the duplicate message, the
-// settlements that keep a composition, the search by code, the picker and the
-// printed list.
+// settlements that keep a composition, a composition another station deleted,
+// the search by code, the picker and the printed list.
 #include "register_fixture.h"
 #include "registers/cash_composition_form.h"
+#include "support/gui_helpers.h"
+#include "support/other_station.h"
 #include "support/scripted_messages.h"
 
 #include <QLineEdit>
@@ -19,6 +21,8 @@ private slots:
     void saves();
     void deletion_data();
     void deletion();
+    void alterationOfACompositionDeletedElsewhere_data();
+    void alterationOfACompositionDeletedElsewhere();
     void searchByCode();
     void pickerReturnsTheCode();
     void printedList();
@@ -96,6 +100,46 @@ void TestCashCompositionForm::deletion()
     QCOMPARE(msgs.texts(), messages);
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From CCX")),
              reference.isEmpty() ? QStringLiteral("3") : QStringLiteral("4"));
+}
+
+void TestCashCompositionForm::alterationOfACompositionDeletedElsewhere_data()
+{
+    QTest::addColumn<bool>("beforeCommand"); // else between "Alterar" and "Gravar"
+    QTest::newRow("deleted before Alterar") << true;
+    QTest::newRow("deleted before Gravar") << false;
+}
+
+// The list is read whole and still shows the composition: "Alterar" reads it
+// by its key, "Gravar" finds no row to write. Neither stores, logs or shows
+// the text typed as if it were saved.
+void TestCashCompositionForm::alterationOfACompositionDeletedElsewhere()
+{
+    QFETCH(bool, beforeCommand);
+    ScriptedMessages msgs;
+    auto form = Open<TFCCX_P>();
+    Search(form.get(), 0, QString());
+    QVERIFY(SelectKey(form.get(), QStringLiteral("002")));
+    const auto deleteElsewhere = [] {
+        OtherStation other;
+        RunSql(QStringLiteral("Delete From CCX Where ID_CCX = '002'"), other.db());
+    };
+    if (beforeCommand)
+        deleteElsewhere();
+    Click(form.get(), QStringLiteral("B_ALTERAR"));
+    QCOMPARE(form->InEditMode(), !beforeCommand);
+    if (!beforeCommand) {
+        deleteElsewhere();
+        form->LineField(QStringLiteral("EditNOM"))->setText(QStringLiteral("CARTAO"));
+        Click(form.get(), QStringLiteral("B_GRAVAR"));
+    }
+    QCOMPARE(msgs.texts(), QStringList{kDeletedByAnotherStation});
+    QVERIFY(!form->InEditMode());
+    QCOMPARE(LogRows(), QStringList());
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select Concat(ID_CCX, '|', DES) From CCX Order By ID_CCX")),
+             (QStringList{"001|DINHEIRO", "010|DEPOSITO", "100|PIX"}));
+    QVERIFY(SelectKey(form.get(), QStringLiteral("002")));
+    QVERIFY(form->ListModel()->IsGone(form->Row()));
+    QCOMPARE(GridRows(form.get()).at(form->Row() - 1), QStringLiteral("002|"));
 }
 
 void TestCashCompositionForm::searchByCode()

@@ -93,6 +93,8 @@ private slots:
     void deletionWaitsForASettlementUnderWay();
     void authorisedDeletionTakesItsRows_data();
     void authorisedDeletionTakesItsRows();
+    void writesOnADocumentGone_data();
+    void writesOnADocumentGone();
     void memberRowsAreWrittenAgain();
 };
 
@@ -633,6 +635,56 @@ void TestBillingDocuments::authorisedDeletionTakesItsRows()
     QCOMPARE(Rows(QStringLiteral("COB_CB_BX"), QStringLiteral("000001")), 0);
     QCOMPARE(Rows(QStringLiteral("COB_CB_BX"), QStringLiteral("000002")), 1);
     QCOMPARE(Rows(QStringLiteral("COB_CB_ASS"), QStringLiteral("000002")), 1);
+}
+
+void TestBillingDocuments::writesOnADocumentGone_data()
+{
+    QTest::addColumn<QString>("write");
+    for (const char *write : {"alteration", "deletion", "authorised deletion"})
+        QTest::newRow(write) << QString::fromLatin1(write);
+}
+
+// Another station deleted the document the screen holds: the alteration is
+// Gone (never Changed, whose message sends the clerk to open it again), a
+// deletion throws RowGone, and none of them writes, its log row neither.
+void TestBillingDocuments::writesOnADocumentGone()
+{
+    QFETCH(QString, write);
+    TestDatabase::Exec(QStringLiteral("Delete From COB_CB_BX"));
+    TestDatabase::Exec(QStringLiteral("Delete From COB_CB_ASS"));
+    QVERIFY(InsertBillingDocument(MemberSlip(), Context("003"), LotRule::single()).written());
+    QVERIFY(InsertBillingDocument(MemberSlip(), Context("003"), LotRule::single()).written());
+    const std::optional<BillingDocument> loaded = ReadBillingDocument(QStringLiteral("000001"));
+    QVERIFY(loaded);
+    {
+        OtherStation other;
+        RunSql(QStringLiteral("Delete From COB_CB Where ID_COB_CB = '000001'"), other.db());
+    }
+    int logged = 0;
+    bool gone = false;
+    if (write == QLatin1String("alteration")) {
+        BillingDocument screen = *loaded;
+        screen.documentNumber = QStringLiteral("DOC ALTERADO");
+        BillingDocumentHooks hooks;
+        hooks.beforeWrite = [&](const BillingDocument &) { ++logged; };
+        const BillingDocumentWrite w =
+            UpdateBillingDocument(screen, *loaded, Context("003"), AlteredColumns::MemberSlip, hooks);
+        QCOMPARE(w.outcome, BillingDocumentWrite::Outcome::Gone);
+        gone = true;
+    } else {
+        try {
+            if (write == QLatin1String("deletion"))
+                DeleteBillingDocument(QStringLiteral("000001"), [&] { ++logged; });
+            else
+                DeleteBillingDocumentWithSettlements(QStringLiteral("000001"), true, [&] { ++logged; });
+        } catch (const RowGone &) {
+            gone = true;
+        }
+    }
+    QVERIFY(gone);
+    QCOMPARE(logged, 0);
+    QVERIFY(!InUnitOfWork());
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB")), QStringList{"000002"});
 }
 
 void TestBillingDocuments::memberRowsAreWrittenAgain()

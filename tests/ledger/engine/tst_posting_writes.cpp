@@ -56,6 +56,8 @@ private slots:
     void ordinaryDeletionAsksTheSettlementsAgain_data();
     void ordinaryDeletionAsksTheSettlementsAgain();
     void authorisedDeletionTakesTheSettlements();
+    void writesOnAPostingGone_data();
+    void writesOnAPostingGone();
 };
 
 void TestPostingEntry::initTestCase()
@@ -348,6 +350,45 @@ void TestPostingEntry::authorisedDeletionTakesTheSettlements()
     QCOMPARE(count(), QStringLiteral("0/0"));
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_LAN_BX From LAN_BX")), QStringList{"000003"});
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_LAN From LAN")), QStringList{"000002"});
+}
+
+void TestPostingEntry::writesOnAPostingGone_data()
+{
+    QTest::addColumn<QString>("write");
+    for (const char *write : {"alteration", "deletion", "authorised deletion"})
+        QTest::newRow(write) << QString::fromLatin1(write);
+}
+
+// Another station deleted the posting the screen holds: the write finds no
+// row, tells so (RowGone) and writes nothing, its log row neither.
+void TestPostingEntry::writesOnAPostingGone()
+{
+    QFETCH(QString, write);
+    TestDatabase::Exec(QStringLiteral("Delete From LAN_BX"));
+    const PostingRecord loaded = Stored(QStringLiteral("000001"));
+    Stored(QStringLiteral("000002"));
+    RunElsewhere(QStringLiteral("Delete From LAN Where ID_LAN = '000001'"));
+    int logged = 0;
+    bool gone = false;
+    try {
+        if (write == QLatin1String("alteration")) {
+            PostingRecord screen = loaded;
+            screen.history = QStringLiteral("ALTERADO");
+            UpdatePosting(screen, loaded, [&](const PostingRecord &) { ++logged; });
+        } else if (write == QLatin1String("deletion")) {
+            DeletePosting(QStringLiteral("000001"), [&] { ++logged; });
+        } else {
+            DeletePostingWithSettlements(
+                QStringLiteral("000001"), [&] { ++logged; }, [&] { ++logged; });
+        }
+    } catch (const RowGone &) {
+        gone = true;
+    }
+    QVERIFY(gone);
+    QCOMPARE(logged, 0);
+    QVERIFY(!InUnitOfWork());
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select Concat(ID_LAN, '|', HIS) From LAN")),
+             QStringList{QStringLiteral("000002|") + loaded.history});
 }
 
 QTEST_GUILESS_MAIN(TestPostingEntry)
