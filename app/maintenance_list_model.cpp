@@ -547,6 +547,14 @@ std::unique_ptr<KeyedRowSource> MaintenanceListModel::SummedSetRows()
     auto rows = std::make_unique<KeyedRowSource>(m_statement, m_tiebreak, m_keys);
     if (!rows->SumAlong(m_aggregateExpressions))
         return nullptr;
+    // A pass still reading the sums after a save reads the set a second
+    // time beside this reading, which sums it too: it ends now, and its end
+    // is no longer awaited. Until the reading is taken (or the list read
+    // again when the print stops short) the sums stay pending.
+    if (m_sumsPass) {
+        m_sumsPass->Stop();
+        ++m_sumsPasses;
+    }
     rows->ReadAhead();
     for (int number : shownPages())
         rows->KeepRows(qsizetype(number) * kPageRows, kPageRows);

@@ -21,9 +21,25 @@ ListSumsPass::ListSumsPass(QString statement, QString tiebreak, QStringList keys
 
 ListSumsPass::~ListSumsPass()
 {
-    m_stop = true;
+    Stop();
     m_thread->wait();
     m_ended.load(std::memory_order_acquire);
+}
+
+void ListSumsPass::Stop()
+{
+    if (m_stop.exchange(true) || m_thread->isFinished())
+        return;
+    // Its own session only: the pass's statements read, so cutting one
+    // short undoes nothing but the reading. A pass between two statements,
+    // or already closing, ends on the flag; the session gone by then is
+    // no error worth telling.
+    if (const qint64 session = m_session.load()) {
+        try {
+            RunSql(QStringLiteral("Kill Query ") + QString::number(session), m_of);
+        } catch (const DbError &) {
+        }
+    }
 }
 
 ListSumsPass::Result &ListSumsPass::Wait()
@@ -42,6 +58,7 @@ void ListSumsPass::run()
         // below sees the same committed rows.
         BatchConnection own(m_of);
         const QSqlDatabase db = own.db();
+        m_session = ServerSessionId(own.name());
         InConsistentSnapshot(
             [&] {
                 m_result.sums = ReadListAggregatesOfKeys(m_statement, m_tiebreak, m_keys, m_aggregates, db,

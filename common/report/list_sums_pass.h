@@ -33,13 +33,18 @@ public:
     ListSumsPass(QString statement, QString tiebreak, QStringList keys, QStringList aggregates,
                  QHash<int, QStringList> pageKeys, const QSqlDatabase &of, QObject *context,
                  std::function<void()> finished);
-    // Stops the reading at its next statement and waits for it.
+    // Stops the reading (Stop) and waits for it to end.
     ~ListSumsPass();
     ListSumsPass(const ListSumsPass &) = delete;
     ListSumsPass &operator=(const ListSumsPass &) = delete;
 
     // Waits for the pass to end, then its result.
     Result &Wait();
+    // Ends the reading without waiting for it: the statement under way is
+    // cut short on the server and none follows; the result is not ok. For a
+    // reading that another one makes needless (a print that sums the rows
+    // it reads): the two would only slow each other down.
+    void Stop();
 
 private:
     void run();
@@ -54,5 +59,6 @@ private:
     // Set by the pass's thread once its result is written: what Wait() reads
     // is then seen written, without leaning on how the thread's end is told.
     std::atomic<bool> m_ended{false};
+    std::atomic<qint64> m_session{0}; // the server's id of the pass's session, once open
     std::unique_ptr<QThread> m_thread;
 };

@@ -8,6 +8,7 @@
 #include "common/clock.h"
 #include "common/db.h"
 #include "common/report/list_pages.h"
+#include "common/report/list_sums_pass.h"
 #include "common/unit_of_work.h"
 #include "common/report/report_preview.h"
 #include "ledger/engine/list_totals.h"
@@ -137,6 +138,7 @@ private slots:
     void readAheadReadsAsTheCallersConnection_data();
     void readAheadReadsAsTheCallersConnection();
     void readAheadFailureReachesTheCaller();
+    void stoppedSumsPassCutsItsStatementShort();
 
 private:
     std::unique_ptr<TFPAG_P> open()
@@ -915,6 +917,37 @@ void TestMaintenanceListPages::readAheadFailureReachesTheCaller()
         QVERIFY_THROWS_EXCEPTION(DbError, while (rows.next()) {});
     }
     TestDatabase::Exec(QStringLiteral("Drop Table PAG_OUTRA"));
+}
+
+// A pass over the set's sums that a print has made needless ends at once:
+// the statement it is in is cut short on the server, not waited for.
+void TestMaintenanceListPages::stoppedSumsPassCutsItsStatementShort()
+{
+    const QString statement = QStringLiteral("Select * From PAG\nOrder By NOM");
+    const QString tiebreak = QStringLiteral("PAG.ID_PAG");
+    const QStringList keys = ReadListKeys(statement, tiebreak);
+    // The pass's statement waits for a lock another station holds, longer
+    // than the suite may run.
+    const QString lock = QStringLiteral("Concat('SOMAS ', Database())");
+    OtherStation other;
+    QCOMPARE(RunSql(QStringLiteral("Select Get_Lock(%1, 0)").arg(lock), other.db()).next(), true);
+    QObject context;
+    ListSumsPass pass(statement, tiebreak, keys, {QStringLiteral("Sum(Get_Lock(%1, 600))").arg(lock)}, {}, MainDb(),
+                      &context, [] {});
+    QVERIFY(QTest::qWaitFor(
+        [] {
+            return TestDatabase::Scalar(QStringLiteral("Select Count(*) From information_schema.PROCESSLIST Where DB = "
+                                                       "Database() and STATE = 'User lock'"))
+                   == QLatin1String("1");
+        },
+        60000));
+    pass.Stop();
+    QVERIFY(!pass.Wait().ok);
+    // The lock is still the other station's: the statement went no further.
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Is_Used_Lock(%1) = %2")
+                                      .arg(lock)
+                                      .arg(ServerSessionId(other.db().connectionName()))),
+             QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestMaintenanceListPages)
