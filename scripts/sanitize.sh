@@ -34,21 +34,7 @@ targets=()
 for t in ${suites//|/ }; do targets+=(--target "$t"); done
 cmake --build "$here/$dir" -j"${ORBEX_JOBS:-$(nproc)}" "${targets[@]}"
 
-tmp=$(mktemp -d /tmp/orbex-s.XXXXXX)
-port=""
-for candidate in $(shuf -i 30000-39999 -n 50); do
-  if ! (exec 3<>/dev/tcp/127.0.0.1/"$candidate") 2>/dev/null; then port=$candidate; break; fi
-done
-[ -n "$port" ] || { echo "no free port found" >&2; exit 1; }
-cleanup() {
-  bash "$here/scripts/db.sh" stop "$tmp/data" || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-ORBEX_DB_FAST=1 bash "$here/scripts/db.sh" start "$tmp/data" "$port" "$tmp/s.sock"
-bash "$here/scripts/load-cep.sh" "$port" --fixture >/dev/null
-
-export ORBEX_TEST_PORT=$port MYSQL_TCP_PORT=$port MYSQL_UNIX_PORT=$tmp/s.sock QT_QPA_PLATFORM=offscreen
+. "$here/scripts/test-server.sh"
 # A finding ends the suite with a failure. Leaks are not looked for: Qt and the
 # client library keep what they allocate once until the process ends.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:halt_on_error=1
