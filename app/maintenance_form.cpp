@@ -530,7 +530,7 @@ bool MaintenanceForm::RecordStored(const QString &key)
 {
     if (m_d.table.isEmpty() || m_d.keyColumn.isEmpty())
         return true;
-    return RunSql(QStringLiteral("Select 1 From ") + m_d.table + QStringLiteral(" Where ") + RowCondition(key)).next();
+    return RowStored(m_d.table, RowCondition(key));
 }
 
 void MaintenanceForm::AlterListedRow()

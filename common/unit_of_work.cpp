@@ -252,12 +252,17 @@ SaveLookUp LookUpUnconfirmedSave(const SaveUnconfirmed &e)
     return SaveLookUp::Unknown;
 }
 
+bool RowStored(const QString &table, const QString &condition, const QSqlDatabase &db, bool lock)
+{
+    return RunSql(QStringLiteral("Select 1 From ") + table + QStringLiteral(" Where ") + condition
+                      + (lock ? QStringLiteral(" for update") : QString()),
+                  db)
+        .next();
+}
+
 void LockStoredRow(const QString &table, const QString &condition, const QSqlDatabase &db)
 {
-    if (!RunSql(QStringLiteral("Select 1 From ") + table + QStringLiteral(" Where ") + condition
-                    + QStringLiteral(" for update"),
-                db)
-             .next())
+    if (!RowStored(table, condition, db, true))
         throw RowGone{};
 }
 

@@ -92,6 +92,10 @@ QString NextKey(const QString &table, const QString &column, int width,
 // reading the rows its update counted: an update that changes nothing counts
 // none either.
 void LockStoredRow(const QString &table, const QString &condition, const QSqlDatabase &db = MainDb());
+// Whether `condition` finds a row of `table` now; with `lock`, the locking
+// read LockStoredRow makes.
+bool RowStored(const QString &table, const QString &condition, const QSqlDatabase &db = MainDb(),
+               bool lock = false);
 
 // The refusal of an alteration whose row another station changed (settled,
 // altered, deleted) since the screen loaded it: the alteration writes nothing.
