@@ -93,9 +93,9 @@ TFFIN_I1::TFFIN_I1(const FinanceReportTexts &texts, const ReportDecoration &deco
     folder.holds = folderNames;
     m_list.Columns = {code("Código", "ID_LAN", 50),
                       folder,
-                      name(counterparty.constData(), "CADGERNOM", 105, 60),
-                      column("Plano de Contas", "PLCDES", 150),
-                      column("Histórico", "HIS", 215),
+                      name(counterparty.constData(), "CADGERNOM", 150, 60),
+                      column("Plano de Contas", "PLCDES", 135),
+                      column("Histórico", "HIS", 185),
                       document("Documento", "DOC"),
                       date("Vencimento", "DAT_V", 70),
                       amount("Valor", "VLR", 80),

@@ -341,12 +341,17 @@ void TestPrintedColumns::clientsThatBeginAlikeReadApart_data()
     // width ("SINDICATO DOS TRABAL…") and the clients their 13 characters.
     const QStringList long18 = {"COOPERATIVA DE TRABALHO MEDICO DO VALE DO ACO LTDA",
                                 "COOPERATIVA DE TRANSPORTES ESCOLARES DO VALE DO ACO LTDA"};
+    // Alike for 28 characters: the client column takes its room from the
+    // free texts beside it.
+    const QStringList alike28 = {"COOPERATIVA DE TRANSPORTES E SERVICOS METALURGICOS DO VALE LTDA",
+                                 "COOPERATIVA DE TRANSPORTES ESCOLARES DO VALE DO ACO LTDA"};
     const QString longFolder = QStringLiteral("SINDICATO DOS TRABALHADORES METALURGICOS DO VALE");
     for (const FinanceReport r : {FinanceReport::Receivables, FinanceReport::Payables}) {
         const QString name = r == FinanceReport::Receivables ? QStringLiteral("Contas à Receber")
                                                              : QStringLiteral("Contas à Pagar");
         QTest::newRow(qPrintable(name + QStringLiteral(", short folders"))) << int(r) << "PASTA SEDE" << short17;
         QTest::newRow(qPrintable(name + QStringLiteral(", long folder"))) << int(r) << longFolder << long18;
+        QTest::newRow(qPrintable(name + QStringLiteral(", alike for 28"))) << int(r) << longFolder << alike28;
     }
 }
 
