@@ -9,6 +9,11 @@ namespace {
 thread_local int g_depth = 0;
 thread_local QString g_connection;
 thread_local QString g_witness;
+// Units run inside another one: the outermost commits.
+thread_local int g_nested = 0;
+// The unit's work sent the commit (RunSqlThenCommit); then it went through.
+thread_local bool g_commitSent = false;
+thread_local bool g_committed = false;
 
 enum class Landed { Yes, No, Unknown };
 
@@ -109,6 +114,28 @@ SaveUnconfirmed unconfirmed(const QString &name, qint64 session, const QString &
 // saved" is said only once the old session is seen gone on a reopened
 // connection; a server that does not answer, or a session that lingers,
 // leaves it unknown. The connection stays reopened for whatever comes next.
+// The answer to the unit's commit was lost (`failure`): returns whether its
+// witness shows it landed, once the old session is gone; throws
+// SaveUnconfirmed when that cannot be told.
+bool lostCommit(const QString &name, qint64 session, bool implicit, const DbError &failure)
+{
+    const QString witness = g_witness;
+    const Landed landed = landedAfterLostCommit(name, session, witness);
+    // Its readings began a transaction there: the next unit begins afresh.
+    if (implicit)
+        rollbackQuietly(name);
+    switch (landed) {
+    case Landed::Yes:
+        return true;
+    case Landed::No:
+        return false;
+    case Landed::Unknown:
+        break;
+    }
+    throw unconfirmed(name, session, witness, true,
+                      DbError(DbFailure::SaveUnconfirmed, failure.serverText(), failure.nativeCode()));
+}
+
 [[noreturn]] void lostWhileWorking(const QString &name, qint64 oldSession, const DbError &lost)
 {
     bool gone = false;
@@ -156,7 +183,14 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
 {
     // A nested unit joins the outer transaction: only the outermost commits.
     if (g_depth > 0) {
-        work();
+        ++g_nested;
+        try {
+            work();
+        } catch (...) {
+            --g_nested;
+            throw;
+        }
+        --g_nested;
         return;
     }
     const QString name = db.connectionName();
@@ -168,11 +202,25 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
         const qint64 session = ServerSessionId(name);
         g_connection = name;
         g_witness.clear();
+        g_commitSent = false;
+        g_committed = false;
         ++g_depth;
         try {
             work();
         } catch (const DbError &e) {
             --g_depth;
+            // The answer to a trip that carried the commit was lost: whether
+            // the unit landed is looked up as after a lost commit.
+            // One that did not land was undone with its session, as a unit
+            // whose connection went under its work: on a connection of
+            // implicit transactions it begins anew, as such a unit does.
+            if (std::exchange(g_commitSent, false) && e.isConnectionLost()) {
+                if (lostCommit(name, session, implicit, e))
+                    return;
+                if (implicit && attempt < attempts)
+                    continue;
+                throw DbError(DbFailure::NotSaved, e.serverText(), e.nativeCode(), e.statement());
+            }
             // A unit that sent no begin cannot tell a session lost while the
             // connection sat idle from one lost under its work: either way
             // the server undoes the session's transaction, the unit with it,
@@ -208,7 +256,9 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
             throw;
         }
         --g_depth;
-        const QString witness = g_witness;
+        g_commitSent = false;
+        if (std::exchange(g_committed, false))
+            return;
         QSqlDatabase current = QSqlDatabase::database(name, false);
         if (current.commit())
             return;
@@ -217,20 +267,21 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
             rollbackQuietly(name);
             throw failure;
         }
-        const Landed landed = landedAfterLostCommit(name, session, witness);
-        // Its readings began a transaction there: the next unit begins afresh.
-        if (implicit)
-            rollbackQuietly(name);
-        switch (landed) {
-        case Landed::Yes:
+        if (lostCommit(name, session, implicit, failure))
             return;
-        case Landed::No:
-            throw DbError(DbFailure::NotSaved, failure.serverText(), failure.nativeCode());
-        case Landed::Unknown:
-            throw unconfirmed(name, session, witness, true,
-                              DbError(DbFailure::SaveUnconfirmed, failure.serverText(), failure.nativeCode()));
-        }
+        throw DbError(DbFailure::NotSaved, failure.serverText(), failure.nativeCode());
     }
+}
+
+QList<int> RunSqlThenCommit(const QStringList &statements, const QSqlDatabase &db)
+{
+    if (!InUnitOfWork(db.connectionName()) || g_nested > 0)
+        return RunSqlInOneTrip(statements, db);
+    g_commitSent = true;
+    QList<int> changed = RunSqlInOneTrip(statements + QStringList{QStringLiteral("Commit")}, db);
+    g_committed = true;
+    changed.removeLast();
+    return changed;
 }
 
 SaveLookUp LookUpUnconfirmedSave(const SaveUnconfirmed &e)

@@ -43,6 +43,17 @@ struct RowGone {};
 //  - Any other error rolls back and propagates.
 void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db = MainDb(), int attempts = 10);
 
+// Inside a unit of work on `db`, as the last thing the unit does there:
+// runs `statements` (as RunSqlInOneTrip) and the unit's commit in one trip,
+// sparing a round trip per unit in a run of many. Returns what each of
+// `statements` changed. A statement refused stops the trip before the
+// commit, and the unit is undone as ever. When the answer is lost, the unit
+// is looked up by its witness as after a lost commit, so the witness is
+// noted before; found not landed, it is taken for a unit whose connection
+// went under its work. Inside a nested unit the outer one commits: the
+// statements run without it.
+QList<int> RunSqlThenCommit(const QStringList &statements, const QSqlDatabase &db = MainDb());
+
 // What a save whose commit went unanswered (SaveUnconfirmed) turned out to be
 // when looked up again.
 enum class SaveLookUp { Landed, NotLanded, Unknown };

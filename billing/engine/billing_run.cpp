@@ -96,7 +96,9 @@ bool SlipWrittenFor(const QString &key, const QDate &due, const QSqlDatabase &db
 
 // A template, its member's birth date (Null when the member row is missing),
 // whether a slip was written for it and `due`, and the greatest slip key, read
-// together: one round trip per template instead of four.
+// together: one round trip per template instead of four. The template is read
+// under lock, as its unit writes from it: a clerk's save of it waits for the
+// unit, or the unit for the save, and neither is written over.
 struct TemplateInHand {
     PreBillingTemplate t;
     QVariant birth;
@@ -114,12 +116,14 @@ struct TemplateReadLayout {
 std::optional<TemplateInHand> ReadTemplate(const QString &key, const QDate &due, const QSqlDatabase &db,
                                            std::optional<TemplateReadLayout> &layout)
 {
-    QSqlQuery q = RunSql(QStringLiteral("Select COB_PRE.*, ASS.DAT_N As ASS_DAT_N, Exists(Select 1 From COB_CB Where ")
+    // Only the template's row is locked: the member and the slips are read
+    // as they stand, so no other station waits on them.
+    QSqlQuery q = RunSql(QStringLiteral("Select COB_PRE.*, (Select DAT_N From ASS Where ASS.ID_ASS = "
+                                        "COB_PRE.ID_EMPASS) As ASS_DAT_N, Exists(Select 1 From COB_CB Where ")
                              + SlipOfTemplateCondition(key, due)
                              + QStringLiteral(") As COB_CB_LANCADO, (Select Max(ID_COB_CB) From COB_CB) As "
-                                              "COB_CB_MAIOR From COB_PRE Left Join ASS On (ASS.ID_ASS = "
-                                              "COB_PRE.ID_EMPASS) Where COB_PRE.ID_COB_PRE = ")
-                             + SqlQuote(key),
+                                              "COB_CB_MAIOR From COB_PRE Where COB_PRE.ID_COB_PRE = ")
+                             + SqlQuote(key) + QStringLiteral(" for update"),
                          db);
     if (!q.next())
         return std::nullopt;
@@ -131,20 +135,6 @@ std::optional<TemplateInHand> ReadTemplate(const QString &key, const QDate &due,
     }
     return TemplateInHand{PreBillingTemplateFromQuery(q, layout->columns), q.value(layout->birth),
                           q.value(layout->billed).toInt() != 0, q.value(layout->greatestKey)};
-}
-
-// The template of `read` read again, under lock, with its member's birth date.
-void LockTemplate(TemplateInHand &read, const QSqlDatabase &db)
-{
-    const QString key = read.t.key;
-    QSqlQuery q = RunSql(QStringLiteral("Select * From COB_PRE Where ID_COB_PRE = ") + SqlQuote(key)
-                             + QStringLiteral(" for update"),
-                         db);
-    if (!q.next())
-        throw TemplateNotFound(key);
-    read.t = PreBillingTemplateFromQuery(q);
-    QSqlQuery member = RunSql(QStringLiteral("Select DAT_N From ASS Where ID_ASS = ") + SqlQuote(read.t.memberId), db);
-    read.birth = member.next() ? member.value(0) : QVariant();
 }
 
 // Text as the server's case- and accent-blind collation compares it, trailing
@@ -251,21 +241,6 @@ QString Money(const Amount &a)
     return a.toText();
 }
 
-// The template's row still holds what its repricing reads: the member, the
-// lines' amounts, plans and wards, the account and the total.
-QString PricedAsRead(const PreBillingTemplate &t)
-{
-    QString where = QStringLiteral("(ID_COB_PRE = ") + SqlQuote(t.key) + QStringLiteral(") and (Binary ID_EMPASS = ")
-                    + SqlQuote(t.memberId) + QStringLiteral(") and (SLD = ") + SqlAmount(t.total)
-                    + QStringLiteral(") and (Binary ID_PLC = ") + SqlQuote(t.lines[0].account) + QLatin1Char(')');
-    for (int k = 0; k < 3; ++k)
-        where += QStringLiteral(" and (") + ChargeAmountColumn(k) + QStringLiteral(" = ") + SqlAmount(t.lines[k].amount)
-                 + QStringLiteral(") and (Binary ") + ChargePlanColumn(k) + QStringLiteral(" = ")
-                 + SqlQuote(t.lines[k].plan) + QStringLiteral(") and (Binary ") + ChargeWardColumn(k)
-                 + QStringLiteral(" = ") + SqlQuote(t.lines[k].ward) + QLatin1Char(')');
-    return where;
-}
-
 // A template's repricing: the memo lines, and the statement that writes the
 // repriced amounts (empty when its total stays).
 struct Repricing {
@@ -273,19 +248,10 @@ struct Repricing {
     QString update;
 };
 
-// A template read without a lock was changed (or deleted) by another station
-// before the run's repricing reached it: the unit is undone and the template
-// taken again under lock.
-struct ChangedSinceRead {
-};
-
 // Reprices the template's plan lines by the member's age from the active
-// agreement of its first line's account. Unless `locked`, `t` was read
-// without a lock: the write then changes the row only while it still holds
-// what the pricing read, so a clerk's change saved in between is never
-// written over (the caller sees no row changed). `t` becomes the template as
-// the write leaves it.
-Repricing Reprice(PreBillingTemplate &t, bool locked, const QVariant &born, const QList<PriceRow> &prices,
+// agreement of its first line's account; `t` was read under lock. `t`
+// becomes the template as the write leaves it.
+Repricing Reprice(PreBillingTemplate &t, const QVariant &born, const QList<PriceRow> &prices,
                   const QDate &ageReference)
 {
     Repricing r;
@@ -323,7 +289,7 @@ Repricing Reprice(PreBillingTemplate &t, bool locked, const QVariant &born, cons
     r.update = QStringLiteral("Update COB_PRE Set VLR=") + SqlQuote(working[0].toSql()) + QStringLiteral(", SLD=")
                + SqlQuote(total.toSql()) + QStringLiteral(", VLR_1=") + SqlQuote(working[1].toSql())
                + QStringLiteral(", VLR_2=") + SqlQuote(working[2].toSql()) + QStringLiteral(" Where ")
-               + (locked ? QStringLiteral("ID_COB_PRE=") + SqlQuote(t.key) : PricedAsRead(t));
+               + QStringLiteral("ID_COB_PRE=") + SqlQuote(t.key);
     r.lines << QStringLiteral("     Mudança no valor baseada em Tabela de Preços de Convênios = TOTAL de ")
                    + Money(t.total) + QStringLiteral(" por ") + Money(total);
     // The slip carries what the template holds once written.
@@ -404,8 +370,13 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
             QSqlQuery q = RunSql(QStringLiteral("Select * From COB_PRE Where ID_COB_PRE in (")
                                      + keys.join(QStringLiteral(", ")) + QStringLiteral(")"),
                                  db);
+            std::optional<PreBillingColumns> columns;
             while (q.next()) {
-                const PreBillingTemplate t = PreBillingTemplateFromQuery(q);
+                // One layout for the block's rows: made for each row, it
+                // costs more than the reading.
+                if (!columns)
+                    columns.emplace(q.record());
+                const PreBillingTemplate t = PreBillingTemplateFromQuery(q, *columns);
                 listed.insert(t.key, t);
             }
         }
@@ -503,60 +474,42 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                 } catch (const DbError &) {
                 }
             }
-            // Set once another station changed the template under the run's
-            // reading: the unit is run again with the template locked.
-            bool lockTemplate = false;
-            for (;;) {
-                try {
-                    RunDocumentUnitOfWork(
-                        [&] {
-                            auto read = ReadTemplate(key, due, runDb, readLayout);
-                            if (!read) {
-                                // The template went since the run began: a slip already
-                                // written for it still counts first, as it always has.
-                                if (settings.duplicateCheck && SlipWrittenFor(key, due, runDb))
-                                    throw Duplicate{};
-                                throw TemplateNotFound(key);
-                            }
-                            // Another station (or this run, for a key listed twice)
-                            // billed it since the slips were last looked up.
-                            if (settings.duplicateCheck && read->billed)
-                                throw Duplicate{};
-                            keys.saw(read->greatestKey);
-                            if (lockTemplate)
-                                LockTemplate(*read, runDb);
-                            PreBillingTemplate &t = read->t;
-                            const QVariant &birth = read->birth;
-                            const Repricing repricing
-                                = settings.reprice ? Reprice(t, lockTemplate, birth, prices, settings.ageReference)
-                                                   : Repricing();
-                            repriced = repricing.lines;
-                            if (hooks.beforeSlip)
-                                hooks.beforeSlip(key);
-                            const auto c = context(t.billingTypeId);
-                            if (!c)
-                                throw RunStop{kSlipTypeIncompleteMessage};
-                            const QString reference = ReferenceMonthText(t.reference, settings.month, *year);
-                            written
-                                = PrepareNewBillingDocument(SlipOf(t, today, due, reference, settings.batchMessage), *c,
-                                                            LotRule::batchNumberOnly(result.batch), runDb, &keys);
-                            // The repricing and the slip go to the server together.
-                            QStringList trip;
-                            if (!repricing.update.isEmpty())
-                                trip << repricing.update;
-                            trip << BillingDocumentInsertStatement(written);
-                            const QList<int> changed = RunSqlInOneTrip(trip, runDb);
-                            if (!repricing.update.isEmpty() && changed.first() < 1 && !lockTemplate)
-                                throw ChangedSinceRead{};
-                            NoteNewBillingDocumentWitness(written);
-                        },
-                        runDb, [&] { keys.withdrawn(); });
-                    break;
-                } catch (const ChangedSinceRead &) {
-                    lockTemplate = true;
-                    keys.withdrawn();
-                }
-            }
+            RunDocumentUnitOfWork(
+                [&] {
+                    auto read = ReadTemplate(key, due, runDb, readLayout);
+                    if (!read) {
+                        // The template went since the run began: a slip already
+                        // written for it still counts first, as it always has.
+                        if (settings.duplicateCheck && SlipWrittenFor(key, due, runDb))
+                            throw Duplicate{};
+                        throw TemplateNotFound(key);
+                    }
+                    // Another station (or this run, for a key listed twice)
+                    // billed it since the slips were last looked up.
+                    if (settings.duplicateCheck && read->billed)
+                        throw Duplicate{};
+                    keys.saw(read->greatestKey);
+                    PreBillingTemplate &t = read->t;
+                    const Repricing repricing
+                        = settings.reprice ? Reprice(t, read->birth, prices, settings.ageReference) : Repricing();
+                    repriced = repricing.lines;
+                    if (hooks.beforeSlip)
+                        hooks.beforeSlip(key);
+                    const auto c = context(t.billingTypeId);
+                    if (!c)
+                        throw RunStop{kSlipTypeIncompleteMessage};
+                    const QString reference = ReferenceMonthText(t.reference, settings.month, *year);
+                    written = PrepareNewBillingDocument(SlipOf(t, today, due, reference, settings.batchMessage), *c,
+                                                        LotRule::batchNumberOnly(result.batch), runDb, &keys);
+                    NoteNewBillingDocumentWitness(written);
+                    // The repricing, the slip and the commit go to the server together.
+                    QStringList trip;
+                    if (!repricing.update.isEmpty())
+                        trip << repricing.update;
+                    trip << BillingDocumentInsertStatement(written);
+                    RunSqlThenCommit(trip, runDb);
+                },
+                runDb, [&] { keys.withdrawn(); });
             keys.landed();
             if (result.batch.isEmpty()) {
                 result.batch = written.key;

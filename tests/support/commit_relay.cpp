@@ -16,11 +16,44 @@ struct CommitRelay::Link {
     int client = -1;
     int server = -1;
     QByteArray fromClient;
+    QByteArray fromServer; // answers held back while losing them
     bool losingAnswer = false;
     bool closed = false;
 };
 
 namespace {
+
+// Whether `answers` (the server's packets to a trip of writes) hold the
+// trip's last answer: an OK packet without "more results" (status flag
+// 0x0008) or an error packet.
+bool LastAnswerCame(const QByteArray &answers)
+{
+    const auto *b = reinterpret_cast<const uchar *>(answers.constData());
+    const qsizetype size = answers.size();
+    // A length-encoded integer at `at`: its width.
+    const auto widthAt = [&](qsizetype at) -> qsizetype {
+        if (at >= size)
+            return 1;
+        return b[at] < 0xFB ? 1 : b[at] == 0xFC ? 3 : b[at] == 0xFD ? 4 : 9;
+    };
+    for (qsizetype at = 0; at + 4 <= size;) {
+        const qsizetype length = b[at] | (b[at + 1] << 8) | (b[at + 2] << 16);
+        if (at + 4 + length > size)
+            return false;
+        const qsizetype payload = at + 4;
+        if (length > 0 && b[payload] == 0xFF)
+            return true;
+        if (length > 0 && b[payload] == 0x00) {
+            const qsizetype rows = payload + 1;
+            const qsizetype id = rows + widthAt(rows);
+            const qsizetype status = id + widthAt(id);
+            if (status + 2 <= payload + length && !(b[status] & 0x08))
+                return true;
+        }
+        at = payload + length;
+    }
+    return false;
+}
 
 void WriteAllToSocket(int fd, const char *data, qsizetype size)
 {
@@ -95,8 +128,11 @@ void CommitRelay::fromClient(Link &link)
             return;
         const QByteArray packet = link.fromClient.left(4 + length);
         link.fromClient.remove(0, 4 + length);
+        // A COMMIT alone, or closing a trip of statements sent together.
+        const QByteArray text = packet.mid(5).trimmed().toUpper();
         const bool commit = length > 1 && uchar(packet.at(4)) == 0x03
-                            && packet.mid(5).trimmed().toUpper() == QByteArrayLiteral("COMMIT");
+                            && (text == QByteArrayLiteral("COMMIT")
+                                || (text.endsWith("COMMIT") && text.chopped(6).trimmed().endsWith(';')));
         if (commit && (m_mode == Mode::LoseCommit || m_mode == Mode::LoseCommitRefuseOnce)) {
             if (m_mode == Mode::LoseCommitRefuseOnce)
                 m_refuse = 1;
@@ -159,7 +195,11 @@ void CommitRelay::loop()
             if (fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)) {
                 const ssize_t n = ::recv(link.server, buffer, sizeof buffer, 0);
                 if (n > 0 && link.losingAnswer) {
-                    lose(link);
+                    // The server has done the whole trip once its last answer
+                    // came: the COMMIT's, or a refusal that stopped it.
+                    link.fromServer.append(buffer, n);
+                    if (LastAnswerCame(link.fromServer))
+                        lose(link);
                     continue;
                 }
                 if (n <= 0) {

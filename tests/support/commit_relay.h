@@ -1,8 +1,10 @@
 #pragma once
 // A relay between the program and the test server that can lose a COMMIT on
 // its way: before the server sees it (the server undoes the transaction), or
-// its answer after the server committed. A connection opened on port() goes
-// through it; the mode set applies to the next COMMIT only.
+// its answer after the server committed. A COMMIT that closes a trip of
+// writes sent together counts too: the whole trip is lost, or all its
+// answers. A connection opened on port() goes through it; the mode set
+// applies to the next COMMIT only.
 #include <QByteArray>
 
 #include <atomic>

@@ -109,6 +109,7 @@ private slots:
     void anotherStationTakesTheKeyAfterTheRunsLast();
     void keysRunOnPastADeletedSlip();
     void clerksChangeToATemplateBeingRepricedStands();
+    void unitHoldsItsTemplateAlone();
     void lostCommit_data();
     void lostCommit();
     void runsOwnSessionLost_data();
@@ -582,10 +583,9 @@ void TestBillingRun::keysRunOnPastADeletedSlip()
     QCOMPARE(Slips("ID_COB_CB, REF, LOT"), (QStringList{"000001|000001|000001", "000003||", "000004|000002|000001"}));
 }
 
-// A clerk saves a change to a template after the run read it and before the
-// run's repricing is written: the repricing is not written over the clerk's
-// change; the template is read again and priced, and its slip written, as it
-// stands after the change.
+// A clerk saves a change to a template as the run reaches it: the run's
+// repricing is not written over the clerk's change; the template is priced,
+// and its slip written, as it stands after the change.
 void TestBillingRun::clerksChangeToATemplateBeingRepricedStands()
 {
     Template("000001", "00010", "020", "10", {"00200", "100", "Familiar", "Apartamento"});
@@ -597,19 +597,18 @@ void TestBillingRun::clerksChangeToATemplateBeingRepricedStands()
     int units = 0;
     running.hooks.beforeSlip = [&units](const QString &) { ++units; };
     OtherStation clerk;
-    // The clerk's save holds the row when the run reads it; the run reads the
-    // row as it was and its write waits for the save.
+    // The clerk's save holds the row when the run reads it: the run's reading
+    // waits for the save and reads the row as the save left it.
     QVERIFY(clerk.db().transaction());
     RunSql(QStringLiteral("Update COB_PRE Set INTERN = 'Enfermaria', MSG_SAC = 'Mensalidade de março' Where "
                           "ID_COB_PRE = '000001'"),
            clerk.db());
     running.start();
-    QVERIFY(clerk.CommitOnceAnotherWaitsIn(QStringLiteral("Update COB_PRE Set%")));
+    QVERIFY(clerk.CommitOnceAnotherWaitsIn(QStringLiteral("Select COB_PRE.*%")));
     QVERIFY(running.wait(60000));
     QCOMPARE(int(running.result.outcome), int(BillingRunResult::Outcome::Finished));
     QCOMPARE(running.result.written, 1);
-    // The unit whose repricing found the row changed was undone and run again.
-    QCOMPARE(units, 2);
+    QCOMPARE(units, 1);
     // Priced by the ward the clerk saved (180,00), not the one the run first read (250,00).
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select INTERN, MSG_SAC, VLR, SLD From COB_PRE")),
              (QStringList{"Enfermaria|Mensalidade de março|180,00|180,00"}));
@@ -617,6 +616,44 @@ void TestBillingRun::clerksChangeToATemplateBeingRepricedStands()
              (QStringList{"000001|180,00|180,00|Mensalidade de março"}));
     QVERIFY(memo.contains(
         QStringLiteral("     Mudança no valor baseada em Tabela de Preços de Convênios = TOTAL de 100,00 por 180,00")));
+}
+
+// From its reading to its slip's commit a unit holds the template it bills,
+// so a clerk's save of it waits; the member and the slips stay free.
+void TestBillingRun::unitHoldsItsTemplateAlone()
+{
+    Template("000001", "00010", "020", "10", {"00200", "100", "Familiar", "Apartamento"});
+    BillingRunSettings s = Settings({"000001"});
+    s.reprice = true;
+    RunningStation running(s);
+    QSemaphore atSlip, goOn;
+    running.hooks.beforeSlip = [&](const QString &) {
+        atSlip.release();
+        goOn.tryAcquire(1, 60000);
+    };
+    OtherStation clerk;
+    RunSql(QStringLiteral("Set Session innodb_lock_wait_timeout = 1"), clerk.db());
+    running.start();
+    QVERIFY(atSlip.tryAcquire(1, 60000));
+    const auto held = [&](const QString &select) {
+        try {
+            RunSql(QStringLiteral("Start Transaction"), clerk.db());
+            RunSql(select + QStringLiteral(" for update"), clerk.db());
+            RunSql(QStringLiteral("Rollback"), clerk.db());
+            return false;
+        } catch (const DbError &e) {
+            RunSql(QStringLiteral("Rollback"), clerk.db());
+            return e.isLockConflict();
+        }
+    };
+    QVERIFY(held(QStringLiteral("Select * From COB_PRE Where ID_COB_PRE = '000001'")));
+    QVERIFY(!held(QStringLiteral("Select * From ASS Where ID_ASS = '00010'")));
+    QVERIFY(!held(QStringLiteral("Select Max(ID_COB_CB) From COB_CB")));
+    goOn.release();
+    QVERIFY(running.wait(60000));
+    QCOMPARE(running.result.written, 1);
+    QVERIFY(!held(QStringLiteral("Select * From COB_PRE Where ID_COB_PRE = '000001'")));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select SLD From COB_PRE")), (QStringList{"250,00"}));
 }
 
 void TestBillingRun::lostCommit_data()
@@ -640,11 +677,10 @@ void TestBillingRun::lostCommit_data()
         << int(CommitRelay::Mode::LoseCommitAnswerServerAway) << 0 << 1 << QStringList{"250,00", "100,00"}
         << QStringLiteral("A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, e não foi "
                           "possível saber se ela foi concluída.");
-    // Nothing of the first template's unit landed: the run stops there.
+    // Nothing of the first template's unit landed, its session gone: the
+    // unit runs again on a new one, and each template is billed once.
     QTest::newRow("commit lost on its way")
-        << int(CommitRelay::Mode::LoseCommit) << 0 << 0 << QStringList{"100,00", "100,00"}
-        << QStringLiteral("A conexão com o servidor de banco de dados foi perdida durante a gravação, e nada foi "
-                          "gravado.");
+        << int(CommitRelay::Mode::LoseCommit) << 2 << 2 << QStringList{"250,00", "250,00"} << QString();
 }
 
 void TestBillingRun::lostCommit()
