@@ -3,6 +3,7 @@
 #include "app/access_control.h"
 #include "app/data_module.h"
 #include "common/app_state.h"
+#include "common/unit_of_work.h"
 #include "common/widgets/message_service.h"
 
 #include <QCheckBox>
@@ -44,11 +45,11 @@ void DialogBrowser::openEditDialog(int tag)
     // the modal run of whoever opened it.
     if (HideWhileEditing)
         QWidget::setVisible(false);
-    const QString saved = ExecEditDialog(tag, key);
-    if (!saved.isEmpty()) {
+    const DialogOutcome outcome = ExecEditDialog(tag, key);
+    if (!outcome.saved.isEmpty()) {
         // The list searched again shows the row saved, even where it was
         // empty before.
-        m_rememberedKey = saved;
+        m_rememberedKey = outcome.saved;
         m_firstSearchGuard = 1;
     } else if (emptyList) {
         // An empty list stays empty: the search run on showing again only
@@ -59,6 +60,8 @@ void DialogBrowser::openEditDialog(int tag)
         QWidget::setVisible(true); // runs FormShow
     else
         FormShow();
+    if (outcome.rowGone)
+        TellRowGone();
 }
 
 void DialogBrowser::B_NOVOClick()
@@ -97,7 +100,12 @@ void DialogBrowser::B_EXCLUIRClick()
         if (!ConfirmDeletion(Description().deleteQuestion + QStringLiteral("\"[ ") + key + QStringLiteral(" ]\"")
                              + Description().deleteQuestionEnd))
             return;
-        FDados->QAUX.ExecSQL(DeleteStatement(key));
+        // A row another station deleted while the question stood is no
+        // deletion: RowGone, told by Guarded.
+        RunUnitOfWork([&] {
+            LockRow(key);
+            FDados->QAUX.ExecSQL(DeleteStatement(key));
+        });
         refillAfterDelete(RowAfterDelete(Row(), RowCount()));
     });
 }

@@ -54,12 +54,12 @@ TFPOR_PER_P::TFPOR_PER_P(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
 
-QString TFPOR_PER_P::ExecEditDialog(int tag, const QString &key)
+DialogBrowser::DialogOutcome TFPOR_PER_P::ExecEditDialog(int tag, const QString &key)
 {
     TFPOR_PER dialog(this);
     dialog.Tag = tag;
     if (tag == 1)
         dialog.SetLock(key, Cell(1, Row()), ListModel()->Value(QStringLiteral("DAT"), Row()).toDate());
     dialog.exec();
-    return dialog.SavedHolder;
+    return {dialog.SavedHolder, dialog.RowGoneFound()};
 }

@@ -12,5 +12,5 @@ public:
     static RegisterDescription Describe();
 
 protected:
-    QString ExecEditDialog(int tag, const QString &key) override;
+    DialogOutcome ExecEditDialog(int tag, const QString &key) override;
 };

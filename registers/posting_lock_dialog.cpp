@@ -128,8 +128,11 @@ void TFPOR_PER::B_SALVARClick()
         }
         const QString date = SqlDate(EditDAT->date());
         if (Tag == 1) {
-            FDados->QAUX.ExecSQL(QStringLiteral("Update POR_PER Set DAT=") + date + QStringLiteral(" Where ID_POR=")
-                                 + SqlQuote(holder));
+            if (!WriteOntoStoredRow(QStringLiteral("POR_PER"), QStringLiteral("ID_POR = ") + SqlQuote(holder), [&] {
+                    FDados->QAUX.ExecSQL(QStringLiteral("Update POR_PER Set DAT=") + date
+                                         + QStringLiteral(" Where ID_POR=") + SqlQuote(holder));
+                }))
+                return;
             SavedHolder = holder;
             accept();
             return;

@@ -647,7 +647,37 @@ void TFAGD_P::EditPESQChange()
 
 bool TFAGD_P::guarded(const std::function<void()> &work)
 {
-    return RunShowingErrors(work);
+    bool gone = false;
+    const bool ran = RunShowingErrors([&] {
+        try {
+            work();
+        } catch (const RowGone &) {
+            gone = true;
+        }
+    });
+    if (gone)
+        TellRowGone();
+    return ran && !gone;
+}
+
+void TFAGD_P::TellRowGone()
+{
+    ShowWarning(kDeletedByAnotherStation);
+    guarded([this] { relistWithoutSelectedRow(); });
+}
+
+void TFAGD_P::relistWithoutSelectedRow()
+{
+    const int row = RowAfterDelete(Row(), RowCount());
+    LimparLista();
+    openList(m_listSql);
+    SetRow(row);
+    G_LISTAClick();
+}
+
+QString TFAGD_P::RowCondition(const QString &code)
+{
+    return QStringLiteral("ID_AGD = ") + SqlQuote(code);
 }
 
 bool TFAGD_P::allowed(const QString &right, const QString &operation, const QString &refusal)
@@ -676,6 +706,8 @@ void TFAGD_P::runDialog(int tag, const QString &code)
     dialog.exec();
     QWidget::setVisible(true); // runs the opening steps again
     AppState().Tela = kFormName;
+    if (dialog.RowGoneFound())
+        throw RowGone{};
 }
 
 void TFAGD_P::B_NOVOClick()
@@ -701,6 +733,8 @@ void TFAGD_P::B_ALTERARClick()
         const QString code = CurrentKey();
         if (code.isEmpty())
             return;
+        if (!RowStored(QStringLiteral("AGD"), RowCondition(code)))
+            throw RowGone{};
         m_lastEditedCode = code;
         runDialog(1, code);
     });
@@ -717,18 +751,19 @@ void TFAGD_P::B_EXCLUIRClick()
             return;
         if (!permitted(kNoPermissionToDelete))
             return;
+        if (!RowStored(QStringLiteral("AGD"), RowCondition(code)))
+            throw RowGone{};
         if (!AskYesNo(QStringLiteral("Deseja realmente excluir o Compromisso \"[ ") + code + QStringLiteral(" ]\"?")))
             return;
+        // Deleted by another station while the question stood: RowGone,
+        // and the log row is undone with the unit.
         RunUnitOfWork([&] {
+            LockStoredRow(QStringLiteral("AGD"), RowCondition(code));
             WriteAccessLog(AppState().CurrentUserId, kFormKey, kBuiltInUser, LogOperation::Delete,
                            QStringLiteral("FAGD - Excluir Dados"));
             FDados->QAUX.ExecSQL(QStringLiteral("Delete From AGD Where ID_AGD = ") + SqlQuote(code));
         });
-        const int row = RowAfterDelete(Row(), RowCount());
-        LimparLista();
-        openList(m_listSql);
-        SetRow(row);
-        G_LISTAClick();
+        relistWithoutSelectedRow();
     });
 }
 

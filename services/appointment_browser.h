@@ -6,6 +6,8 @@
 // back); deletion, the printed list, the day's empty slots ("Gerar Agenda")
 // and the counts of every user's appointments in a spreadsheet ("Resumo").
 // The window has no edit state of its own, so it is not a maintenance form.
+// Alterar and Excluir on an appointment another station deleted write
+// nothing: the clerk is told so and the list is read again.
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -136,8 +138,19 @@ private:
     QWidget *buildFilters();
     QWidget *buildSearch();
     void buildDetails();
-    // Runs `work`, showing a database failure instead of letting it reach the event loop.
+    // Runs `work`, showing a database failure instead of letting it reach
+    // the event loop; an appointment another station deleted (RowGone) is
+    // told by TellRowGone.
     bool guarded(const std::function<void()> &work);
+    // A command or a write found the selected appointment deleted by another
+    // station: the clerk is told so (kDeletedByAnotherStation, as every
+    // register tells it) and the list is read again without it.
+    void TellRowGone();
+    // The list read again after the selected appointment left the table,
+    // the row that took its place selected.
+    void relistWithoutSelectedRow();
+    // The condition that finds appointment `code` in AGD.
+    static QString RowCondition(const QString &code);
     bool allowed(const QString &right, const QString &operation, const QString &refusal);
     bool permitted(const QString &refusal);
     // Fills the list from the visibility condition, `condition` and `order`.

@@ -263,7 +263,9 @@ void TFAGD::loadAppointment()
         DataQuery &q = FDados->QAUX;
         q.Open(QStringLiteral("Select * FROM AGD\nWhere (ID_AGD = ") + SqlQuote(AppointmentCode) + QStringLiteral(")"));
         if (q.Eof()) {
+            // Deleted by another station since the browser listed it.
             q.Close();
+            CloseAsRowGone();
             return;
         }
         EditCOD->setText(q.Text(QStringLiteral("ID_AGD")));
@@ -391,7 +393,11 @@ void TFAGD::save()
     const QDateTime moment(now.date(), WholeSeconds(now.time()));
     const AppointmentAgenda::Appointment typed = Typed();
     if (Tag == 1) {
-        FDados->QAUX.ExecSQL(AppointmentAgenda::UpdateStatement(EditCOD->text(), user, moment, typed));
+        const QString key = EditCOD->text();
+        if (!WriteOntoStoredRow(QStringLiteral("AGD"), QStringLiteral("ID_AGD = ") + SqlQuote(key), [&] {
+                FDados->QAUX.ExecSQL(AppointmentAgenda::UpdateStatement(key, user, moment, typed));
+            }))
+            return;
         accept();
         return;
     }

@@ -185,7 +185,7 @@ bool TFTEL_P::SearchAllowed()
 
 // --- commands -------------------------------------------------------------
 
-QString TFTEL_P::ExecEditDialog(int tag, const QString &key)
+DialogBrowser::DialogOutcome TFTEL_P::ExecEditDialog(int tag, const QString &key)
 {
     TFTEL dialog(this);
     dialog.Tag = tag;
@@ -194,7 +194,7 @@ QString TFTEL_P::ExecEditDialog(int tag, const QString &key)
     dialog.exec();
     // The contact saved last: the list searched again shows it, even where
     // it was empty when the dialog opened.
-    return dialog.SavedCode;
+    return {dialog.SavedCode, dialog.RowGoneFound()};
 }
 
 bool TFTEL_P::ConfirmDeletion(const QString &question)

@@ -20,7 +20,7 @@ public:
 protected:
     QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;
     bool SearchAllowed() override;
-    QString ExecEditDialog(int tag, const QString &key) override;
+    DialogOutcome ExecEditDialog(int tag, const QString &key) override;
     bool ConfirmDeletion(const QString &question) override;
     void ConfigureReport(ListReport &report) const override;
     void showEvent(QShowEvent *event) override;

@@ -149,6 +149,12 @@ void TFTEL::FormShow()
         try {
             DataQuery &q = FDados->QAUX;
             q.Open(QStringLiteral("Select * FROM TEL\nWhere (ID_TEL = ") + SqlQuote(ContactCode) + QStringLiteral(")"));
+            if (q.Eof()) {
+                // Deleted by another station since the list showed it.
+                q.Close();
+                CloseAsRowGone();
+                return;
+            }
             EditCOD->setText(q.Text(QStringLiteral("ID_TEL")));
             const QDate registered = q.Value(QStringLiteral("DAT")).toDate();
             EditDAT->setDate(registered.isValid() ? registered : Clock::Today());
@@ -239,7 +245,7 @@ void TFTEL::save()
         return;
     }
     const QString key = EditCOD->text();
-    RunUnitOfWork([&] {
+    const bool written = WriteOntoStoredRow(QStringLiteral("TEL"), QStringLiteral("ID_TEL = ") + SqlQuote(key), [&] {
         WriteAccessLog(user, kPhoneBookDialogFormKey, key, LogOperation::Alter,
                        QStringLiteral("FTEL - Alterando Dados"));
         q.ExecSQL(QStringLiteral("Update TEL Set DAT=") + SqlDate(EditDAT->date()) + QStringLiteral(", NOM=")
@@ -249,6 +255,8 @@ void TFTEL::save()
                   + QStringLiteral(", MAIL=") + SqlQuote(EditMAIL->text()) + QStringLiteral(", OBS=")
                   + SqlQuote(EditOBS->toPlainText()) + QStringLiteral(" Where ID_TEL=") + SqlQuote(key));
     });
+    if (!written)
+        return;
     SavedCode = key;
     accept();
 }

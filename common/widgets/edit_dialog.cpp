@@ -1,4 +1,5 @@
 #include "common/widgets/edit_dialog.h"
+#include "common/unit_of_work.h"
 #include "common/widgets/lookup_pair.h"
 
 #include <QBoxLayout>
@@ -19,6 +20,29 @@ EditDialog::EditDialog(QWidget *parent)
 void EditDialog::B_CANCELARClick()
 {
     reject();
+}
+
+bool EditDialog::WriteOntoStoredRow(const QString &table, const QString &condition,
+                                    const std::function<void()> &writes)
+{
+    try {
+        RunUnitOfWork([&] {
+            LockStoredRow(table, condition);
+            writes();
+        });
+    } catch (const RowGone &) {
+        CloseAsRowGone();
+        return false;
+    }
+    return true;
+}
+
+void EditDialog::CloseAsRowGone()
+{
+    m_rowGone = true;
+    // Queued: the opening of a modal dialog runs before its event loop, and
+    // a dialog closed then would leave that loop waiting with no window.
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
 bool EditDialog::event(QEvent *event)

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+
 class QBoxLayout;
 class QPushButton;
 
@@ -21,7 +23,22 @@ public:
     // Closes without saving.
     virtual void B_CANCELARClick();
 
+    // The dialog closed because the row it was to alter is no longer stored:
+    // another station deleted it after the list showed it. Nothing was
+    // written; the opener tells the clerk and lists its rows again.
+    bool RowGoneFound() const { return m_rowGone; }
+
 protected:
+    // An alteration's unit of work: the row of `table` that `condition`
+    // finds is locked first (LockStoredRow), then `writes` run (the log row,
+    // the update). When the row is gone the unit is undone with all it wrote,
+    // the dialog closes (CloseAsRowGone) and false is returned: an update
+    // that finds no row is never a save.
+    bool WriteOntoStoredRow(const QString &table, const QString &condition, const std::function<void()> &writes);
+    // The row an alteration reads on opening, or writes, is gone: the
+    // dialog closes as soon as its opening is over, with RowGoneFound set.
+    void CloseAsRowGone();
+
     // Adds the two buttons to `row` and wires them and their shortcuts.
     void AddSaveCancel(QBoxLayout *row);
     // Enter moves on from each of `fields` (its keys reach the dialog first).
@@ -41,4 +58,5 @@ private:
     // The window's least size: its fields' and its title's.
     void keepLeastSize();
     int m_titleWidth = 0;
+    bool m_rowGone = false;
 };

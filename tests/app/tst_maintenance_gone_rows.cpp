@@ -12,7 +12,6 @@
 #include "common/db.h"
 #include "common/sql.h"
 #include "common/widgets/grid_fit.h"
-#include "common/widgets/guarded_application.h"
 #include "support/gui_helpers.h"
 #include "support/other_station.h"
 #include "support/scripted_messages.h"
@@ -69,12 +68,6 @@ public:
     }
     using MaintenanceForm::RereadListedRows;
 };
-
-int FailuresReachingTheGuard()
-{
-    const auto *guard = dynamic_cast<GuardedApplication *>(QCoreApplication::instance());
-    return guard ? guard->FailuresCaught() : -1;
-}
 
 } // namespace
 

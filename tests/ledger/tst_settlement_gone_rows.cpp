@@ -11,10 +11,10 @@
 #include "common/report/report_document.h"
 #include "common/sql.h"
 #include "common/widgets/grid_fit.h"
-#include "common/widgets/guarded_application.h"
 #include "company_billing/company_billing_form.h"
 #include "finance/posting_form.h"
 #include "settlement_page_fixture.h"
+#include "support/gui_helpers.h"
 
 #include "app/authorization_prompt.h"
 #include "common/unit_of_work.h"
@@ -31,12 +31,6 @@ constexpr int kDocuments = 1200; // three pages of 500
 QString Key(int i)
 {
     return QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
-}
-
-int FailuresReachingTheGuard()
-{
-    const auto *guard = dynamic_cast<GuardedApplication *>(QCoreApplication::instance());
-    return guard ? guard->FailuresCaught() : -1;
 }
 
 // The list as the clerk sees it: what the event loop has waiting (the column

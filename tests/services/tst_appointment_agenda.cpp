@@ -1,6 +1,6 @@
 // The appointment agenda's windows: the edit dialog's opening, saves and
-// look-ups, the browser's fillers, rights, permission rule, deletion, print,
-// slots and summary.
+// look-ups, the browser's fillers, rights, permission rule, deletion (an
+// appointment another station deleted included), print, slots and summary.
 #include "app/form_registry.h"
 #include "common/clock.h"
 #include "common/output_folder.h"
@@ -12,6 +12,7 @@
 #include "registers/register_fixture.h"
 #include "services/appointment_browser.h"
 #include "services/appointment_dialog.h"
+#include "support/other_station.h"
 #include "support/scripted_messages.h"
 #include "support/xlsx_reader.h"
 
@@ -102,6 +103,12 @@ std::unique_ptr<TFAGD_P> OpenBrowser()
     return form;
 }
 
+void DeleteElsewhere(const QString &code)
+{
+    OtherStation other;
+    RunSql(QStringLiteral("Delete From AGD Where ID_AGD = ") + SqlQuote(code), other.db());
+}
+
 std::unique_ptr<TFAGD> OpenDialog(int tag, const QString &code = {})
 {
     auto dialog = std::make_unique<TFAGD>();
@@ -135,6 +142,9 @@ private slots:
     void refusedRights_data();
     void refusedRights();
     void deletion();
+    void deletedByAnotherStation_data();
+    void deletedByAnotherStation();
+    void dialogOnADeletedAppointmentCloses();
     void printedList();
     void slotsFromTheBrowser_data();
     void slotsFromTheBrowser();
@@ -561,6 +571,98 @@ void TestAppointmentAgendaForms::deletion()
     QCOMPARE(LogRows(), QStringList{QStringLiteral("FAGD|QJX|2|FAGD - Excluir Dados")});
     QCOMPARE(Codes(form.get()), QStringList{QStringLiteral("000001")});
     QCOMPARE(form->CurrentKey(), QStringLiteral("000001"));
+}
+
+void TestAppointmentAgendaForms::deletedByAnotherStation_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("beforeCommand"); // else between the command and the write
+    for (const char *command : {"Alterar", "Excluir"})
+        for (const bool before : {true, false})
+            QTest::newRow(qPrintable(QStringLiteral("%1, deleted %2").arg(QString::fromLatin1(command),
+                                                                       before ? QStringLiteral("before the command")
+                                                                              : QStringLiteral("before the write"))))
+                << QString::fromLatin1(command) << before;
+}
+
+// Alterar or Excluir on an appointment another station deleted, before the
+// command or while the dialog or the question stood: nothing is written, no
+// log row stays, the clerk reads what every register says, and the list is
+// read again without it.
+void TestAppointmentAgendaForms::deletedByAnotherStation()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, beforeCommand);
+    Stored(QStringLiteral("000001"), QStringLiteral("001"), QStringLiteral("08:00:00"), QStringLiteral("0"));
+    Stored(QStringLiteral("000002"), QStringLiteral("002"), QStringLiteral("09:00:00"), QStringLiteral("1"),
+           QStringLiteral("FUNCAO = 'SOLDADOR'"));
+    const QString kept = QStringLiteral("000001|001|08:00:00|");
+    ScriptedMessages msgs;
+    auto form = OpenBrowser();
+    form->MC_DATClick();
+    QVERIFY(Select(form.get(), QStringLiteral("000002")));
+    const int guardBefore = FailuresReachingTheGuard();
+
+    QStringList told;
+    int dialogs = 0;
+    if (beforeCommand)
+        DeleteElsewhere(QStringLiteral("000002"));
+    if (command == QLatin1String("Alterar")) {
+        if (!beforeCommand)
+            WhenModalShown([&](QWidget *modal) {
+                auto *d = qobject_cast<TFAGD *>(modal);
+                QVERIFY(d);
+                ++dialogs;
+                QCOMPARE(d->EditFUNCAO->text(), QStringLiteral("SOLDADOR"));
+                DeleteElsewhere(QStringLiteral("000002"));
+                d->EditFUNCAO->setText(QStringLiteral("PEDREIRO"));
+                d->B_SALVARClick();
+            });
+        form->B_ALTERARClick();
+    } else {
+        if (!beforeCommand) {
+            msgs.answer(true, [] { DeleteElsewhere(QStringLiteral("000002")); });
+            told << QStringLiteral("Deseja realmente excluir o Compromisso \"[ 000002 ]\"?");
+        }
+        form->B_EXCLUIRClick();
+    }
+    told << kDeletedByAnotherStation;
+    QCOMPARE(msgs.texts(), told);
+    QCOMPARE(msgs.shown().last().icon, MessageIcon::Warning);
+    // Deleted before the command, no dialog opens.
+    QCOMPARE(dialogs, command == QLatin1String("Alterar") && !beforeCommand ? 1 : 0);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_AGD, ID_USR, HOR, FUNCAO From AGD")), QStringList{kept});
+    QVERIFY(LogRows().isEmpty());
+    QVERIFY(form->isVisible());
+    QCOMPARE(Codes(form.get()), QStringList{QStringLiteral("000001")});
+    QCOMPARE(form->CurrentKey(), QStringLiteral("000001"));
+    QCOMPARE(FailuresReachingTheGuard(), guardBefore);
+
+    // The window goes on: the listed appointment is altered as ever.
+    msgs.clear();
+    WhenModalShown([&](QWidget *modal) {
+        auto *d = qobject_cast<TFAGD *>(modal);
+        QVERIFY(d);
+        d->EditFUNCAO->setText(QStringLiteral("PEDREIRO"));
+        d->B_SALVARClick();
+    });
+    form->B_ALTERARClick();
+    QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.lastText()));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_AGD, ID_USR, HOR, FUNCAO From AGD")),
+             QStringList{kept + QStringLiteral("PEDREIRO")});
+}
+
+// The dialog reads the appointment it alters when it opens: one deleted
+// after the browser asked for it closes the dialog as gone, for the browser
+// to tell, and nothing is written.
+void TestAppointmentAgendaForms::dialogOnADeletedAppointmentCloses()
+{
+    ScriptedMessages msgs;
+    auto d = OpenDialog(1, QStringLiteral("000009"));
+    QTRY_VERIFY(!d->isVisible());
+    QVERIFY(d->RowGoneFound());
+    QVERIFY(msgs.shown().isEmpty());
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From AGD")), QStringLiteral("0"));
 }
 
 void TestAppointmentAgendaForms::printedList()

@@ -1,6 +1,8 @@
 #pragma once
 // Driving real widgets offscreen: find controls by their names, press buttons,
 // and act on a modal window while its exec() runs.
+#include "common/widgets/guarded_application.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -18,6 +20,15 @@ T *Child(QObject *parent, const QString &name)
     if (!w)
         qWarning("no child named %s", qPrintable(name));
     return w;
+}
+
+// How many failures the program's guard stopped on their way to the event
+// loop so far; -1 when the suite runs without it. A command that tells its
+// failure itself leaves the count as it was.
+inline int FailuresReachingTheGuard()
+{
+    const auto *guard = dynamic_cast<GuardedApplication *>(QCoreApplication::instance());
+    return guard ? guard->FailuresCaught() : -1;
 }
 
 inline void Click(QObject *parent, const QString &buttonName)
