@@ -568,6 +568,7 @@ ReportDocument TFBOL_ASS_I::MOD_01(RowSource &rows) const
     ListReport list;
     list.Caption = Caption1;
     list.TITULO = TITULO1;
+    list.TitleSize = TitleSize1;
     list.SUBTITULO = SUBTIT1;
     list.RODAPE = RODAPE1;
     list.EditLOGO = EditLOGO1;

@@ -180,6 +180,7 @@ public:
     // `MOD_01`, filled by the slip form.
     QString Caption1 = Caption;
     QString TITULO1 = ListTitle;
+    double TitleSize1 = 12; // points
     QString SUBTIT1;
     // The payer's name column of the list statement and its heading (the
     // company forms list EMPNOM under "Empresa").

@@ -7,6 +7,7 @@
 #include "app/picker_launchers.h"
 #include "billing/slip_report.h"
 #include "company_billing/company_receipts.h"
+#include "company_billing/grcsu_guide_report.h"
 #include "common/report/row_source.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
@@ -439,8 +440,20 @@ void TFBOL_EMP_P::SB_TOTAL_EMPASSClick()
 
 void TFBOL_EMP_P::PrintList()
 {
+    // Each twin lists through its own report holder: the guides' list sets
+    // its title larger.
+    if (m_twin.kind == QLatin1String("G")) {
+        TFBOL_GRCSU_I report;
+        PrintListThrough(report);
+    } else {
+        TFBOL_EMP_I report;
+        PrintListThrough(report);
+    }
+}
+
+void TFBOL_EMP_P::PrintListThrough(TFBOL_ASS_I &report)
+{
     const ListReport described = DescribedListReport();
-    TFBOL_ASS_I report;
     report.Caption1 = m_twin.reportCaption;
     report.TITULO1 = m_twin.reportTitle;
     report.SUBTIT1 = PrintSubtitle();

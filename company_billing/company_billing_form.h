@@ -86,6 +86,8 @@ protected:
     void CompleteScreenDocument(BillingDocument &doc) const override;
 
     void PrintList() override;
+    // The list report through `report`, the twin's holder.
+    void PrintListThrough(TFBOL_ASS_I &report);
     void PayerSettled() override;
     void ShowDocumentExtras(const std::optional<BillingDocument> &doc) override;
     Amount ScreenBalance(const BillingDocument &doc) const override;

@@ -164,6 +164,7 @@ QString Masked(const RowSource &row, const QString &field, const QString &mask)
 TFBOL_GRCSU_I::TFBOL_GRCSU_I(bool receiptMode) : CompanyReportHolder(receiptMode, Caption, Caption, ListTitle)
 {
     SUB_TITULO = Caption;
+    TitleSize1 = 14;
 }
 
 PageSetup TFBOL_GRCSU_I::GuidePage()

@@ -196,28 +196,43 @@ QList<QPair<double, double>> ListReport::columnSpans() const
     return ColumnSpans(widths, Page.printableRect().width(), needs, whole, most, least);
 }
 
+Band ListReport::PageHeader(double width) const
+{
+    const TextStyle title = TextStyle::Make(TitleSize, true, Qt::AlignHCenter | Qt::AlignTop);
+    const TextStyle subtitle = TextStyle::Make(SubtitleSize, SubtitleBold, Qt::AlignHCenter | Qt::AlignTop);
+    const TextStyle small = TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop);
+    // Title and subtitle share the room between the logo and the page
+    // number, above the rule; a title over two lines moves the subtitle down.
+    const double textsBottom = kPageHeaderHeight - 1.5;
+    const double subtitleHeight = 5;
+
+    Band header(kPageHeaderHeight);
+    header.image(QRectF(0, 0, 40, 20), EditLOGO, EditLOGOStretch);
+    const double titleRoom = textsBottom - 1 - (SUBTITULO.isEmpty() ? 0 : subtitleHeight + 1);
+    const double titleBottom = 1 + header.heading(QRectF(42, 1, width - 84, 7), TITULO, title, titleRoom);
+    if (!SUBTITULO.isEmpty()) {
+        const double top = std::max(10.0, titleBottom + 1);
+        header.heading(QRectF(42, top, width - 84, subtitleHeight), SUBTITULO, subtitle, textsBottom - top);
+    }
+    header.text(QRectF(width - 40, 1, 28, 4), QStringLiteral("Página"), small);
+    header.pageNumber(QRectF(width - 12, 1, 12, 4), QStringLiteral("%1"), small);
+    // Under the texts, however far they went.
+    const double rule = header.height() - 1;
+    header.line(QPointF(0, rule), QPointF(width, rule), 0.3);
+    return header;
+}
+
 ReportDocument ListReport::MOD_01(RowSource &rows) const
 {
     const double width = Page.printableRect().width();
     const QList<QPair<double, double>> spans = columnSpans();
     BandReport report(Page, Caption);
 
-    const TextStyle title = TextStyle::Make(TitleSize, true, Qt::AlignHCenter | Qt::AlignTop);
-    const TextStyle subtitle = TextStyle::Make(SubtitleSize, SubtitleBold, Qt::AlignHCenter | Qt::AlignTop);
-    const TextStyle small = TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop);
     const TextStyle heading = TextStyle::Make(8, true);
     const TextStyle cell = TextStyle::Make(8);
     const TextStyle footer = TextStyle::Make(7);
 
-    Band header(kPageHeaderHeight);
-    header.image(QRectF(0, 0, 40, 20), EditLOGO, EditLOGOStretch);
-    header.text(QRectF(42, 1, width - 84, 7), TITULO, title);
-    if (!SUBTITULO.isEmpty())
-        header.text(QRectF(42, 10, width - 84, 5), SUBTITULO, subtitle);
-    header.text(QRectF(width - 40, 1, 28, 4), QStringLiteral("Página"), small);
-    header.pageNumber(QRectF(width - 12, 1, 12, 4), QStringLiteral("%1"), small);
-    header.line(QPointF(0, kPageHeaderHeight - 1), QPointF(width, kPageHeaderHeight - 1), 0.3);
-    report.setPageHeader(header);
+    report.setPageHeader(PageHeader(width));
 
     Band columns(kColumnHeaderHeight);
     for (qsizetype i = 0; i < Columns.size(); ++i) {

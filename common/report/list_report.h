@@ -128,6 +128,11 @@ public:
     // band comes with the count and the totals in, and may be made taller.
     std::function<void(Band &summary)> SummaryExtra;
 
+    // The page header `width` mm wide: the logo, the title and the subtitle
+    // centred between it and "Página" with the page number, a rule under
+    // them. A title or subtitle too long for its line is printed whole
+    // (Band::heading): smaller, or over two lines with the subtitle under.
+    Band PageHeader(double width) const;
     // Lays the report out from `rows`, read from their current position to the end.
     ReportDocument MOD_01(RowSource &rows) const;
     // Lays out and previews modally.

@@ -114,17 +114,9 @@ Band recordBlock(const QList<BlockLine> &lines, const RowSource &rows, double wi
 
 Band DecoratedPageHeader(double width, const ReportDecoration &d, bool stretchLogo)
 {
-    Band header(kPageHeaderHeight);
-    header.image(QRectF(0, 0, 40, 20), d.logo, stretchLogo);
-    header.text(QRectF(42, 1, width - 84, 7), d.title, TextStyle::Make(12, true, Qt::AlignHCenter | Qt::AlignTop));
-    if (!d.subtitle.isEmpty())
-        header.text(QRectF(42, 10, width - 84, 5), d.subtitle,
-                    TextStyle::Make(9, false, Qt::AlignHCenter | Qt::AlignTop));
-    const TextStyle small = TextStyle::Make(8, true, Qt::AlignRight | Qt::AlignTop);
-    header.text(QRectF(width - 40, 1, 28, 4), QStringLiteral("Página"), small);
-    header.pageNumber(QRectF(width - 12, 1, 12, 4), QStringLiteral("%1"), small);
-    header.line(QPointF(0, kPageHeaderHeight - 1), QPointF(width, kPageHeaderHeight - 1), 0.3);
-    return header;
+    ListReport list = DecoratedList(d, QString(), {});
+    list.EditLOGOStretch = stretchLogo;
+    return list.PageHeader(width);
 }
 
 Band StampedPageFooter(double width, const QString &rodape)

@@ -247,6 +247,74 @@ TextItem &Band::text(const QRectF &rect, const QString &text, const QString &who
     return wholeLines(rect, lines, whole);
 }
 
+double Band::HeadingLeast(double points)
+{
+    return points <= 10 ? points : std::max(10.0, points * 0.75);
+}
+
+namespace {
+
+TextStyle sized(const TextStyle &style, double points)
+{
+    TextStyle s = style;
+    s.font.setPointSizeF(points);
+    return s;
+}
+
+// `text` over as few lines `width` mm wide as it takes, each as near the
+// others' width as the words allow: a centred title broken after its last
+// word that fits reads as a line and a straggler.
+QStringList evenLines(const QString &text, const TextStyle &style, double width)
+{
+    QStringList lines = Band::WholeLines(text, style, width);
+    if (lines.size() < 2)
+        return lines;
+    double narrow = Band::TextWidth(text, style) / double(lines.size());
+    double wide = width;
+    for (int i = 0; i < 12 && wide - narrow > 0.2; ++i) {
+        const double mid = (narrow + wide) / 2;
+        if (Band::WholeLines(text, style, mid).size() == lines.size())
+            wide = mid;
+        else
+            narrow = mid;
+    }
+    return Band::WholeLines(text, style, wide);
+}
+
+}
+
+double Band::heading(const QRectF &rect, const QString &text, const TextStyle &style, double room)
+{
+    const double width = rect.width();
+    if (style.wordWrap || Fits(text, style, width)) {
+        m_items.emplace_back(TextItem{rect, text, style, PageField::None});
+        return rect.height();
+    }
+    // Half a point at a time: the title keeps as much of its size as it can.
+    const int own = int(std::floor(style.font.pointSizeF() * 2));
+    const int least = int(std::ceil(HeadingLeast(style.font.pointSizeF()) * 2));
+    for (int half = own; half >= least; --half) {
+        const TextStyle s = sized(style, half / 2.0);
+        if (Fits(text, s, width)) {
+            m_items.emplace_back(TextItem{rect, text, s, PageField::None});
+            return rect.height();
+        }
+    }
+    for (int half = own;; --half) {
+        const TextStyle s = sized(style, std::max(half, least) / 2.0);
+        const QStringList lines = evenLines(text, s, width);
+        const double step = pxToMm(measureOf(s.font).metrics.lineSpacing());
+        const double used = lines.size() * step;
+        if (used > room && half > least)
+            continue;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            m_items.emplace_back(TextItem{QRectF(rect.left(), rect.top() + i * step, width, step), lines.at(i), s,
+                                          PageField::None});
+        m_growth = std::max(m_growth, used - room);
+        return used;
+    }
+}
+
 TextItem &Band::wholeLines(const QRectF &rect, const QStringList &lines, const TextStyle &style)
 {
     const double step = pxToMm(measureOf(style.font).metrics.lineSpacing());

@@ -40,6 +40,19 @@ public:
     // A text whose box grows downwards to show every line of `text`, wrapped
     // at the box's width; the band grows by as much as the box did.
     TextItem &growingText(const QRectF &rect, const QString &text, const TextStyle &style = {});
+    // A print's title or subtitle, printed whole in a box `rect.width()` mm
+    // wide: in its style's size when it fits one line; else on one line in
+    // a smaller size, down to HeadingLeast of it; else over as few lines as
+    // it takes, their words shared out evenly, in the largest size from its
+    // own down to the least whose lines stay within `room` mm from the box's
+    // top (past that in the least, the band growing by what they overrun).
+    // Returns the height in mm it takes from the box's top: the box's own
+    // for one line.
+    double heading(const QRectF &rect, const QString &text, const TextStyle &style, double room);
+    // The least size in points a heading of `points` is set in on one line
+    // before it goes over two: three quarters of it, never under 10 points
+    // (a heading of 10 or less keeps its size).
+    static double HeadingLeast(double points);
     // A text holding the page number and count: %1 becomes the number, %2
     // the count ("%1", "Página %1 de %2").
     TextItem &pageNumber(const QRectF &rect, const QString &pattern = QStringLiteral("%1"),

@@ -131,3 +131,38 @@ QString FigureNotWhole(const ReportDocument &doc)
     }
     return {};
 }
+
+PrintedHeading FindHeading(const ReportDocument &doc, const QString &heading)
+{
+    PrintedHeading found;
+    if (doc.pageCount() == 0)
+        return found;
+    const QString firstWord = heading.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    QList<const TextItem *> texts;
+    for (const ReportItem &item : doc.page(0).items)
+        if (const auto *t = std::get_if<TextItem>(&item); t && !t->text.isEmpty())
+            texts << t;
+    std::stable_sort(texts.begin(), texts.end(), [](const TextItem *a, const TextItem *b) {
+        return a->rect.top() < b->rect.top();
+    });
+    for (const TextItem *t : std::as_const(texts)) {
+        QString start = t->text;
+        if (start.endsWith(QChar(0x2026)))
+            start.chop(1);
+        if (!start.startsWith(firstWord) || !heading.startsWith(start))
+            continue;
+        found.text = t->text;
+        found.lines = 1;
+        found.points = t->style.font.pointSizeF();
+        found.rect = t->rect;
+        for (const TextItem *below : std::as_const(texts))
+            if (qAbs(below->rect.top() - found.rect.bottom()) < 0.01 && below->rect.left() == t->rect.left()
+                && below->rect.width() == t->rect.width()) {
+                found.text += QLatin1Char(' ') + below->text;
+                ++found.lines;
+                found.rect = found.rect.united(below->rect);
+            }
+        break;
+    }
+    return found;
+}

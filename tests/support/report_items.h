@@ -29,3 +29,15 @@ QString TextOutOfPlace(const ReportDocument &doc);
 // figure broken over two lines of its box ("-99.999.999,9" over "9"),
 // described; empty when every figure is whole.
 QString FigureNotWhole(const ReportDocument &doc);
+
+// A heading (a print's title or subtitle) as the first page shows it.
+struct PrintedHeading {
+    QString text; // its lines joined by spaces; empty when not found
+    int lines = 0;
+    double points = 0; // the size of its first line
+    QRectF rect; // mm from the paper's corner, its lines together
+};
+// The heading that begins as `heading` does: the first text of the first
+// page that is its start, whole or cut ("Listagem de Gui…"), and the lines
+// of that box's width right under it.
+PrintedHeading FindHeading(const ReportDocument &doc, const QString &heading);
