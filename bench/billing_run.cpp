@@ -14,7 +14,10 @@
 // every template; each round prints both times and their ratio, the last
 // line the median ratio. EARLIER (default 0) member slips of the same
 // templates, due in earlier months, are written first and stay: the register
-// of a union that has billed for years.
+// of a union that has billed for years. Before each side is timed the
+// server is left to finish cleaning up the rows the round before deleted
+// (its purge): read while that goes on, the run's lookups pay for the
+// deleted rows' index entries, and the inserts hardly do.
 #include "billing/engine/billing_run.h"
 #include "common/db.h"
 #include "common/sql.h"
@@ -27,6 +30,7 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <cstdio>
 
 namespace {
@@ -85,6 +89,21 @@ void fillFixed()
                      .arg(150 + start * 4);
     run(QStringLiteral("Insert Into CNV_TBL (ID_CNV, ID_CNV_TBL, PLANO, IDADE_I, IDADE_F, PRE_E, PRE_A) Values ")
         + bands.join(QStringLiteral(", ")));
+}
+
+// Waits (half a minute at most) until the server has purged the rows deleted
+// so far.
+void settle()
+{
+    for (int waited = 0; waited < 600; ++waited) {
+        QSqlQuery q(MainDb());
+        if (q.exec(QStringLiteral("Select Count From information_schema.INNODB_METRICS Where Name = "
+                                  "'trx_rseg_history_len'"))
+            && q.next() && q.value(0).toLongLong() == 0)
+            return;
+        QThread::msleep(50);
+    }
+    std::fprintf(stderr, "the server's purge did not finish in 30 s\n");
 }
 
 // The templates and their members, written afresh.
@@ -176,6 +195,7 @@ int main(int argc, char **argv)
     QList<double> ratios;
     for (int round = 1; round <= rounds; ++round) {
         fillTemplates(count);
+        settle();
         QElapsedTimer timer;
         timer.start();
         const BillingRunResult result = RunPreBilling(settings, {});
@@ -194,6 +214,7 @@ int main(int argc, char **argv)
                 inserts << BillingDocumentInsertStatement(BillingDocumentFromQuery(q));
         }
         run(QStringLiteral("Delete From COB_CB") + runSlips);
+        settle();
         timer.restart();
         for (const QString &insert : std::as_const(inserts)) {
             run(QStringLiteral("Start Transaction"));

@@ -119,7 +119,7 @@ std::optional<TemplateInHand> ReadTemplate(const QString &key, const QDate &due,
     // Only the template's row is locked: the member and the slips are read
     // as they stand, so no other station waits on them.
     QSqlQuery q = RunSql(QStringLiteral("Select COB_PRE.*, (Select DAT_N From ASS Where ASS.ID_ASS = "
-                                        "COB_PRE.ID_EMPASS) As ASS_DAT_N, Exists(Select 1 From COB_CB Where ")
+                                        "COB_PRE.ID_EMPASS) As ASS_DAT_N, Exists(Select 1 From COB_CB Force Index (COB_CB_REF) Where ")
                              + SlipOfTemplateCondition(key, due)
                              + QStringLiteral(") As COB_CB_LANCADO, (Select Max(ID_COB_CB) From COB_CB) As "
                                               "COB_CB_MAIOR From COB_PRE Where COB_PRE.ID_COB_PRE = ")
