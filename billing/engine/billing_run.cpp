@@ -117,7 +117,10 @@ std::optional<TemplateInHand> ReadTemplate(const QString &key, const QDate &due,
                                            std::optional<TemplateReadLayout> &layout)
 {
     // Only the template's row is locked: the member and the slips are read
-    // as they stand, so no other station waits on them.
+    // as they stand, so no other station waits on them. The slips are looked
+    // up by their template, a dozen a year, never by their due date, which
+    // thousands share: statistics not yet gathered after an import could
+    // send the server the other way.
     QSqlQuery q = RunSql(QStringLiteral("Select COB_PRE.*, (Select DAT_N From ASS Where ASS.ID_ASS = "
                                         "COB_PRE.ID_EMPASS) As ASS_DAT_N, Exists(Select 1 From COB_CB Force Index (COB_CB_REF) Where ")
                              + SlipOfTemplateCondition(key, due)
