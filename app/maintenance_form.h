@@ -681,6 +681,32 @@ public:
     void AlterListedRow();
     void DeleteListedRow();
 
+    // --- child lists (maintenance_form_child_rows.cpp) -----------------
+    // Rows a form lists under its record and writes at once from buttons of
+    // their own (a member's dependants and plans, an agreement's price
+    // items). `relist` ends the child list's edit state and reads its rows
+    // again, the row that took a gone one's place selected.
+    struct ChildRow {
+        QString table;     // empty for a row not stored yet (a new one)
+        QString condition; // what finds it, from what the child list loaded
+    };
+    // A command on a listed child row (its Alterar, its Excluir) asks first,
+    // before it shows the row or asks a question: true when the row, or the
+    // record `recordKey` it hangs from, is no longer stored. The gone row
+    // was told then (TellChildRowGone) and the command goes no further.
+    bool ChildRowGoneRefused(const QString &recordKey, const ChildRow &child, const std::function<void()> &relist);
+    // A child list's write as one unit of work: the record `recordKey`
+    // locked (LockRow), then the child row it writes onto, then `writes`
+    // (the log row, the statements). When either is gone the unit is undone
+    // with all it wrote, the gone row is told and false is returned: a write
+    // that finds no row is never a save. Other failures propagate.
+    bool WriteOntoChildRow(const QString &recordKey, const ChildRow &child, const std::function<void()> &writes,
+                           const std::function<void()> &relist);
+    // Another station deleted a listed child row or the record it hangs
+    // from: the clerk is told so (kDeletedByAnotherStation), `relist` runs,
+    // and a record gone as well is read again with the list (TellRowGone).
+    void TellChildRowGone(bool recordGone, const std::function<void()> &relist);
+
 protected:
     // Builds the window from the description; subclasses with extra widgets
     // add them to EditPageLayout() in their constructor.

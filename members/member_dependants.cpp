@@ -42,8 +42,12 @@ QLineEdit *upperEdit(const char *name, int length, QWidget *parent)
     return e;
 }
 
-
-
+// Dependant `number` of member `member`, as the list showed it.
+TFASS_P::ChildRow dependantRow(const QString &member, const QString &number)
+{
+    return {QStringLiteral("ASS_DEP"),
+            QStringLiteral("ID_ASS = ") + SqlQuote(member) + QStringLiteral(" and ID_DEP = ") + SqlQuote(number)};
+}
 
 } // namespace
 
@@ -278,10 +282,22 @@ void TFASS_P::B_NOVODEPClick()
     });
 }
 
+void TFASS_P::RelistDependantsWithout(int row)
+{
+    MemberTabs::RefillWithout(G_LISTA_DEP, row, [this] { MontarListaDEP(); });
+    G_LISTA_DEPClick();
+}
+
 void TFASS_P::B_ALTERARDEPClick()
 {
     Guarded([this] {
-        if (!MemberTabs::UserMay(QStringLiteral("ALT")) || G_LISTA_DEP->rowCount() == 0 || G_LISTA_DEP->currentRow() < 0)
+        const int row = G_LISTA_DEP->currentRow();
+        if (G_LISTA_DEP->rowCount() == 0 || row < 0)
+            return;
+        if (ChildRowGoneRefused(MemberKey(), dependantRow(MemberKey(), MemberTabs::GridCell(G_LISTA_DEP, row, 0)),
+                                [this, row] { RelistDependantsWithout(row); }))
+            return;
+        if (!MemberTabs::UserMay(QStringLiteral("ALT")))
             return;
         DependantEditKind = 1;
         DesativarButoesDEP();
@@ -297,11 +313,13 @@ void TFASS_P::B_GRAVARDEPClick()
     const QString born = SqlDate(EditDAT_NDEP->date());
     const QString user = AppState().CurrentUserId;
     const bool inserting = DependantEditKind == 0;
-    const QString altered = inserting ? QString() : MemberTabs::GridCell(G_LISTA_DEP, G_LISTA_DEP->currentRow(), 0);
+    const int row = G_LISTA_DEP->currentRow();
+    const QString altered = inserting ? QString() : MemberTabs::GridCell(G_LISTA_DEP, row, 0);
     bool full = false;
+    bool written = false;
     const bool saved = Guarded([&] {
         try {
-            RunUnitOfWork([&] {
+            written = WriteOntoChildRow(member, inserting ? ChildRow{} : dependantRow(member, altered), [&] {
                 if (inserting) {
                     // The number is taken with the insert, so two stations
                     // adding dependants to one member never share one.
@@ -327,6 +345,10 @@ void TFASS_P::B_GRAVARDEPClick()
                            + SqlQuote(EditSTATUSDEP->currentText()) + QStringLiteral("where ID_ASS = ")
                            + SqlQuote(member) + QStringLiteral(" && ID_DEP = ") + SqlQuote(altered));
                 }
+            }, [this, row] {
+                // The edit ends: there is no row left to save it onto.
+                B_CANCELARDEPClick();
+                RelistDependantsWithout(row);
             });
         } catch (const KeyRangeFull &) {
             full = true;
@@ -336,7 +358,7 @@ void TFASS_P::B_GRAVARDEPClick()
         ShowWarning(RegisterFullMessage(QStringLiteral("dependentes")));
         return;
     }
-    if (!saved)
+    if (!saved || !written)
         return;
     if (inserting) {
         // The next dependant can be typed at once.
@@ -362,7 +384,10 @@ void TFASS_P::B_EXCLUIRDEPClick()
     if (row < 0 || member.isEmpty())
         return;
     const QString number = MemberTabs::GridCell(G_LISTA_DEP, row, 0);
+    const auto relist = [this, row] { RelistDependantsWithout(row); };
     Guarded([&] {
+        if (ChildRowGoneRefused(member, dependantRow(member, number), relist))
+            return;
         if (!CheckFormPermission(kFormKey, QStringLiteral("EXC"), kFormKey, member, LogOperation::Delete,
                                  QStringLiteral("Acesso negado FASS - Excluido Dados - Dependente")))
             return;
@@ -370,16 +395,15 @@ void TFASS_P::B_EXCLUIRDEPClick()
                       + QStringLiteral(" ]\"?")))
             return;
         const QString user = AppState().CurrentUserId;
-        RunUnitOfWork([&] {
-            WriteAccessLog(user, kFormKey, member, LogOperation::Delete,
-                           QStringLiteral("FASS - Excluido Dados - Dependente"));
-            RunSql(QStringLiteral("Delete From ASS_DEP Where ID_ASS = ") + SqlQuote(member)
-                   + QStringLiteral(" && ID_DEP = ") + SqlQuote(number));
-        });
-        const int next = RowAfterDelete(row + 1, G_LISTA_DEP->rowCount() + 1) - 1;
-        MontarListaDEP();
-        if (G_LISTA_DEP->rowCount() > 0)
-            G_LISTA_DEP->setCurrentCell(qBound(0, next, G_LISTA_DEP->rowCount() - 1), 0);
-        G_LISTA_DEPClick();
+        // Deleted by another station while the question stood: the log row
+        // goes with the unit, and the clerk is told.
+        if (!WriteOntoChildRow(member, dependantRow(member, number), [&] {
+                WriteAccessLog(user, kFormKey, member, LogOperation::Delete,
+                               QStringLiteral("FASS - Excluido Dados - Dependente"));
+                RunSql(QStringLiteral("Delete From ASS_DEP Where ID_ASS = ") + SqlQuote(member)
+                       + QStringLiteral(" && ID_DEP = ") + SqlQuote(number));
+            }, relist))
+            return;
+        relist();
     });
 }

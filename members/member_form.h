@@ -217,6 +217,11 @@ private:
     void ShowDependantRow();
     void ClearDependantFields();
     void ShowPlanRow();
+    // The dependants (the plans) read again after row `row` of their grid
+    // left the table (deleted here, or by another station), the row that
+    // took its place selected.
+    void RelistDependantsWithout(int row);
+    void RelistPlansWithout(int row);
     // The plan row loaded by Alterar: the update addresses it.
     QString m_alteredPlan;
     void setTabOrder();

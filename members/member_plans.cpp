@@ -69,6 +69,13 @@ bool HasPlan(const QString &member, const QString &item)
     return found;
 }
 
+// Plan `item` of member `member`, as the list showed it.
+TFASS_P::ChildRow planRow(const QString &member, const QString &item)
+{
+    return {QStringLiteral("ASS_PLC"),
+            QStringLiteral("ID_ASS = ") + SqlQuote(member) + QStringLiteral(" and ID_PLC = ") + SqlQuote(item)};
+}
+
 } // namespace
 
 void TFASS_P::buildPlansTab()
@@ -297,13 +304,25 @@ void TFASS_P::B_NOVOPLCClick()
     });
 }
 
+void TFASS_P::RelistPlansWithout(int row)
+{
+    MemberTabs::RefillWithout(G_LISTA_PLC, row, [this] { MontarListaPLC(); });
+    G_LISTA_PLCClick();
+}
+
 void TFASS_P::B_ALTERARPLCClick()
 {
     Guarded([this] {
-        if (!MemberTabs::UserMay(QStringLiteral("ALT")) || G_LISTA_PLC->rowCount() == 0 || G_LISTA_PLC->currentRow() < 0)
+        const int row = G_LISTA_PLC->currentRow();
+        if (G_LISTA_PLC->rowCount() == 0 || row < 0)
+            return;
+        if (ChildRowGoneRefused(MemberKey(), planRow(MemberKey(), MemberTabs::GridCell(G_LISTA_PLC, row, 0)),
+                                [this, row] { RelistPlansWithout(row); }))
+            return;
+        if (!MemberTabs::UserMay(QStringLiteral("ALT")))
             return;
         PlanEditKind = 1;
-        m_alteredPlan = MemberTabs::GridCell(G_LISTA_PLC, G_LISTA_PLC->currentRow(), 0);
+        m_alteredPlan = MemberTabs::GridCell(G_LISTA_PLC, row, 0);
         DesativarButoesPLC();
         ShowPlanRow();
         PLC->CodeEdit->setFocus(Qt::OtherFocusReason);
@@ -335,7 +354,9 @@ void TFASS_P::B_GRAVARPLCClick()
     const bool inserting = PlanEditKind == 0;
     const QString user = AppState().CurrentUserId;
     const QString altered = m_alteredPlan;
+    const int row = G_LISTA_PLC->currentRow();
     bool refused = false;
+    bool written = false;
     const bool saved = Guarded([&] {
         PC_CAD->setCurrentWidget(TS_FIN);
         // An insert may not repeat the member's item; nor may an alteration
@@ -344,7 +365,7 @@ void TFASS_P::B_GRAVARPLCClick()
             refused = true;
             return;
         }
-        RunUnitOfWork([&] {
+        written = WriteOntoChildRow(member, inserting ? ChildRow{} : planRow(member, altered), [&] {
             if (inserting) {
                 WriteAccessLog(user, kMemberPlansFormKey, member, LogOperation::Insert,
                                QStringLiteral("FASS - Incluido Dados - PLC"));
@@ -361,13 +382,17 @@ void TFASS_P::B_GRAVARPLCClick()
                        + SqlQuote(value->toSql()) + QStringLiteral(" where ID_ASS = ") + SqlQuote(member)
                        + QStringLiteral(" and ID_PLC = ") + SqlQuote(altered));
             }
+        }, [this, row] {
+            // The edit ends: there is no row left to save it onto.
+            B_CANCELARPLCClick();
+            RelistPlansWithout(row);
         });
     });
     if (refused) {
         ShowWarning(kDuplicatePlan);
         return;
     }
-    if (!saved)
+    if (!saved || !written)
         return;
     if (inserting) {
         // The next plan can be typed at once.
@@ -400,6 +425,10 @@ void TFASS_P::B_EXCLUIRPLCClick()
         return;
     const QString item = MemberTabs::GridCell(G_LISTA_PLC, row, 0);
     Guarded([&] {
+        // Asked before the attempt's log row: a plan another station removed
+        // is no attempt to remove it.
+        if (ChildRowGoneRefused(member, planRow(member, item), [this, row] { RelistPlansWithout(row); }))
+            return;
         if (!CheckFormPermission(kMemberPlansFormKey, QStringLiteral("EXC"), kMemberPlansFormKey, member,
                                  LogOperation::Delete, QStringLiteral("Acesso negado FASS - Excluir Dados - PLC")))
             return;
@@ -433,13 +462,19 @@ void TFASS_P::B_GRAVARASSMTBClick()
     const QDate opened = EditASSMTB_DAT_I->date();
     const QDate closed = EditASSMTB_DAT_F->date();
     const int row = G_LISTA_PLC->currentRow();
-    const int rows = G_LISTA_PLC->rowCount();
+    // A plan another station removed while the panel stood has nothing left
+    // to close: the panel closes with the list read again.
+    const auto relist = [this, row] {
+        B_CANCELARASSMTBClick();
+        RelistPlansWithout(row);
+    };
     bool full = false;
+    bool written = false;
     const bool done = Guarded([&] {
         const Amount value = Amount::fromText(EditASSMTB_VLR->text());
         try {
             // The history row and the removal stand or fall together.
-            RunUnitOfWork([&] {
+            written = WriteOntoChildRow(member, planRow(member, item), [&] {
                 if (closed != opened) {
                     const QString key = NextKey(QStringLiteral("ASS_MTB"), QStringLiteral("ID_ASS_MTB"), 5);
                     RunSql(QStringLiteral(" Insert Into ASS_MTB Values (")
@@ -451,7 +486,7 @@ void TFASS_P::B_GRAVARASSMTBClick()
                 }
                 RunSql(QStringLiteral("Delete From ASS_PLC Where ID_ASS = ") + SqlQuote(member)
                        + QStringLiteral(" and ID_PLC = ") + SqlQuote(item));
-            });
+            }, relist);
         } catch (const KeyRangeFull &) {
             full = true;
         }
@@ -460,15 +495,9 @@ void TFASS_P::B_GRAVARASSMTBClick()
         ShowWarning(RegisterFullMessage(QStringLiteral("encerramentos de planos")));
         return;
     }
-    if (!done)
+    if (!done || !written)
         return;
-    const int next = RowAfterDelete(row + 1, rows + 1) - 1;
-    Guarded([this] { MontarListaPLC(); });
-    if (G_LISTA_PLC->rowCount() > 0)
-        G_LISTA_PLC->setCurrentCell(qBound(0, next, G_LISTA_PLC->rowCount() - 1), 0);
-    G_LISTA_PLCClick();
-    PASS_MTB->setEnabled(false);
-    PASS_MTB->hide();
+    Guarded(relist);
 }
 
 void TFASS_P::B_CANCELARASSMTBClick()

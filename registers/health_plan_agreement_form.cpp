@@ -55,6 +55,13 @@ QPushButton *itemButton(QWidget *parent, const char *name, const QString &captio
     return b;
 }
 
+// Item `item` of agreement `agreement`'s price table, as the grid showed it.
+TFCNV_P::ChildRow itemRow(const QString &agreement, const QString &item)
+{
+    return {QStringLiteral("CNV_TBL"), QStringLiteral("ID_CNV = ") + SqlQuote(agreement)
+                                           + QStringLiteral(" and ID_CNV_TBL = ") + SqlQuote(item)};
+}
+
 } // namespace
 
 RegisterDescription TFCNV_P::Describe()
@@ -637,9 +644,20 @@ void TFCNV_P::B_NOVOCNV_TBLClick()
     EditPLANO->setFocus(Qt::OtherFocusReason);
 }
 
+void TFCNV_P::relistItemsWithoutCurrent()
+{
+    const int row = RowAfterDelete(ItemRow(), ItemRowCount());
+    MontarListaCNV_TBL(EditCOD->text());
+    SetItemRow(row);
+    G_LISTACNV_TBLClick();
+}
+
 void TFCNV_P::B_ALTERARCNV_TBLClick()
 {
-    if (CurrentItemKey().isEmpty())
+    const QString item = CurrentItemKey();
+    if (item.isEmpty())
+        return;
+    if (ChildRowGoneRefused(EditCOD->text(), itemRow(EditCOD->text(), item), [this] { relistItemsWithoutCurrent(); }))
         return;
     m_itemKind = 1;
     DesativarButoesCNV_TBL();
@@ -703,32 +721,41 @@ void TFCNV_P::B_GRAVARCNV_TBLClick()
                                + QStringLiteral(", ") + SqlQuote(QString::number(band.last)) + QStringLiteral(", ")
                                + SqlQuote(EditPRE_E->SqlText()) + QStringLiteral(", ")
                                + SqlQuote(EditPRE_A->SqlText()) + QStringLiteral(", ") + SqlDate(EditDAT_UA->date());
+        const auto relist = [this] {
+            // The item edit ends: there is no row left to save it onto.
+            B_CANCELARCNV_TBLClick();
+            relistItemsWithoutCurrent();
+        };
         if (!altering) {
             QString key;
-            RunUnitOfWork([&] {
-                key = NextKey(QStringLiteral("CNV_TBL"), QStringLiteral("ID_CNV_TBL"), 3,
-                              QStringLiteral("ID_CNV = ") + SqlQuote(agreement));
-                WriteAccessLog(user, kFormKey, agreement + QLatin1Char('-') + key, LogOperation::Insert,
-                               Description().insertLogText);
-                q.ExecSQL(QStringLiteral("Insert Into CNV_TBL Values (") + SqlQuote(agreement) + QStringLiteral(", ")
-                          + SqlQuote(key) + QStringLiteral(", ") + values + QStringLiteral(")"));
-            });
+            // Onto an agreement another station deleted meanwhile: no item.
+            if (!WriteOntoChildRow(agreement, {}, [&] {
+                    key = NextKey(QStringLiteral("CNV_TBL"), QStringLiteral("ID_CNV_TBL"), 3,
+                                  QStringLiteral("ID_CNV = ") + SqlQuote(agreement));
+                    WriteAccessLog(user, kFormKey, agreement + QLatin1Char('-') + key, LogOperation::Insert,
+                                   Description().insertLogText);
+                    q.ExecSQL(QStringLiteral("Insert Into CNV_TBL Values (") + SqlQuote(agreement)
+                              + QStringLiteral(", ") + SqlQuote(key) + QStringLiteral(", ") + values
+                              + QStringLiteral(")"));
+                }, relist))
+                return;
             m_lastItemKey = key;
             MontarListaCNV_TBL(agreement, key);
             B_NOVOCNV_TBLClick();
             return;
         }
-        RunUnitOfWork([&] {
-            WriteAccessLog(user, kFormKey, agreement + QLatin1Char('-') + itemKey, LogOperation::Alter,
-                           Description().alterLogText);
-            q.ExecSQL(QStringLiteral("Update CNV_TBL Set PLANO=") + SqlQuote(plan) + QStringLiteral(", IDADE_I=")
-                      + SqlQuote(QString::number(band.first)) + QStringLiteral(", IDADE_F=")
-                      + SqlQuote(QString::number(band.last)) + QStringLiteral(", PRE_E=")
-                      + SqlQuote(EditPRE_E->SqlText()) + QStringLiteral(", PRE_A=") + SqlQuote(EditPRE_A->SqlText())
-                      + QStringLiteral(", DAT_UA=") + SqlDate(EditDAT_UA->date()) + QStringLiteral(" Where (ID_CNV = ")
-                      + SqlQuote(agreement) + QStringLiteral(") and (ID_CNV_TBL = ") + SqlQuote(itemKey)
-                      + QStringLiteral(")"));
-        });
+        if (!WriteOntoChildRow(agreement, itemRow(agreement, itemKey), [&] {
+                WriteAccessLog(user, kFormKey, agreement + QLatin1Char('-') + itemKey, LogOperation::Alter,
+                               Description().alterLogText);
+                q.ExecSQL(QStringLiteral("Update CNV_TBL Set PLANO=") + SqlQuote(plan) + QStringLiteral(", IDADE_I=")
+                          + SqlQuote(QString::number(band.first)) + QStringLiteral(", IDADE_F=")
+                          + SqlQuote(QString::number(band.last)) + QStringLiteral(", PRE_E=")
+                          + SqlQuote(EditPRE_E->SqlText()) + QStringLiteral(", PRE_A=")
+                          + SqlQuote(EditPRE_A->SqlText()) + QStringLiteral(", DAT_UA=") + SqlDate(EditDAT_UA->date())
+                          + QStringLiteral(" Where (ID_CNV = ") + SqlQuote(agreement)
+                          + QStringLiteral(") and (ID_CNV_TBL = ") + SqlQuote(itemKey) + QStringLiteral(")"));
+            }, relist))
+            return;
         m_lastItemKey = itemKey;
         AtivarButoesCNV_TBL();
         MontarListaCNV_TBL(agreement, itemKey);
@@ -742,19 +769,23 @@ void TFCNV_P::B_EXCLUIRCNV_TBLClick()
         const QString itemKey = CurrentItemKey();
         if (itemKey.isEmpty())
             return;
+        const auto relist = [this] { relistItemsWithoutCurrent(); };
+        if (ChildRowGoneRefused(agreement, itemRow(agreement, itemKey), relist))
+            return;
         if (!AskYesNo(QStringLiteral("Deseja realmente excluir o item \"[ ") + itemKey
                       + QStringLiteral(" ]\" da Tabela de Preços do Convênio?")))
             return;
         const QString user = AppState().CurrentUserId;
-        RunUnitOfWork([&] {
-            WriteAccessLog(user, kFormKey, agreement + QLatin1Char('-') + itemKey, LogOperation::Delete,
-                           Description().deleteLogText);
-            FDados->QAUX.ExecSQL(QStringLiteral("Delete From CNV_TBL Where (ID_CNV = ") + SqlQuote(agreement)
-                                 + QStringLiteral(") and (ID_CNV_TBL = ") + SqlQuote(itemKey) + QStringLiteral(")"));
-        });
-        const int row = RowAfterDelete(ItemRow(), ItemRowCount());
-        MontarListaCNV_TBL(agreement);
-        SetItemRow(row);
-        G_LISTACNV_TBLClick();
+        // Deleted by another station while the question stood: the log row
+        // goes with the unit, and the clerk is told.
+        if (!WriteOntoChildRow(agreement, itemRow(agreement, itemKey), [&] {
+                WriteAccessLog(user, kFormKey, agreement + QLatin1Char('-') + itemKey, LogOperation::Delete,
+                               Description().deleteLogText);
+                FDados->QAUX.ExecSQL(QStringLiteral("Delete From CNV_TBL Where (ID_CNV = ") + SqlQuote(agreement)
+                                     + QStringLiteral(") and (ID_CNV_TBL = ") + SqlQuote(itemKey)
+                                     + QStringLiteral(")"));
+            }, relist))
+            return;
+        relist();
     });
 }

@@ -103,6 +103,10 @@ private:
     void setItemFieldsEnabled(bool enabled);
     void showItemDefaults();
     void showItemOfRow(int row);
+    // The price grid read again after its current item left the table
+    // (deleted here, or by another station), the item that took its place
+    // selected.
+    void relistItemsWithoutCurrent();
     int m_itemKind = 0;
     QString m_lastItemKey; // the item saved last, selected when the grid is filled
     bool m_fillingItems = false;

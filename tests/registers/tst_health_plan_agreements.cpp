@@ -1,13 +1,14 @@
 // Health-plan agreements: the age bands a price table accepts, the item
-// editor's states, one agreement per name and per account, the deletion of an
-// agreement with its items, the list with its situation filter and the
-// printed price table.
+// editor's states, its writes on an item or agreement another station deleted,
+// one agreement per name and per account, the deletion of an agreement with
+// its items, the list with its situation filter and the printed price table.
 #include "register_fixture.h"
 #include "common/clock.h"
 #include "common/sql.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "registers/health_plan_agreement_form.h"
+#include "support/other_station.h"
 #include "support/scripted_messages.h"
 
 #include <QCheckBox>
@@ -79,6 +80,8 @@ private slots:
     void editorFollowsTheAgreement();
     void itemsAreWrittenAtOnce();
     void itemDeletedAfterTheQuestion();
+    void itemDeletedByAnotherStation_data();
+    void itemDeletedByAnotherStation();
     void oneAgreementPerNameAndAccount_data();
     void oneAgreementPerNameAndAccount();
     void deletionStatementsInOrder();
@@ -326,6 +329,115 @@ void TestHealthPlanAgreements::itemDeletedAfterTheQuestion()
     // The last row went: the one above it is shown.
     QCOMPARE(form->CurrentItemKey(), QStringLiteral("003"));
     QCOMPARE(form->EditCODCNV_TBL->text(), QStringLiteral("003"));
+}
+
+void TestHealthPlanAgreements::itemDeletedByAnotherStation_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("gone"); // what another station deleted, and when
+    const QString item = QStringLiteral("the item before the command");
+    const QString write = QStringLiteral("the item before the write");
+    const QString agreement = QStringLiteral("the agreement before the write");
+    const QList<QPair<QString, QString>> cases = {
+        {QStringLiteral("Alterar"), item},      {QStringLiteral("Alterar"), write},
+        {QStringLiteral("Excluir"), item},      {QStringLiteral("Excluir"), write},
+        {QStringLiteral("Alterar"), agreement}, {QStringLiteral("Novo"), agreement},
+    };
+    for (const auto &[command, gone] : cases)
+        QTest::newRow(qPrintable(command + QStringLiteral(", ") + gone)) << command << gone;
+}
+
+// An item of the price table, or its agreement, deleted by another station
+// after the grid showed it: nothing is written, no log row stays, the clerk
+// reads what every register says, the grid is read again without it, and the
+// next item saved goes through.
+void TestHealthPlanAgreements::itemDeletedByAnotherStation()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, gone);
+    const bool agreementGone = gone.startsWith(QLatin1String("the agreement"));
+    const bool beforeCommand = gone.endsWith(QLatin1String("the command"));
+    const auto items = [] { return TestDatabase::Rows(QStringLiteral("Select * From CNV_TBL Order By 1, 2")); };
+    ScriptedMessages msgs;
+    auto form = alterFirst();
+    QVERIFY(selectItem(form.get(), QStringLiteral("002")));
+    const int guardBefore = FailuresReachingTheGuard();
+
+    QStringList leftStored;
+    const auto deleteElsewhere = [&] {
+        OtherStation other;
+        if (agreementGone) {
+            for (const QString &statement : TFCNV_P::DeleteStatements(QStringLiteral("001")))
+                RunSql(statement, other.db());
+        } else {
+            RunSql(QStringLiteral("Delete From CNV_TBL Where ID_CNV = '001' and ID_CNV_TBL = '002'"), other.db());
+        }
+        leftStored = items();
+    };
+
+    if (beforeCommand)
+        deleteElsewhere();
+    int questions = 0;
+    if (command == QLatin1String("Excluir")) {
+        if (!beforeCommand) {
+            msgs.answer(true, deleteElsewhere);
+            questions = 1;
+        }
+        Click(form.get(), QStringLiteral("B_EXCLUIRCNV_TBL"));
+    } else {
+        Click(form.get(), command == QLatin1String("Novo") ? QStringLiteral("B_NOVOCNV_TBL")
+                                                           : QStringLiteral("B_ALTERARCNV_TBL"));
+        if (!beforeCommand) {
+            QVERIFY(form->InItemEdit());
+            if (command == QLatin1String("Novo"))
+                typeBand(form.get(), QStringLiteral("Familiar"), 0, 99);
+            form->EditPRE_E->SetValue(Amount::fromText(u"555,55"));
+            deleteElsewhere();
+            Click(form.get(), QStringLiteral("B_GRAVARCNV_TBL"));
+        }
+    }
+
+    // The question when it was asked, then the one message.
+    QCOMPARE(msgs.texts().size(), questions + 1);
+    QCOMPARE(msgs.texts().last(), kDeletedByAnotherStation);
+    QCOMPARE(msgs.shown().last().icon, MessageIcon::Warning);
+    QCOMPARE(items(), leftStored);
+    QVERIFY(LogRows().isEmpty());
+    QCOMPARE(FailuresReachingTheGuard(), guardBefore);
+    QVERIFY(!form->InItemEdit());
+    if (agreementGone) {
+        // The agreement's alteration ended with the list read again.
+        QVERIFY(!form->InEditMode());
+        const int listed = ListedKeys(form.get()).indexOf(QStringLiteral("001")) + 1;
+        QVERIFY(listed == 0 || form->ListModel()->IsGone(listed));
+    } else {
+        // Still altering the agreement, its grid read again without the item.
+        QVERIFY(form->InEditMode());
+        QVERIFY(form->B_GRAVAR->isEnabled());
+        QCOMPARE(bandsOf001(), (QStringList{QStringLiteral("001|Individual|0|18"),
+                                            QStringLiteral("003|Individual|40|50"),
+                                            QStringLiteral("004|Individual|45|48")}));
+        QCOMPARE(priceGrid(form.get()).size(), 3);
+        QCOMPARE(form->CurrentItemKey(), QStringLiteral("003"));
+    }
+
+    // The editor goes on: an item left is altered and saved.
+    msgs.clear();
+    const QString agreement = agreementGone ? QStringLiteral("002") : QStringLiteral("001");
+    if (agreementGone) {
+        QVERIFY(SelectKey(form.get(), agreement));
+        form->B_ALTERARClick();
+    }
+    QVERIFY(selectItem(form.get(), QStringLiteral("001")));
+    Click(form.get(), QStringLiteral("B_ALTERARCNV_TBL"));
+    form->EditPRE_E->SetValue(Amount::fromText(u"777,77"));
+    Click(form.get(), QStringLiteral("B_GRAVARCNV_TBL"));
+    QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.lastText()));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select PRE_E From CNV_TBL Where ID_CNV = ") + SqlQuote(agreement)
+                                  + QStringLiteral(" and ID_CNV_TBL = '001'")),
+             QStringLiteral("777,77"));
+    QCOMPARE(LogRows(), QStringList{QStringLiteral("FCNV|%1-001|1|Alterado registro").arg(agreement)});
+    QCOMPARE(FailuresReachingTheGuard(), guardBefore);
 }
 
 void TestHealthPlanAgreements::oneAgreementPerNameAndAccount_data()
