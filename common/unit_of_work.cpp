@@ -109,11 +109,6 @@ SaveUnconfirmed unconfirmed(const QString &name, qint64 session, const QString &
     return e;
 }
 
-// The connection went while `work` ran: no commit was sent, so the server
-// undoes the session's transaction when the session goes. "Nothing was
-// saved" is said only once the old session is seen gone on a reopened
-// connection; a server that does not answer, or a session that lingers,
-// leaves it unknown. The connection stays reopened for whatever comes next.
 // The answer to the unit's commit was lost (`failure`): returns whether its
 // witness shows it landed, once the old session is gone; throws
 // SaveUnconfirmed when that cannot be told.
@@ -136,6 +131,11 @@ bool lostCommit(const QString &name, qint64 session, bool implicit, const DbErro
                       DbError(DbFailure::SaveUnconfirmed, failure.serverText(), failure.nativeCode()));
 }
 
+// The connection went while `work` ran: no commit was sent, so the server
+// undoes the session's transaction when the session goes. "Nothing was
+// saved" is said only once the old session is seen gone on a reopened
+// connection; a server that does not answer, or a session that lingers,
+// leaves it unknown. The connection stays reopened for whatever comes next.
 [[noreturn]] void lostWhileWorking(const QString &name, qint64 oldSession, const DbError &lost)
 {
     bool gone = false;
@@ -210,10 +210,10 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
         } catch (const DbError &e) {
             --g_depth;
             // The answer to a trip that carried the commit was lost: whether
-            // the unit landed is looked up as after a lost commit.
-            // One that did not land was undone with its session, as a unit
-            // whose connection went under its work: on a connection of
-            // implicit transactions it begins anew, as such a unit does.
+            // the unit landed is looked up as after a lost commit. One that
+            // did not land was undone with its session, as a unit whose
+            // connection went under its work: on a connection of implicit
+            // transactions it begins anew, as such a unit does.
             if (std::exchange(g_commitSent, false) && e.isConnectionLost()) {
                 if (lostCommit(name, session, implicit, e))
                     return;
