@@ -435,7 +435,7 @@ void BillingDocumentForm::AtivarButoes()
     B_BAIXAR->setEnabled(true);
     B_GRAVAR_BX->setEnabled(false);
     B_CANCELAR_BX->setEnabled(false);
-    B_BAIXA_DES->setEnabled(true);
+    Settlements->UpdateUndoButton();
     CB_COB->setEnabled(true);
     G_LISTA_BX->setEnabled(true);
     P_CAD_BX->setEnabled(true);

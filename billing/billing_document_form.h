@@ -363,6 +363,9 @@ private:
     int SettlementRowCount() const override;
     QString SettlementKeyAt(int row) const override;
     void ClearSettlementSelection() override;
+    QAbstractItemView *SettlementList() const override;
+    QString ShownPayer() const override;
+    void ShowRecord(const QString &key) override;
     QList<QWidget *> WidgetsOffWhileSettling() const override;
     QList<QWidget *> WidgetsOnWhileSettling() const override;
     void ShowSettlementTab() override;

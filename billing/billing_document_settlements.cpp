@@ -38,6 +38,7 @@ SettlementPageDescription BillingDocumentKind::SettlementDescription(const QStri
     d.telaName = formName;
     d.formKey = formKey;
     d.logKey = logKey;
+    d.recordNoun = kind == QLatin1String("G") ? QStringLiteral("Guia") : QStringLiteral("Boleto");
     d.refusedText = settlementRefusedText;
     d.startLogText = settlementStartLogText;
     d.firstSettlementKeepsList = firstSettlementKeepsList;
@@ -161,6 +162,21 @@ void BillingDocumentForm::ClearSettlementSelection()
 {
     const QSignalBlocker block(G_LISTA_BX->selectionModel());
     G_LISTA_BX->setCurrentIndex({});
+}
+
+QAbstractItemView *BillingDocumentForm::SettlementList() const
+{
+    return G_LISTA_BX;
+}
+
+QString BillingDocumentForm::ShownPayer() const
+{
+    return PAYER->Name();
+}
+
+void BillingDocumentForm::ShowRecord(const QString &key)
+{
+    LoadRow(key);
 }
 
 QList<QWidget *> BillingDocumentForm::WidgetsOffWhileSettling() const

@@ -224,6 +224,9 @@ private:
     int CurrentSettlementRow() const override;
     int SettlementRowCount() const override;
     QString SettlementKeyAt(int row) const override;
+    QAbstractItemView *SettlementList() const override;
+    QString ShownPayer() const override;
+    void ShowRecord(const QString &key) override;
     QList<QWidget *> WidgetsOffWhileSettling() const override;
     QList<QWidget *> WidgetsOnWhileSettling() const override;
     void ShowSettlementTab() override;

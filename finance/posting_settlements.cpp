@@ -30,6 +30,7 @@ SettlementPageDescription PostingSettlementPage(const PostingFormTexts &t)
     d.telaName = t.formName;
     d.formKey = TFLAN::FormKey;
     d.logKey = t.logKey;
+    d.recordNoun = QStringLiteral("Lançamento");
     d.buttonHints = true;
     d.followsListedRow = true;
     d.refusedText = t.settlementRefused;
@@ -74,7 +75,7 @@ void TFLAN::AtivarButoes()
     MaintenanceForm::AtivarButoes();
     B_FECHAR->setEnabled(true);
     B_BAIXAR->setEnabled(true);
-    B_BAIXA_DES->setEnabled(true);
+    Settlements->UpdateUndoButton();
     B_GRAVAR_BX->setEnabled(false);
     B_CANCELAR_BX->setEnabled(false);
     G_LISTA_BX->setEnabled(true);
@@ -112,6 +113,21 @@ QString TFLAN::SettlementKeyAt(int row) const
     return item ? item->text().trimmed() : QString();
 }
 
+QAbstractItemView *TFLAN::SettlementList() const
+{
+    return G_LISTA_BX;
+}
+
+QString TFLAN::ShownPayer() const
+{
+    return CADGER->Name();
+}
+
+void TFLAN::ShowRecord(const QString &key)
+{
+    LoadRow(key);
+}
+
 QList<QWidget *> TFLAN::WidgetsOffWhileSettling() const
 {
     return {B_PRIMEIRO, B_ANTERIOR, B_PROXIMO, B_ULTIMO, B_NOVO,   B_ALTERAR, B_EXCLUIR, B_GRAVAR,
@@ -130,8 +146,9 @@ void TFLAN::ShowSettlementTab()
 
 void TFLAN::SettlementPageOpened()
 {
-    // The posting as stored, with its settlements.
-    G_LISTAClick();
+    // The posting the page names as stored, with its settlements: the
+    // list's row may be another one.
+    Guarded([this] { LoadRow(EditCOD->text().trimmed()); });
 }
 
 bool TFLAN::WholeListAllowed() const

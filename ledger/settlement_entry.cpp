@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 SettlementEntry::SettlementEntry(const QString &objectName, const QString &telaName, QWidget *parent)
@@ -48,7 +49,14 @@ SettlementEntry::SettlementEntry(const QString &objectName, const QString &telaN
     };
     EditCOD_BX = line("EditCOD_BX", true);
     EditCOD_BX->setFocusPolicy(Qt::NoFocus);
-    POR = RegisterPairs::Holder().Make(telaName, this);
+    LookupPairSettings holder = RegisterPairs::Holder().Settings(telaName);
+    // A holder the clerk chose comes with its balance; one a stored
+    // settlement shows does not (its balance then is not the day's).
+    holder.afterLookup = [this] {
+        if (!m_showing)
+            ShowHolderBalance();
+    };
+    POR = new LookupPair(holder, this);
     EditPORSLD = amount("EditPORSLD");
     // An overdrawn holder shows its balance below zero.
     EditPORSLD->SetMin(Amount::fromText(u"-999999999999,99"));
@@ -124,6 +132,7 @@ void SettlementEntry::Clear()
 
 void SettlementEntry::Show(const Settlement &s)
 {
+    const QScopedValueRollback showing(m_showing, true);
     EditPORSLD->SetValue(Amount());
     EditCOD_BX->setText(s.key);
     POR->ShowCode(s.holderId);
@@ -186,6 +195,10 @@ Settlement SettlementEntry::Typed(const QString &documentKey) const
 
 void SettlementEntry::ShowHolderBalance()
 {
+    if (POR->Code().isEmpty()) {
+        EditPORSLD->SetValue(Amount());
+        return;
+    }
     try {
         // With its sign: 0,00 for an overdrawn holder hid that it was.
         EditPORSLD->SetValue(HolderBalanceAt(POR->Code(), EditDAT_B->date()));

@@ -73,4 +73,8 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // A stored settlement is being put into the fields.
+    bool m_showing = false;
 };

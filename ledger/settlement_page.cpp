@@ -12,9 +12,13 @@
 #include "ledger/engine/settlements.h"
 #include "ledger/settlement_entry.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -65,6 +69,13 @@ SettlementPage::SettlementPage(SettlementPageDescription description, Maintenanc
 void SettlementPage::Build(QBoxLayout *panel, QWidget *title, QWidget *leftOfButtons)
 {
     QWidget *parent = panel->parentWidget();
+    // Above all else on the page: whatever the list holds, the page says
+    // whose figures and settlements it shows.
+    LabelREG_BX = new QLabel(parent);
+    LabelREG_BX->setObjectName(QStringLiteral("LabelREG_BX"));
+    LabelREG_BX->setStyleSheet(QStringLiteral("QLabel { color: navy; font-weight: bold; padding: 2px; }"));
+    LabelREG_BX->setTextFormat(Qt::PlainText);
+    panel->insertWidget(0, LabelREG_BX);
     if (title)
         panel->addWidget(title);
     Entry = new SettlementEntry(m_d.entryName, m_d.telaName, parent);
@@ -96,6 +107,66 @@ void SettlementPage::Build(QBoxLayout *panel, QWidget *title, QWidget *leftOfBut
     connect(B_CANCELAR_BX, &QPushButton::clicked, this, [this] { B_CANCELAR_BXClick(); });
     connect(B_BAIXA_DES, &QPushButton::clicked, this, [this] { B_BAIXA_DESClick(); });
     connect(Entry->CB_LOTE, &QCheckBox::clicked, this, [this] { CB_LOTEClick(); });
+    nameRecord();
+    QAbstractItemView *list = m_host->SettlementList();
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+    // The form's list row clicked while the page shows a record kept after
+    // its row left the list (or another row): the clerk chose that row.
+    connect(m_form->G_LISTA, &QAbstractItemView::clicked, this, [this] {
+        if (!m_form->InEditMode() && recordKey() != m_form->CurrentKey())
+            m_form->G_LISTAClick();
+    });
+}
+
+bool SettlementPage::Typing() const
+{
+    return m_entryOpen && Entry->isEnabled();
+}
+
+bool SettlementPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // While a settlement is typed the list of settlements can be read and
+    // scrolled, but a click or a key on it selects nothing: the entry holds
+    // what the clerk typed, not a listed settlement.
+    if (!Typing())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return watched == m_host->SettlementList()->viewport();
+    case QEvent::KeyPress: {
+        if (watched != m_host->SettlementList())
+            break;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Tab leaves the list; the form's own shortcuts are read before.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            break;
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SettlementPage::nameRecord()
+{
+    const QString record = recordKey();
+    if (record.isEmpty()) {
+        LabelREG_BX->setText(QStringLiteral("Nenhum registro selecionado"));
+        return;
+    }
+    const QString payer = m_host->ShownPayer().trimmed();
+    LabelREG_BX->setText(m_d.recordNoun + QStringLiteral(" Nº ") + record
+                         + (payer.isEmpty() ? QString() : QStringLiteral("  —  ") + payer));
+}
+
+void SettlementPage::UpdateUndoButton()
+{
+    B_BAIXA_DES->setEnabled(!m_form->InEditMode() && !Typing() && !CurrentSettlementKey().isEmpty());
 }
 
 // --- the list ---------------------------------------------------------------------
@@ -125,6 +196,11 @@ QString SettlementPage::listedKey() const
 
 void SettlementPage::G_LISTA_BXClick()
 {
+    // Called as the form shows a record too: the page names it.
+    nameRecord();
+    // The entry keeps what is being typed, whatever row the list moved to.
+    if (Typing())
+        return;
     PairExitsHeld hold(m_form);
     m_host->SettlementGuarded([this] {
         const QString key = CurrentSettlementKey();
@@ -134,6 +210,7 @@ void SettlementPage::G_LISTA_BXClick()
         else
             Entry->Clear();
     });
+    UpdateUndoButton();
 }
 
 // --- states -------------------------------------------------------------------------
@@ -164,7 +241,10 @@ void SettlementPage::CB_LOTEClick()
 void SettlementPage::B_BAIXARClick()
 {
     PairExitsHeld hold(m_form);
-    if (m_form->ListedRowGoneRefused())
+    m_entryOpen = false;
+    // The listed row is the record only while the page shows it; a record
+    // the page kept after its row left the list is read below.
+    if (recordKey() == listedKey() && m_form->ListedRowGoneRefused())
         return;
     m_host->SettlementGuarded([this] {
         if (!readAgainIfStale())
@@ -205,7 +285,8 @@ void SettlementPage::B_BAIXARClick()
             WriteAccessLog(user, m_d.logKey, record, LogOperation::Insert, m_d.startLogText);
         if (m_d.firstSettlementKeepsList && CurrentSettlementKey().isEmpty())
             m_host->ArmFirstSearch();
-        m_host->RememberRecord(m_d.followsListedRow ? listedKey() : record);
+        // The settlement is of the record the page names, whatever row the list holds.
+        m_host->RememberRecord(record);
         m_rememberedSettlement = m_d.startKeepsSelectedSettlement ? CurrentSettlementKey() : QString();
         DesativarButoes_BX();
         m_editKind = 0;
@@ -215,6 +296,7 @@ void SettlementPage::B_BAIXARClick()
         Entry->CB_LOTE->setChecked(false);
         Entry->CB_LOTE->setEnabled(m_host->WholeListAllowed());
         Entry->SetAmountsEnabled(true);
+        m_entryOpen = true;
         Entry->POR->CodeEdit->setFocus(Qt::OtherFocusReason);
     });
 }
@@ -225,6 +307,7 @@ void SettlementPage::G_LISTA_BXDblClick()
     const QString key = CurrentSettlementKey();
     if (key.isEmpty() || m_form->InEditMode())
         return;
+    m_entryOpen = false;
     if (m_stale) {
         bool shown = false;
         if (!m_host->SettlementGuarded([&] { shown = readAgainIfStale(); }) || !shown)
@@ -242,6 +325,7 @@ void SettlementPage::G_LISTA_BXDblClick()
         Entry->CB_LOTE->setChecked(false);
     Entry->CB_LOTE->setEnabled(false);
     DesativarButoes_BX();
+    m_entryOpen = true;
 }
 
 void SettlementPage::B_GRAVAR_BXClick()
@@ -344,9 +428,11 @@ void SettlementPage::leaveEditState()
 {
     // Nothing read from the server: it is away, and what the list would say
     // could contradict the message just shown.
+    m_entryOpen = false;
     m_form->AtivarButoes();
     Entry->SetAmountsEnabled(true);
     Entry->CB_LOTE->setEnabled(true);
+    UpdateUndoButton();
 }
 
 SettlementHook SettlementPage::logRows(const QList<SettlementLogRow> &rows, const QString &record) const
@@ -485,12 +571,30 @@ bool SettlementPage::readAgainIfStale()
 
 void SettlementPage::afterSettlement(const QString &record, const QString &settlementKey, const QString &done)
 {
+    m_entryOpen = false;
     m_form->AtivarButoes();
     Entry->SetAmountsEnabled(true);
     Entry->CB_LOTE->setEnabled(true);
     m_host->RememberRecord(record);
     m_rememberedSettlement = settlementKey;
-    relistAfterStep(done, [this] { m_host->RelistAfterSettlement(); });
+    relistAfterStep(done, [this, record] {
+        m_host->RelistAfterSettlement();
+        keepShowing(record);
+    });
+}
+
+void SettlementPage::keepShowing(const QString &record)
+{
+    // The search may have left the record out (settled in full under "Em
+    // Aberto", or the period): the page would show the next row's figures,
+    // and a "Baixar" there would settle another payer's record. It stays on
+    // the record just settled until the clerk chooses another row.
+    if (record.isEmpty() || recordKey() == record)
+        return;
+    const bool stored = m_d.book == SettlementBook::Documents ? ReadBillingDocument(record).has_value()
+                                                              : ReadPostingFigures(record).has_value();
+    if (stored)
+        m_host->ShowRecord(record);
 }
 
 void SettlementPage::relistAfterStep(const QString &done, const std::function<void()> &relist)
@@ -505,6 +609,7 @@ void SettlementPage::relistAfterStep(const QString &done, const std::function<vo
 void SettlementPage::B_CANCELAR_BXClick()
 {
     PairExitsHeld hold(m_form);
+    m_entryOpen = false;
     // Nothing was saved: the next search runs as the user asks.
     if (m_d.cancelRearmsFirstSearch)
         m_host->RearmFirstSearch();
@@ -543,17 +648,26 @@ void SettlementPage::B_BAIXA_DESClick()
         const SettlementHook rows = logRows(m_d.undoLogRows, record);
         if (m_d.undoLogBeforeQuestion && rows)
             rows(*s, {});
-        const QString named = m_d.followsListedRow ? listedKey() : record;
-        if (!AskYesNo(m_d.undoQuestion + QStringLiteral("\"[ ") + named + QStringLiteral(" ]\"?")))
+        // The record the page names, whatever row the list holds.
+        if (!AskYesNo(m_d.undoQuestion + QStringLiteral("\"[ ") + record + QStringLiteral(" ]\"?")))
             return;
         const int row = RowAfterDelete(m_host->CurrentSettlementRow() + 1, m_host->SettlementRowCount() + 1);
+        // The settlement that row will hold, selected also when the record
+        // has to be shown again.
+        QStringList left;
+        for (int i = 0; i < m_host->SettlementRowCount(); ++i)
+            if (const QString listed = m_host->SettlementKeyAt(i); !listed.isEmpty() && listed != key)
+                left << listed;
         const SettlementHook inUnit = m_d.undoLogBeforeQuestion ? SettlementHook() : rows;
         SettlementResult r = m_d.book == SettlementBook::Postings ? UndoPostingSettlement(key, {}, inUnit)
                                                                   : UndoSettlement(key, {}, inUnit);
         if (!settled(r, kUndoFound, false))
             return;
         m_host->RememberRecord(record);
-        m_rememberedSettlement.clear();
-        relistAfterStep(kUndoDone, [&] { m_host->RelistAfterUndo(row); });
+        m_rememberedSettlement = left.value(row - 1);
+        relistAfterStep(kUndoDone, [&] {
+            m_host->RelistAfterUndo(row);
+            keepShowing(record);
+        });
     });
 }

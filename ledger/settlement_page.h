@@ -15,7 +15,9 @@
 #include <functional>
 
 class MaintenanceForm;
+class QAbstractItemView;
 class QBoxLayout;
+class QLabel;
 class QPushButton;
 class QWidget;
 class SettlementEntry;
@@ -37,11 +39,14 @@ struct SettlementPageDescription {
     QString telaName;    // the form's name, put back into `Tela` after a picker
     QString formKey;     // whose rights the steps check: "FBOL_ASS", "FLAN"
     QString logKey;      // the access log's form column
+    // What the page calls its record when it names it: "Boleto", "Guia",
+    // "Lançamento".
+    QString recordNoun;
     // The three buttons carry hints, are never the window's default button
     // and start disabled (the posting forms).
     bool buttonHints = false;
-    // The form names the list's current row rather than the record shown:
-    // in the undo's question and as the record a new settlement returns to.
+    // A page read again after a step whose outcome was lost returns to the
+    // list's current row rather than to the record it showed.
     bool followsListedRow = false;
 
     // A new settlement.
@@ -96,11 +101,18 @@ public:
     virtual int SettlementRowCount() const = 0;
     virtual QString SettlementKeyAt(int row) const = 0;
     virtual void ClearSettlementSelection() {}
+    // The list of settlements itself: what the clerk clicks on.
+    virtual QAbstractItemView *SettlementList() const = 0;
+    // The name of the record's payer (or counterparty) as the form shows it.
+    virtual QString ShownPayer() const = 0;
+    // Record `key` shown on the form and the page, whatever row the list
+    // holds now.
+    virtual void ShowRecord(const QString &key) = 0;
     // The widgets switched off while a settlement is typed, and on.
     virtual QList<QWidget *> WidgetsOffWhileSettling() const = 0;
     virtual QList<QWidget *> WidgetsOnWhileSettling() const = 0;
     virtual void ShowSettlementTab() = 0;
-    // Once the page is switched on (a form that reloads its record then).
+    // Once the page is switched on (a form that reloads the record it shows then).
     virtual void SettlementPageOpened() {}
     // The list's status filter shows open records only.
     virtual bool WholeListAllowed() const = 0;
@@ -136,6 +148,8 @@ public:
     void Build(QBoxLayout *panel, QWidget *title = nullptr, QWidget *leftOfButtons = nullptr);
 
     SettlementEntry *Entry = nullptr;
+    // The record the page shows, named on the page: its key and its payer.
+    QLabel *LabelREG_BX = nullptr;
     QPushButton *B_BAIXA_DES = nullptr;
     QPushButton *B_GRAVAR_BX = nullptr;
     QPushButton *B_CANCELAR_BX = nullptr;
@@ -148,6 +162,9 @@ public:
 
     std::optional<Settlement> ReadOne(const QString &key) const;
 
+    // A settlement or an alteration is being typed into the entry.
+    bool Typing() const;
+
 public slots:
     void B_BAIXARClick();
     void B_GRAVAR_BXClick();
@@ -157,6 +174,12 @@ public slots:
     void G_LISTA_BXClick();
     void G_LISTA_BXDblClick();
     void CB_LOTEClick();
+    // "Desfazer Baixa" on while the list shows a settlement to undo and no
+    // entry or edit is open.
+    void UpdateUndoButton();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QString recordKey() const;
@@ -175,6 +198,12 @@ private:
     // record another station deleted, the edit state left when `editing`.
     void recordGone(bool editing);
     void leaveEditState();
+    // The caption naming the record the form shows.
+    void nameRecord();
+    // After the search that follows a step: record `record` shown again
+    // when the search left another row (or none) on the page, unless it is
+    // gone.
+    void keepShowing(const QString &record);
     // Before a command on the record, once a step's outcome could not be
     // told (`m_stale`): the record, the list and the settlements read again,
     // on the record the clerk was on. Throws DbError (one message, the
@@ -196,6 +225,9 @@ private:
     MaintenanceForm *m_form;
     SettlementHost *m_host;
     int m_editKind = 0;
+    // Set once "Baixar" or an alteration opened the entry; the entry's own
+    // enabled state tells whether it still is.
+    bool m_entryOpen = false;
     QString m_rememberedSettlement;
     // A step whose outcome could not be told (the server away) left the page
     // showing the record and its settlements as they were before it.
