@@ -242,9 +242,11 @@ void SettlementPage::B_BAIXARClick()
 {
     PairExitsHeld hold(m_form);
     m_entryOpen = false;
-    // The listed row is the record only while the page shows it; a record
-    // the page kept after its row left the list is read below.
-    if (recordKey() == listedKey() && m_form->ListedRowGoneRefused())
+    // A record the page kept after its row left the list is read below;
+    // otherwise the listed row is the record (or what the page could not
+    // show).
+    const QString shown = recordKey();
+    if ((shown.isEmpty() || shown == listedKey()) && m_form->ListedRowGoneRefused())
         return;
     m_host->SettlementGuarded([this] {
         if (!readAgainIfStale())
@@ -476,7 +478,9 @@ void SettlementPage::settleWholeList(const Settlement &typed)
             return false;
         }
         const Settlement &s = r.settlement;
-        last = s.documentKey;
+        // The page stays on the last record the run settled.
+        if (r.recorded())
+            last = s.documentKey;
         summary.add(r);
         // Settled meanwhile, or gone: nothing was paid, and no message of its
         // own (one for each row of a long list would tell nothing more); the
