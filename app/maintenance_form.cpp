@@ -18,6 +18,7 @@
 #include "common/widgets/tab_chain.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -806,6 +807,21 @@ void MaintenanceForm::B_PESQClick()
     // The current row once, whether the search listed rows, was refused or
     // failed: showing it opens a picker for an unknown code.
     G_LISTAClick();
+}
+
+void MaintenanceForm::SearchAsShown()
+{
+    // A date half typed is not yet its box's value: the box shows, and the
+    // search reads, the same date.
+    for (QAbstractSpinBox *box : GB_PESQ->findChildren<QAbstractSpinBox *>())
+        box->interpretText();
+    // Only the search a form runs as it opens, and the one after a step that
+    // keeps the list as searched, just arm the guard; a step given up (a
+    // settlement cancelled, a save whose outcome is unknown) may have left
+    // it unarmed, and the clerk asked for the period the boxes show.
+    if (m_firstSearchGuard <= 0)
+        m_firstSearchGuard = 1;
+    B_PESQClick();
 }
 
 void MaintenanceForm::CB_FIELDChange()

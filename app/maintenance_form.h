@@ -636,6 +636,10 @@ public slots:
     virtual void G_LISTAClick();
     virtual void G_LISTADblClick();
     virtual void B_PESQClick();
+    // "Pesquisar" as the clerk gives it (the button, its shortcut): the list
+    // read for what the search group shows now, a date still being typed
+    // taken as typed, whatever a step before left the first-search guard at.
+    void SearchAsShown();
     virtual void CB_FIELDChange();
     virtual void EditPESQChange();
     virtual void B_NOVOClick();

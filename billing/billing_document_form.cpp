@@ -310,7 +310,7 @@ void BillingDocumentForm::buildSearchPieces()
     // Automática"; otherwise it waits for "Pesquisar".
     connect(CB_COB, &QComboBox::activated, this, [this] {
         if (CB_PESQ->isChecked())
-            B_PESQClick();
+            SearchAsShown();
     });
     if (auto *list = qobject_cast<QVBoxLayout *>(TS_LIS->layout()))
         list->insertLayout(0, filterRow);
