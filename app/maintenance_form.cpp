@@ -1,6 +1,7 @@
 #include "maintenance_form.h"
 
 #include "app/access_control.h"
+#include "app/authorization_prompt.h"
 #include "app/data_module.h"
 #include "app/record_lookup.h"
 #include "common/app_state.h"
@@ -544,6 +545,25 @@ void MaintenanceForm::DeleteListedRow()
 {
     if (!ListedRowGoneRefused())
         B_EXCLUIRClick();
+}
+
+QString MaintenanceForm::AuthorisedRecord(const QString &right, const QString &recordId, const QString &operation,
+                                          const QString &refusalText)
+{
+    if (ListedRowGoneRefused())
+        return {};
+    bool authorised = false;
+    Guarded([&] {
+        authorised = RequestAuthorisation(this, m_d.formKey, right, m_d.logKey, recordId, operation, refusalText);
+    });
+    const QString key = authorised ? CurrentKey() : QString();
+    if (key.isEmpty() || ListedRowGoneRefused()) {
+        // Nothing of the authorised action is left to log: the authoriser's
+        // row goes with the clerk's, and the clerk's with the write.
+        DropAuthorisedAction();
+        return {};
+    }
+    return key;
 }
 
 QString MaintenanceForm::RefusalRecordId(const QString &right) const
