@@ -1,6 +1,7 @@
 #include "maintenance_form.h"
 
 #include "app/access_control.h"
+#include "app/authorization_prompt.h"
 #include "app/data_module.h"
 #include "app/record_lookup.h"
 #include "common/app_state.h"
@@ -18,6 +19,7 @@
 #include "common/widgets/tab_chain.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -545,6 +547,25 @@ void MaintenanceForm::DeleteListedRow()
         B_EXCLUIRClick();
 }
 
+QString MaintenanceForm::AuthorisedRecord(const QString &right, const QString &recordId, const QString &operation,
+                                          const QString &refusalText)
+{
+    if (ListedRowGoneRefused())
+        return {};
+    bool authorised = false;
+    Guarded([&] {
+        authorised = RequestAuthorisation(this, m_d.formKey, right, m_d.logKey, recordId, operation, refusalText);
+    });
+    const QString key = authorised ? CurrentKey() : QString();
+    if (key.isEmpty() || ListedRowGoneRefused()) {
+        // Nothing of the authorised action is left to log: the authoriser's
+        // row goes with the clerk's, and the clerk's with the write.
+        DropAuthorisedAction();
+        return {};
+    }
+    return key;
+}
+
 QString MaintenanceForm::RefusalRecordId(const QString &right) const
 {
     if (right == QLatin1String("ALT") || right == QLatin1String("EXC"))
@@ -806,6 +827,21 @@ void MaintenanceForm::B_PESQClick()
     // The current row once, whether the search listed rows, was refused or
     // failed: showing it opens a picker for an unknown code.
     G_LISTAClick();
+}
+
+void MaintenanceForm::SearchAsShown()
+{
+    // A date half typed is not yet its box's value: the box shows, and the
+    // search reads, the same date.
+    for (QAbstractSpinBox *box : GB_PESQ->findChildren<QAbstractSpinBox *>())
+        box->interpretText();
+    // Only the search a form runs as it opens, and the one after a step that
+    // keeps the list as searched, just arm the guard; a step given up (a
+    // settlement cancelled, a save whose outcome is unknown) may have left
+    // it unarmed, and the clerk asked for the period the boxes show.
+    if (m_firstSearchGuard <= 0)
+        m_firstSearchGuard = 1;
+    B_PESQClick();
 }
 
 void MaintenanceForm::CB_FIELDChange()

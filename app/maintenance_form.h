@@ -636,6 +636,10 @@ public slots:
     virtual void G_LISTAClick();
     virtual void G_LISTADblClick();
     virtual void B_PESQClick();
+    // "Pesquisar" as the clerk gives it (the button, its shortcut): the list
+    // read for what the search group shows now, a date still being typed
+    // taken as typed, whatever a step before left the first-search guard at.
+    void SearchAsShown();
     virtual void CB_FIELDChange();
     virtual void EditPESQChange();
     virtual void B_NOVOClick();
@@ -680,6 +684,17 @@ public:
     // click): ListedRowGoneRefused, then the form's handler.
     void AlterListedRow();
     void DeleteListedRow();
+    // An alteration or a deletion another user authorises ("Autorizar
+    // Alteração" with right "ALT", "Autorizar Exclusão" with "EXC"): the
+    // listed row asked first (ListedRowGoneRefused), then the prompt
+    // (RequestAuthorisation; its refusal row names `recordId`), then the
+    // record asked again by its key, as a plain command asks before its page:
+    // the prompt may stand while another station deletes it. The key of the
+    // record to act on; empty when the command goes no further (nothing
+    // listed, not authorised, or the record gone: told so, and nothing
+    // logged for it).
+    QString AuthorisedRecord(const QString &right, const QString &recordId, const QString &operation,
+                             const QString &refusalText);
 
     // --- child lists (maintenance_form_child_rows.cpp) -----------------
     // Rows a form lists under its record and writes at once from buttons of

@@ -234,7 +234,7 @@ bool MaintenanceForm::FormKeyPress(QKeyEvent *event)
             }
             break;
         case Qt::Key_P:
-            if (shortcut(GB_PESQ, &MaintenanceForm::B_PESQClick))
+            if (shortcut(GB_PESQ, &MaintenanceForm::SearchAsShown))
                 return true;
             break;
         default:

@@ -280,7 +280,7 @@ void MaintenanceForm::buildWindow()
     connect(B_ANTERIOR, &QPushButton::clicked, this, [this] { B_ANTERIORClick(); });
     connect(B_PROXIMO, &QPushButton::clicked, this, [this] { B_PROXIMOClick(); });
     connect(B_ULTIMO, &QPushButton::clicked, this, [this] { B_ULTIMOClick(); });
-    connect(B_PESQ, &QPushButton::clicked, this, [this] { B_PESQClick(); });
+    connect(B_PESQ, &QPushButton::clicked, this, [this] { SearchAsShown(); });
     connect(B_FECHAR, &QPushButton::clicked, this, [this] { B_FECHARClick(); });
     // Only the user's own choice of column clears the search box; the column
     // restored from the preferences keeps the text.

@@ -2,7 +2,6 @@
 #include "app/form_registry.h"
 
 #include "app/access_control.h"
-#include "app/authorization_prompt.h"
 #include "app/data_module.h"
 #include "app/picker_launchers.h"
 #include "app/search_period.h"
@@ -310,7 +309,7 @@ void BillingDocumentForm::buildSearchPieces()
     // Automática"; otherwise it waits for "Pesquisar".
     connect(CB_COB, &QComboBox::activated, this, [this] {
         if (CB_PESQ->isChecked())
-            B_PESQClick();
+            SearchAsShown();
     });
     if (auto *list = qobject_cast<QVBoxLayout *>(TS_LIS->layout()))
         list->insertLayout(0, filterRow);
@@ -827,8 +826,9 @@ void BillingDocumentForm::B_NOVOClick()
     (CB_REC->isChecked() ? PLC->CodeEdit : PAYER->CodeEdit)->setFocus(Qt::OtherFocusReason);
 }
 
-void BillingDocumentForm::StartAlteration(const QString &key)
+void BillingDocumentForm::StartAlteration(const QString &key, bool authorised)
 {
+    m_authorisedAlteration = authorised;
     m_rememberedKey = key;
     DesativarButoes(); // shows the row on the edit page
     m_editKind = 1;
@@ -865,45 +865,38 @@ void BillingDocumentForm::B_ALTERARClick()
 void BillingDocumentForm::AutorizarAlterao1Click()
 {
     PairExitsHeld hold(this);
-    if (ListedRowGoneRefused())
-        return;
-    Guarded([this] {
-        const QString key = CurrentKey();
-        if (!RequestAuthorisation(this, Description().formKey, QStringLiteral("ALT"), Description().logKey, key,
-                                  LogOperation::Alter, Expand(Description().alterRefusedText)))
-            return;
-        if (key.isEmpty())
-            return;
-        if (!m_kind.alterationAuthorisedLogText.isEmpty())
-            WriteAccessLog(AppState().CurrentUserId, Description().logKey, key, LogOperation::Alter,
-                           m_kind.alterationAuthorisedLogText);
-        StartAlteration(key);
-    });
+    const QString key = AuthorisedRecord(QStringLiteral("ALT"), CurrentKey(), LogOperation::Alter,
+                                         Expand(Description().alterRefusedText));
+    if (!key.isEmpty())
+        Guarded([&] { StartAlteration(key, true); });
 }
 
 void BillingDocumentForm::AutorizarExcluso1Click()
 {
-    if (ListedRowGoneRefused())
+    const QString key = AuthorisedRecord(QStringLiteral("EXC"), CurrentKey(), LogOperation::Delete,
+                                         Expand(Description().deleteRefusedText));
+    if (key.isEmpty())
         return;
-    Guarded([this] {
-        const QString key = CurrentKey();
-        if (!RequestAuthorisation(this, Description().formKey, QStringLiteral("EXC"), Description().logKey, key,
-                                  LogOperation::Delete, Expand(Description().deleteRefusedText)))
-            return;
-        if (key.isEmpty())
-            return;
-        DeletionStarting(key);
+    Guarded([&] {
         const QString question = Expand(Description().deleteQuestion) + QStringLiteral("\"[ ") + key
                                  + QStringLiteral(" ]\"") + Description().deleteQuestionEnd;
         if (!AskYesNo(question, kAtencao))
             return;
         const QString user = AppState().CurrentUserId;
-        QString logText = m_kind.authorisedDeletionLogText;
-        if (logText.isEmpty() && m_kind.deletionStartLogText.isEmpty())
-            logText = Expand(Description().deleteLogText);
+        // The row that opens any deletion of the kind goes with this one in
+        // its unit of work: a record deleted meanwhile by another station
+        // leaves no row of a deletion that never was.
+        QStringList logTexts;
+        if (!m_kind.deletionStartLogText.isEmpty())
+            logTexts << m_kind.deletionStartLogText;
+        if (!m_kind.authorisedDeletionLogText.isEmpty())
+            logTexts << m_kind.authorisedDeletionLogText;
+        else if (m_kind.deletionStartLogText.isEmpty())
+            logTexts << Expand(Description().deleteLogText);
+        logTexts.removeAll(QString());
         DeleteBillingDocumentWithSettlements(key, m_kind.members, [&] {
-            if (!logText.isEmpty())
-                WriteAccessLog(user, Description().logKey, key, LogOperation::Delete, logText);
+            for (const QString &text : std::as_const(logTexts))
+                WriteAccessLog(user, Description().logKey, key, LogOperation::Delete, text);
         });
         m_rememberedKey.clear();
         refillAfterDelete(RowAfterDelete(Row(), RowCount()));
@@ -1018,10 +1011,18 @@ MaintenanceForm::SaveOutcome BillingDocumentForm::WriteAlteration(const QString 
     // another station made while this page was open is kept, or the save is
     // refused when it moved what the page shows.
     BillingDocumentHooks hooks;
-    const QString logText = Expand(Description().alterLogText);
-    if (!logText.isEmpty())
+    // An authorised alteration is logged with its save, in its unit of work
+    // (the authoriser's row with it): a page given up, or a document another
+    // station deleted meanwhile, leaves no row of an alteration that never was.
+    QStringList logTexts;
+    if (m_authorisedAlteration)
+        logTexts << m_kind.alterationAuthorisedLogText;
+    logTexts << Expand(Description().alterLogText);
+    logTexts.removeAll(QString());
+    if (!logTexts.isEmpty())
         hooks.beforeWrite = [&](const BillingDocument &) {
-            WriteAccessLog(AppState().CurrentUserId, Description().logKey, key, LogOperation::Alter, logText);
+            for (const QString &text : std::as_const(logTexts))
+                WriteAccessLog(AppState().CurrentUserId, Description().logKey, key, LogOperation::Alter, text);
         };
     hooks.afterWrite = [&](const BillingDocument &) { SaveChildRows(key, false); };
     return OutcomeOf(UpdateBillingDocument(d, m_loaded, *m_typeContext, m_kind.alteredColumns, hooks));

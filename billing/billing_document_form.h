@@ -72,10 +72,12 @@ struct BillingDocumentKind {
     QString payerMissingMessage;       // "Nenhum Associado informado! Favor verificar."
     QString accountMissingMessage = QStringLiteral("Nenhum Plano de Contas informado! Favor verificar.");
     // Access-log rows of the kind beside the description's (empty: none).
-    QString alterationAuthorisedLogText; // "FBOL_ASS - Alterando Dados": the authorised alteration
+    // "FBOL_ASS - Alterando Dados": the authorised alteration, written with its save.
+    QString alterationAuthorisedLogText;
     QString alterationStartLogText;      // "&Alterar" allowed and unlocked, before the edit state
-    // Written alone once a deletion (plain or authorised) is allowed, before
-    // its checks and question: it stands whatever follows.
+    // Written alone once a plain deletion is allowed, before its checks and
+    // question: it stands whatever follows. The authorised deletion writes
+    // it with the deletion, in its unit of work.
     QString deletionStartLogText;
     // The authorised deletion's row, with the deletion; empty: the
     // description's deleteLogText (none when the deletion start wrote one).
@@ -276,8 +278,9 @@ protected:
     // The billing type's code context, read by the save's checks and used by
     // the statements inside its unit of work.
     bool ReadTypeContext();
-    // Puts the alteration's edit state on `key` (rights and locks checked).
-    void StartAlteration(const QString &key);
+    // Puts the alteration's edit state on `key` (rights and locks checked);
+    // `authorised`: another user authorised it, and its save logs so.
+    void StartAlteration(const QString &key, bool authorised = false);
     // The settlement list of the document shown, refilled, and its selected row loaded.
     void RefreshSettlements();
     // The contact of the document's payer: contact name, mobile, telephone.
@@ -342,6 +345,8 @@ protected:
     // The document as shown when the current row was loaded: what an
     // alteration expects to find stored when it saves.
     BillingDocument m_loaded;
+    // The alteration under way is one another user authorised.
+    bool m_authorisedAlteration = false;
     ListTotals m_totals;
     QString m_defaultType, m_defaultDocumentType, m_defaultAccount;
     // The period of the last search ("Período de ... até ..."; empty: none),

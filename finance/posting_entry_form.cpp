@@ -4,7 +4,6 @@
 #include "finance/posting_form.h"
 
 #include "app/access_control.h"
-#include "app/authorization_prompt.h"
 #include "app/data_module.h"
 #include "ledger/due_date_questions.h"
 #include "common/app_state.h"
@@ -300,15 +299,11 @@ bool TFLAN::WriteDeletion(const QString &key)
 void TFLAN::AutorizarAlterao1Click()
 {
     PairExitsHeld hold(this);
-    if (ListedRowGoneRefused())
+    const QString key =
+        AuthorisedRecord(QStringLiteral("ALT"), EditCOD->text(), kAlterOperation, m_texts.authorisedAlterRefused);
+    if (key.isEmpty())
         return;
-    Guarded([this] {
-        if (!RequestAuthorisation(this, Description().formKey, QStringLiteral("ALT"), Description().logKey,
-                                  EditCOD->text(), kAlterOperation, m_texts.authorisedAlterRefused))
-            return;
-        const QString key = CurrentKey();
-        if (key.isEmpty())
-            return;
+    Guarded([&] {
         // No lock test: the authorising user vouches for the change.
         StartAlteration(key);
         EditTIPClick();
@@ -324,17 +319,13 @@ void TFLAN::EditTIPClick()
 
 void TFLAN::AutorizarExcluso1Click()
 {
-    if (ListedRowGoneRefused())
+    const QString record = EditCOD->text();
+    const QString key = AuthorisedRecord(QStringLiteral("EXC"), record, kDeleteOperation,
+                                         QStringLiteral("Acesso negado FLAN - Excluir Dados"));
+    // No posting selected, or gone: nothing to ask about and nothing to log.
+    if (key.isEmpty())
         return;
-    Guarded([this] {
-        const QString record = EditCOD->text();
-        if (!RequestAuthorisation(this, Description().formKey, QStringLiteral("EXC"), Description().logKey, record,
-                                  kDeleteOperation, QStringLiteral("Acesso negado FLAN - Excluir Dados")))
-            return;
-        const QString key = CurrentKey();
-        // No posting selected: nothing to ask about and nothing to log.
-        if (key.isEmpty())
-            return;
+    Guarded([&] {
         if (!AskYesNo(QStringLiteral("Deseja realmente excluir o Lançamento \"[ ") + key + QStringLiteral(" ]\"?")))
             return;
         const QString user = AppState().CurrentUserId;

@@ -234,6 +234,7 @@ private:
     bool WholeListAllowed() const override;
     Amount ShownOpenBalance() const override;
     void ArmFirstSearch() override;
+    void RearmFirstSearch() override;
     void RememberRecord(const QString &key) override;
     void ShowRecordSettling(const QString &key) override;
     void RelistAfterSettlement() override;

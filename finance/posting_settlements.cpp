@@ -35,6 +35,7 @@ SettlementPageDescription PostingSettlementPage(const PostingFormTexts &t)
     d.followsListedRow = true;
     d.refusedText = t.settlementRefused;
     d.firstSettlementKeepsList = true;
+    d.cancelRearmsFirstSearch = true;
     d.startKeepsSelectedSettlement = true;
     d.lockToldBeforeSave = true;
     d.raiseQuestion =
@@ -166,6 +167,14 @@ Amount TFLAN::ShownOpenBalance() const
 void TFLAN::ArmFirstSearch()
 {
     m_firstSearchGuard = 0;
+}
+
+void TFLAN::RearmFirstSearch()
+{
+    // A first settlement given up: the list it was to keep as searched is
+    // searched again as any other, by the next relist as by "Pesquisar".
+    if (m_firstSearchGuard <= 0)
+        m_firstSearchGuard = 1;
 }
 
 void TFLAN::RememberRecord(const QString &key)

@@ -436,8 +436,15 @@ void TestMemberSlipForm::authorisedAlterationSkipsTheLock()
     form->AutorizarAlterao1Click();
     QVERIFY(form->InEditMode());
     QCOMPARE(form->EditKind(), 1);
-    QVERIFY(TestDatabase::Rows(QStringLiteral("Select ID_SEG_FRM, ID_REG, ID_SEG_FAC, HIS From SEG_HIS"))
-                .contains(QStringLiteral("FBOL_ASS|000001|1|FBOL_ASS - Alterando Dados")));
+    // Logged with its save, in its unit of work, not as the page opens.
+    const QString authorisedRow = QStringLiteral("FBOL_ASS|000001|1|FBOL_ASS - Alterando Dados");
+    const auto rows = [] { return TestDatabase::Rows(QStringLiteral("Select ID_SEG_FRM, ID_REG, ID_SEG_FAC, HIS From SEG_HIS")); };
+    QVERIFY(!rows().contains(authorisedRow));
+    m_msgs->answer(true); // the slip of this month is this one
+    form->B_GRAVARClick();
+    QVERIFY2(!form->InEditMode(), qPrintable(m_msgs->texts().join('|')));
+    QVERIFY(rows().contains(authorisedRow));
+    QVERIFY(rows().contains(QStringLiteral("FBOL_ASS|000001|1|Alterado Dados")));
 }
 
 void TestMemberSlipForm::settledAndBalanceTakeNoTyping_data()

@@ -619,8 +619,12 @@ void TestCompanyBillingEntry::alterationLock()
         form->AutorizarAlterao1Click();
         QVERIFY(form->InEditMode());
         QCOMPARE(form->EditKind(), 1);
+        // Logged with its save, in its unit of work, not as the page opens.
+        QCOMPARE(FormLogRows(form.get()), QStringList{});
+        Click(form.get(), QStringLiteral("B_GRAVAR"));
+        QVERIFY(!form->InEditMode());
         QCOMPARE(FormLogRows(form.get()), guide ? QStringList{"FBOL_GRCSU|000001|1|FBOL_GRCSU - Alterado Dados"}
-                                                : QStringList{});
+                                                : QStringList{"FBOL_EMP|000001|1|Alterando Dados"});
     }
 }
 

@@ -16,7 +16,9 @@
 #include "settlement_page_fixture.h"
 #include "support/gui_helpers.h"
 
+#include "app/access_control.h"
 #include "app/authorization_prompt.h"
+#include "app/password.h"
 #include "common/unit_of_work.h"
 
 #include <QAction>
@@ -41,6 +43,21 @@ void Shown(const Opened &o)
     FitColumnsNow(o->G_LISTA);
     o->G_LISTA->viewport()->grab();
     QCoreApplication::processEvents();
+}
+
+// Records 000001-000003 of 100,00, open, that an alteration saves without a
+// question (a guide's exercise and layout, a posting due on a Monday), the
+// book's form opened on them.
+Opened OpenThreeRecords(Book book)
+{
+    Seed(book);
+    for (int i = 1; i <= 3; ++i)
+        Insert(book, Key(i), QStringLiteral("100"), QStringLiteral("100"));
+    if (book == Book::Guide)
+        TestDatabase::Exec(QStringLiteral("Update COB_CB Set REF = '2010', ID_TIP_COB = '006'"));
+    if (IsPosting(book))
+        TestDatabase::Exec(QStringLiteral("Update LAN Set DAT_V = '2024-03-11'"));
+    return OpenBook(book);
 }
 
 QString Noun(Book b)
@@ -75,6 +92,8 @@ private slots:
     void baixarOnARecordDeletedSinceItWasShown();
     void commandOnARecordDeletedMeanwhile_data();
     void commandOnARecordDeletedMeanwhile();
+    void authorisedCommandOnARecordDeletedAroundItsPrompt_data();
+    void authorisedCommandOnARecordDeletedAroundItsPrompt();
 
 private:
     std::unique_ptr<ScriptedMessages> m_msgs;
@@ -243,14 +262,7 @@ void TestSettlementGoneRows::commandOnARecordDeletedMeanwhile()
     QFETCH(Book, book);
     QFETCH(QString, command);
     QFETCH(bool, beforeCommand);
-    Seed(book);
-    for (int i = 1; i <= 3; ++i)
-        Insert(book, Key(i), QStringLiteral("100"), QStringLiteral("100"));
-    if (book == Book::Guide) // a guide's exercise and layout
-        TestDatabase::Exec(QStringLiteral("Update COB_CB Set REF = '2010', ID_TIP_COB = '006'"));
-    if (IsPosting(book)) // a Monday: no weekend question
-        TestDatabase::Exec(QStringLiteral("Update LAN Set DAT_V = '2024-03-11'"));
-    Opened o = OpenBook(book);
+    Opened o = OpenThreeRecords(book);
     QVERIFY(!o->ListModel()->Paged());
     QVERIFY(SelectKey(o.get(), Key(2)));
     const int guardBefore = FailuresReachingTheGuard();
@@ -346,6 +358,136 @@ void TestSettlementGoneRows::commandOnARecordDeletedMeanwhile()
     Click(o.get(), QStringLiteral("B_ALTERAR"));
     QCOMPARE(m_msgs->texts(), QStringList{kDeletedByAnotherStation});
     QVERIFY(!o->InEditMode());
+    QCOMPARE(FailuresReachingTheGuard(), guardBefore);
+}
+
+void TestSettlementGoneRows::authorisedCommandOnARecordDeletedAroundItsPrompt_data()
+{
+    QTest::addColumn<Book>("book");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("deleted");
+    static const char *books[] = {"member slip", "company slip", "guide", "credit", "debit"};
+    for (Book b : {Book::MemberSlip, Book::CompanySlip, Book::Guide, Book::Credit, Book::Debit})
+        for (const char *command : {"Autorizar Alteração", "Autorizar Exclusão"})
+            for (const char *deleted : {"while the prompt stands", "after the prompt", "never"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2, deleted %3")
+                                             .arg(QString::fromLatin1(books[int(b)]), QString::fromUtf8(command),
+                                                  QString::fromLatin1(deleted))))
+                    << b << QString::fromUtf8(command) << QString::fromLatin1(deleted);
+}
+
+// Another station deletes the record while the authoriser types the password
+// (or once the page or the question is up): the command tells the deletion
+// instead of opening an empty page, and nothing is logged for a record
+// gone. The rows of the authorised action are written with its write, in its
+// unit of work: never before it, never without it.
+void TestSettlementGoneRows::authorisedCommandOnARecordDeletedAroundItsPrompt()
+{
+    QFETCH(Book, book);
+    QFETCH(QString, command);
+    QFETCH(QString, deleted);
+    Opened o = OpenThreeRecords(book);
+    QVERIFY(SelectKey(o.get(), Key(2)));
+    const int guardBefore = FailuresReachingTheGuard();
+    const QString formKey = o->Description().formKey;
+    const QString logKey = o->Description().logKey;
+    // The authoriser, with both rights on the form; the clerk is the built-in user.
+    TestDatabase::Exec(QStringLiteral("Delete From USR Where ID_USR = '002'"));
+    TestDatabase::Exec(QStringLiteral("Insert Into USR (ID_USR, NOM, APE, SEN, SIT) Values ('002', 'CHEFE', 'CHEFE', ")
+                       + SqlQuote(EncodePassword(QStringLiteral("CHAVE"))) + QStringLiteral(", 'A')"));
+    TestDatabase::Exec(QStringLiteral("Insert Into SEG_USR (ID_USR, ID_SEG_FRM, INS, ALT, EXC, IMP, CON) Values "
+                                      "('002', %1, 'N', 'S', 'S', 'N', 'S')")
+                           .arg(SqlQuote(formKey)));
+    const QString table = RecordTable(book);
+    const auto deleteElsewhere = [&] {
+        OtherStation other;
+        RunSql(QStringLiteral("Delete From %1 Where ID_%1 = ").arg(table) + SqlQuote(Key(2)), other.db());
+    };
+    // The form's rows: the prompt's own row (who authorised, in its form) stands whatever follows.
+    const auto formRows = [] {
+        return TestDatabase::Rows(QStringLiteral("Select Concat_WS('|', ID_SEG_FRM, ID_REG, ID_SEG_FAC, HIS) From "
+                                                 "SEG_HIS Where ID_SEG_FRM <> 'FUSR_AUT' Order By 1"));
+    };
+    const QStringList before = formRows();
+    const bool deleting = command == QStringLiteral("Autorizar Exclusão");
+    const bool whilePrompt = deleted == QLatin1String("while the prompt stands");
+    const bool after = deleted == QLatin1String("after the prompt");
+    WhenModalShown([&](QWidget *modal) {
+        auto *prompt = qobject_cast<TFUSR_AUT *>(modal);
+        QVERIFY(prompt);
+        if (whilePrompt)
+            deleteElsewhere();
+        QTest::keyClicks(prompt->EditSEN, QStringLiteral("CHAVE"));
+        Click(modal, QStringLiteral("B_Entrar"));
+    });
+    m_msgs->clear();
+    if (deleting && !whilePrompt) {
+        if (after)
+            m_msgs->answer(true, deleteElsewhere); // deleted while the question stands
+        else
+            m_msgs->answer(true);
+    }
+    if (deleting)
+        (o.doc ? o.doc->AutorizarExcluso1 : o.lan->AutorizarExcluso1)->trigger();
+    else
+        (o.doc ? o.doc->AutorizarAlterao1 : o.lan->AutorizarAlterao1)->trigger();
+
+    if (whilePrompt) {
+        // No page and no question: the record is gone.
+        QCOMPARE(m_msgs->texts(), QStringList{kDeletedByAnotherStation});
+        QVERIFY(!o->InEditMode());
+        QCOMPARE(o->PC_CAD->currentWidget(), o->TS_LIS);
+        QVERIFY(o->ListModel()->IsGone(o->Row()));
+    } else if (!deleting) {
+        // The page is the record's, and nothing is logged until it is saved.
+        QVERIFY(o->InEditMode());
+        QCOMPARE(o->EditCOD->text(), Key(2));
+        QCOMPARE(formRows(), before);
+        if (after)
+            deleteElsewhere();
+        if (IsPosting(book))
+            o->SetFieldValue(QStringLiteral("EditHIS"), QStringLiteral("NOVO HISTORICO"));
+        else
+            o->LineField(QStringLiteral("EditDOC"))->setText(QStringLiteral("NOVO DOC"));
+        if (book == Book::MemberSlip)
+            m_msgs->answer(true); // the second slip of the month
+        Click(o.get(), QStringLiteral("B_GRAVAR"));
+        QVERIFY(!o->InEditMode());
+        if (after)
+            QCOMPARE(m_msgs->lastText(), kDeletedByAnotherStation);
+        else
+            QVERIFY2(!m_msgs->texts().contains(kDeletedByAnotherStation), qPrintable(m_msgs->texts().join('\n')));
+    } else {
+        QCOMPARE(m_msgs->texts().size(), after ? 2 : 1);
+        QVERIFY2(m_msgs->texts().first().startsWith(QLatin1String("Deseja realmente excluir")),
+                 qPrintable(m_msgs->texts().first()));
+        if (after)
+            QCOMPARE(m_msgs->lastText(), kDeletedByAnotherStation);
+    }
+
+    // The record another station deleted, or this one's command wrote on.
+    const QStringList stored = TestDatabase::Rows(QStringLiteral("Select ID_%1 From %1 Order By ID_%1").arg(table));
+    if (deleted == QLatin1String("never") && !deleting)
+        QCOMPARE(stored, (QStringList{Key(1), Key(2), Key(3)}));
+    else
+        QCOMPARE(stored, (QStringList{Key(1), Key(3)}));
+    if (deleted != QLatin1String("never")) {
+        QCOMPARE(formRows(), before);
+    } else {
+        // The action's rows, the authoriser's among them, all of the record.
+        const QString operation = deleting ? QStringLiteral("2") : QStringLiteral("1");
+        QStringList added = formRows();
+        for (const QString &row : before)
+            added.removeOne(row);
+        QVERIFY2(added.size() >= 2, qPrintable(added.join('\n')));
+        for (const QString &row : std::as_const(added))
+            QVERIFY2(row.startsWith(logKey + QLatin1Char('|') + Key(2) + QLatin1Char('|') + operation + QLatin1Char('|')),
+                     qPrintable(row));
+        QCOMPARE(added.count(logKey + QLatin1Char('|') + Key(2) + QLatin1Char('|') + operation + QLatin1Char('|')
+                             + AuthoriserLogText(formKey, deleting ? QStringLiteral("EXC") : QStringLiteral("ALT"),
+                                                 QStringLiteral("QJX"))),
+                 1);
+    }
     QCOMPARE(FailuresReachingTheGuard(), guardBefore);
 }
 
