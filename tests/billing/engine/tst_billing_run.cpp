@@ -673,6 +673,7 @@ void TestBillingRun::twoRunsAtOnceBillEachTemplateOnce()
                                  .arg(two.result.written)
                                  .arg(one.result.alreadyBilled)
                                  .arg(two.result.alreadyBilled);
+        qInfo("%s", qPrintable(info));
         QVERIFY2(one.result.outcome == BillingRunResult::Outcome::Finished, qPrintable(one.result.message));
         QVERIFY2(two.result.outcome == BillingRunResult::Outcome::Finished, qPrintable(two.result.message));
         // One slip of the month per template, none doubled.
