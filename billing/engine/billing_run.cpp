@@ -95,10 +95,10 @@ bool SlipWrittenFor(const QString &key, const QDate &due, const QSqlDatabase &db
 }
 
 // A template, its member's birth date (Null when the member row is missing),
-// whether a slip was written for it and `due`, and the greatest slip key, read
-// together: one round trip per template instead of four. The template is read
-// under lock, as its unit writes from it: a clerk's save of it waits for the
-// unit, or the unit for the save, and neither is written over.
+// whether a slip was written for it and `due`, and the greatest slip key. The
+// template is read under lock, as its unit writes from it: a clerk's save of
+// it waits for the unit, or the unit for the save, and neither is written
+// over.
 struct TemplateInHand {
     PreBillingTemplate t;
     QVariant birth;
@@ -106,38 +106,66 @@ struct TemplateInHand {
     QVariant greatestKey;
 };
 
-// Where the reading's row holds what it reads: the same for every template
-// of a run, so found at its first reading.
-struct TemplateReadLayout {
-    PreBillingColumns columns;
-    int birth, billed, greatestKey;
-};
+// The lock, and the reading the unit decides on, sent in one trip (one round
+// trip per template instead of four) but as two statements. The unit's first
+// plain reading fixes the rows every later reading of it sees, and any plain
+// reading inside the locking statement may be answered before the lock is
+// granted: the server answers the greatest key while it plans the statement.
+// A run waiting on another run's template then read that run's slip as
+// missing and billed the template a second time. Read by a statement of its
+// own after the lock, the slips are as they stood when the lock came, every
+// slip of the other run's unit among them.
+QString TemplateLockStatement(const QString &key)
+{
+    return QStringLiteral("Select COB_PRE.* From COB_PRE Where COB_PRE.ID_COB_PRE = ") + SqlQuote(key)
+           + QStringLiteral(" for update");
+}
+
+// Only the template's row is locked: the member and the slips are read as
+// they stand, so no other station waits on them. The slips are looked up by
+// their template, a dozen a year, never by their due date, which thousands
+// share: statistics not yet gathered after an import could send the server
+// the other way.
+QString TemplateCheckStatement(const QString &key, const QDate &due)
+{
+    return QStringLiteral("Select (Select DAT_N From ASS Where ASS.ID_ASS = COB_PRE.ID_EMPASS), Exists(Select 1 From "
+                          "COB_CB Force Index (COB_CB_REF) Where ")
+           + SlipOfTemplateCondition(key, due)
+           + QStringLiteral("), (Select Max(ID_COB_CB) From COB_CB) From COB_PRE Where COB_PRE.ID_COB_PRE = ")
+           + SqlQuote(key);
+}
 
 std::optional<TemplateInHand> ReadTemplate(const QString &key, const QDate &due, const QSqlDatabase &db,
-                                           std::optional<TemplateReadLayout> &layout)
+                                           std::optional<PreBillingColumns> &layout)
 {
-    // Only the template's row is locked: the member and the slips are read
-    // as they stand, so no other station waits on them. The slips are looked
-    // up by their template, a dozen a year, never by their due date, which
-    // thousands share: statistics not yet gathered after an import could
-    // send the server the other way.
-    QSqlQuery q = RunSql(QStringLiteral("Select COB_PRE.*, (Select DAT_N From ASS Where ASS.ID_ASS = "
-                                        "COB_PRE.ID_EMPASS) As ASS_DAT_N, Exists(Select 1 From COB_CB Force Index (COB_CB_REF) Where ")
-                             + SlipOfTemplateCondition(key, due)
-                             + QStringLiteral(") As COB_CB_LANCADO, (Select Max(ID_COB_CB) From COB_CB) As "
-                                              "COB_CB_MAIOR From COB_PRE Where COB_PRE.ID_COB_PRE = ")
-                             + SqlQuote(key) + QStringLiteral(" for update"),
-                         db);
+    const QString lock = TemplateLockStatement(key);
+    const QString check = TemplateCheckStatement(key, due);
+    const QString trip = lock + QStringLiteral(";\n") + check;
+    QSqlQuery q = [&] {
+        try {
+            return ExecOnConnection(db.connectionName(), [&](QSqlQuery &q) { return q.exec(trip); }, trip);
+        } catch (const DbError &e) {
+            throw DbError(e.failure(), e.serverText(), e.nativeCode(), lock);
+        }
+    }();
+    std::optional<TemplateInHand> read;
+    if (q.next()) {
+        // The same layout for every template of a run: found at its first reading.
+        if (!layout)
+            layout.emplace(q.record());
+        read.emplace();
+        read->t = PreBillingTemplateFromQuery(q, *layout);
+    }
+    if (!q.nextResult())
+        throw DbError::From(q.lastError(), check);
+    if (!read)
+        return std::nullopt;
     if (!q.next())
         return std::nullopt;
-    if (!layout) {
-        // The three extra columns close the row.
-        const QSqlRecord row = q.record();
-        const int columns = row.count();
-        layout = TemplateReadLayout{PreBillingColumns(row), columns - 3, columns - 2, columns - 1};
-    }
-    return TemplateInHand{PreBillingTemplateFromQuery(q, layout->columns), q.value(layout->birth),
-                          q.value(layout->billed).toInt() != 0, q.value(layout->greatestKey)};
+    read->birth = q.value(0);
+    read->billed = q.value(1).toInt() != 0;
+    read->greatestKey = q.value(2);
+    return read;
 }
 
 // Text as the server's case- and accent-blind collation compares it, trailing
@@ -446,12 +474,13 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
     // of templates at a time as the run reaches it.
     QSet<QString> billed;
     RunningDocumentKeys keys;
-    std::optional<TemplateReadLayout> readLayout;
+    std::optional<PreBillingColumns> readLayout;
     for (int i = 1; i <= count; ++i) {
         if (hooks.goOn && !hooks.goOn())
             break;
         const QString key = templateKeys.at(i - 1);
         const auto skipDuplicate = [&] {
+            ++result.alreadyBilled;
             const QString text = QStringLiteral("Registro já lançado em cobrança - ") + key;
             if (hooks.status)
                 hooks.status(text, i);

@@ -48,6 +48,9 @@ struct BillingRunResult {
     bool registerFull = false; // stopped because no slip key is left after "999999"
     QString batch;         // the key of the first slip written; empty when none
     int written = 0;       // slips written
+    // Templates passed over by the duplicate check: billed for the month
+    // before the run, or by another station while it ran.
+    int alreadyBilled = 0;
 };
 
 // The run; checks first that a template is listed, that the year is valid and

@@ -72,8 +72,9 @@ QStringList Slips(const char *columns = "ID_COB_CB, REF, LOT")
 
 // A billing run on a station of its own, beside the test's.
 struct RunningStation : StationThread {
-    explicit RunningStation(const BillingRunSettings &s)
-        : StationThread([this](const QSqlDatabase &db) { result = RunPreBilling(settings, hooks, db); }), settings(s)
+    explicit RunningStation(const BillingRunSettings &s, const QString &name = QStringLiteral("running_station"))
+        : StationThread([this](const QSqlDatabase &db) { result = RunPreBilling(settings, hooks, db); }, name),
+          settings(s)
     {
     }
     BillingRunSettings settings;
@@ -108,6 +109,8 @@ private slots:
     void waitsForTheKeyAnotherStationIsTaking();
     void anotherStationTakesTheKeyAfterTheRunsLast();
     void keysRunOnPastADeletedSlip();
+    void runWaitingOnAnotherRunsTemplateSeesItsSlip();
+    void twoRunsAtOnceBillEachTemplateOnce();
     void clerksChangeToATemplateBeingRepricedStands();
     void unitHoldsItsTemplateAlone();
     void lostCommit_data();
@@ -581,6 +584,125 @@ void TestBillingRun::keysRunOnPastADeletedSlip()
     };
     QCOMPARE(RunPreBilling(Settings({"000001", "000002"}), hooks).written, 2);
     QCOMPARE(Slips("ID_COB_CB, REF, LOT"), (QStringList{"000001|000001|000001", "000003||", "000004|000002|000001"}));
+}
+
+// Another station bills a template under its lock as a run does (here at a
+// key of its own, so the run's key does not collide with it and undo the
+// run's unit), and commits while the run waits for that lock: the run, once
+// it has the lock, finds the slip, passes the template over and counts it as
+// billed already.
+void TestBillingRun::runWaitingOnAnotherRunsTemplateSeesItsSlip()
+{
+    Template("000001", "00010", "020", "10", {"00100", "100"});
+    Template("000002", "00011", "020", "10", {"00100", "50"});
+    OtherStation other;
+    QVERIFY(other.db().transaction());
+    QVERIFY(RunSql(QStringLiteral("Select * From COB_PRE Where ID_COB_PRE = '000001' for update"), other.db()).next());
+    RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP, REF, DAT_V) Values ('000900', 'A', '000001', "
+                          "'2025-03-10')"),
+           other.db());
+    RunningStation running(Settings({"000001", "000002"}));
+    QStringList memo;
+    running.hooks.memo = [&memo](const QString &line) { memo << line; };
+    running.start();
+    // Committed only once the run's reading waits for the lock, so whatever
+    // that reading answers before the lock has been answered.
+    QVERIFY(QTest::qWaitFor(
+        [] {
+            return TestDatabase::Scalar(QStringLiteral("Select Count(*) From information_schema.INNODB_TRX Where "
+                                                       "trx_state = 'LOCK WAIT' and trx_query Like 'Select COB_PRE.*%'"))
+                   == QLatin1String("1");
+        },
+        60000));
+    QVERIFY(other.db().commit());
+    other.close();
+    QVERIFY(running.wait(60000));
+    QCOMPARE(int(running.result.outcome), int(BillingRunResult::Outcome::Finished));
+    QCOMPARE(running.result.written, 1);
+    QCOMPARE(running.result.alreadyBilled, 1);
+    QCOMPARE(memo.first(), QStringLiteral("Registro já lançado em cobrança - 000001"));
+    QCOMPARE(Slips("ID_COB_CB, REF, LOT"), (QStringList{"000900|000001|", "000901|000002|000901"}));
+}
+
+// Two stations start the run over the same templates at the same instant,
+// round after round, the templates' amounts changed between rounds: each
+// template gets one slip of the month, carrying its amount of the round; each
+// station's summary tells what it wrote and passed over, and the two add up.
+void TestBillingRun::twoRunsAtOnceBillEachTemplateOnce()
+{
+    // A few hundred templates keep the suite quick; a longer confirmation
+    // sets ORBEX_TWO_RUNS_TEMPLATES and ORBEX_TWO_RUNS_ROUNDS (a round a month).
+    const auto fromEnvironment = [](const char *name, int fallback, int most) {
+        bool ok = false;
+        const int value = qEnvironmentVariableIntValue(name, &ok);
+        return ok && value > 0 ? qMin(value, most) : fallback;
+    };
+    const int kTemplates = fromEnvironment("ORBEX_TWO_RUNS_TEMPLATES", 300, 99999);
+    const int kRounds = fromEnvironment("ORBEX_TWO_RUNS_ROUNDS", 4, 12);
+    QStringList keys;
+    for (int k = 1; k <= kTemplates; ++k) {
+        keys << QString::number(k).rightJustified(6, QLatin1Char('0'));
+        Template(qPrintable(keys.last()), k % 2 ? "00010" : "00011", "020", "10", {"00100", "100"});
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        const int month = round + 1;
+        RunningStation one(Settings(keys, month), QStringLiteral("station_one"));
+        RunningStation two(Settings(keys, month), QStringLiteral("station_two"));
+        // Each run takes its first template only once the other's checks passed too.
+        QSemaphore oneReady, twoReady;
+        one.hooks.started = [&] {
+            oneReady.release();
+            twoReady.tryAcquire(1, 60000);
+        };
+        two.hooks.started = [&] {
+            twoReady.release();
+            oneReady.tryAcquire(1, 60000);
+        };
+        int passedOverOne = 0, passedOverTwo = 0;
+        one.hooks.memo = [&](const QString &line) { passedOverOne += line.startsWith(QStringLiteral("Registro já")); };
+        two.hooks.memo = [&](const QString &line) { passedOverTwo += line.startsWith(QStringLiteral("Registro já")); };
+        one.start();
+        two.start();
+        QVERIFY(one.wait(300000));
+        QVERIFY(two.wait(300000));
+        const QString where = QStringLiteral(" From COB_CB Where TIP = 'A' and DAT_V = '2025-%1-10'")
+                                  .arg(month, 2, 10, QLatin1Char('0'));
+        const QString info = QStringLiteral("round %1: %2 + %3 written, %4 + %5 passed over")
+                                 .arg(round)
+                                 .arg(one.result.written)
+                                 .arg(two.result.written)
+                                 .arg(one.result.alreadyBilled)
+                                 .arg(two.result.alreadyBilled);
+        qInfo("%s", qPrintable(info));
+        QVERIFY2(one.result.outcome == BillingRunResult::Outcome::Finished, qPrintable(one.result.message));
+        QVERIFY2(two.result.outcome == BillingRunResult::Outcome::Finished, qPrintable(two.result.message));
+        // One slip of the month per template, none doubled.
+        QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*)") + where), QString::number(kTemplates));
+        QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(Distinct REF)") + where),
+                 QString::number(kTemplates));
+        // Each slip carries its template's amount of the round.
+        QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*)") + where + QStringLiteral(" and VLR <> ")
+                                      + QString::number(100 + round)),
+                 QStringLiteral("0"));
+        // Each summary is true: what it wrote is in its batch, and every
+        // template it did not write it passed over, memo line and count.
+        QVERIFY2(one.result.written + one.result.alreadyBilled == kTemplates, qPrintable(info));
+        QVERIFY2(two.result.written + two.result.alreadyBilled == kTemplates, qPrintable(info));
+        QVERIFY2(one.result.written + two.result.written == kTemplates, qPrintable(info));
+        QCOMPARE(passedOverOne, one.result.alreadyBilled);
+        QCOMPARE(passedOverTwo, two.result.alreadyBilled);
+        for (const RunningStation *station : {&one, &two})
+            if (station->result.written > 0)
+                QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*)") + where + QStringLiteral(" and LOT = ")
+                                              + SqlQuote(station->result.batch)),
+                         QString::number(station->result.written));
+        // No key, and so no our number, taken twice.
+        QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(Distinct NN) From COB_CB")),
+                 QString::number(kTemplates * (round + 1)));
+        TestDatabase::Exec(QStringLiteral("Update COB_PRE Set VLR = VLR + 1, SLD = SLD + 1"));
+    }
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")),
+             QString::number(kTemplates * kRounds));
 }
 
 // A clerk saves a change to a template as the run reaches it: the run's
