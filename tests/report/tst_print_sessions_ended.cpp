@@ -309,6 +309,8 @@ void TestPrintSessionsEnded::printsFinishWhenTheServerEndsTheirSessions()
     QFETCH(QString, childCase);
     const ChildCase::Outcome outcome = ChildCase::Run(childCase, 240000);
     QVERIFY2(outcome.finished && !outcome.crashed && outcome.exitCode == 0, qPrintable(ChildCase::Describe(outcome)));
+    // What the prints came to, for whoever runs the suite verbosely.
+    qInfo().noquote() << outcome.output.trimmed().section(QLatin1Char('\n'), -1);
 }
 
 int main(int argc, char **argv)
