@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -180,14 +181,17 @@ int RunPrints(Ending ending, bool altering, quint32 seed)
         QObject context;
         ListSumsPass sumsPass(kStatement, kTiebreak, keys, {QStringLiteral("Sum(VLR)")}, {{0, keys.mid(0, 50)}},
                               MainDb(), &context, [] {});
-        KeyedRowSource rows(kStatement, kTiebreak, keys, 250);
-        rows.SumAlong({QStringLiteral("Sum(VLR)")});
-        rows.ReadAhead();
+        std::optional<KeyedRowSource> source;
         QStringList read;
         QStringList printedKeys;
         Amount printed;
         qint64 counted = 0;
         try {
+            // What the print reads before its first row may fail as well.
+            source.emplace(kStatement, kTiebreak, keys, 250);
+            KeyedRowSource &rows = *source;
+            rows.SumAlong({QStringLiteral("Sum(VLR)")});
+            rows.ReadAhead();
             while (rows.next()) {
                 read << rows.value(QStringLiteral("ID_PAG")).toString();
                 if (rows.Gone())
@@ -224,7 +228,7 @@ int RunPrints(Ending ending, bool altering, quint32 seed)
                          qlonglong(printedKeys.size()), qlonglong(stored.size()));
             status = 1;
         }
-        const std::optional<ListAggregates> sums = rows.Sums();
+        const std::optional<ListAggregates> sums = source->Sums();
         if (read != keys) {
             std::fprintf(stderr, "print %d read %lld rows, not the list's %lld in order\n", print,
                          qlonglong(read.size()), qlonglong(keys.size()));
