@@ -1,5 +1,6 @@
 #include "db.h"
 
+#include "client_handle.h"
 #include "unit_of_work.h"
 
 #include <QDate>
@@ -61,6 +62,30 @@ QString errorText(const QSqlError &e)
 {
     const QString db = e.databaseText().trimmed();
     return db.isEmpty() ? e.text().trimmed() : db;
+}
+
+// Whether `q`, whose statement (or later result of a trip) the driver calls
+// done, has an answer the client library did not take in whole. A result
+// set the client library failed to read (the session ended while its rows
+// travelled) comes back from the driver as a statement without a result set
+// and without an error; only the client handle keeps its error number. A
+// true empty answer is a result set of no rows, with its columns, and the
+// handle's error cleared by the statement's own command.
+std::optional<DbError> CutAnswer(const QSqlQuery &q, const QSqlDatabase &db, const QString &statement)
+{
+    if (q.isSelect() || !q.record().isEmpty())
+        return std::nullopt;
+    unsigned code = StatementErrorNumber(q);
+    QString text = StatementErrorText(q);
+    if (code == 0) {
+        code = ClientErrorNumber(db);
+        text = ClientErrorText(db);
+    }
+    if (code == 0)
+        return std::nullopt;
+    // Whatever the number, an answer the server did not finish leaves the
+    // session in a state no statement can follow: it is taken for lost.
+    return DbError(DbFailure::ConnectionLost, text, QString::number(code), statement);
 }
 
 // What the program keeps of each connection it opened.
@@ -286,6 +311,9 @@ QSqlDatabase OpenConnection(const QString &name, const ConnectionSettings &s)
         if (s.implicitTransactions)
             run(QStringLiteral("SET SESSION autocommit = 0"));
         run(QStringLiteral("SELECT CONNECTION_ID()"));
+        // Its answer cut: the session is gone before it began.
+        if (!failure)
+            failure = CutAnswer(q, db, QString());
         if (!failure && q.next()) {
             std::lock_guard lock(recordsMutex());
             records()[name].sessionId = q.value(0).toLongLong();
@@ -405,9 +433,13 @@ QSqlQuery ExecOnConnection(const QString &name, const std::function<bool(QSqlQue
         {
             QSqlQuery q(db);
             q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-            if (exec(q))
-                return q;
-            failure = DbError::From(q.lastError(), statement);
+            if (exec(q)) {
+                failure = CutAnswer(q, db, statement);
+                if (!failure)
+                    return q;
+            } else {
+                failure = DbError::From(q.lastError(), statement);
+            }
             // The failed query goes before its connection is opened again
             // below: a query cleans itself up through whatever client handle
             // its connection has by then, a new session's or, after an
@@ -455,8 +487,18 @@ QList<int> RunSqlInOneTrip(const QStringList &statements, const QSqlDatabase &db
     }();
     changed << q.numRowsAffected();
     for (qsizetype k = 1; k < statements.size(); ++k) {
-        if (!q.nextResult())
-            throw DbError::From(q.lastError(), statements.at(k));
+        if (!q.nextResult()) {
+            const QSqlError error = q.lastError();
+            if (!error.nativeErrorCode().trimmed().isEmpty())
+                throw DbError::From(error, statements.at(k));
+            // The answers stopped before this statement's, with no refusal
+            // of the server among them: the trip's answer was cut.
+            const unsigned code = ClientErrorNumber(db);
+            throw DbError(DbFailure::ConnectionLost, ClientErrorText(db),
+                          QString::number(code != 0 ? code : 2013), statements.at(k));
+        }
+        if (std::optional<DbError> cut = CutAnswer(q, db, statements.at(k)))
+            throw *cut;
         changed << q.numRowsAffected();
     }
     return changed;

@@ -146,8 +146,12 @@ qint64 ServerSessionId(const QString &name);
 // Runs `exec` on a new query of connection `name` (exact decimals). When the
 // connection turns out to be gone, it is reopened once and, unless a unit of
 // work is open on it, `exec` runs again on the new session; a unit of work is
-// never resumed half-way (the lost connection is raised to it). Returns the
-// executed query; throws DbError (`statement` names it) on failure.
+// never resumed half-way (the lost connection is raised to it). A result set
+// the server cut off while its rows travelled counts as a lost connection:
+// the driver calls such a statement done without a result set, and the
+// client handle's error number tells it from a statement that returns none.
+// Returns the executed query, whose answer is whole; throws DbError
+// (`statement` names it) on failure.
 QSqlQuery ExecOnConnection(const QString &name, const std::function<bool(QSqlQuery &)> &exec,
                            const QString &statement);
 

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -36,6 +37,7 @@ enum class Ending {
     AnyMoment,       // any session the print opened, at a random moment
     MidStatement,    // only while it runs a statement
     FirstTwoOfPrint, // the first two sessions of each print, and no more
+    ClerkToo,        // any session, the clerk's own included, at a random moment
 };
 
 // A thread with a connection of its own, run until stopped.
@@ -84,10 +86,30 @@ private:
     std::thread m_thread;
 };
 
+// The keys stored now, read again until an answer comes (the clerk's own
+// session may be ended meanwhile).
+QStringList StoredKeys()
+{
+    for (int attempt = 0;; ++attempt) {
+        try {
+            QSqlQuery q = RunSql(QStringLiteral("Select ID_PAG From PAG Order By ID_PAG"));
+            QStringList keys;
+            while (q.next())
+                keys << q.value(0).toString();
+            return keys;
+        } catch (const DbError &) {
+            if (attempt > 50)
+                throw;
+        }
+    }
+}
+
 // The child: kPrints prints of the list (and a totals pass beside each) while
 // a second station ends the print's sessions and, with `altering`, a third
-// alters rows of the later groups. Exit code 0 when every print read every
-// row in order and its totals are the sums of its printed rows.
+// alters rows of the later groups. Exit code 0 when every print that
+// completed printed every stored record once, in order, and its totals are
+// the sums of its printed rows; a print may fail (said so) only when the
+// clerk's own session is ended too.
 int RunPrints(Ending ending, bool altering, quint32 seed)
 {
     try {
@@ -96,8 +118,11 @@ int RunPrints(Ending ending, bool altering, quint32 seed)
         std::fprintf(stderr, "cannot open: %s\n", qPrintable(e.message()));
         return 2;
     }
-    const qint64 clerk = ServerSessionId(kMainConnection);
+    const qint64 clerk = ending == Ending::ClerkToo ? 0 : ServerSessionId(kMainConnection);
     const QStringList keys = ReadListKeys(kStatement, kTiebreak);
+    int whole = 0;
+    int failed = 0;
+    int tried = 0;
     std::atomic<int> allowance{ending == Ending::FirstTwoOfPrint ? 0 : 1 << 30};
     std::atomic<int> kills{0};
     QSet<qint64> seen;
@@ -136,42 +161,74 @@ int RunPrints(Ending ending, bool altering, quint32 seed)
             // A session first seen is ended at once: a reopening is then cut
             // short as it sets its session up, as a server going down again
             // at once does; one seen before, at a random moment.
-            if (ending == Ending::AnyMoment && known)
+            if ((ending == Ending::AnyMoment && known) || ending == Ending::ClerkToo)
                 QThread::usleep(random.bounded(3000));
             QSqlQuery kill(db);
             if (kill.exec(QStringLiteral("Kill Connection ") + QString::number(session)))
                 ++kills;
         }
-        QThread::usleep(ending == Ending::AnyMoment ? 20 : ending == Ending::MidStatement ? 50 : 300);
+        QThread::usleep(ending == Ending::AnyMoment      ? 20
+                        : ending == Ending::MidStatement ? 50
+                        : ending == Ending::ClerkToo     ? 2000
+                                                         : 300);
     });
 
     int status = 0;
     for (int print = 0; print < kPrints && status == 0; ++print) {
+        ++tried;
         allowance = ending == Ending::FirstTwoOfPrint ? 2 : 1 << 30;
         // The pass a save starts over the list's totals, beside the print.
         QObject context;
         ListSumsPass sumsPass(kStatement, kTiebreak, keys, {QStringLiteral("Sum(VLR)")}, {{0, keys.mid(0, 50)}},
                               MainDb(), &context, [] {});
-        KeyedRowSource rows(kStatement, kTiebreak, keys, 250);
-        rows.SumAlong({QStringLiteral("Sum(VLR)")});
-        rows.ReadAhead();
+        std::optional<KeyedRowSource> source;
         QStringList read;
+        QStringList printedKeys;
         Amount printed;
         qint64 counted = 0;
         try {
+            // What the print reads before its first row may fail as well.
+            source.emplace(kStatement, kTiebreak, keys, 250);
+            KeyedRowSource &rows = *source;
+            rows.SumAlong({QStringLiteral("Sum(VLR)")});
+            rows.ReadAhead();
             while (rows.next()) {
                 read << rows.value(QStringLiteral("ID_PAG")).toString();
                 if (rows.Gone())
                     continue;
+                printedKeys << read.last();
                 printed += Amount::fromSql(rows.value(QStringLiteral("VLR")).toString());
                 ++counted;
             }
         } catch (const DbError &e) {
+            sumsPass.Wait();
+            if (ending == Ending::ClerkToo && e.isServerAway()) {
+                // Said so in one box: no short print.
+                ++failed;
+                continue;
+            }
             std::fprintf(stderr, "print %d failed: %s\n", print, qPrintable(e.message()));
             status = 1;
             break;
         }
-        const std::optional<ListAggregates> sums = rows.Sums();
+        // No station deletes a record here: a print holds every one stored.
+        QStringList stored;
+        try {
+            stored = StoredKeys();
+        } catch (const DbError &e) {
+            std::fprintf(stderr, "print %d: the stored keys could not be read: %s\n", print,
+                         qPrintable(e.message()));
+            status = 2;
+            break;
+        }
+        QStringList sortedPrinted = printedKeys;
+        sortedPrinted.sort();
+        if (sortedPrinted != stored) {
+            std::fprintf(stderr, "print %d printed %lld records of the %lld stored\n", print,
+                         qlonglong(printedKeys.size()), qlonglong(stored.size()));
+            status = 1;
+        }
+        const std::optional<ListAggregates> sums = source->Sums();
         if (read != keys) {
             std::fprintf(stderr, "print %d read %lld rows, not the list's %lld in order\n", print,
                          qlonglong(read.size()), qlonglong(keys.size()));
@@ -186,6 +243,13 @@ int RunPrints(Ending ending, bool altering, quint32 seed)
             std::fprintf(stderr, "print %d: the totals pass failed without saying why\n", print);
             status = 1;
         }
+        if (pass.ok && pass.sums.rows != kRows) {
+            std::fprintf(stderr, "print %d: the totals pass counted %lld of the %d stored\n", print,
+                         qlonglong(pass.sums.rows), kRows);
+            status = 1;
+        }
+        if (status == 0)
+            ++whole;
     }
     killer.stop();
     if (other)
@@ -195,7 +259,8 @@ int RunPrints(Ending ending, bool altering, quint32 seed)
                      qPrintable(other ? other->failure() : QString()));
         status = 2;
     }
-    std::printf("sessions ended: %d\n", kills.load());
+    std::printf("sessions ended: %d; prints tried %d, completed whole %d, told failed %d, short %d\n", kills.load(),
+                tried, whole, failed, tried - whole - failed);
     if (status == 0 && kills.load() == 0) {
         std::fprintf(stderr, "no session was ended\n");
         status = 3;
@@ -239,6 +304,8 @@ void TestPrintSessionsEnded::printsFinishWhenTheServerEndsTheirSessions_data()
     QTest::newRow("sessions ended in a statement, another station altering") << QStringLiteral("mid 4 1");
     QTest::newRow("the first two sessions of each print ended") << QStringLiteral("two 5 0");
     QTest::newRow("the first two of each print, another station altering") << QStringLiteral("two 6 1");
+    QTest::newRow("the clerk's own sessions ended too") << QStringLiteral("clerk 7 0");
+    QTest::newRow("the clerk's own sessions ended too, another station altering") << QStringLiteral("clerk 8 1");
 }
 
 void TestPrintSessionsEnded::printsFinishWhenTheServerEndsTheirSessions()
@@ -246,6 +313,8 @@ void TestPrintSessionsEnded::printsFinishWhenTheServerEndsTheirSessions()
     QFETCH(QString, childCase);
     const ChildCase::Outcome outcome = ChildCase::Run(childCase, 240000);
     QVERIFY2(outcome.finished && !outcome.crashed && outcome.exitCode == 0, qPrintable(ChildCase::Describe(outcome)));
+    // What the prints came to, for whoever runs the suite verbosely.
+    qInfo().noquote() << outcome.output.trimmed().section(QLatin1Char('\n'), -1);
 }
 
 int main(int argc, char **argv)
@@ -253,9 +322,10 @@ int main(int argc, char **argv)
     const QStringList child = ChildCase::Name().split(QLatin1Char(' '));
     if (child.size() == 3) {
         QCoreApplication app(argc, argv);
-        const Ending ending = child.at(0) == QLatin1String("any")   ? Ending::AnyMoment
-                              : child.at(0) == QLatin1String("mid") ? Ending::MidStatement
-                                                                    : Ending::FirstTwoOfPrint;
+        const Ending ending = child.at(0) == QLatin1String("any")     ? Ending::AnyMoment
+                              : child.at(0) == QLatin1String("mid")   ? Ending::MidStatement
+                              : child.at(0) == QLatin1String("clerk") ? Ending::ClerkToo
+                                                                      : Ending::FirstTwoOfPrint;
         const int status = RunPrints(ending, child.at(2) == QLatin1String("1"), child.at(1).toUInt());
         CloseConnection(kMainConnection);
         return status;

@@ -19,6 +19,15 @@ struct CommitRelay::Link {
     QByteArray fromServer; // answers held back while losing them
     bool losingAnswer = false;
     bool closed = false;
+    // An answer being cut: what of it is known so far.
+    bool cutting = false;
+    qsizetype cutRowBytes = 0;  // rows passed before the cut
+    int cutPackets = -1;        // whole packets passed before the cut (by packets)
+    int phase = 0;              // 0 column count, 1 columns, 2 their end, 3 rows
+    qint64 columnsLeft = 0;
+    qsizetype rowsPassed = 0;
+    int packetsPassed = 0;
+    bool preparedToCut = false; // the answer of the prepared statement's next run is cut
 };
 
 namespace {
@@ -101,6 +110,122 @@ int CommitRelay::connectServer() const
     return fd;
 }
 
+void CommitRelay::cutNextSelect(qsizetype rowBytes, QByteArray containing, int times, bool serverAway)
+{
+    std::lock_guard lock(m_cutMutex);
+    m_armed.push_back(Cut{times, containing.toUpper(), rowBytes, -1, serverAway});
+}
+
+void CommitRelay::cutNextAnswerAfterPackets(int packets, QByteArray containing)
+{
+    std::lock_guard lock(m_cutMutex);
+    m_armed.push_back(Cut{1, containing.toUpper(), 0, packets, false});
+}
+
+bool CommitRelay::armCut(Link &link, const QByteArray &packet)
+{
+    // A statement (0x03), or the execution (0x17) of a prepared one (0x16).
+    const uchar command = packet.size() < 5 ? 0 : uchar(packet.at(4));
+    if (command != 0x03 && command != 0x16 && command != 0x17)
+        return false;
+    std::lock_guard lock(m_cutMutex);
+    if (command == 0x17 && !link.preparedToCut)
+        return false;
+    const QByteArray text = command == 0x17 ? QByteArray() : packet.mid(5).trimmed().toUpper();
+    const bool reads = text.startsWith("SELECT") || text.startsWith("WITH") || text.startsWith("SHOW")
+                       || text.startsWith("(SELECT");
+    for (auto cut = m_armed.begin(); cut != m_armed.end(); ++cut) {
+        if (command != 0x17) {
+            if (!cut->containing.isEmpty() && !text.contains(cut->containing))
+                continue;
+            if (cut->packets < 0 && !reads)
+                continue;
+            if (command == 0x16) {
+                // Its answer is cut when it runs.
+                link.preparedToCut = true;
+                return false;
+            }
+        }
+        link.preparedToCut = false;
+        link.cutting = true;
+        link.cutRowBytes = cut->rowBytes;
+        link.cutPackets = cut->packets;
+        link.phase = 0;
+        link.columnsLeft = 0;
+        link.rowsPassed = 0;
+        link.packetsPassed = 0;
+        link.fromServer.clear();
+        const bool away = cut->serverAway;
+        if (--cut->times == 0) {
+            m_armed.erase(cut);
+            if (away)
+                m_refuse = std::numeric_limits<int>::max();
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CommitRelay::passCutAnswer(Link &link)
+{
+    const auto cut = [&](qsizetype bytes) {
+        WriteAllToSocket(link.client, link.fromServer.constData(), bytes);
+        link.fromServer.clear();
+        link.cutting = false;
+        ++m_cuts;
+        lose(link);
+        return true;
+    };
+    for (;;) {
+        const auto *b = reinterpret_cast<const uchar *>(link.fromServer.constData());
+        if (link.fromServer.size() < 4)
+            return false;
+        const qsizetype length = b[0] | (b[1] << 8) | (b[2] << 16);
+        if (link.fromServer.size() < 4 + length)
+            return false;
+        const uchar first = length > 0 ? b[4] : 0;
+        const qsizetype size = 4 + length;
+        if (link.cutPackets >= 0) {
+            if (link.packetsPassed >= link.cutPackets)
+                return cut(0);
+        } else if (link.phase == 0) {
+            if (first == 0x00 || first == 0xFF) {
+                // No result set (or a refusal): nothing to cut here.
+                link.cutting = false;
+                return false;
+            }
+            const int width = first < 0xFB ? 1 : 3;
+            link.columnsLeft = first < 0xFB ? first : b[5] | (b[6] << 8);
+            // A prepared statement's columns the client keeps from before
+            // are not sent again: a flag after the count says so.
+            link.phase = length > width && b[4 + width] == 0 ? 3 : 1;
+        } else if (link.phase == 1) {
+            if (--link.columnsLeft == 0)
+                link.phase = 2;
+        } else {
+            const bool end = (first == 0xFE && length < 9) || first == 0xFF;
+            if (link.phase == 2) {
+                link.phase = 3;
+                if (first == 0xFE && length < 9) {
+                    // The end of the column definitions.
+                    WriteAllToSocket(link.client, link.fromServer.constData(), size);
+                    link.fromServer.remove(0, size);
+                    ++link.packetsPassed;
+                    continue;
+                }
+            }
+            if (end)
+                return cut(0);
+            if (link.rowsPassed + size > link.cutRowBytes)
+                return cut(link.cutRowBytes - link.rowsPassed);
+            link.rowsPassed += size;
+        }
+        WriteAllToSocket(link.client, link.fromServer.constData(), size);
+        link.fromServer.remove(0, size);
+        ++link.packetsPassed;
+    }
+}
+
 void CommitRelay::shut(Link &link)
 {
     ::close(link.client);
@@ -140,6 +265,7 @@ void CommitRelay::fromClient(Link &link)
             lose(link);
             return;
         }
+        armCut(link, packet);
         if (commit
             && (m_mode == Mode::LoseCommitAnswer || m_mode == Mode::LoseCommitAnswerRefuseOnce
                 || m_mode == Mode::LoseCommitAnswerServerAway)) {
@@ -200,6 +326,17 @@ void CommitRelay::loop()
                     link.fromServer.append(buffer, n);
                     if (LastAnswerCame(link.fromServer))
                         lose(link);
+                    continue;
+                }
+                if (n > 0 && link.cutting) {
+                    link.fromServer.append(buffer, n);
+                    if (passCutAnswer(link))
+                        continue;
+                    if (!link.cutting) {
+                        // Not a result set after all: passed as it came.
+                        WriteAllToSocket(link.client, link.fromServer.constData(), link.fromServer.size());
+                        link.fromServer.clear();
+                    }
                     continue;
                 }
                 if (n <= 0) {

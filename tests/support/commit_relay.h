@@ -5,11 +5,17 @@
 // writes sent together counts too: the whole trip is lost, or all its
 // answers. A connection opened on port() goes through it; the mode set
 // applies to the next COMMIT only.
+//
+// It can also cut an answer short (cutNextSelect): the next statement that
+// reads rows gets part of its answer, then the connection drops, as when the
+// server ends a session while a result set travels.
 #include <QByteArray>
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 class CommitRelay {
 public:
@@ -42,8 +48,36 @@ public:
     // New connections reach the server again.
     void serverBack() { m_refuse = 0; }
 
+    // Each call arms a cut of its own, beside those armed before.
+    // The next `times` statements that read rows (Select, With, Show) and
+    // whose text holds `containing` get their answer up to the first
+    // `rowBytes` bytes of their rows, then the connection drops. An answer
+    // whose rows end before that loses its last packet (the end of the
+    // rows) alone: the client has every row and no word that they were all.
+    // With `serverAway`, every connection is turned away after the cut
+    // until serverBack().
+    void cutNextSelect(qsizetype rowBytes, QByteArray containing = {}, int times = 1, bool serverAway = false);
+    // The answers of the next statement holding `containing` (a trip of
+    // several, say) up to its first `packets` whole packets, then the
+    // connection drops.
+    void cutNextAnswerAfterPackets(int packets, QByteArray containing);
+    // Answers cut so far.
+    int cuts() const { return m_cuts.load(); }
+
 private:
     struct Link;
+    struct Cut {
+        int times = 0;
+        QByteArray containing;
+        qsizetype rowBytes = 0;
+        int packets = -1; // whole packets passed, when cutting by packets
+        bool serverAway = false;
+    };
+    // Whether the client packet `packet` starts an answer to cut; arms the link.
+    bool armCut(Link &link, const QByteArray &packet);
+    // Passes what of the answer came before the cut; true once cut.
+    bool passCutAnswer(Link &link);
+
     static void shut(Link &link);
     void lose(Link &link);
     int connectServer() const;
@@ -57,6 +91,9 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_refuse{0};
     std::function<void()> m_atLoss;
+    std::mutex m_cutMutex;
+    std::vector<Cut> m_armed; // armed, the first that matches cuts
+    std::atomic<int> m_cuts{0};
     std::thread m_thread;
 };
 
@@ -73,6 +110,16 @@ public:
     void setMode(CommitRelay::Mode mode) { m_relay.setMode(mode); }
     void setAtLoss(std::function<void()> work) { m_relay.setAtLoss(std::move(work)); }
     void serverBack() { m_relay.serverBack(); }
+    void cutNextSelect(qsizetype rowBytes, QByteArray containing = {}, int times = 1, bool serverAway = false)
+    {
+        m_relay.cutNextSelect(rowBytes, std::move(containing), times, serverAway);
+    }
+    void cutNextAnswerAfterPackets(int packets, QByteArray containing)
+    {
+        m_relay.cutNextAnswerAfterPackets(packets, std::move(containing));
+    }
+    int cuts() const { return m_relay.cuts(); }
+    int port() const { return m_relay.port(); }
 
 private:
     CommitRelay m_relay;

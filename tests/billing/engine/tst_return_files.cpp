@@ -592,20 +592,32 @@ void TestReturnFiles::titleInFlight_data()
     QTest::addColumn<int>("mode");        // of the commit of the second title's settlement
     QTest::addColumn<QStringList>("statuses");
     QTest::addColumn<int>("settled");
+    // The look at the settlement's own row after the lost answer: its
+    // answer cut this many times (then the server away, with cutAway).
+    QTest::addColumn<int>("lookCut");
+    QTest::addColumn<bool>("cutAway");
     const QString unknown = QStringLiteral(
         "Leitura interrompida na linha 4: conexão com o servidor de banco de dados perdida ao baixar o título, que "
         "pode ter sido baixado. Leia o arquivo novamente para saber.");
     QTest::newRow("answer lost after the commit, found")
-        << int(CommitRelay::Mode::LoseCommitAnswer) << QStringList{"Baixado", "Baixado", "Baixado"} << 3;
+        << int(CommitRelay::Mode::LoseCommitAnswer) << QStringList{"Baixado", "Baixado", "Baixado"} << 3 << 0 << false;
     QTest::newRow("commit lost before the server, not landed")
-        << int(CommitRelay::Mode::LoseCommit) << QStringList{"Baixado", "NOT", "Baixado"} << 2;
+        << int(CommitRelay::Mode::LoseCommit) << QStringList{"Baixado", "NOT", "Baixado"} << 2 << 0 << false;
     // The server turns the unit's own look away and answers the one after it.
     QTest::newRow("answer lost, the server back after the unit's look, landed")
-        << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce) << QStringList{"Baixado", "Baixado", "Baixado"} << 3;
+        << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce) << QStringList{"Baixado", "Baixado", "Baixado"} << 3 << 0 << false;
     QTest::newRow("commit lost, the server back after the unit's look, not landed")
-        << int(CommitRelay::Mode::LoseCommitRefuseOnce) << QStringList{"Baixado", "NOT", "Baixado"} << 2;
+        << int(CommitRelay::Mode::LoseCommitRefuseOnce) << QStringList{"Baixado", "NOT", "Baixado"} << 2 << 0 << false;
     QTest::newRow("answer lost, the server still away")
-        << int(CommitRelay::Mode::LoseCommitAnswerServerAway) << QStringList{"Baixado", unknown} << 2;
+        << int(CommitRelay::Mode::LoseCommitAnswerServerAway) << QStringList{"Baixado", unknown} << 2 << 0 << false;
+    // The look's answer cut while its row travels is no "nothing was saved":
+    // read again, or unknown while the server stays away.
+    QTest::newRow("answer lost, the look's answer cut, read again, landed")
+        << int(CommitRelay::Mode::LoseCommitAnswer) << QStringList{"Baixado", "Baixado", "Baixado"} << 3 << 1 << false;
+    QTest::newRow("answer lost, the look's answer cut twice, looked again, landed")
+        << int(CommitRelay::Mode::LoseCommitAnswer) << QStringList{"Baixado", "Baixado", "Baixado"} << 3 << 2 << false;
+    QTest::newRow("answer lost, the look's answer cut, the server then away")
+        << int(CommitRelay::Mode::LoseCommitAnswer) << QStringList{"Baixado", unknown} << 2 << 1 << true;
 }
 
 // The title whose settlement was in flight when the connection went: its row
@@ -617,6 +629,8 @@ void TestReturnFiles::titleInFlight()
     QFETCH(int, mode);
     QFETCH(QStringList, statuses);
     QFETCH(int, settled);
+    QFETCH(int, lookCut);
+    QFETCH(bool, cutAway);
     const QByteArray bytes = File(PaidSlips({"000001", "000002", "000003"}));
     ReturnFileResult r;
     {
@@ -629,8 +643,11 @@ void TestReturnFiles::titleInFlight()
         s.cashComposition = QStringLiteral("001");
         // The next commit is the second title's.
         s.row = [&](const QStringList &row) {
-            if (row.value(0) == QLatin1String("000001"))
-                relay.setMode(CommitRelay::Mode(mode));
+            if (row.value(0) != QLatin1String("000001"))
+                return;
+            relay.setMode(CommitRelay::Mode(mode));
+            if (lookCut > 0)
+                relay.setAtLoss([&] { relay.cutNextSelect(1 << 30, "VLR_S <=>", lookCut, cutAway); });
         };
         r = PostReturnFile(QStringLiteral("/r/A.RET"), bytes, s);
     }

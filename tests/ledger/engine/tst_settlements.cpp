@@ -125,6 +125,8 @@ private slots:
     void lostAnswerLookedUpByItsOwnRow_data();
     void lostAnswerLookedUpByItsOwnRow();
     void wholeListLostAnswerCarriesItsRows();
+    void lookCutWhileItsRowTravelsIsNoNotLanded_data();
+    void lookCutWhileItsRowTravelsIsNoNotLanded();
 };
 
 void TestSettlements::initTestCase()
@@ -507,6 +509,40 @@ void TestSettlements::wholeListLostAnswerCarriesItsRows()
     first.relay.serverBack();
     QCOMPARE(LookUpUnconfirmedSave(*results.first().lostAnswer), SaveLookUp::Landed);
     QCOMPARE(Settlements(), 2);
+}
+
+void TestSettlements::lookCutWhileItsRowTravelsIsNoNotLanded_data()
+{
+    QTest::addColumn<int>("cuts");
+    QTest::addColumn<SaveLookUp>("looked");
+    QTest::newRow("cut once, read again") << 1 << SaveLookUp::Landed;
+    QTest::newRow("cut twice") << 2 << SaveLookUp::Unknown;
+}
+
+// The look after a settlement's lost answer whose own answer the server cuts
+// off while the settlement's row travels: read again, or unknown; never
+// "nothing was saved" for a settlement that landed.
+void TestSettlements::lookCutWhileItsRowTravelsIsNoNotLanded()
+{
+    QFETCH(int, cuts);
+    QFETCH(SaveLookUp, looked);
+    Slip("000001", "A", "150", "150");
+    RelayedStation first;
+    first.relay.setMode(CommitRelay::Mode::LoseCommitAnswerServerAway);
+    SettlementResult r = RecordSettlement(Pay("000001", "20,00"), {}, {}, false, first.db());
+    QVERIFY(r.unconfirmed);
+    QVERIFY(r.lostAnswer);
+    first.relay.serverBack();
+    first.relay.cutNextSelect(1 << 30, "VLR_S <=>", cuts);
+    QCOMPARE(LookUpLostSettlement(r), looked);
+    QCOMPARE(first.relay.cuts(), cuts);
+    if (looked == SaveLookUp::Unknown) {
+        QVERIFY(r.unconfirmed);
+        QVERIFY(r.lostAnswer);
+        QCOMPARE(LookUpLostSettlement(r), SaveLookUp::Landed);
+    }
+    QVERIFY(r.recorded());
+    QCOMPARE(Settlements(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSettlements)
