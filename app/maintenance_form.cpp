@@ -500,7 +500,7 @@ bool MaintenanceForm::ListedRowGoneRefused()
         }))
         return true;
     if (known)
-        ShowWarning(kDeletedByAnotherStation);
+        ShowWarning(goneMessage(CurrentKey()));
     else if (!stored)
         TellRowGone();
     return known || !stored;
@@ -508,7 +508,7 @@ bool MaintenanceForm::ListedRowGoneRefused()
 
 void MaintenanceForm::TellRowGone()
 {
-    ShowWarning(kDeletedByAnotherStation);
+    ShowWarning(goneMessage(CurrentKey()));
     PairExitsHeld hold(this);
     if (InEditMode())
         AtivarButoes();
