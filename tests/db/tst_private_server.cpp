@@ -13,11 +13,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
 
 struct ScriptRun {
@@ -35,18 +30,6 @@ ScriptRun runDbScript(const QStringList &args)
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll()).trimmed()};
 }
 
-int freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    socklen_t length = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &length);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 // Open to its owner alone: no right at all for the group or the others.
 bool OwnersAlone(const QString &path)
@@ -81,7 +64,7 @@ void TestPrivateServer::reachedByItsUserAlone()
     const QString data = dir.filePath(QStringLiteral("data/mariadb"));
     const QString sockets = dir.filePath(QStringLiteral("run"));
     const QString socket = sockets + QStringLiteral("/s.sock");
-    const QString port = QString::number(freePort());
+    const QString port = QString::number(TestDatabase::FreePort());
     struct Stop {
         QString data;
         ~Stop() { runDbScript({QStringLiteral("stop"), data}); }
