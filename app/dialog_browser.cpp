@@ -100,6 +100,7 @@ void DialogBrowser::B_EXCLUIRClick()
         if (!ConfirmDeletion(Description().deleteQuestion + QStringLiteral("\"[ ") + key + QStringLiteral(" ]\"")
                              + Description().deleteQuestionEnd))
             return;
+        const UnitOfWorkAction deleting(UnitAction::Deletion);
         // A row another station deleted while the question stood is no
         // deletion: RowGone, told by Guarded.
         RunUnitOfWork([&] {

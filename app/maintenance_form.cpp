@@ -502,7 +502,7 @@ bool MaintenanceForm::ListedRowGoneRefused()
         }))
         return true;
     if (known)
-        ShowWarning(kDeletedByAnotherStation);
+        ShowWarning(goneMessage(CurrentKey()));
     else if (!stored)
         TellRowGone();
     return known || !stored;
@@ -510,7 +510,7 @@ bool MaintenanceForm::ListedRowGoneRefused()
 
 void MaintenanceForm::TellRowGone()
 {
-    ShowWarning(kDeletedByAnotherStation);
+    ShowWarning(goneMessage(CurrentKey()));
     PairExitsHeld hold(this);
     if (InEditMode())
         AtivarButoes();

@@ -981,6 +981,11 @@ private:
     // a unit that noted none, SaveLanded on a reconnected server; empty when
     // it cannot be told.
     std::optional<bool> lookUpSave(SaveKind kind, const QString &key, const SaveUnconfirmed &unconfirmed);
+    // What the clerk is told of listed row `key` found no longer stored: a
+    // deletion of this station whose outcome was left untold
+    // (m_untoldDeletion) is looked up again, and when it landed the record
+    // is said deleted, not deleted by another station.
+    QString goneMessage(const QString &key);
     // Inside the insertion's unit, after its writes: row `key` remembered as
     // written, and the unit's witness made to ask for it, so that a row
     // another station saved under the same key once this unit was undone is
@@ -1005,6 +1010,13 @@ private:
     QHash<QString, QWidget *> m_customCells; // where each custom field's widget goes
     QList<QWidget *> m_runControls;
     QString m_navigationResult;
+    // The last deletion whose answer was lost and could not be looked up:
+    // its row stays listed, and the next command on it tells what became of it.
+    struct UntoldDeletion {
+        QString key;
+        SaveUnconfirmed unconfirmed;
+    };
+    std::optional<UntoldDeletion> m_untoldDeletion;
     QString m_listSql;          // the list query of the last search
     QString m_fillSql;          // the statement MontarLista lists
     bool m_closing = false;
@@ -1062,3 +1074,12 @@ QString RegisterFullMessage(const QString &pluralSubject);
 // A command on a row that another station deleted since the list was searched.
 inline const QString kDeletedByAnotherStation =
     QStringLiteral("Este registro foi excluído por outra estação! Pesquise novamente para atualizar a lista.");
+// The same once this station's own deletion, whose answer was lost, is found
+// to have landed.
+inline const QString kDeletedHere =
+    QStringLiteral("Este registro foi excluído: a exclusão feita nesta estação foi concluída.");
+// The same when it cannot be told whether this station's deletion or another
+// station removed it.
+inline const QString kDeletedUntold =
+    QStringLiteral("Este registro não está mais gravado: ele foi excluído pela exclusão feita nesta estação, "
+                   "cuja conclusão não pôde ser conferida, ou por outra estação.");

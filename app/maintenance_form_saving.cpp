@@ -379,6 +379,8 @@ void MaintenanceForm::B_EXCLUIRClick()
                                  + m_d.deleteQuestionEnd;
         if (!AskYesNo(question, kAtencao))
             return;
+        const UnitOfWorkAction deleting(UnitAction::Deletion);
+        m_untoldDeletion.reset();
         bool deleted = false;
         try {
             deleted = WriteDeletion(key);
@@ -407,6 +409,8 @@ void MaintenanceForm::settleUnconfirmed(SaveKind kind, const QString &key, const
         ShowError(unconfirmed.message());
         if (kind != SaveKind::Deletion)
             AtivarButoes();
+        else
+            m_untoldDeletion = UntoldDeletion{key, unconfirmed};
         return;
     }
     if (!*landed) {
@@ -473,6 +477,25 @@ std::optional<bool> MaintenanceForm::lookUpSave(SaveKind kind, const QString &ke
     } catch (const DbError &) {
     }
     return std::nullopt;
+}
+
+QString MaintenanceForm::goneMessage(const QString &key)
+{
+    if (!m_untoldDeletion || m_untoldDeletion->key != key || key.isEmpty())
+        return kDeletedByAnotherStation;
+    const SaveUnconfirmed unconfirmed = m_untoldDeletion->unconfirmed;
+    m_untoldDeletion.reset();
+    // Its witness names this station's own rows (its log row): another
+    // station's deletion never passes for it.
+    switch (LookUpUnconfirmedSave(unconfirmed)) {
+    case SaveLookUp::Landed:
+        return kDeletedHere;
+    case SaveLookUp::NotLanded:
+        return kDeletedByAnotherStation;
+    case SaveLookUp::Unknown:
+        break;
+    }
+    return kDeletedUntold;
 }
 
 bool MaintenanceForm::SaveLanded(SaveKind kind, const QString &key)

@@ -144,7 +144,9 @@ void TFBOL_PRE_A::B_AJUSTARVLRClick()
         return;
     }
     B_AJUSTARVLR->setEnabled(true);
-    if (!outcome.done) {
+    // Refused, or nothing to adjust: the form stays, for the clerk to
+    // correct what was typed.
+    if (!outcome.done || outcome.changed == 0) {
         ShowWarning(outcome.message);
         return;
     }

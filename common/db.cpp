@@ -15,7 +15,7 @@
 
 namespace {
 
-QString sentenceOf(DbFailure failure)
+QString sentenceOf(DbFailure failure, UnitAction action = UnitAction::Save)
 {
     switch (failure) {
     case DbFailure::ConnectionLost:
@@ -45,6 +45,18 @@ QString sentenceOf(DbFailure failure)
         return QStringLiteral("A conexão com o servidor de banco de dados foi perdida durante a gravação, "
                               "e nada foi gravado. Verifique o servidor e grave novamente.");
     case DbFailure::SaveUnconfirmed:
+        switch (action) {
+        case UnitAction::Deletion:
+            return QStringLiteral("A conexão com o servidor de banco de dados foi perdida ao concluir a exclusão, "
+                                  "e não foi possível saber se ela foi concluída. "
+                                  "Confira o registro antes de excluir novamente.");
+        case UnitAction::SettlementUndo:
+            return QStringLiteral("A conexão com o servidor de banco de dados foi perdida ao desfazer a baixa, "
+                                  "e não foi possível saber se ela foi desfeita. "
+                                  "Confira o registro antes de desfazer novamente.");
+        case UnitAction::Save:
+            break;
+        }
         return QStringLiteral("A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, "
                               "e não foi possível saber se ela foi concluída. "
                               "Confira o registro antes de gravar novamente.");
@@ -152,7 +164,15 @@ DbError DbError::From(const QSqlError &error, const QString &statement)
 
 QString DbError::sentence() const
 {
-    return sentenceOf(m_failure);
+    return sentenceOf(m_failure, m_action);
+}
+
+void DbError::setAction(UnitAction action)
+{
+    m_action = action;
+    // what() names the action as the sentence does.
+    static_cast<std::runtime_error &>(*this) =
+        std::runtime_error((sentence() + QLatin1Char(' ') + m_serverText).toStdString());
 }
 
 QString DbError::message() const

@@ -31,6 +31,15 @@ enum class DbFailure {
     SimultaneousSave, // another station kept taking the same new key
 };
 
+// What a unit of work was doing, as the sentence of its lost answer names it
+// (DbFailure::SaveUnconfirmed): the clerk is told what to look at before
+// doing the same again.
+enum class UnitAction {
+    Save,           // an insertion, an alteration, a settlement: "a gravação"
+    Deletion,       // "a exclusão"
+    SettlementUndo, // "desfazer a baixa"
+};
+
 // A statement the server refused, or a connection that could not be opened.
 // What the user reads (message()) is a short Portuguese sentence saying what
 // happened and what to do, with the server's own text below it for the
@@ -49,6 +58,8 @@ public:
     QString message() const;
     // The Portuguese sentence alone.
     QString sentence() const;
+    // What the unit that failed was doing (a lost answer names it).
+    UnitAction action() const { return m_action; }
     QString serverText() const { return m_serverText; }
     QString nativeCode() const { return m_nativeCode; }
     QString statement() const { return m_statement; }
@@ -74,8 +85,12 @@ public:
     // The failure an error number of the server or of the client library means.
     static DbFailure FailureOf(const QString &nativeCode);
 
+protected:
+    void setAction(UnitAction action);
+
 private:
     DbFailure m_failure;
+    UnitAction m_action = UnitAction::Save;
     QString m_serverText;
     QString m_nativeCode;
     QString m_statement;
@@ -87,6 +102,10 @@ private:
 class SaveUnconfirmed : public DbError {
 public:
     using DbError::DbError;
+
+    // Names what the unit was doing in the sentence (RunUnitOfWork sets it
+    // from UnitOfWorkAction).
+    void SetAction(UnitAction action) { setAction(action); }
 
     // The connection the unit ran on and its session on the server then.
     QString connection;

@@ -14,6 +14,8 @@ thread_local int g_nested = 0;
 // The unit's work sent the commit (RunSqlThenCommit); then it went through.
 thread_local bool g_commitSent = false;
 thread_local bool g_committed = false;
+// What the units run on this thread are doing (UnitOfWorkAction).
+thread_local UnitAction g_action = UnitAction::Save;
 
 enum class Landed { Yes, No, Unknown };
 
@@ -106,6 +108,7 @@ SaveUnconfirmed unconfirmed(const QString &name, qint64 session, const QString &
     e.session = session;
     e.witness = witness;
     e.commitSent = commitSent;
+    e.SetAction(g_action);
     return e;
 }
 
@@ -282,6 +285,16 @@ QList<int> RunSqlThenCommit(const QStringList &statements, const QSqlDatabase &d
     g_committed = true;
     changed.removeLast();
     return changed;
+}
+
+UnitOfWorkAction::UnitOfWorkAction(UnitAction action) : m_before(g_action)
+{
+    g_action = action;
+}
+
+UnitOfWorkAction::~UnitOfWorkAction()
+{
+    g_action = m_before;
 }
 
 SaveLookUp LookUpUnconfirmedSave(const SaveUnconfirmed &e)

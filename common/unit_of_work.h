@@ -54,6 +54,21 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db = MainDb()
 // statements run without it.
 QList<int> RunSqlThenCommit(const QStringList &statements, const QSqlDatabase &db = MainDb());
 
+// While it lives, the units of work this thread runs are doing `action`:
+// the SaveUnconfirmed of a lost answer names it ("ao concluir a exclusão",
+// "antes de excluir novamente"), so a deletion or an undone settlement is
+// not told as a save. Units run outside any such scope are saves.
+class UnitOfWorkAction {
+public:
+    explicit UnitOfWorkAction(UnitAction action);
+    ~UnitOfWorkAction();
+    UnitOfWorkAction(const UnitOfWorkAction &) = delete;
+    UnitOfWorkAction &operator=(const UnitOfWorkAction &) = delete;
+
+private:
+    UnitAction m_before;
+};
+
 // What a save whose commit went unanswered (SaveUnconfirmed) turned out to be
 // when looked up again.
 enum class SaveLookUp { Landed, NotLanded, Unknown };

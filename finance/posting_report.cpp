@@ -17,8 +17,10 @@ QList<ListColumn> TFLAN_I::Columns()
     return {
         {QStringLiteral("ID_LAN"), QStringLiteral("Código"), PostingReportMm(45)},
         {QStringLiteral("TIP"), QStringLiteral("Tipo"), PostingReportMm(25), {}, Qt::AlignHCenter},
-        {QStringLiteral("CADGERNOM"), QStringLiteral("Cadastro Geral"), PostingReportMm(120)},
-        {QStringLiteral("HIS"), QStringLiteral("Histórico"), PostingReportMm(200)},
+        // The payee takes room from the history, and what the page leaves:
+        // payees that begin alike ("COOPERATIVA DE TRANSPORTES ...") read apart.
+        {QStringLiteral("CADGERNOM"), QStringLiteral("Cadastro Geral"), PostingReportMm(220)},
+        {QStringLiteral("HIS"), QStringLiteral("Histórico"), PostingReportMm(100)},
         {QStringLiteral("DAT_V"), QStringLiteral("Vencimento"), PostingReportMm(70), FieldFormat::date(),
          Qt::AlignHCenter},
         {QStringLiteral("VLR"), QStringLiteral("Valor"), PostingReportMm(75), FieldFormat::money(), Qt::AlignRight},

@@ -33,7 +33,7 @@ const QString kAlterationFound = QStringLiteral(
     "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
     "a baixa foi alterada.");
 const QString kUndoFound = QStringLiteral(
-    "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
+    "A conexão com o servidor de banco de dados foi perdida ao desfazer a baixa, mas o registro foi conferido: "
     "a baixa foi desfeita.");
 
 // What follows a step that was done (the record and its settlements read

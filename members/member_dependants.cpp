@@ -394,6 +394,7 @@ void TFASS_P::B_EXCLUIRDEPClick()
         if (!AskYesNo(QStringLiteral("Deseja realmente excluir o dependente \"[ ") + number
                       + QStringLiteral(" ]\"?")))
             return;
+        const UnitOfWorkAction deleting(UnitAction::Deletion);
         const QString user = AppState().CurrentUserId;
         // Deleted by another station while the question stood: the log row
         // goes with the unit, and the clerk is told.

@@ -775,6 +775,7 @@ void TFCNV_P::B_EXCLUIRCNV_TBLClick()
         if (!AskYesNo(QStringLiteral("Deseja realmente excluir o item \"[ ") + itemKey
                       + QStringLiteral(" ]\" da Tabela de Preços do Convênio?")))
             return;
+        const UnitOfWorkAction deleting(UnitAction::Deletion);
         const QString user = AppState().CurrentUserId;
         // Deleted by another station while the question stood: the log row
         // goes with the unit, and the clerk is told.

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Private MariaDB servers for ORBEX: one per user for the program, throwaway ones for tests.
 #
-#   scripts/db.sh start DATADIR PORT SOCKET   initialise (first use) and start a server; waits until it answers
+#   scripts/db.sh start DATADIR PORT SOCKET   initialise (first use) and start a server on 127.0.0.1:PORT (tests,
+#                                             scratch); waits until it answers
+#   scripts/db.sh private DATADIR SOCKET      the same for the program's own server: no TCP listener, SOCKET in a
+#                                             folder and DATADIR only this user can open; a server of DATADIR
+#                                             started before with a TCP listener is restarted without one
 #   scripts/db.sh stop DATADIR                stop the server of DATADIR (no-op when it is not running)
 #   scripts/db.sh load PORT DBNAME            create DBNAME from db/ (schema, seed rows, migrations); fails if it exists
 #   scripts/db.sh migrate PORT DBNAME         apply the migrations that DBNAME has not had yet
+#   scripts/db.sh client PORT [ARGS...]       the mariadb client on that server
 #   scripts/db.sh scratch                     start (or reuse) a scratch server under /tmp/orbex-scratch-$UID and
 #                                             print the client command that reaches it
+# PORT may be a socket's path (starting with /) instead: the private server has no port.
 #
 # Servers always run with --no-defaults, so Debian's own configuration (and its system socket) never applies.
 set -euo pipefail
@@ -19,40 +25,93 @@ server_bin() {
   echo "mariadbd not found: install mariadb-server" >&2; exit 1
 }
 
-client() { # client PORT [args...]
-  local port=$1; shift
-  mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P "$port" -u root --default-character-set=utf8mb4 "$@"
+client() { # client PORT|SOCKET [args...]
+  local to=$1; shift
+  local how=(--protocol=tcp -h 127.0.0.1 -P "$to")
+  [[ $to == /* ]] && how=(--protocol=socket -S "$to")
+  mariadb --no-defaults "${how[@]}" -u root --default-character-set=utf8mb4 "$@"
 }
 
 tmpdir_of() { echo "${1%/}-tmp"; }
 
-start() {
-  local datadir=$1 port=$2 socket=$3
+userflag=()
+[ "$(id -u)" = 0 ] && userflag=(--user=root)
+
+install_db() { # install_db DATADIR: the system tables, on first use
+  local datadir=$1
   mkdir -p "$datadir"
-  local userflag=()
-  [ "$(id -u)" = 0 ] && userflag=(--user=root)
   if [ ! -d "$datadir/mysql" ]; then
     mariadb-install-db --no-defaults "${userflag[@]}" --datadir="$datadir" \
       --auth-root-authentication-method=normal --skip-test-db \
       --lower-case-table-names=1 >"$datadir/install.log" 2>&1 \
       || { cat "$datadir/install.log" >&2; exit 1; }
   fi
+}
+
+start() {
+  local datadir=$1 port=$2 socket=$3
+  install_db "$datadir"
   if client "$port" -e "select 1" >/dev/null 2>&1; then return 0; fi
+  launch "$datadir" "$port" "$socket" --port="$port" --bind-address=127.0.0.1
+}
+
+# DIR made (or found) a folder this user owns and alone can open. Refused when
+# another account owns it (one made in a shared /tmp ahead of this user) or it
+# is a link.
+private_dir() {
+  local dir=$1
+  mkdir -p "$(dirname "$dir")"
+  mkdir -m 700 "$dir" 2>/dev/null || true
+  if [ -L "$dir" ] || [ ! -d "$dir" ] || [ "$(stat -c %u "$dir")" != "$(id -u)" ]; then
+    echo "$dir is not a folder of this user's own: remove it, or choose another place" >&2
+    exit 1
+  fi
+  chmod 700 "$dir"
+}
+
+running() { # running DATADIR: its server process is alive
+  local pidfile="$1/mariadbd.pid"
+  [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null
+}
+
+# The program's own server reaches its user alone: no TCP listener (any
+# account of the computer may open 127.0.0.1), its socket in a folder only
+# this user can open, its files in folders only this user can read. Its root
+# account keeps no password: nothing but this user reaches it.
+private() {
+  local datadir=$1 socket=$2
+  private_dir "$(dirname "$socket")"
+  private_dir "$datadir"
+  private_dir "$(tmpdir_of "$datadir")"
+  install_db "$datadir"
+  if running "$datadir"; then
+    # Kept when it is private already; one started before this was so (on
+    # 127.0.0.1, without a password) is restarted without its listener.
+    [ "$(client "$socket" -N -e "select @@skip_networking" 2>/dev/null)" = 1 ] && return 0
+    stop "$datadir"
+  fi
+  launch "$datadir" "$socket" "$socket" --skip-networking
+}
+
+# launch DATADIR ANSWERS SOCKET [server options...]: starts the server and
+# waits until it answers at ANSWERS (a port, or the socket).
+launch() {
+  local datadir=$1 answers=$2 socket=$3; shift 3
   # A temporary folder of the server's own, beside its data (a folder inside
   # would be listed as a database): a server starting up removes the internal
   # temporary files it finds in its temporary folder, and with a shared /tmp
-  # those would be another running server's.
-  mkdir -p "$(tmpdir_of "$datadir")"
+  # those would be another running server's. Its user's alone, as its data.
+  mkdir -p -m 700 "$(tmpdir_of "$datadir")"
   local extra=()
   [ -n "${ORBEX_DB_FAST:-}" ] && extra=(--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --sync-binlog=0 --innodb-file-per-table=0)
-  "$(server_bin)" --no-defaults "${userflag[@]}" --datadir="$datadir" --port="$port" --bind-address=127.0.0.1 \
+  "$(server_bin)" --no-defaults "${userflag[@]}" --datadir="$datadir" "$@" \
     --socket="$socket" --pid-file="$datadir/mariadbd.pid" --log-error="$datadir/error.log" --tmpdir="$(tmpdir_of "$datadir")" \
     --lower-case-table-names=1 --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
     --default-storage-engine=InnoDB --skip-log-bin --innodb-buffer-pool-size=256M \
     --sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
     --max-connections=500 --max-allowed-packet=64M "${extra[@]}" >/dev/null 2>&1 &
   for _ in $(seq 1 300); do
-    if client "$port" -e "select 1" >/dev/null 2>&1; then return 0; fi
+    if client "$answers" -e "select 1" >/dev/null 2>&1; then return 0; fi
     sleep 0.1
   done
   echo "the database server did not start; see $datadir/error.log" >&2
@@ -114,6 +173,7 @@ migrate() {
 
 case "${1:-}" in
   start) start "$2" "$3" "$4" ;;
+  private) private "$2" "$3" ;;
   stop) stop "$2" ;;
   load) load "$2" "$3" >/dev/null ;;
   migrate) migrate "$2" "$3" ;;
@@ -124,5 +184,5 @@ case "${1:-}" in
     echo "mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P $p -u root"
     echo "(create a database of your own name with CREATE DATABASE and load your file with: ... DBNAME < file.sql)"
     ;;
-  *) sed -n '2,12p' "$0"; exit 2 ;;
+  *) sed -n '2,17p' "$0"; exit 2 ;;
 esac

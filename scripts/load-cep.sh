@@ -3,7 +3,8 @@
 #
 #   scripts/load-cep.sh PORT [--replace] [--charset NAME] [DUMP.sql | DUMP.sql.gz | --fixture]
 #
-#   PORT        port of the MariaDB server (a server started with scripts/db.sh)
+#   PORT        port of the MariaDB server (a server started with scripts/db.sh), or the socket
+#               of the private server scripts/run.sh starts (the path it prints)
 #   DUMP.sql    a dump of the postal-code directory that you supply; it may be a data-only
 #               dump of the tables LOC and LOGR, or a full dump that creates them itself
 #               (then its own table definitions are used); .gz files are read as they are
@@ -18,11 +19,11 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 db='PRAVIA-CEP'
 
-usage() { sed -n '2,16p' "$0" >&2; exit 2; }
+usage() { sed -n '2,17p' "$0" >&2; exit 2; }
 
 [ $# -ge 1 ] || usage
 port=$1; shift
-case "$port" in ''|*[!0-9]*) echo "load-cep: PORT must be a number, not '$port'" >&2; usage ;; esac
+case "$port" in /*) ;; ''|*[!0-9]*) echo "load-cep: PORT must be a number or a socket's path, not '$port'" >&2; usage ;; esac
 
 replace=0 charset=utf8mb4 source=
 while [ $# -gt 0 ]; do
@@ -44,7 +45,7 @@ fi
 client() { bash "$here/scripts/db.sh" client "$port" "$@"; }
 
 if ! client -e "select 1" >/dev/null 2>&1; then
-  echo "load-cep: no database server answers on port $port (start one with scripts/db.sh start)" >&2
+  echo "load-cep: no database server answers at $port (start one with scripts/db.sh start)" >&2
   exit 1
 fi
 
@@ -53,7 +54,7 @@ if [ -n "$exists" ]; then
   if [ "$replace" = 1 ]; then
     client -e "DROP DATABASE \`$db\`"
   else
-    echo "load-cep: the database $db already exists on port $port (use --replace to rebuild it)" >&2
+    echo "load-cep: the database $db already exists at $port (use --replace to rebuild it)" >&2
     exit 1
   fi
 fi
@@ -92,5 +93,5 @@ if [ -n "$missing" ]; then
   fail "the loaded tables lack the columns $(tr '\n' ' ' <<<"$missing")"
 fi
 
-client -N "$db" -e "SELECT CONCAT('$db on port $port: ', (SELECT COUNT(*) FROM LOC), ' localities, ',
+client -N "$db" -e "SELECT CONCAT('$db at $port: ', (SELECT COUNT(*) FROM LOC), ' localities, ',
                                   (SELECT COUNT(*) FROM LOGR), ' street stretches')"

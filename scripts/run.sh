@@ -7,23 +7,34 @@ bash "$here/scripts/install-deps.sh"
 bash "$here/scripts/build.sh" orbex
 
 data=${ORBEX_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/orbex}
-port=${ORBEX_DB_PORT:-$((3390 + $(id -u) % 500))}
 sockdir=/tmp/orbex-$(id -u)
 # One socket per server: two private servers of one user (another data
-# folder, another port) must not share a socket file.
-socket=$sockdir/mysqld-$port-$(printf '%s' "$data" | cksum | cut -d' ' -f1).sock
-mkdir -p "$data" "$sockdir"
-bash "$here/scripts/db.sh" start "$data/mariadb" "$port" "$socket"
-if [ -z "$(bash "$here/scripts/db.sh" client "$port" -N -e "SHOW DATABASES LIKE 'ORBEX'")" ]; then
+# folder) must not share a socket file.
+socket=$sockdir/mysqld-$(printf '%s' "$data" | cksum | cut -d' ' -f1).sock
+mkdir -p "$data"
+chmod 700 "$data"
+# Reached through its socket alone, by this user alone (scripts/db.sh private).
+bash "$here/scripts/db.sh" private "$data/mariadb" "$socket"
+if [ -z "$(bash "$here/scripts/db.sh" client "$socket" -N -e "SHOW DATABASES LIKE 'ORBEX'")" ]; then
   echo "Criando o banco de dados ORBEX..."
-  bash "$here/scripts/db.sh" load "$port" ORBEX
+  bash "$here/scripts/db.sh" load "$socket" ORBEX
 else
-  bash "$here/scripts/db.sh" migrate "$port" ORBEX
+  bash "$here/scripts/db.sh" migrate "$socket" ORBEX
 fi
-# The settings file's defaults ("LOCALHOST", root, empty password) reach this
-# server: upper-case LOCALHOST goes over TCP to MYSQL_TCP_PORT, a lower-case
-# localhost to the private socket.
-export MYSQL_TCP_PORT=$port MYSQL_UNIX_PORT=$socket
-echo "Servidor em 127.0.0.1:$port (dados em $data/mariadb, socket $socket)"
+# The program reaches the server at SERV of its settings file, beside the
+# executable: the client library takes a lower-case "localhost" to the
+# socket MYSQL_UNIX_PORT names (any other name, "LOCALHOST" included, goes
+# over TCP, where this server does not listen). A new file is written so; one
+# written before with this computer's name for the server is pointed at the
+# socket. A file naming another server (an office's) is left as it is.
+ini=$here/build/ORBEX.INI
+if [ ! -e "$ini" ]; then
+  printf '[ORBEX]\r\nSERV=localhost\r\nGRUPO=REDE\r\nBANCO=ORBEX\r\nUSUARIO=root\r\nSENHA=\r\nSIS=\r\nVER=\r\n' >"$ini"
+else
+  LC_ALL=C sed -i -E 's/^([[:space:]]*SERV[[:space:]]*=[[:space:]]*)(localhost|127\.0\.0\.1)([[:space:]]*)$/\1localhost\3/I' "$ini"
+fi
+export MYSQL_UNIX_PORT=$socket
+unset MYSQL_TCP_PORT
+echo "Servidor no socket $socket, só para este usuário (dados em $data/mariadb)"
 echo "Para parar o servidor: bash $here/scripts/db.sh stop $data/mariadb"
 exec "$here/build/orbex" "$@"

@@ -755,6 +755,7 @@ void TFAGD_P::B_EXCLUIRClick()
             throw RowGone{};
         if (!AskYesNo(QStringLiteral("Deseja realmente excluir o Compromisso \"[ ") + code + QStringLiteral(" ]\"?")))
             return;
+        const UnitOfWorkAction deleting(UnitAction::Deletion);
         // Deleted by another station while the question stood: RowGone,
         // and the log row is undone with the unit.
         RunUnitOfWork([&] {

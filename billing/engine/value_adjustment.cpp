@@ -4,6 +4,7 @@
 #include "common/unit_of_work.h"
 #include "pre_billing_templates.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <limits>
 
@@ -57,12 +58,20 @@ QString AdjustmentOverLimitMessage(const QString &key)
            + QStringLiteral("! Nenhum valor foi alterado.");
 }
 
+QString NothingAdjustedMessage(const QString &status, bool byAccount)
+{
+    return QStringLiteral("Nenhuma Pré-Cobrança foi alterada: nenhuma Pré-Cobrança (") + status
+           + (byAccount ? QStringLiteral(") tinha valores a ajustar pelos Planos de Contas e valores informados.")
+                        : QStringLiteral(") tinha o total a recalcular."));
+}
+
 ValueAdjustmentOutcome AdjustPreBillingValues(const ValueAdjustmentRun &run, const QSqlDatabase &db)
 {
     ValueAdjustmentOutcome outcome;
     const Amount maxTotal = Amount::fromCents(kMaxTemplateAmountCents);
     const QString statusCondition = QStringLiteral("Select * From COB_PRE Where (STATUS = ") + SqlQuote(run.status)
                                     + QStringLiteral(")");
+    QSet<QString> changed;
     bool anyCode = false;
     for (const ValueAdjustment &row : run.rows)
         anyCode = anyCode || !row.account.trimmed().isEmpty();
@@ -70,10 +79,15 @@ ValueAdjustmentOutcome AdjustPreBillingValues(const ValueAdjustmentRun &run, con
         RunUnitOfWork(
             [&] {
                 outcome.updates = 0;
+                changed.clear();
                 if (run.logRow)
                     run.logRow();
-                const auto updated = [&](const QString &key) {
+                // `rows`: what the server changed (none when the template
+                // already held the new amounts).
+                const auto updated = [&](const QString &key, int rows) {
                     ++outcome.updates;
+                    if (rows > 0)
+                        changed.insert(key);
                     if (run.afterUpdate)
                         run.afterUpdate(key);
                 };
@@ -88,10 +102,10 @@ ValueAdjustmentOutcome AdjustPreBillingValues(const ValueAdjustmentRun &run, con
                             sum += AmountColumn(q, ChargeAmountColumn(line));
                         if (sum > maxTotal)
                             throw OverLimit{key};
-                        RunSql(QStringLiteral("Update COB_PRE Set  SLD=") + SqlQuote(sum.toSql())
-                                   + QStringLiteral(" Where ID_COB_PRE=") + SqlQuote(key),
-                               db);
-                        updated(key);
+                        updated(key, RunSql(QStringLiteral("Update COB_PRE Set  SLD=") + SqlQuote(sum.toSql())
+                                                + QStringLiteral(" Where ID_COB_PRE=") + SqlQuote(key),
+                                            db)
+                                         .numRowsAffected());
                         if (run.progress)
                             run.progress(++done, total);
                     }
@@ -128,11 +142,12 @@ ValueAdjustmentOutcome AdjustPreBillingValues(const ValueAdjustmentRun &run, con
                                     sum += AmountColumn(q, ChargeAmountColumn(other));
                             if (after > ChargeLineMaximum(line) || sum > maxTotal)
                                 throw OverLimit{key};
-                            RunSql(QStringLiteral("Update COB_PRE Set   ") + amountColumn + QLatin1Char('=')
-                                       + SqlQuote(after.toSql()) + QStringLiteral(", SLD=") + SqlQuote(sum.toSql())
-                                       + QStringLiteral(" Where ID_COB_PRE=") + SqlQuote(key),
-                                   db);
-                            updated(key);
+                            updated(key, RunSql(QStringLiteral("Update COB_PRE Set   ") + amountColumn
+                                                    + QLatin1Char('=') + SqlQuote(after.toSql())
+                                                    + QStringLiteral(", SLD=") + SqlQuote(sum.toSql())
+                                                    + QStringLiteral(" Where ID_COB_PRE=") + SqlQuote(key),
+                                                db)
+                                             .numRowsAffected());
                             if (run.progress)
                                 run.progress(++done, total);
                         }
@@ -147,5 +162,8 @@ ValueAdjustmentOutcome AdjustPreBillingValues(const ValueAdjustmentRun &run, con
         return outcome;
     }
     outcome.done = true;
+    outcome.changed = int(changed.size());
+    if (outcome.changed == 0)
+        outcome.message = NothingAdjustedMessage(run.status, anyCode);
     return outcome;
 }

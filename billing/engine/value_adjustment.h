@@ -41,11 +41,17 @@ struct ValueAdjustmentRun {
 struct ValueAdjustmentOutcome {
     bool done = false;
     int updates = 0;   // statements run (a template in two lines counts twice)
-    QString message;   // why nothing was changed
+    int changed = 0;   // templates whose stored amounts the run changed
+    QString message;   // why nothing was changed (also when done, with changed 0)
 };
 
 // "Valor ajustado acima do limite na Pré-Cobrança 000001! Nenhum valor foi alterado."
 QString AdjustmentOverLimitMessage(const QString &key);
+
+// The end of a run that changed no template (NoTemplateChangedMessage's
+// kind): "Nenhuma Pré-Cobrança foi alterada: nenhuma Pré-Cobrança (Ativo)
+// tinha ..."; `byAccount`: items were given, else only totals recomputed.
+QString NothingAdjustedMessage(const QString &status, bool byAccount);
 
 // Runs the adjustment in one unit of work. An amount or total that would pass
 // its maximum refuses the whole run (outcome with the message, nothing

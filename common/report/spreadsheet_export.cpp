@@ -267,9 +267,13 @@ int writeTable(Workbook &book, int row, const SheetTable &table, int *written)
             ++count;
         }
     } else if (table.rows) {
-        while (table.rows->next()) {
+        // A row another station deleted since the list was searched holds
+        // its key alone: the sheet leaves it out, as the print does, and
+        // counts and sums only the rows it has values of.
+        StoredRows stored(*table.rows);
+        while (stored.next()) {
             for (qsizetype c = 0; c < columns.size(); ++c)
-                if (const std::optional<Amount> a = writeCell(book, row, int(c), columns[c], *table.rows))
+                if (const std::optional<Amount> a = writeCell(book, row, int(c), columns[c], stored))
                     sums[int(c)] += *a;
             ++row;
             ++count;

@@ -91,7 +91,9 @@ struct SheetLine {
 // and the totals rows under it.
 struct SheetTable {
     QList<SheetColumn> columns;
-    RowSource *rows = nullptr;    // null: no data rows
+    // null: no data rows. A row the source tells gone (another station
+    // deleted it since the list was searched) is left out, as from a print.
+    RowSource *rows = nullptr;
     bool header = true;           // a bold row of the column titles
     // 1-based sheet row the table starts on (its header, or its first data
     // row without a header); 0: the row after what is above it (the title

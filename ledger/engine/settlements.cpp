@@ -590,6 +590,7 @@ SettlementResult Alter(const Book &book, const Settlement &s, const SettlementTe
 SettlementResult Undo(const Book &book, const QString &key, const SettlementTests &tests,
                       const SettlementHook &beforeWrite, const QSqlDatabase &db)
 {
+    const UnitOfWorkAction undoing(UnitAction::SettlementUndo);
     return Run(
         [&](SettlementResult &result) {
             const std::optional<Settlement> found = ReadOne(book, key, db);

@@ -25,11 +25,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
 
 const QString kKiller = QStringLiteral("KILLER");
@@ -111,19 +106,6 @@ bool script(const QStringList &args, const QProcessEnvironment &env = QProcessEn
         return false;
     }
     return true;
-}
-
-int freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    socklen_t length = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &length);
-    ::close(fd);
-    return ntohs(a.sin_port);
 }
 
 } // namespace
@@ -398,7 +380,7 @@ void TestDataModule::restartBetweenTwoSaves()
     QVERIFY(dir.isValid());
     const QString data = dir.filePath(QStringLiteral("data"));
     const QString socket = dir.filePath(QStringLiteral("s.sock"));
-    const QString port = QString::number(freePort());
+    const QString port = QString::number(TestDatabase::FreePort());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ORBEX_DB_FAST"), QStringLiteral("1"));
     struct Stop {

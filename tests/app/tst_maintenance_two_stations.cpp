@@ -20,6 +20,10 @@ const QString kNothingSaved = QStringLiteral("e nada foi gravado");
 const QString kCannotTell = QStringLiteral(
     "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, e não foi possível saber se ela "
     "foi concluída. Confira o registro antes de gravar novamente.");
+// A deletion is told as one: "exclusão", and what to do before excluding again.
+const QString kCannotTellDeletion = QStringLiteral(
+    "A conexão com o servidor de banco de dados foi perdida ao concluir a exclusão, e não foi possível saber se ela "
+    "foi concluída. Confira o registro antes de excluir novamente.");
 // The row looked up after the answer was lost showed the save landed.
 const QString kFoundSaved = QStringLiteral("mas o registro foi conferido: ele foi ");
 
@@ -276,7 +280,8 @@ void TestMaintenanceTwoStations::lostCommit_data()
         QTest::newRow(qPrintable(name + QStringLiteral(", answer lost, the server back for the form's look")))
             << int(e.edit) << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce) << true << kFoundSaved;
         QTest::newRow(qPrintable(name + QStringLiteral(", answer lost and the server still away")))
-            << int(e.edit) << int(CommitRelay::Mode::LoseCommitAnswerServerAway) << true << kCannotTell;
+            << int(e.edit) << int(CommitRelay::Mode::LoseCommitAnswerServerAway) << true
+            << (e.edit == Edit::Delete ? kCannotTellDeletion : kCannotTell);
     }
 }
 
@@ -406,7 +411,8 @@ void TestMaintenanceTwoStations::noSecondSaveAfterALostAnswer_data()
         for (const auto &e : edits)
             for (const auto &c : cases)
                 QTest::addRow("%s, %s, %s", question ? "duplicate question" : "no duplicate question", e.name, c.name)
-                    << question << int(e.edit) << c.logged << int(c.mode) << c.landed << c.message;
+                    << question << int(e.edit) << c.logged << int(c.mode) << c.landed
+                    << (e.edit == Edit::Delete && c.message == kCannotTell ? kCannotTellDeletion : c.message);
 }
 
 // The answer to a save's commit was lost and the unit of work could not tell
@@ -456,11 +462,12 @@ void TestMaintenanceTwoStations::noSecondSaveAfterALostAnswer()
     QCOMPARE(stored(), landed);
     // A deletion whose outcome could not be told leaves its row listed:
     // "Excluir" pressed again reads the record by its key and says it is
-    // gone, with no second question and no second log row.
-    if (deletion && message == kCannotTell) {
+    // gone, with no second question and no second log row. Its own log row
+    // tells it was this station's deletion that landed, not another's.
+    if (deletion && message == kCannotTellDeletion) {
         QCOMPARE(form->CurrentKey(), QStringLiteral("00003"));
         Click(form.get(), QStringLiteral("B_EXCLUIR"));
-        QCOMPARE(messages.texts(), texts + QStringList{kDeletedByAnotherStation});
+        QCOMPARE(messages.texts(), texts + QStringList{kDeletedHere});
         QVERIFY(!form->InEditMode());
     }
     if (form->B_GRAVAR->isEnabled()) {

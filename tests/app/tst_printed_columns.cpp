@@ -12,6 +12,7 @@
 #include "finance_reports/cash_flow_report.h"
 #include "finance_reports/daily_closing_report.h"
 #include "finance_reports/finance_report_layouts.h"
+#include "finance/posting_report.h"
 #include "registers/company_report.h"
 #include "services/phone_book_report.h"
 #include "support/report_items.h"
@@ -304,6 +305,7 @@ private slots:
     void textTooLongIsShortenedToItsBox();
     void clientsThatBeginAlikeReadApart_data();
     void clientsThatBeginAlikeReadApart();
+    void postingPayeesThatBeginAlikeReadApart();
 };
 
 void TestPrintedColumns::textsKeepToTheirColumns_data()
@@ -391,6 +393,45 @@ void TestPrintedColumns::clientsThatBeginAlikeReadApart()
         QCOMPARE(folders[0], folder);
     // The folder's title stays whole, over two lines if it must.
     QCOMPARE(doc.find(QStringLiteral("Pasta de Movimentação")).size(), 1);
+}
+
+// "Listagem de Lançamentos Financeiros": the general register's name once
+// kept 16 characters ("COOPERATIVA DE T…" three times) while the history
+// beside it had room; it takes room from the history, as the payables do.
+void TestPrintedColumns::postingPayeesThatBeginAlikeReadApart()
+{
+    const QStringList payees = {"COOPERATIVA DE TRANSPORTES E SERVICOS METALURGICOS DO VALE LTDA",
+                                "COOPERATIVA DE TRANSPORTES ESCOLARES DO VALE DO ACO LTDA",
+                                "COOPERATIVA DE TRABALHO MEDICO DO VALE DO ACO LTDA"};
+    QList<QVariantList> table;
+    QStringList fields;
+    for (const QString &payee : payees) {
+        QVariantMap row = FinanceRow();
+        row[QStringLiteral("TIP")] = QStringLiteral("D");
+        row[QStringLiteral("CADGERNOM")] = payee;
+        row[QStringLiteral("VLR_BX")] = QStringLiteral("99999999.99");
+        fields = row.keys();
+        table << row.values();
+    }
+    TableRowSource rows(fields, table);
+    TFLAN_I report;
+    report.TITULO = QStringLiteral("Listagem de Lançamentos Financeiros");
+    const ReportDocument doc = report.MOD_01(rows);
+    const QString outOfPlace = TextOutOfPlace(doc);
+    QVERIFY2(outOfPlace.isEmpty(), qPrintable(outOfPlace));
+    QStringList printed;
+    QStringList histories;
+    for (const PageText &t : doc.texts()) {
+        if (t.text.startsWith(QStringLiteral("COOPERATIVA")))
+            printed << t.text.section(QChar(0x2026), 0, 0).trimmed();
+        if (t.text.startsWith(QStringLiteral("PAGAMENTO")))
+            histories << t.text;
+    }
+    QCOMPARE(printed.size(), 3);
+    QVERIFY2(QSet<QString>(printed.begin(), printed.end()).size() == 3, qPrintable(printed.join(QLatin1Char('|'))));
+    // The history still prints its start.
+    QCOMPARE(histories.size(), 3);
+    QVERIFY2(histories.first().size() >= 12, qPrintable(histories.first()));
 }
 
 void TestPrintedColumns::textTooLongIsShortenedToItsBox_data()

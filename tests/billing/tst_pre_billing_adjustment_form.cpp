@@ -44,6 +44,8 @@ private slots:
     void noWritesNothing();
     void percentageRaise();
     void overTheMaximumRefused();
+    void nothingToAdjustSaysSo_data();
+    void nothingToAdjustSaysSo();
     void pickerReturnsToTheForm();
 };
 
@@ -117,6 +119,51 @@ void TestPreBillingAdjustmentForm::overTheMaximumRefused()
              QStringLiteral("Valor ajustado acima do limite na Pré-Cobrança 000002! Nenhum valor foi alterado."));
     QCOMPARE(Amounts(), before);
     QVERIFY(LogRows().isEmpty());
+    QVERIFY(form.isVisible());
+}
+
+void TestPreBillingAdjustmentForm::nothingToAdjustSaysSo_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("account"); // row 1's item; empty: totals only
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("message");
+    const QString byItem = QStringLiteral(") tinha valores a ajustar pelos Planos de Contas e valores informados.");
+    QTest::newRow("no template of the status")
+        << "Inativo" << "100" << "" << QStringLiteral("Nenhuma Pré-Cobrança foi alterada: nenhuma Pré-Cobrança (Inativo") + byItem;
+    // Line 1 of 000001 holds 33,33 already; 000002 holds no 33,33.
+    QTest::newRow("the amount held already")
+        << "Ativo" << "100" << "33,33" << QStringLiteral("Nenhuma Pré-Cobrança foi alterada: nenhuma Pré-Cobrança (Ativo") + byItem;
+    QTest::newRow("totals right already")
+        << "Ativo" << "" << "" << QStringLiteral("Nenhuma Pré-Cobrança foi alterada: nenhuma Pré-Cobrança (Ativo) tinha o "
+                                               "total a recalcular.");
+}
+
+// A run that changed no template once ended "Ajustes concluídos com
+// sucesso!": it says that nothing was adjusted, as the other runs that write
+// nothing do, and the form stays for the clerk to correct what was typed.
+void TestPreBillingAdjustmentForm::nothingToAdjustSaysSo()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, account);
+    QFETCH(QString, current);
+    QFETCH(QString, message);
+    ScriptedMessages msgs;
+    TFBOL_PRE_A form;
+    form.show();
+    form.EditSTATUS->setCurrentText(status);
+    if (!account.isEmpty()) {
+        form.PLC[0]->SetCode(account);
+        form.PLC[0]->CodeExit();
+        form.EditVLR_A[0]->setText(current);
+        form.EditVLR[0]->setText(QStringLiteral("33,33"));
+    }
+    const QString before = Amounts();
+    msgs.answer(true);
+    form.B_AJUSTARVLRClick();
+    QCOMPARE(msgs.texts(), (QStringList{kQuestion, message}));
+    QCOMPARE(msgs.shown().last().icon, MessageIcon::Warning);
+    QCOMPARE(Amounts(), before);
     QVERIFY(form.isVisible());
 }
 

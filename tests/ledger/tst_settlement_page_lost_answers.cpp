@@ -29,8 +29,13 @@ const QString kSettlementFound = QStringLiteral(
 const QString kAlterationFound = QStringLiteral(
     "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
     "a baixa foi alterada.");
+// An undo is told as one, not as a save: what it was, and what to do before
+// pressing "Desfazer Baixa" again.
+const QString kUndoUnknown = QStringLiteral(
+    "A conexão com o servidor de banco de dados foi perdida ao desfazer a baixa, e não foi possível saber se ela foi "
+    "desfeita. Confira o registro antes de desfazer novamente.");
 const QString kUndoFound = QStringLiteral(
-    "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
+    "A conexão com o servidor de banco de dados foi perdida ao desfazer a baixa, mas o registro foi conferido: "
     "a baixa foi desfeita.");
 const QString kSummary = QStringLiteral("summary");
 
@@ -157,7 +162,8 @@ void TestSettlementPageLostAnswers::oneTrueMessageAndNothingTwice_data()
             // The page's look finds it.
             row("answer lost, the server back for the page's look")
                 << M::LoseCommitAnswerRefuseOnce << true << found;
-            row("answer lost, the server still away") << M::LoseCommitAnswerServerAway << true << kUnknown;
+            row("answer lost, the server still away")
+                << M::LoseCommitAnswerServerAway << true << (s.step == Step::Undo ? kUndoUnknown : kUnknown);
             // A whole list's unit that did not land is settled again row by row.
             row("commit lost before the server") << M::LoseCommit << list << (list ? kSummary : kNothingSaved);
         }
@@ -342,7 +348,7 @@ void TestSettlementPageLostAnswers::nextCommandReadsTheRecordAgain()
         o.page->B_GRAVAR_BX->click();
     }
     QCOMPARE(m_msgs->texts().size(), undo ? 2 : 1);
-    QVERIFY2(m_msgs->lastText().startsWith(kUnknown), qPrintable(m_msgs->lastText()));
+    QVERIFY2(m_msgs->lastText().startsWith(undo ? kUndoUnknown : kUnknown), qPrintable(m_msgs->lastText()));
     relay.serverBack();
     QCOMPARE(SettlementRows(book), undo ? 0 : 1);
 

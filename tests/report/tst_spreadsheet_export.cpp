@@ -41,6 +41,20 @@ TableRowSource companyRows()
           QStringLiteral("20")}});
 }
 
+// A list's rows read by key after the search: those of `gone` another
+// station deleted meanwhile, and they hold their key alone.
+class ListedRows : public TableRowSource {
+public:
+    ListedRows(const QStringList &fields, const QList<QVariantList> &rows, QStringList gone)
+        : TableRowSource(fields, rows), m_gone(std::move(gone))
+    {
+    }
+    bool Gone() const override { return m_gone.contains(value(QStringLiteral("ID")).toString()); }
+
+private:
+    QStringList m_gone;
+};
+
 }
 
 class tst_SpreadsheetExport : public QObject {
@@ -61,6 +75,7 @@ private slots:
     void datesOfTextColumnsAreDateCells();
     void dateColumnsAndFreeRowDates_data();
     void dateColumnsAndFreeRowDates();
+    void rowsDeletedSinceTheSearchAreLeftOut();
 };
 
 void tst_SpreadsheetExport::cellsReadBack()
@@ -453,6 +468,37 @@ void tst_SpreadsheetExport::dateColumnsAndFreeRowDates()
         QCOMPARE(cell.value, SheetDateValue(date));
         QCOMPARE(styles.formatOf(cell.style), QStringLiteral("dd/mm/yyyy"));
     }
+}
+
+// The sheet of a list is what its print is: a row another station deleted
+// since the search is neither written (once its key stood alone on a line)
+// nor counted nor summed.
+void tst_SpreadsheetExport::rowsDeletedSinceTheSearchAreLeftOut()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lista.xlsx"));
+    ListedRows rows({QStringLiteral("ID"), QStringLiteral("VLR")},
+                    {{QStringLiteral("000001"), QStringLiteral("0.10")},
+                     {QStringLiteral("000002"), QVariant()},
+                     {QStringLiteral("000003"), QStringLiteral("1.00")},
+                     {QStringLiteral("000004"), QVariant()}},
+                    {QStringLiteral("000002"), QStringLiteral("000004")});
+    SheetShape shape = DefaultSheetShape(kTitle,
+                                         {{QStringLiteral("Código"), QStringLiteral("ID"), SheetColumn::Kind::Text, {}},
+                                          {QStringLiteral("Valor"), QStringLiteral("VLR"), SheetColumn::Kind::Amount, {}}},
+                                         &rows);
+    shape.tables[0].totals = {{{{0, SheetTotalCell::Kind::Count}, {1, SheetTotalCell::Kind::Sum}}, true}};
+    const SpreadsheetResult result = WriteSpreadsheet(path, shape);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.rows, 2);
+
+    const QMap<QString, Cell> cells = readCells(path);
+    QCOMPARE(cells.value(QStringLiteral("A3")).value, QStringLiteral("000001"));
+    QCOMPARE(cells.value(QStringLiteral("A4")).value, QStringLiteral("000003"));
+    // The totals row right under them: two rows, 1,10.
+    QCOMPARE(cells.value(QStringLiteral("A5")).value, QStringLiteral("2"));
+    QCOMPARE(cells.value(QStringLiteral("B5")).value, QStringLiteral("1.1"));
+    QVERIFY(!cells.contains(QStringLiteral("A6")));
 }
 
 QTEST_MAIN(tst_SpreadsheetExport)

@@ -5,6 +5,11 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 void (*g_afterOpen)() = nullptr;
 
@@ -116,4 +121,17 @@ bool TestDatabase::CreateCepFixture()
     if (q.next())
         return true;
     return runScript({QStringLiteral(ORBEX_SOURCE_DIR "/scripts/load-cep.sh"), port(), QStringLiteral("--fixture")});
+}
+
+int TestDatabase::FreePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    socklen_t length = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &length);
+    ::close(fd);
+    return ntohs(a.sin_port);
 }

@@ -30,4 +30,6 @@ QString Scalar(const QString &statement);
 QStringList Rows(const QString &statement);
 // Creates the postal-code database from db/cep with its test fixture.
 bool CreateCepFixture();
+// A loopback port no server listens on now, for a server a test starts of its own.
+int FreePort();
 }
