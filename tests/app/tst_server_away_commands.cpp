@@ -7,7 +7,11 @@
 #include "billing/member_slip_batch_form.h"
 #include "billing/member_slip_form.h"
 #include "billing/pre_billing_form.h"
+#include "common/amount.h"
+#include "common/clock.h"
 #include "common/db.h"
+#include "common/text_utils.h"
+#include "common/widgets/float_edit.h"
 #include "company_billing/company_billing_form.h"
 #include "company_billing/company_slip_batch_form.h"
 #include "finance/contract_form.h"
@@ -19,9 +23,12 @@
 #include "support/scripted_messages.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -128,6 +135,7 @@ private slots:
     void initTestCase();
     void toldOnce_data();
     void toldOnce();
+    void batchCutShortThenListReadAgainTellsItOnce();
 
 private:
     // The command `command` on its form, shown and searched while the server
@@ -178,6 +186,66 @@ void TestServerAwayCommands::toldOnce()
         QVERIFY2(!text.contains(QStringLiteral("Falha inesperada")), qPrintable(text));
     QVERIFY2(ConnectionMessages(messages) == 1, qPrintable(messages.texts().join(QStringLiteral("\n----\n"))));
     QVERIFY2(opened.names == windows, qPrintable(opened.names.join(QLatin1Char(' '))));
+}
+
+// "Gerar Lote" of the member slips: the batch window's run is cut short by
+// the server, the clerk closes the window, and the list of slips is read
+// again. The run's own closing box is the one that says so.
+void TestServerAwayCommands::batchCutShortThenListReadAgainTellsItOnce()
+{
+    using TestDatabase::Exec;
+    Exec(QStringLiteral("Insert Into PMV (ID_PMV, NOM) Values ('001', 'SINDICATO')"));
+    Exec(QStringLiteral("Insert Into TIP_COB (ID_TIP_COB, DES, TIPO, SIT, ID_PMV, CODCED, CODCED_DIG, BAN, AGE, "
+                        "ID_COB_MOE, ID_COB_MOD, EMI_BOL, TAM_NN, CARTEIRA, ID_SICOB, ID_SITCS, ID_TIPENT, MULTA, "
+                        "JUROS) Values ('003', 'SIGCB', '3', '0', '001', '123456', '7', '1049', '', '9', '1', '4', 0, "
+                        "'', '', '', '', 2.00, 1.00)"));
+    Exec(QStringLiteral("Insert Into TIP_DOC (ID_TIP_DOC, DES) Values ('001', 'BOLETO')"));
+    Exec(QStringLiteral("Insert Into PLC (ID_PLC, DES, RES, CNT, REF) Values ('00001', 'MENSALIDADE', 'R', "
+                        "'01010000001', '')"));
+    for (const char *m : {"00001", "00002"})
+        Exec(QStringLiteral("Insert Into ASS (ID_ASS, MAT, NOM, CNPJ, DAT_C, DAT_F, ID_EMP, ASS_SIN, ASS_CLU, "
+                            "ASS_AUT, ASS_APO, STRETCH, SEX, ID_CADGER) Values ('%1', '%1', 'SOCIO %1', "
+                            "'1234567890%2', CURRENT_DATE, CURRENT_DATE, '00000', 'Sim', 'Sim', 'Não', 'Não', "
+                            "'Sim', 'Masculino', '000000')")
+                 .arg(QString::fromLatin1(m), QString::fromLatin1(m).right(1)));
+    Exec(QStringLiteral("Update PAR Set AID_TIP_COB = '003', AID_TIP_DOC = '001', AID_PLC = '00001'"));
+    Clock::Fix(QDateTime(QDate(2010, 3, 5), QTime(10, 0)));
+    const auto unfix = qScopeGuard([] { Clock::Fix({}); });
+
+    LostServer server;
+    ScriptedMessages messages;
+    const int caughtBefore = FailuresReachingTheGuard();
+    auto slips = Searched(std::make_unique<TFBOL_ASS_P>());
+    QTimer watcher;
+    bool ran = false;
+    WhenModalShown([&](QWidget *window) {
+        auto *batch = qobject_cast<TFBOL_ASS_L *>(window);
+        QVERIFY(batch);
+        batch->EditDAT_V->setDate(QDate(2011, 1, 31));
+        batch->EditQTDE->SetValue(Amount::fromCents(200));
+        batch->EditVLR->SetValue(Amount::fromText(u"10,00"));
+        // Lost while the first member's second slip is in hand.
+        QObject::connect(&watcher, &QTimer::timeout, batch, [&] {
+            if (!batch->LabelSTATUS->text().contains(QStringLiteral("Boleto  2 de")))
+                return;
+            watcher.stop();
+            server.Lose();
+        });
+        watcher.start(0);
+        Press(batch->B_GRAVAR);
+        ran = true;
+        static_cast<QDialog *>(batch)->reject();
+    });
+    Press(slips->B_GLOTE);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QVERIFY(ran);
+    QVERIFY(server.Lost());
+    QCOMPARE(FailuresReachingTheGuard(), caughtBefore);
+    QCOMPARE(messages.shown().size(), 1);
+    QVERIFY2(messages.lastText().startsWith(QStringLiteral("Geração interrompida: 1 boleto gravado no Lote")),
+             qPrintable(messages.lastText()));
+    QCOMPARE(ConnectionMessages(messages), 1);
 }
 
 void TestServerAwayCommands::press(const QString &command, LostServer &server, OpenedWindows &opened)
