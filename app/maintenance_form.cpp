@@ -701,7 +701,10 @@ void MaintenanceForm::RefreshList()
     if (InEditMode() || m_listSql.isEmpty())
         return;
     QScopedValueRollback keep(m_rememberedKey, CurrentKey());
-    refillAfterDelete(0);
+    // A signal's handler of its own, after the run's: nothing above it
+    // catches what the reading meets (the server gone during the run).
+    if (!Guarded([this] { refillAfterDelete(0); }))
+        G_LISTAClick();
 }
 
 // --- showing and searching ------------------------------------------------

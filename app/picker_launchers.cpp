@@ -4,6 +4,7 @@
 #include "app/form_registry.h"
 #include "app/maintenance_form.h"
 #include "common/app_state.h"
+#include "common/widgets/error_message.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/wait_form.h"
 
@@ -44,6 +45,14 @@ int SavedSearchColumn(const QString &formKey)
 {
     const QString prefs = SearchPreferences(QStringLiteral("E"), QString(), AppState().CurrentUserId, formKey);
     return (prefs.size() >= 2 ? prefs.left(prefs.size() - 1) : prefs).toInt();
+}
+
+QString PickOnSavedColumn(QString (*launcher)(const QString &SearchText, int Column), const QString &formKey)
+{
+    int column = 0;
+    if (!RunShowingErrors([&] { column = SavedSearchColumn(formKey); }))
+        return {};
+    return launcher(QString(), column);
 }
 
 QString OpenPostalCodeSearch(QWidget *parent)

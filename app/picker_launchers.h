@@ -37,5 +37,15 @@ QString OpenHolderSearch(const QString &SearchText, int Column);
 QString OpenUserGroupSearch(const QString &SearchText, int Column);
 
 // The saved search column of the current user on form `formKey` ("FUSR_GRU"),
-// for the "..." buttons that open a picker with an empty text.
+// for the "..." buttons that open a picker with an empty text. Throws
+// DbError when it cannot be read: call it under a guard, or through
+// PickOnSavedColumn.
 int SavedSearchColumn(const QString &formKey);
+
+// A "..." with nothing typed, outside any guard of its window's (a batch
+// window's range, a chart's bounds): `launcher` ("OpenMemberSearch") opens
+// its picker on the search column the current user saved on form `formKey`.
+// The column is read under the launch's own guard: with the server away the
+// clerk reads the connection message and no picker opens. The code chosen,
+// or "" (no choice, or nothing could be read).
+QString PickOnSavedColumn(QString (*launcher)(const QString &SearchText, int Column), const QString &formKey);

@@ -39,15 +39,11 @@ DocumentBatchForm::DocumentBatchForm(DocumentBatchTraits traits, QWidget *parent
 {
     // The billing-type picker judges the type for this kind of document.
     AppState().BillingKind = m_traits.kind;
-    try {
-        QSqlQuery q = RunSql(QStringLiteral("Select * From PAR Where (PAR.COD = '000')"));
-        if (q.next()) {
-            m_defaultType = FieldText(q, m_traits.parametersPrefix + QStringLiteral("ID_TIP_COB")).trimmed();
-            m_defaultDocumentType = FieldText(q, m_traits.parametersPrefix + QStringLiteral("ID_TIP_DOC")).trimmed();
-            m_defaultAccount = FieldText(q, m_traits.parametersPrefix + QStringLiteral("ID_PLC")).trimmed();
-        }
-    } catch (const DbError &e) {
-        ShowError(e.message());
+    QSqlQuery q = RunSql(QStringLiteral("Select * From PAR Where (PAR.COD = '000')"));
+    if (q.next()) {
+        m_defaultType = FieldText(q, m_traits.parametersPrefix + QStringLiteral("ID_TIP_COB")).trimmed();
+        m_defaultDocumentType = FieldText(q, m_traits.parametersPrefix + QStringLiteral("ID_TIP_DOC")).trimmed();
+        m_defaultAccount = FieldText(q, m_traits.parametersPrefix + QStringLiteral("ID_PLC")).trimmed();
     }
 }
 

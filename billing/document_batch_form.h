@@ -105,6 +105,9 @@ public slots:
 protected:
     DocumentBatchTraits m_traits;
 
+    // Reads the parameters row's proposals for the batch. Throws DbError
+    // when it cannot: a batch window never opens on a server that is away
+    // (its opener's guard tells why, once).
     DocumentBatchForm(DocumentBatchTraits traits, QWidget *parent);
     // Builds the window; the subclass calls it at the end of its constructor,
     // once its hooks can be called.

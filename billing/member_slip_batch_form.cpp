@@ -157,7 +157,7 @@ void TFBOL_ASS_L::FieldLeft(QObject *watched)
 
 void TFBOL_ASS_L::SB_ASS_IClick()
 {
-    const QString chosen = OpenMemberSearch(QString(), SavedSearchColumn(QStringLiteral("FASS")));
+    const QString chosen = PickOnSavedColumn(&OpenMemberSearch, QStringLiteral("FASS"));
     if (!chosen.isEmpty())
         SetMaskedText(EditID_ASS_I, chosen);
     AppState().Tela = kMemberSlipBatchFormName;
@@ -165,7 +165,7 @@ void TFBOL_ASS_L::SB_ASS_IClick()
 
 void TFBOL_ASS_L::SB_ASS_FClick()
 {
-    const QString chosen = OpenMemberSearch(QString(), SavedSearchColumn(QStringLiteral("FASS")));
+    const QString chosen = PickOnSavedColumn(&OpenMemberSearch, QStringLiteral("FASS"));
     if (!chosen.isEmpty())
         SetMaskedText(EditID_ASS_F, chosen);
     AppState().Tela = kMemberSlipBatchFormName;

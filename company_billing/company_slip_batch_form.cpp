@@ -147,7 +147,7 @@ void TFBOL_EMP_L::FieldLeft(QObject *watched)
 
 void TFBOL_EMP_L::pickCompany(QLineEdit *edit)
 {
-    const QString chosen = OpenCompanySearch(QString(), SavedSearchColumn(QStringLiteral("FEMP")));
+    const QString chosen = PickOnSavedColumn(&OpenCompanySearch, QStringLiteral("FEMP"));
     SetMaskedText(edit, chosen);
     AppState().Tela = m_traits.formName;
 }

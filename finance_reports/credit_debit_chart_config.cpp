@@ -172,7 +172,7 @@ void TFGRA_C::EditCADGERExit(QLineEdit *edit)
     if (!text.isEmpty()) {
         SetMaskedText(edit, PadZeros(6, text));
     } else {
-        const QString picked = OpenGeneralRegisterSearch(QString(), SavedSearchColumn(QStringLiteral("FCADGER")));
+        const QString picked = PickOnSavedColumn(&OpenGeneralRegisterSearch, QStringLiteral("FCADGER"));
         AppState().Tela = m_texts.formName;
         SetMaskedText(edit, !picked.isEmpty() ? picked
                             : edit == EditCADGER_I ? kFirstCounterparty

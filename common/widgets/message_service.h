@@ -25,6 +25,20 @@ public:
 
     // The installed service; a null service (before start-up) answers No/Ok.
     static MessageService *current() { return slot(); }
+
+    // What a box that asks nothing passes before any service shows it; false
+    // drops it. The program's application object installs one that tells
+    // the server's absence once in a command of the clerk's
+    // (GuardedApplication); without one every box is shown.
+    using Filter = bool (*)(const ShownMessage &message);
+    static Filter filter() { return filterSlot(); }
+    static Filter installFilter(Filter f)
+    {
+        Filter old = filterSlot();
+        filterSlot() = f;
+        return old;
+    }
+
     // Installs `service` (not owned) and returns the one it replaces.
     static MessageService *install(MessageService *service)
     {
@@ -39,12 +53,20 @@ private:
         static MessageService *s = nullptr;
         return s;
     }
+    static Filter &filterSlot()
+    {
+        static Filter f = nullptr;
+        return f;
+    }
 };
 
 inline const QString kAtencao = QStringLiteral("ATENÇÃO");
 
 inline MessageAnswer ShowMessage(const ShownMessage &m)
 {
+    if (!m.question)
+        if (const MessageService::Filter filter = MessageService::filter(); filter && !filter(m))
+            return MessageAnswer::Ok;
     MessageService *s = MessageService::current();
     return s ? s->show(m) : (m.question ? MessageAnswer::No : MessageAnswer::Ok);
 }

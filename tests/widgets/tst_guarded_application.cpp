@@ -1,15 +1,19 @@
 // A failure that a handler lets escape (a click, a timer, a paint) does not
 // end the program: it is told once, in an error box shown after the event that
 // failed, naming what failed, and the program goes on. What a unit of work
-// committed stays; the unit the failure interrupted is undone.
+// committed stays; the unit the failure interrupted is undone. In one command
+// of the clerk's the server's absence is told once.
 #include "common/db.h"
 #include "common/errors.h"
 #include "common/unit_of_work.h"
+#include "common/widgets/error_message.h"
 #include "common/widgets/guarded_application.h"
+#include "common/widgets/message_service.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -59,7 +63,39 @@ protected:
     void paintEvent(QPaintEvent *) override { throw ConversionError(QStringLiteral("'' não é um valor válido")); }
 };
 
+// What a step of a command meets: a reading that fails with `failure`
+// (told by the shared guard), or a box of the command's own.
+struct Step {
+    DbFailure failure = DbFailure::Refused;
+    QString ownBox; // shown as it is, instead of a failure
+
+    void run() const
+    {
+        if (!ownBox.isEmpty()) {
+            ShowError(ownBox);
+            return;
+        }
+        RunShowingErrors([this] { throw DbError(failure, QStringLiteral("Lost connection to server during query")); });
+    }
+};
+
+Step Failing(DbFailure failure)
+{
+    return {failure, {}};
+}
+
+QString Told(DbFailure failure)
+{
+    return DbError(failure, QStringLiteral("Lost connection to server during query")).message();
+}
+
+// A run's own closing box, which says the server went away within it.
+const QString kRunStopped = QStringLiteral("Geração interrompida: 3 boletos gravados no Lote Nº 000001.\n\n")
+                            + Told(DbFailure::ConnectionLost);
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<Step>)
 
 class TestGuardedApplication : public QObject {
     Q_OBJECT
@@ -69,6 +105,10 @@ private slots:
     void failureIsToldOnceAfterItsEvent();
     void failingPaintIsToldOnce();
     void committedUnitStaysInterruptedOneIsUndone();
+    void serverAwayToldOncePerCommand_data();
+    void serverAwayToldOncePerCommand();
+    void eachPressTellsTheServerAwayAgain();
+    void windowOpenedByTheCommandToldItForTheCommand();
 };
 
 void TestGuardedApplication::initTestCase()
@@ -173,6 +213,106 @@ void TestGuardedApplication::committedUnitStaysInterruptedOneIsUndone()
     QTest::mouseClick(w.failing, Qt::LeftButton);
     EventLoopTurns();
     QCOMPARE(messages.shown().size(), 2);
+}
+
+void TestGuardedApplication::serverAwayToldOncePerCommand_data()
+{
+    QTest::addColumn<QList<Step>>("steps");
+    QTest::addColumn<QStringList>("shown");
+    const QString lost = Told(DbFailure::ConnectionLost);
+    QTest::newRow("the list, the row it shows and a code's name")
+        << QList<Step>{Failing(DbFailure::ConnectionLost), Failing(DbFailure::ConnectionLost),
+                       Failing(DbFailure::ConnectionLost)}
+        << QStringList{lost};
+    QTest::newRow("lost, then no answer at all")
+        << QList<Step>{Failing(DbFailure::ConnectionLost), Failing(DbFailure::CannotConnect)} << QStringList{lost};
+    QTest::newRow("a run's own box, then the list read again")
+        << QList<Step>{Step{DbFailure::Refused, kRunStopped}, Failing(DbFailure::ConnectionLost)}
+        << QStringList{kRunStopped};
+    QTest::newRow("a save undone, then the list read again")
+        << QList<Step>{Failing(DbFailure::NotSaved), Failing(DbFailure::ConnectionLost)}
+        << QStringList{Told(DbFailure::NotSaved)};
+    // What says more than the server's absence is never left out.
+    QTest::newRow("the list, then a save undone")
+        << QList<Step>{Failing(DbFailure::ConnectionLost), Failing(DbFailure::NotSaved)}
+        << QStringList{lost, Told(DbFailure::NotSaved)};
+    QTest::newRow("the list, then a refusal")
+        << QList<Step>{Failing(DbFailure::ConnectionLost), Failing(DbFailure::Refused)}
+        << QStringList{lost, Told(DbFailure::Refused)};
+}
+
+void TestGuardedApplication::serverAwayToldOncePerCommand()
+{
+    QFETCH(QList<Step>, steps);
+    QFETCH(QStringList, shown);
+    ScriptedMessages messages;
+    Window w;
+    const int caughtBefore = Guard()->FailuresCaught();
+    QObject::connect(w.working, &QPushButton::clicked, &w.window, [&steps] {
+        for (const Step &step : steps)
+            step.run();
+    });
+    QTest::mouseClick(w.working, Qt::LeftButton);
+    EventLoopTurns();
+    QCOMPARE(messages.texts(), shown);
+    QCOMPARE(Guard()->FailuresCaught(), caughtBefore);
+}
+
+void TestGuardedApplication::eachPressTellsTheServerAwayAgain()
+{
+    ScriptedMessages messages;
+    Window w;
+    QObject::connect(w.working, &QPushButton::clicked, &w.window, [] {
+        Failing(DbFailure::ConnectionLost).run();
+        Failing(DbFailure::ConnectionLost).run();
+    });
+    QTest::mouseClick(w.working, Qt::LeftButton);
+    QTest::mouseClick(w.working, Qt::LeftButton);
+    EventLoopTurns();
+    QCOMPARE(messages.texts(), QStringList(2, Told(DbFailure::ConnectionLost)));
+}
+
+// A command that opens a window (a batch's) and reads its list again once
+// the window is closed: a press in the window told the server away, and the
+// list's reading says nothing more. A press in the window is a command of its
+// own: it tells it again.
+void TestGuardedApplication::windowOpenedByTheCommandToldItForTheCommand()
+{
+    ScriptedMessages messages;
+    Window w;
+    QPushButton inner(QStringLiteral("&Gerar"));
+    QObject::connect(&inner, &QPushButton::clicked, &inner, [] { Step{DbFailure::Refused, kRunStopped}.run(); });
+    QObject::connect(w.working, &QPushButton::clicked, &w.window, [&] {
+        inner.show();
+        QEventLoop window;
+        QTimer::singleShot(0, &inner, [&] {
+            QTest::mouseClick(&inner, Qt::LeftButton);
+            QTest::mouseClick(&inner, Qt::LeftButton);
+            window.quit();
+        });
+        window.exec();
+        inner.hide();
+        Failing(DbFailure::ConnectionLost).run();
+    });
+    QTest::mouseClick(w.working, Qt::LeftButton);
+    EventLoopTurns();
+    QCOMPARE(messages.texts(), QStringList(2, kRunStopped));
+
+    // A task of the window's own that its loop runs is no part of the
+    // command that opened it.
+    messages.clear();
+    QObject::connect(w.failing, &QPushButton::clicked, &w.window, [&] {
+        Failing(DbFailure::ConnectionLost).run();
+        QEventLoop window;
+        QTimer::singleShot(0, &w.window, [&] {
+            Failing(DbFailure::ConnectionLost).run();
+            window.quit();
+        });
+        window.exec();
+    });
+    QTest::mouseClick(w.failing, Qt::LeftButton);
+    EventLoopTurns();
+    QCOMPARE(messages.texts(), QStringList(2, Told(DbFailure::ConnectionLost)));
 }
 
 QTEST_MAIN(TestGuardedApplication)
