@@ -606,14 +606,17 @@ void TestBillingRun::runWaitingOnAnotherRunsTemplateSeesItsSlip()
     running.hooks.memo = [&memo](const QString &line) { memo << line; };
     running.start();
     // Committed only once the run's reading waits for the lock, so whatever
-    // that reading answers before the lock has been answered.
-    QVERIFY(QTest::qWaitFor(
-        [] {
-            return TestDatabase::Scalar(QStringLiteral("Select Count(*) From information_schema.INNODB_TRX Where "
-                                                       "trx_state = 'LOCK WAIT' and trx_query Like 'Select COB_PRE.*%'"))
-                   == QLatin1String("1");
-        },
-        60000));
+    // that reading answers before the lock has been answered. The server
+    // waits for a row lock taken through the primary key while it plans the
+    // statement, before the transaction is listed as waiting: the session's
+    // statement is what shows it, held for a moment to be sure it waits.
+    const auto runWaits = [] {
+        return TestDatabase::Scalar(QStringLiteral("Select Count(*) From information_schema.PROCESSLIST Where "
+                                                   "DB = Database() and INFO Like 'Select COB_PRE.*%for update' "
+                                                   "and TIME_MS > 300"))
+               == QLatin1String("1");
+    };
+    QVERIFY(QTest::qWaitFor(runWaits, 60000));
     QVERIFY(other.db().commit());
     other.close();
     QVERIFY(running.wait(60000));
