@@ -51,7 +51,6 @@ SettlementPageDescription BillingDocumentKind::SettlementDescription(const QStri
     d.listNoun = QStringLiteral("Boleto(s)");
     if (!settlementListLogText.isEmpty())
         d.listLogRows = {{LogOperation::Insert, settlementListLogText}};
-    d.cancelRearmsFirstSearch = true;
     d.undoRefusedText = undoRefusedText;
     d.undoQuestion = undoQuestion;
     d.undoLogRows = {{LogOperation::Delete, undoLogText}};

@@ -35,7 +35,6 @@ SettlementPageDescription PostingSettlementPage(const PostingFormTexts &t)
     d.followsListedRow = true;
     d.refusedText = t.settlementRefused;
     d.firstSettlementKeepsList = true;
-    d.cancelRearmsFirstSearch = true;
     d.startKeepsSelectedSettlement = true;
     d.lockToldBeforeSave = true;
     d.raiseQuestion =

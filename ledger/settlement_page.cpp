@@ -615,8 +615,7 @@ void SettlementPage::B_CANCELAR_BXClick()
     PairExitsHeld hold(m_form);
     m_entryOpen = false;
     // Nothing was saved: the next search runs as the user asks.
-    if (m_d.cancelRearmsFirstSearch)
-        m_host->RearmFirstSearch();
+    m_host->RearmFirstSearch();
     m_form->AtivarButoes();
     Entry->SetAmountsEnabled(true);
     Entry->CB_LOTE->setEnabled(true);

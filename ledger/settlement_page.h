@@ -77,9 +77,6 @@ struct SettlementPageDescription {
     // Each row is shown in the entry while it is settled.
     bool listShowsEachRow = false;
 
-    // "&Cancelar Baixa" lets the next search run as asked.
-    bool cancelRearmsFirstSearch = false;
-
     // The undo.
     QString undoRefusedText;  // its placeholders expanded by the form
     QString undoQuestion;     // followed by "\"[ key ]\"?"
