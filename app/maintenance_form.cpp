@@ -1038,46 +1038,17 @@ void MaintenanceForm::PreviewListRows(const QString &reportFormName,
     // The report lists exactly the set of the current search, in its order:
     // a long list read forward by its keys, in groups, never held whole.
     FDados->QAUX.Close();
-    std::unique_ptr<RowSource> rows;
-    std::optional<QSqlQuery> query;
-    KeyedRowSource *summed = nullptr;
-    bool taken = false;
-    if (!m_listSql.isEmpty() && m_model->Statement() == m_listSql) {
-        // The report reads the list's rows as now stored, once, summing
-        // them as it reads them: the totals it prints, and those beside the
-        // list, are of the rows it prints (a pass still reading the sums
-        // after a save gives way to this reading). They are complete once
-        // the last row is read, before the report lays out its summary.
-        std::unique_ptr<KeyedRowSource> keyed = m_model->SummedSetRows();
-        if (keyed) {
-            summed = keyed.get();
-            keyed->OnEnd([this, summed, &taken] {
-                taken = m_model->TakeReading(*summed);
-                if (taken) {
-                    showTotalsPending(false);
-                    ListTotalsRead();
-                }
-            });
-            rows = std::move(keyed);
-        } else {
-            RereadListedRows(false);
-            rows = m_model->SetRows();
-        }
-    }
-    if (!rows) {
-        query = RunSql(m_listSql.isEmpty() ? ListQuery() : m_listSql);
-        rows = std::make_unique<QueryRowSource>(*query);
-    }
-    AppState().Tela = reportFormName;
-    // A row another station deleted since the search is not printed, nor
-    // counted: the print lists what it has values of.
-    StoredRows stored(*rows);
-    preview(stored);
-    AppState().Tela = m_d.formName;
-    // A report that stopped short of the last row summed part of the set:
-    // the list and its totals are read again as stored.
-    if (summed && !taken)
-        RereadListedRows(false);
+    m_model->PrintSet(
+        m_listSql, m_listSql.isEmpty() ? ListQuery() : m_listSql,
+        [this] {
+            showTotalsPending(false);
+            ListTotalsRead();
+        },
+        [&](RowSource &rows) {
+            AppState().Tela = reportFormName;
+            preview(rows);
+            AppState().Tela = m_d.formName;
+        });
 }
 
 void MaintenanceForm::B_FECHARClick()

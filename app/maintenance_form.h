@@ -432,6 +432,23 @@ public:
     // once it has read every row, as RereadRows takes its reading. False,
     // with nothing taken, when it has not.
     bool TakeReading(const KeyedRowSource &rows);
+    // The one way a list's set reaches a print or an export: every list's
+    // "Imprimir" hands its rows over through here. When the list holds the
+    // set of `searched` (the last search's statement), `print` gets that
+    // set's rows in the list's order as now stored, read once and summed as
+    // they are read (SummedSetRows; else read again first with RereadRows;
+    // a list whose rows cannot be read by key has its statement read again):
+    // a row another station deleted since the search is passed over (not
+    // laid out, counted or summed), and the count and sums the list then
+    // holds are those of the rows printed. `totalsRead` runs whenever they
+    // were taken, before the report lays out its summary: the form shows
+    // them beside the list and hands them to the print. A list whose rows
+    // are all gone since is not printed: the clerk is told there is nothing
+    // to print, as for an empty list, and the list shows its rows gone.
+    // A list not of `searched` (none searched yet, or filled otherwise)
+    // prints `otherwise` read as now stored. Throws DbError.
+    void PrintSet(const QString &searched, const QString &otherwise, const std::function<void()> &totalsRead,
+                  const std::function<void(RowSource &rows)> &print);
     // Whether a pass started by RereadRows is still reading the set's sums.
     bool SumsPending() const { return bool(m_sumsPass); }
     // Runs once a pass of RereadRows has ended: true when the sums and the
@@ -900,9 +917,10 @@ protected:
     // The list report of the description with the parameters row's footer
     // and the report logo (before ConfigureReport).
     ListReport DescribedListReport() const;
-    // Hands the last search's set to `preview` (read forward by key, in
-    // groups, for a long list, its totals read again first; the rows held
-    // for a short one), with `reportFormName` in `Tela` meanwhile.
+    // Hands the last search's set to `preview` through the list's PrintSet
+    // (its rows still stored, read forward by key in groups, the totals
+    // beside the list read with them: ListTotalsRead runs before the report
+    // lays out its summary), with `reportFormName` in `Tela` meanwhile.
     void PreviewListRows(const QString &reportFormName, const std::function<void(RowSource &rows)> &preview);
     // What picker mode hands back; `byDoubleClick` false for Enter in the search box.
     virtual QString PickedKey(bool byDoubleClick) const;

@@ -8,6 +8,7 @@
 #include "common/clock.h"
 #include "common/db.h"
 #include "common/errors.h"
+#include "common/report/report_preview.h"
 #include "common/sql.h"
 #include "common/unit_of_work.h"
 #include "common/widgets/edit_mask.h"
@@ -588,6 +589,62 @@ bool MaintenanceListModel::TakeReading(const KeyedRowSource &rows)
     m_aggregatedRows = sums->rows;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     return true;
+}
+
+void MaintenanceListModel::PrintSet(const QString &searched, const QString &otherwise,
+                                    const std::function<void()> &totalsRead,
+                                    const std::function<void(RowSource &rows)> &print)
+{
+    std::optional<QSqlQuery> query;
+    std::unique_ptr<RowSource> rows;
+    KeyedRowSource *summed = nullptr;
+    bool taken = false;
+    const auto reread = [&] {
+        // A list that cannot be read again keeps its rows and their totals.
+        const bool read = RereadRows(false);
+        if (read && totalsRead)
+            totalsRead();
+        return read;
+    };
+    const bool ofTheSet = !searched.isEmpty() && m_statement == searched;
+    if (ofTheSet) {
+        // Read once, as now stored, and summed as read: the totals printed,
+        // and those beside the list, are of the rows printed (a pass still
+        // reading the sums after a save gives way to this reading). They are
+        // whole once the last row is read, before the report lays out its
+        // summary.
+        std::unique_ptr<KeyedRowSource> keyed = SummedSetRows();
+        if (keyed) {
+            summed = keyed.get();
+            keyed->OnEnd([this, summed, &taken, &totalsRead] {
+                taken = TakeReading(*summed);
+                if (taken && totalsRead)
+                    totalsRead();
+            });
+            rows = std::move(keyed);
+        } else if (reread()) {
+            rows = SetRows();
+        }
+        // Otherwise the rows cannot be read by key (the statement unites
+        // rows, or they have no key of their own): the rows the list holds
+        // could not tell one deleted since, and the statement is read again
+        // instead, as the search it is.
+    }
+    if (!rows) {
+        query = RunSql(otherwise);
+        rows = std::make_unique<QueryRowSource>(*query);
+    }
+    // A row another station deleted since the search is neither printed nor
+    // counted: the print lists what it has values of.
+    StoredRows stored(*rows);
+    if (ofTheSet && HasRows() && !stored.Any())
+        ShowWarning(kNothingToPrintMessage);
+    else
+        print(stored);
+    // A report that stopped short of the last row summed part of the set:
+    // the list and its totals are read again as stored.
+    if (summed && !taken)
+        reread();
 }
 
 QList<int> MaintenanceListModel::shownPages() const

@@ -41,12 +41,28 @@ bool QueryRowSource::hasField(const QString &field) const
     return indexOf(field) >= 0;
 }
 
-bool StoredRows::next()
+bool StoredRows::advance()
 {
     while (m_source.next())
         if (!m_source.Gone())
             return true;
     return false;
+}
+
+bool StoredRows::next()
+{
+    if (m_ahead) {
+        m_ahead = false;
+        return true;
+    }
+    return advance();
+}
+
+bool StoredRows::Any()
+{
+    if (!m_ahead)
+        m_ahead = advance();
+    return m_ahead;
 }
 
 TableRowSource::TableRowSource(const QStringList &fields, const QList<QVariantList> &rows) : m_rows(rows)

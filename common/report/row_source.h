@@ -31,9 +31,15 @@ public:
     bool next() override;
     QVariant value(const QString &field) const override { return m_source.value(field); }
     bool hasField(const QString &field) const override { return m_source.hasField(field); }
+    // Whether a stored row is left: reads on to it, and the next next()
+    // stays on it. A print asks before it lays anything out, so that a set
+    // whose rows are all gone is told as nothing to print.
+    bool Any();
 
 private:
+    bool advance();
     RowSource &m_source;
+    bool m_ahead = false; // Any() moved onto a row next() has not handed out
 };
 
 // An executed query, read from its current position on. Column names are

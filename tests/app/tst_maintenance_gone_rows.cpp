@@ -5,15 +5,18 @@
 // station and starts nothing. On a short list, read whole, the row is still
 // shown: the command reads the record by its key, and a write that finds no
 // row says the same, undoes its log row and leaves the list showing the row
-// gone.
+// gone. The list printed is of the rows still stored, counted as printed,
+// however the list was read; a list whose rows are all gone is not printed.
 #include "app/maintenance_form.h"
 #include "common/amount.h"
 #include "common/app_state.h"
 #include "common/db.h"
+#include "common/report/report_preview.h"
 #include "common/sql.h"
 #include "common/widgets/grid_fit.h"
 #include "support/gui_helpers.h"
 #include "support/other_station.h"
+#include "support/report_items.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
@@ -59,7 +62,19 @@ public:
         d.filteredOpening = QStringLiteral("Select * From GON Where (");
         d.fields = {MakeField("EditNOM", "NOM", QStringLiteral("Nome"), FieldKind::Text, 0, 0).Limit(30)};
         d.deleteQuestion = QStringLiteral("Deseja realmente excluir {TIP} {DES_S} ");
+        d.reportColumns = {{QStringLiteral("ID_GON"), QStringLiteral("Código"), 20},
+                           {QStringLiteral("NOM"), QStringLiteral("Nome"), 60}};
         return d;
+    }
+    // The list as two halves united, as some registers list theirs: a
+    // statement the server cannot read by key.
+    bool united = false;
+    QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override
+    {
+        if (!united)
+            return MaintenanceForm::ListStatement(item, typedText, anywhere);
+        return QStringLiteral("Select * From GON Where ID_GON <= '000002' Union All Select * From GON Where "
+                              "ID_GON > '000002'\nOrder By ID_GON");
     }
     QColor ListRowColour(int row) const override
     {
@@ -81,6 +96,8 @@ private slots:
     void rowOfAShortListDeletedMeanwhile_data();
     void rowOfAShortListDeletedMeanwhile();
     void alterationChangingNothingIsSaved();
+    void printOfAListRowsWereDeletedFrom_data();
+    void printOfAListRowsWereDeletedFrom();
 
 private:
     // The register cut down to rows 000001..000003, listed whole, row
@@ -297,6 +314,63 @@ void TestMaintenanceGoneRows::alterationChangingNothingIsSaved()
                                                "SEG_HIS")),
              QStringList{"001|000002|1|Alterado registro"});
     QCOMPARE(form->Cell(1, 2), QStringLiteral("NOME 000002"));
+}
+
+void TestMaintenanceGoneRows::printOfAListRowsWereDeletedFrom_data()
+{
+    QTest::addColumn<bool>("united");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<QStringList>("deleted");
+    QTest::newRow("short list, one deleted") << false << 3 << QStringList{"000002"};
+    QTest::newRow("long list, three deleted") << false << kRows << QStringList{"000002", "000700", "001200"};
+    // Once printed whole, as the list had read them.
+    QTest::newRow("list read by no key, one deleted") << true << 3 << QStringList{"000002"};
+    QTest::newRow("short list, every row deleted") << false << 3 << QStringList{"000001", "000002", "000003"};
+    QTest::newRow("list read by no key, every row deleted") << true << 3 << QStringList{"000001", "000002", "000003"};
+}
+
+void TestMaintenanceGoneRows::printOfAListRowsWereDeletedFrom()
+{
+    QFETCH(bool, united);
+    QFETCH(int, listed);
+    QFETCH(QStringList, deleted);
+    TestDatabase::Exec(QStringLiteral("Delete From GON Where ID_GON > ")
+                       + SqlQuote(QStringLiteral("%1").arg(listed, 6, 10, QLatin1Char('0'))));
+    AppState().CurrentUserId = QStringLiteral("001");
+    AppState().CurrentUserIdCopy = QStringLiteral("001");
+    ScriptedMessages messages;
+    auto form = std::make_unique<TFGON_P>();
+    form->united = united;
+    form->show();
+    form->B_PESQClick();
+    form->B_PESQClick();
+    QCOMPARE(form->ListModel()->DataRows(), listed);
+    for (const QString &key : deleted)
+        DeleteElsewhere(key);
+    const QStringList stored = TestDatabase::Rows(QStringLiteral("Select ID_GON From GON Order By ID_GON"));
+
+    int previews = 0;
+    ReportDocument printed;
+    const ReportPreview::Interceptor previous = ReportPreview::SetInterceptor([&](const ReportDocument &doc) {
+        printed = doc;
+        ++previews;
+    });
+    Click(form.get(), QStringLiteral("B_IMPRIMIR"));
+    ReportPreview::SetInterceptor(previous);
+    if (stored.isEmpty()) {
+        QCOMPARE(messages.texts(), QStringList{kNothingToPrintMessage});
+        QCOMPARE(previews, 0);
+        return;
+    }
+    QCOMPARE(messages.texts(), QStringList{});
+    QCOMPARE(previews, 1);
+    QStringList keys;
+    for (const PageText &t : printed.texts())
+        if (t.text.size() == 6 && t.text.toInt() > 0)
+            keys << t.text;
+    QCOMPARE(keys, stored);
+    QCOMPARE(LineOfText(printed, QString::fromUtf8(ListReport::CountCaption)),
+             (QStringList{QString::fromUtf8(ListReport::CountCaption), QString::number(stored.size())}));
 }
 
 QTEST_MAIN(TestMaintenanceGoneRows)

@@ -654,6 +654,24 @@ void tst_ListReport::goneRowsAreNeitherPrintedNorCounted()
     QCOMPARE(besides(doc, QStringLiteral("00003")), QStringLiteral("CONTAGEM"));
     QCOMPARE(besides(doc, kCount), QStringLiteral("2"));
     QCOMPARE(doc.find(QStringLiteral("13,15")).size(), 1);
+
+    // Asked first whether a row is left, as a print asks before it lays out:
+    // the first row still stored is then the first handed out; a set whose
+    // rows are all gone has none.
+    KeyedRowSource again(statement, tiebreak, keys);
+    StoredRows ahead(again);
+    QVERIFY(ahead.Any());
+    QVERIFY(ahead.Any());
+    QVERIFY(ahead.next());
+    QCOMPARE(ahead.value(QStringLiteral("NOM")).toString(), QStringLiteral("ARAXA"));
+    QVERIFY(ahead.next());
+    QCOMPARE(ahead.value(QStringLiteral("NOM")).toString(), QStringLiteral("CONTAGEM"));
+    QVERIFY(!ahead.next());
+    QVERIFY(!ahead.Any());
+    KeyedRowSource deleted(statement, tiebreak, {QStringLiteral("00002"), QStringLiteral("00004")});
+    StoredRows none(deleted);
+    QVERIFY(!none.Any());
+    QVERIFY(!none.next());
     TestDatabase::Exec(QStringLiteral("Drop Table T_CID"));
 }
 

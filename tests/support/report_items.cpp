@@ -166,3 +166,15 @@ PrintedHeading FindHeading(const ReportDocument &doc, const QString &heading)
     }
     return found;
 }
+
+QStringList LineOfText(const ReportDocument &doc, const QString &text)
+{
+    const QList<PageText> found = doc.find(text);
+    if (found.isEmpty())
+        return {};
+    QStringList line;
+    for (const PageText &t : doc.textsOnPage(found.first().page))
+        if (qAbs(t.rect.top() - found.first().rect.top()) < 0.01)
+            line << t.text;
+    return line;
+}

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 QList<const BarcodeItem *> BarCodesOnPage(const ReportDocument &doc, int pageIndex);
 // The digits of `code` from its start pattern, digit pairs (the first in the
@@ -29,6 +30,12 @@ QString TextOutOfPlace(const ReportDocument &doc);
 // figure broken over two lines of its box ("-99.999.999,9" over "9"),
 // described; empty when every figure is whole.
 QString FigureNotWhole(const ReportDocument &doc);
+
+// The texts of the line `text` is first drawn on (those of its page whose
+// boxes begin at its top), in the order laid out; empty when it is not
+// drawn. A summary's captions and figures read together:
+// {"Quantidade de Registros Listados:", "810"}.
+QStringList LineOfText(const ReportDocument &doc, const QString &text);
 
 // A heading (a print's title or subtitle) as the first page shows it.
 struct PrintedHeading {
