@@ -520,16 +520,7 @@ void TFLAN::LimparLista()
 
 void TFLAN::ListTotalsRead()
 {
-    m_totals = {};
-    const MaintenanceListModel *model = ListModel();
-    if (model->HasAggregates()) {
-        m_totals = PostingTotals::FromAggregates(model->Aggregates());
-    } else {
-        for (int r = 1; r <= model->DataRows(); ++r)
-            m_totals.add(model->Value(QStringLiteral("TIP"), r).toString(),
-                         PostingAmount(model->Value(QStringLiteral("SLD"), r)),
-                         PostingAmount(model->Value(QStringLiteral("VLR_BX"), r)));
-    }
+    m_totals = PostingListTotals(*ListModel());
     ShowTotals();
     DrawChart();
 }

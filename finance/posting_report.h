@@ -1,8 +1,8 @@
 #pragma once
 // The printed layouts of the credit and debit postings. MOD_01 is the list
 // with its column of settled amounts and, under the count, the six totals
-// the caller hands in (they are the totals of the list on the screen, not
-// sums of the printed columns).
+// the caller hands in once the rows are read (RowsRead): the list's totals
+// as read with the rows printed, those the screen then shows beside it.
 #include "common/report/list_report.h"
 #include "finance/engine/posting_receipt.h"
 

@@ -18,8 +18,7 @@
 #include "finance/posting_form.h"
 #include "finance/posting_report.h"
 #include "finance/posting_totals_panel.h"
-#include "app/report_config_form.h"
-#include "common/report/page_frame.h"
+#include "common/report/report_preview.h"
 #include "registers/search_list_report.h"
 #include "common/widgets/grid_fit.h"
 
@@ -653,15 +652,12 @@ void TFLAN_P::MontarLista(const QString &statement)
         const QScopedValueRollback hold(m_holdSelection, true);
         m_model->FillFromStatement(statement, QStringLiteral("LAN.ID_LAN"), QString(), PostingTotals::Aggregates());
     }
-    m_totals = {};
-    if (m_model->HasAggregates()) {
-        m_totals = PostingTotals::FromAggregates(m_model->Aggregates());
-    } else {
-        for (int r = 1; r <= m_model->DataRows(); ++r)
-            m_totals.add(m_model->Value(QStringLiteral("TIP"), r).toString(),
-                         PostingAmount(m_model->Value(QStringLiteral("SLD"), r)),
-                         PostingAmount(m_model->Value(QStringLiteral("VLR_BX"), r)));
-    }
+    totalsRead();
+}
+
+void TFLAN_P::totalsRead()
+{
+    m_totals = PostingListTotals(*m_model);
     P_SALDOS->Show(m_totals);
     drawChart();
 }
@@ -854,13 +850,11 @@ void TFLAN_P::B_IMPRIMIRClick()
             return;
         }
         if (CurrentKey().isEmpty()) {
-            ShowWarning(QStringLiteral("Não é Possivel Imprimir!"));
+            ShowWarning(kNothingToPrintMessage);
             return;
         }
         WriteAccessLog(user, kLogForm, EditCOD->text(), LogOperation::Print, QStringLiteral("FLAN - Imprimindo Dados"));
-        // The printed list is the listed set, row for row, read forward by key.
-        std::unique_ptr<RowSource> rows = m_model->Statement() == m_statement ? m_model->SetRows() : nullptr;
-        SearchListReport list(rows ? QString() : m_statement, QStringLiteral("Relatório de Lançamentos Financeiros"),
+        SearchListReport list(QString(), QStringLiteral("Relatório de Lançamentos Financeiros"),
                               QStringLiteral("Listagem de Lançamentos Financeiros"), TFLAN_I::Columns());
         TFLAN_I report;
         report.Caption = list.Report.Caption;
@@ -868,12 +862,14 @@ void TFLAN_P::B_IMPRIMIRClick()
         report.RODAPE = list.Report.RODAPE;
         report.EditLOGO = list.Report.EditLOGO;
         report.EditLOGOStretch = list.Report.EditLOGOStretch;
-        PostingTotalsPanel::CopyTo(m_totals, report);
-        AppState().Tela = QString::fromLatin1(TFLAN_I::Name);
-        if (!rows)
-            rows = std::make_unique<QueryRowSource>(AuxRowsFromStart());
-        report.PreviewMOD_01(*rows, this);
-        AppState().Tela = QString::fromLatin1(Name);
+        // The listed set as now stored, as every list prints it: the totals
+        // are read with the rows printed (the panel's too), once they are read.
+        report.RowsRead = [this, &report] { PostingTotalsPanel::CopyTo(m_totals, report); };
+        m_model->PrintSet(m_statement, m_statement, [this] { totalsRead(); }, [&](RowSource &rows) {
+            AppState().Tela = QString::fromLatin1(TFLAN_I::Name);
+            report.PreviewMOD_01(rows, this);
+            AppState().Tela = QString::fromLatin1(Name);
+        });
     });
 }
 

@@ -167,6 +167,9 @@ private:
     const Range *rangeOf(const QLineEdit *edit) const;
     void selectRow(int row);
     void clearDetails();
+    // The list's totals were read (by the search, or with the rows a print
+    // read): the panel and the chart show them.
+    void totalsRead();
     void drawChart();
     bool guarded(const std::function<void()> &work);
 

@@ -20,6 +20,17 @@ QList<GridColumn> PostingListGridColumns()
     };
 }
 
+PostingTotals PostingListTotals(const MaintenanceListModel &model)
+{
+    if (model.HasAggregates())
+        return PostingTotals::FromAggregates(model.Aggregates());
+    PostingTotals totals;
+    for (int r = 1; r <= model.DataRows(); ++r)
+        totals.add(model.Value(QStringLiteral("TIP"), r).toString(), PostingAmount(model.Value(QStringLiteral("SLD"), r)),
+                   PostingAmount(model.Value(QStringLiteral("VLR_BX"), r)));
+    return totals;
+}
+
 PostingTotalsPanel::PostingTotalsPanel(QWidget *parent)
     : QWidget(parent)
 {

@@ -13,6 +13,9 @@ class TFLAN_I;
 
 // The eight columns of a list of postings.
 QList<GridColumn> PostingListGridColumns();
+// The six totals of a list of postings as it last read them: the server's
+// sums of its set or, where the server could not sum it, the sums of its rows.
+PostingTotals PostingListTotals(const MaintenanceListModel &model);
 
 class PostingTotalsPanel : public QWidget {
     Q_OBJECT

@@ -46,14 +46,27 @@ struct Posting {
     QString billingType = QStringLiteral("001");
 };
 
+// The values of `p`'s row of LAN, in parentheses.
+inline QString RowValues(const Posting &p)
+{
+    return QStringLiteral("('%1', '%2', '001', '%3', '00001', '001', '%4', '2024-03-01', '%5', "
+                          "'%6', 'Sim', '%7', '%8', '0', '0', '0', '%9', '%10', '', '', '%11', '', '', '')")
+        .arg(p.key, p.type, p.counterparty, SqlEscape(p.doc), p.due.toString(Qt::ISODate), SqlEscape(p.history),
+             p.amount, p.fine, p.balance, p.settled, p.billingType);
+}
+
 inline void Write(const Posting &p)
 {
-    TestDatabase::Exec(
-        QStringLiteral("Insert Into LAN Values ('%1', '%2', '001', '%3', '00001', '001', '%4', '2024-03-01', '%5', "
-                       "'%6', 'Sim', '%7', '%8', '0', '0', '0', '%9', '%10', '', '', '%11', '', '', '')")
-            .arg(p.key, p.type, p.counterparty, SqlEscape(p.doc), p.due.toString(Qt::ISODate), SqlEscape(p.history),
-                 p.amount, p.fine,
-                 p.balance, p.settled, p.billingType));
+    TestDatabase::Exec(QStringLiteral("Insert Into LAN Values ") + RowValues(p));
+}
+
+// Many postings in one statement.
+inline void WriteAll(const QList<Posting> &postings)
+{
+    QStringList rows;
+    for (const Posting &p : postings)
+        rows << RowValues(p);
+    TestDatabase::Exec(QStringLiteral("Insert Into LAN Values ") + rows.join(QStringLiteral(", ")));
 }
 
 inline std::unique_ptr<TFLAN> OpenPostings(const PostingFormTexts &texts)

@@ -1,8 +1,9 @@
 // The posting search offscreen on a real database: the opening state, the
 // nine range checks, what the ranges and "Registros Baixados" list, the six
 // totals and the chart, the details of a settlement, the pickers of empty
-// range edits, the print with its rights and log rows, and the order column
-// kept for the next opening.
+// range edits, the print with its rights and log rows, the print of a list
+// another station deleted postings of (beside the debit form's of the same
+// list), and the order column kept for the next opening.
 #include "posting_fixture.h"
 
 #include "app/form_registry.h"
@@ -11,6 +12,8 @@
 #include "common/widgets/float_edit.h"
 #include "finance/posting_search_form.h"
 #include "finance/posting_totals_panel.h"
+#include "support/other_station.h"
+#include "support/report_items.h"
 #include "support/scripted_messages.h"
 
 #include <QChart>
@@ -100,6 +103,8 @@ private slots:
     void navigation();
     void databaseErrorLeavesEverythingEmpty();
     void print();
+    void printLeavesOutPostingsDeletedSinceTheSearch_data();
+    void printLeavesOutPostingsDeletedSinceTheSearch();
     void orderColumnKeptForTheNextOpening();
 
 private:
@@ -541,6 +546,118 @@ void TestPostingSearchForm::print()
     for (const char *total : {"A Pagar:", "30,00", "A Receber:", "100,00", "Em Aberto:", "70,00", "Pagamentos:",
                               "20,00", "Recebimentos:", "50,00", "Liquidados:"})
         QVERIFY2(all.contains(QString::fromUtf8(total)), total);
+}
+
+void TestPostingSearchForm::printLeavesOutPostingsDeletedSinceTheSearch_data()
+{
+    QTest::addColumn<bool>("searchScreen"); // else the debit form, whose print was right
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<QList<int>>("deleted"); // places in the list, 1-based
+    // A list longer than a page is read by key; a short one is held whole.
+    for (const bool searchScreen : {true, false}) {
+        const QString form = searchScreen ? QStringLiteral("search screen") : QStringLiteral("debit form");
+        QTest::newRow(qPrintable(form + QStringLiteral(", 813 listed, three deleted")))
+            << searchScreen << 813 << QList<int>{2, 500, 813};
+        QTest::newRow(qPrintable(form + QStringLiteral(", three listed, one deleted")))
+            << searchScreen << 3 << QList<int>{2};
+        QTest::newRow(qPrintable(form + QStringLiteral(", one listed, deleted"))) << searchScreen << 1 << QList<int>{1};
+    }
+}
+
+// Postings listed, a second station deletes some, "Imprimir" without
+// searching again: the deleted ones were printed as bare keys (or whole, on
+// a short list) and counted, and the totals were those of the panel. Now
+// the print is of the postings still stored, counted and summed as printed,
+// as the debit form prints the same list; a list whose postings are all
+// gone prints nothing and says so.
+void TestPostingSearchForm::printLeavesOutPostingsDeletedSinceTheSearch()
+{
+    QFETCH(bool, searchScreen);
+    QFETCH(int, listed);
+    QFETCH(QList<int>, deleted);
+    QList<Posting> postings;
+    for (int i = 1; i <= listed; ++i) {
+        Posting p{QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("D")};
+        const Amount balance = Amount::fromCents(1000 + (i * 7919) % 9000);
+        const Amount settled = Amount::fromCents(i % 4 ? 0 : 500 + i);
+        p.balance = balance.toSql();
+        p.settled = settled.toSql();
+        p.amount = (balance + settled).toSql();
+        postings << p;
+    }
+    WriteAll(postings);
+
+    std::unique_ptr<TFLAN_P> screen;
+    std::unique_ptr<TFLAN> debitForm;
+    const auto shownTotals = [&] {
+        return searchScreen ? TotalsShown(screen.get())
+                            : QStringList{debitForm->LabelPAG->text(), debitForm->LabelPAG_L->text()};
+    };
+    if (searchScreen) {
+        screen = OpenOnMarch();
+        screen->B_PESQClick();
+        QCOMPARE(screen->ListModel()->DataRows(), listed);
+    } else {
+        debitForm = OpenListingAll(PostingFormTexts::Debit());
+        QCOMPARE(debitForm->ListModel()->DataRows(), listed);
+    }
+    const QStringList before = shownTotals();
+    {
+        OtherStation other;
+        QStringList keys;
+        for (int place : deleted)
+            keys << SqlQuote(postings.at(place - 1).key);
+        RunSql(QStringLiteral("Delete From LAN Where ID_LAN In (") + keys.join(QStringLiteral(", "))
+                   + QStringLiteral(")"),
+               other.db());
+    }
+    const QStringList stored = TestDatabase::Rows(QStringLiteral("Select ID_LAN From LAN Order By ID_LAN"));
+    QCOMPARE(stored.size(), listed - deleted.size());
+
+    ReportDocument printed;
+    int previews = 0;
+    const ReportPreview::Interceptor previous = ReportPreview::SetInterceptor([&](const ReportDocument &doc) {
+        printed = doc;
+        ++previews;
+    });
+    m_msgs->clear();
+    if (searchScreen)
+        screen->B_IMPRIMIRClick();
+    else
+        debitForm->B_IMPRIMIRClick();
+    ReportPreview::SetInterceptor(previous);
+
+    if (stored.isEmpty()) {
+        // Nothing left to print: said so, as for an empty list, and the
+        // totals beside the list are those of nothing.
+        QCOMPARE(m_msgs->texts(), QStringList{kNothingToPrintMessage});
+        QCOMPARE(previews, 0);
+        QVERIFY(shownTotals() != before);
+        for (const QString &total : shownTotals())
+            QCOMPARE(total, QStringLiteral("0,00"));
+        return;
+    }
+    QCOMPARE(m_msgs->texts(), QStringList{});
+    QCOMPARE(previews, 1);
+    // The postings still stored, each once, in the list's order.
+    QStringList keys;
+    for (const PageText &t : printed.texts())
+        if (t.text.size() == 6 && t.text.toInt() > 0 && t.rect.left() < 30)
+            keys << t.text;
+    QCOMPARE(keys, stored);
+    // Counted and summed as printed: what the postings still stored add up to.
+    const QStringList sums = TestDatabase::Rows(QStringLiteral("Select Sum(SLD), Sum(VLR_BX) From LAN"));
+    const Amount toPay = Amount::fromText(sums.first().section(QLatin1Char('|'), 0, 0));
+    const Amount payments = Amount::fromText(sums.first().section(QLatin1Char('|'), 1, 1));
+    QCOMPARE(LineOfText(printed, QString::fromUtf8(ListReport::CountCaption)),
+             (QStringList{QString::fromUtf8(ListReport::CountCaption), QString::number(stored.size())}));
+    QCOMPARE(LineOfText(printed, QStringLiteral("A Pagar:")).mid(0, 2),
+             (QStringList{QStringLiteral("A Pagar:"), toPay.toGroupedText()}));
+    QCOMPARE(LineOfText(printed, QStringLiteral("Pagamentos:")).mid(0, 2),
+             (QStringList{QStringLiteral("Pagamentos:"), payments.toGroupedText()}));
+    // The totals beside the list say the same.
+    QCOMPARE(shownTotals().first(), toPay.toText());
+    QVERIFY(shownTotals() != before);
 }
 
 void TestPostingSearchForm::orderColumnKeptForTheNextOpening()
