@@ -5,6 +5,7 @@
 
 #include "app/access_control.h"
 #include "common/app_state.h"
+#include "common/unit_of_work.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/lookup_pair.h"
 #include "common/widgets/message_service.h"
@@ -225,9 +226,13 @@ void TFLAN::ReciboemAberto1Click()
         if (posting.isEmpty())
             return;
         TFLAN_I report(true);
+        report.Receipt = ReadPostingReceipt(posting);
+        // A posting another station deleted since it was listed has no
+        // receipt: its blank voucher is not printed, nor logged as made.
+        if (!report.Receipt.found)
+            throw RowGone{};
         if (!m_texts.receiptLogsPosting)
             WriteAccessLog(user, m_texts.logKey, shown, LogOperation::Print, m_texts.receiptLog);
-        report.Receipt = ReadPostingReceipt(posting);
         const ListReport described = DescribedListReport();
         report.EditLOGO3 = described.EditLOGO;
         report.EditLOGO3Stretch = described.EditLOGOStretch;

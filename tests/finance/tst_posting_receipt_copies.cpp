@@ -1,10 +1,12 @@
 // The receipt of a posting from the list's pop-up menu, read back as laid
 // out: both copies state one sum (the open balance while one remains, the
 // posting's amount once nothing is open), and the receipt is of the row the
-// clerk right-clicked, dated by that posting's own due date.
+// clerk right-clicked, dated by that posting's own due date. A posting
+// another station deleted since it was listed has no receipt.
 #include "posting_fixture.h"
 
 #include "common/clock.h"
+#include "support/other_station.h"
 #include "support/scripted_messages.h"
 
 #include <QRegularExpression>
@@ -21,6 +23,8 @@ private slots:
     void cleanup();
     void bothCopiesStateOneSum_data();
     void bothCopiesStateOneSum();
+    void noReceiptOfAPostingDeletedSinceItWasListed_data();
+    void noReceiptOfAPostingDeletedSinceItWasListed();
 };
 
 void TestPostingReceiptCopies::initTestCase()
@@ -96,6 +100,42 @@ void TestPostingReceiptCopies::bothCopiesStateOneSum()
     QCOMPARE(previewed.filter(QRegularExpression(QStringLiteral("^-?\\d+,\\d\\d \\( "))), QStringList(2, stated));
     QCOMPARE(previewed.filter(QStringLiteral(" de Março de 2024")),
              QStringList(2, QStringLiteral("BELO HORIZONTE, 20 de Março de 2024")));
+}
+
+void TestPostingReceiptCopies::noReceiptOfAPostingDeletedSinceItWasListed_data()
+{
+    QTest::addColumn<QString>("type");
+    // The credit form logs the request, the debit form a receipt made.
+    QTest::addColumn<QStringList>("logged");
+    QTest::newRow("credit") << "C" << QStringList{QStringLiteral("FLAN_C|000005|3|FLAN_C - Imprimir Dados")};
+    QTest::newRow("debit") << "D" << QStringList{};
+}
+
+// Once printed as a blank voucher (no name, no sum), and logged as made.
+void TestPostingReceiptCopies::noReceiptOfAPostingDeletedSinceItWasListed()
+{
+    QFETCH(QString, type);
+    QFETCH(QStringList, logged);
+    for (const char *key : {"000001", "000005"}) {
+        Posting p;
+        p.key = QString::fromLatin1(key);
+        p.type = type;
+        Write(p);
+    }
+    ScriptedMessages msgs;
+    auto form = OpenListingAll(type == u"D" ? PostingFormTexts::Debit() : PostingFormTexts::Credit());
+    QVERIFY(RightClickKey(form.get(), QStringLiteral("000005")));
+    {
+        OtherStation other;
+        RunSql(QStringLiteral("Delete From LAN Where ID_LAN = '000005'"), other.db());
+    }
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
+    int previews = 0;
+    ReportPreview::SetInterceptor([&](const ReportDocument &) { ++previews; });
+    form->ReciboemAberto1Click();
+    QCOMPARE(previews, 0);
+    QCOMPARE(msgs.texts(), QStringList{kDeletedByAnotherStation});
+    QCOMPARE(LogRows(), logged);
 }
 
 QTEST_MAIN(TestPostingReceiptCopies)
