@@ -260,22 +260,36 @@ int main(int argc, char *argv[])
             std::printf("  peak memory of the process after it:   %8.1f MB\n", PeakMemoryMb());
 
             // A save's re-read: a posting of the list changed as a
-            // settlement changes it, then what the form does after the
-            // settlement's commit.
+            // settlement changes it (its first step having kept the list as
+            // searched), then, timed, what the settlement page has the form
+            // do once the settlement has committed: the list kept as
+            // searched, its rows shown and its totals read again, not a new
+            // search.
             MaintenanceListModel *model = form.ListModel();
             const QString changed = model->SetKeys().value(found / 2);
-            const auto save = [&] {
+            SettlementHost &host = form;
+            const auto settle = [&] {
                 RunSql(QStringLiteral("Update LAN Set VLR_BX = VLR_BX + 1, SLD = SLD - 1 Where ID_LAN = ")
                        + SqlQuote(changed));
-                static_cast<SettlementHost &>(form).ArmFirstSearch();
-                form.B_PESQ->click();
+                host.ArmFirstSearch();
+            };
+            const auto relist = [&] {
+                QElapsedTimer s;
+                s.start();
+                host.RelistAfterSettlement();
+                return s.nsecsElapsed() / 1e6;
+            };
+            const auto save = [&] {
+                settle();
+                relist();
             };
             QList<double> back;
             QList<double> totals;
             for (int i = 0; i < runs; ++i) {
+                settle();
                 QElapsedTimer s;
                 s.start();
-                save();
+                host.RelistAfterSettlement();
                 back << s.nsecsElapsed() / 1e6;
                 // Asleep until the pass's end is told: the bench takes no
                 // processor from the pass.
@@ -292,10 +306,8 @@ int main(int argc, char *argv[])
             model->SetSumsOffPathFrom(std::numeric_limits<qsizetype>::max());
             QList<double> onPath;
             for (int i = 0; i < runs; ++i) {
-                QElapsedTimer s;
-                s.start();
-                save();
-                onPath << s.nsecsElapsed() / 1e6;
+                settle();
+                onPath << relist();
             }
             model->SetSumsOffPathFrom(offPathFrom);
             std::printf("  the same, sums on the clerk's path:    %8.1f ms%s\n", MedianOf(onPath),
