@@ -737,6 +737,10 @@ void MaintenanceForm::FormShow()
 void MaintenanceForm::LimparLista()
 {
     m_model->Clear();
+    // The totals beside the list follow it: a search refused or failed
+    // leaves an empty list, never the last list's figures beside it.
+    showTotalsPending(false);
+    ListTotalsRead();
 }
 
 void MaintenanceForm::MontarLista()

@@ -763,7 +763,8 @@ protected:
     virtual QStringList ListAggregates() const;
     // The list's count and sums were read: by a search (after MontarLista
     // filled the list), or again over the same set when the kept rows are
-    // read again after a save or before a print. A form with totals beside
+    // read again after a save or before a print, or emptied (LimparLista:
+    // a search refused or failed lists nothing). A form with totals beside
     // its list shows (and prints) them from here, so they are those of the
     // rows shown.
     virtual void ListTotalsRead() {}

@@ -15,6 +15,7 @@
 #include "common/widgets/dialog_keys.h"
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/error_message.h"
+#include "common/widgets/float_edit.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/screen_fit.h"
 #include "common/report/report_document.h"
@@ -609,6 +610,11 @@ bool ReportConfigForm::previewFromQuery()
 void ReportConfigForm::B_IMPRIMIRClick()
 {
     Guarded([this] {
+        // An amount the report reads (an opening balance) only as its box
+        // accepted it: one still being typed, or one the box refused, is
+        // asked for again before anything is read or written.
+        if (!AcceptAmountEntries(this))
+            return;
         if (!CheckRanges())
             return;
         BeforeStatement();

@@ -495,8 +495,7 @@ void DocumentBatchForm::run()
 
 void DocumentBatchForm::report(const DocumentBatchResult &result)
 {
-    const QString generated = QString::number(result.written) + QStringLiteral(" Boletos Gerados para o Lote Nº ")
-                              + result.batchNumber;
+    const QString generated = DocumentBatchWrittenText(result);
     switch (result.outcome) {
     case DocumentBatchResult::Outcome::Done:
     case DocumentBatchResult::Outcome::Stopped:

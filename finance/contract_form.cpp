@@ -305,17 +305,8 @@ QString TFCONFIX_P::ListStatement(const SearchItem &item, const QString &typedTe
            + SqlLikePattern(typedText, anywhere) + QStringLiteral(")") + filter + order;
 }
 
-void TFCONFIX_P::LimparLista()
+void TFCONFIX_P::ListTotalsRead()
 {
-    MaintenanceForm::LimparLista();
-    m_fixedCosts = Amount();
-    m_contracts = Amount();
-    ShowTotals();
-}
-
-void TFCONFIX_P::MontarLista()
-{
-    MaintenanceForm::MontarLista();
     m_fixedCosts = Amount();
     m_contracts = Amount();
     const MaintenanceListModel *model = ListModel();

@@ -49,8 +49,6 @@ public:
 
 public slots:
     void FormShow() override;
-    void LimparLista() override;
-    void MontarLista() override;
     void B_ALTERARClick() override;
     void B_FinanceiroClick();
     void EditTIPClick();
@@ -64,6 +62,7 @@ protected:
     void Saved(const QString &key, bool inserting) override;
     void UpdateListRow(const QString &key) override;
     QColor ListRowColour(int row) const override;
+    void ListTotalsRead() override;
     QString CustomFieldValue(const FieldSpec &spec) const override;
     void SetCustomFieldValue(const FieldSpec &spec, const QVariant &value) override;
 

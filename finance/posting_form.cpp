@@ -512,9 +512,8 @@ void TFLAN::B_PESQClick()
 
 void TFLAN::LimparLista()
 {
+    // The template shows the empty list's totals; it has no bars to draw.
     MaintenanceForm::LimparLista();
-    m_totals = {};
-    ShowTotals();
     ClearChart();
 }
 

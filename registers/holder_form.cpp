@@ -185,7 +185,6 @@ void TFPOR_P::MontarLista()
 {
     MaintenanceForm::MontarLista();
     const QDate day = EditDAT->date();
-    Amount balances, realBalances, futureMovements;
     MaintenanceListModel *model = ListModel();
     for (int row = 1; row <= model->DataRows(); ++row) {
         const QString holder = model->Cell(0, row);
@@ -195,9 +194,24 @@ void TFPOR_P::MontarLista()
         model->SetValue(kBalance, row, b.balance.toSql());
         model->SetValue(kRealBalance, row, b.real.toSql());
         model->SetValue(kFutureMovement, row, b.future.toSql());
-        balances += b.balance;
-        realBalances += b.real;
-        futureMovements += b.future;
+    }
+    ListTotalsRead();
+}
+
+void TFPOR_P::ListTotalsRead()
+{
+    // The sums of the balances MontarLista put in the rows: none for a list
+    // emptied by a search that failed.
+    Amount balances, realBalances, futureMovements;
+    const MaintenanceListModel *model = ListModel();
+    const auto cell = [model](const QString &field, int row) {
+        const QString text = model->Value(field, row).toString();
+        return text.isEmpty() ? Amount() : Amount::fromSql(text);
+    };
+    for (int row = 1; row <= model->DataRows(); ++row) {
+        balances += cell(kBalance, row);
+        realBalances += cell(kRealBalance, row);
+        futureMovements += cell(kFutureMovement, row);
     }
     LabelSLD->setText(balances.toText());
     LabelSLD_R->setText(realBalances.toText());

@@ -27,6 +27,7 @@ public slots:
 
 protected:
     void LoadRow(const QString &key) override;
+    void ListTotalsRead() override;
     QString RefusalRecordId(const QString &right) const override;
     QString PrintRecordId() const override;
     QString DeleteRecordId() const override;

@@ -330,17 +330,26 @@ Repricing Reprice(PreBillingTemplate &t, const QVariant &born, const QList<Price
     return r;
 }
 
+// The run's lot, or that it made none: a run that wrote no slip opened no lot.
+QString LotHead(const QString &batch)
+{
+    if (batch.isEmpty())
+        return QStringLiteral("Nenhum lote gerado  -  ");
+    return QStringLiteral("Lote [ ") + batch + QStringLiteral(" ]  ");
+}
+
 } // namespace
 
 QString BatchFinishedLine(const QString &batch, const QDateTime &at)
 {
-    return QStringLiteral("Lote [ ") + batch + QStringLiteral(" ]  Concluído em ") + DateTimeText(at);
+    return LotHead(batch) + QStringLiteral("Concluído em ") + DateTimeText(at);
 }
 
 QString BatchInterruptedLine(const QString &batch, int written, const QDateTime &at)
 {
-    return QStringLiteral("Lote [ ") + batch + QStringLiteral(" ]  Interrompido em ") + DateTimeText(at)
-           + QStringLiteral(" - ") + QString::number(written) + QStringLiteral(" boleto(s) gravado(s)");
+    return LotHead(batch) + QStringLiteral("Interrompido em ") + DateTimeText(at) + QStringLiteral(" - ")
+           + (written == 0 ? QStringLiteral("nenhum boleto gravado")
+                           : QString::number(written) + QStringLiteral(" boleto(s) gravado(s)"));
 }
 
 BillingRunResult RunPreBilling(const BillingRunSettings &settings, const BillingRunHooks &hooks, const QSqlDatabase &db)

@@ -63,9 +63,11 @@ struct BillingRunResult {
 BillingRunResult RunPreBilling(const BillingRunSettings &settings, const BillingRunHooks &hooks,
                                const QSqlDatabase &db = MainDb());
 
-// "Lote [ 000120 ]  Concluído em 15/03/2025 - 10:00:00".
+// "Lote [ 000120 ]  Concluído em 15/03/2025 - 10:00:00"; a run that wrote
+// nothing (an empty batch) made no lot: "Nenhum lote gerado  -  Concluído em ...".
 QString BatchFinishedLine(const QString &batch, const QDateTime &at);
-// "Lote [ 000120 ]  Interrompido em 15/03/2025 - 10:00:00 - 2 boleto(s) gravado(s)".
+// "Lote [ 000120 ]  Interrompido em 15/03/2025 - 10:00:00 - 2 boleto(s) gravado(s)";
+// with no slip written, "Nenhum lote gerado  -  Interrompido em ... - nenhum boleto gravado".
 QString BatchInterruptedLine(const QString &batch, int written, const QDateTime &at);
 inline const QString kInvalidRunYearMessage = QStringLiteral("Ano inválido! Favor verificar.");
 // Refusals of a run with nothing to bill: a list not searched yet (or searched

@@ -155,6 +155,13 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
     return result;
 }
 
+QString DocumentBatchWrittenText(const DocumentBatchResult &r)
+{
+    if (r.written == 0)
+        return kNoDocumentWrittenText;
+    return QString::number(r.written) + QStringLiteral(" Boletos Gerados para o Lote Nº ") + r.batchNumber;
+}
+
 QString DocumentBatchInterruptedMessage(const DocumentBatchResult &r, const BatchPayerWords &words)
 {
     QString text = QStringLiteral("Geração interrompida: ");

@@ -80,6 +80,11 @@ struct BatchPayerWords {
     QString startsAt; // "no associado"
 };
 
+// What a run wrote: "6 Boletos Gerados para o Lote Nº 000731", or, when it
+// wrote nothing, that no lot was made.
+QString DocumentBatchWrittenText(const DocumentBatchResult &result);
+inline const QString kNoDocumentWrittenText = QStringLiteral("Nenhum boleto foi gerado: nenhum lote foi criado.");
+
 // The message of an interrupted run: the lot, how many documents were
 // written, the last payer billed and the first one still to bill, then the
 // server's failure.

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QValidator>
 #include <functional>
@@ -124,6 +125,14 @@ TFloatEdit::TFloatEdit(QWidget *parent)
     , m_errorMessage(QString::fromLatin1(NoText))
 {
     SetValue(Amount());
+    // A text the program writes in range (a default, a grid's cell) is the
+    // edit's own value as much as one written through SetValue.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (m_userEdit || hasFocus())
+            return;
+        if (const std::optional<Amount> value = TryValue())
+            m_lastAccepted = *value;
+    });
     setValidator(new FilterValidator([this](const QString &text) { return wellFormed(text); }, this));
     // Dropped text would skip the filter; pasting goes through it instead.
     setAcceptDrops(false);
@@ -252,6 +261,7 @@ void TFloatEdit::SetValue(Amount value)
         value = m_min;
     }
     setText(format(value));
+    m_lastAccepted = value;
 }
 
 void TFloatEdit::SetMin(Amount min)
@@ -280,7 +290,11 @@ void TFloatEdit::SetMax(Amount max)
 
 void TFloatEdit::focusInEvent(QFocusEvent *event)
 {
-    m_valueOnEntry = TryValue().value_or(boundedValue());
+    // A text the edit would refuse (put there without passing its check) is
+    // no value to go back to: its number bounded would be one nobody typed.
+    if (const std::optional<Amount> value = TryValue())
+        m_lastAccepted = *value;
+    m_valueOnEntry = m_lastAccepted;
     m_textOnEntry = text();
     QLineEdit::focusInEvent(event);
 }
@@ -331,6 +345,9 @@ bool TFloatEdit::AcceptEntry()
     if (TryValue())
         return true;
     showRefusal();
+    // The focus comes back to a text the edit never took: leaving it again
+    // puts back the last value it did take.
+    m_valueOnEntry = m_lastAccepted;
     setFocus(Qt::OtherFocusReason);
     selectAll();
     return false;
@@ -383,12 +400,14 @@ bool TFloatEdit::PasteText(const QString &pasted)
         showDecimalsRefusal();
         return false;
     }
+    const QScopedValueRollback typing(m_userEdit, true);
     insert(piece);
     return true;
 }
 
 void TFloatEdit::keyPressEvent(QKeyEvent *event)
 {
+    const QScopedValueRollback typing(m_userEdit, true);
     if (event->matches(QKeySequence::Paste)) {
         PasteText(QGuiApplication::clipboard()->text());
         event->accept();
@@ -432,6 +451,7 @@ void TFloatEdit::mouseReleaseEvent(QMouseEvent *event)
 
 void TFloatEdit::inputMethodEvent(QInputMethodEvent *event)
 {
+    const QScopedValueRollback typing(m_userEdit, true);
     // Text committed by an input method arrives as a whole, like a paste.
     if (!event->commitString().isEmpty() && event->preeditString().isEmpty() && event->replacementLength() == 0) {
         PasteText(event->commitString());

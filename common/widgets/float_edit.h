@@ -57,7 +57,9 @@ public:
     // Accepts the text before a save reads it: an entry still being typed
     // (the edit has the focus) goes through the check made on leaving; any
     // other text must already be a number within the bounds. A refused entry
-    // shows its message, keeps the focus on the edit and returns false.
+    // shows its message, keeps the focus on the edit and returns false;
+    // leaving the edit then puts back the last value it took (written, or
+    // accepted), never the refused number brought within the bounds.
     bool AcceptEntry();
 
     // Pastes `text` as if it had been typed: text that cannot be read as a
@@ -101,6 +103,10 @@ private:
     Amount m_max;
     QString m_errorMessage;
     Amount m_valueOnEntry;
+    // The last value the edit showed as its own: written by the program or
+    // accepted on leaving, or found in the text on entry.
+    Amount m_lastAccepted;
+    bool m_userEdit = false; // the text changes by a key, a paste or an input method
     QString m_textOnEntry;
     bool m_checkingExit = false;
 };

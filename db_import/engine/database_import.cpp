@@ -108,12 +108,16 @@ private:
 
 void TableCopy::openSource(QSqlQuery &q)
 {
-    // Forward only, so the driver hands the rows over as they come instead of
-    // holding the whole table (images included) in memory.
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(t.select))
-        throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode(), t.select);
+    // Read as every statement of the program is: an answer the server cut
+    // short is a lost connection (read once more on a new session), never a
+    // table without its columns. Forward only: the rows are read once, in order.
+    q = ExecOnConnection(
+        src.connectionName(),
+        [&](QSqlQuery &query) {
+            query.setForwardOnly(true);
+            return query.exec(t.select);
+        },
+        t.select);
     const QSqlRecord record = q.record();
     for (const ImportColumn &c : t.columns) {
         const int index = record.indexOf(c.name);
@@ -237,7 +241,7 @@ void TableCopy::copyImages(QSqlQuery &q)
 
 void TableCopy::run()
 {
-    QSqlQuery q(src);
+    QSqlQuery q;
     openSource(q);
     bool hasImage = false;
     for (const CopiedColumn &c : std::as_const(columns))

@@ -36,6 +36,8 @@ private slots:
     void saveChecksTheEntryBeingTyped();
     void clickLeavingARefusedEntryDoesNotClick();
     void emptyEditLeftEmptyIsZero();
+    void refusedTextNeverComesBackBounded_data();
+    void refusedTextNeverComesBackBounded();
 
 private:
     struct Window {
@@ -462,6 +464,54 @@ void TestFloatEdit::emptyEditLeftEmptyIsZero()
     w.other->setFocus();
     QCOMPARE(w.edit->text(), QStringLiteral("0,00"));
     QVERIFY(messages.shown().isEmpty());
+}
+
+void TestFloatEdit::refusedTextNeverComesBackBounded_data()
+{
+    QTest::addColumn<QString>("written"); // a text the program wrote before, without SetValue
+    QTest::addColumn<QString>("typed");   // keys that reach the edit without its having the focus
+    QTest::addColumn<QString>("shownAfter");
+    QTest::newRow("count typed without the focus") << QString() << "11444777000161" << "1";
+    QTest::newRow("count below the range typed without the focus") << QString() << "0" << "1";
+    QTest::newRow("text written out of the range") << "150" << QString() << "1";
+    QTest::newRow("typed over a text the program wrote") << "42" << "11444777000161" << "42";
+}
+
+// A count box of a batch (1 to 99) whose text got there without the box
+// taking the focus, so no leaving checked it: the run's check refuses it,
+// and a second run's check puts back the last value the box took, never the
+// refused number bounded to 99.
+void TestFloatEdit::refusedTextNeverComesBackBounded()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, typed);
+    QFETCH(QString, shownAfter);
+    ScriptedMessages messages;
+    Window w;
+    w.edit->SetDigits(0);
+    w.edit->SetMin(amount("1"));
+    w.edit->SetMax(amount("99"));
+    w.edit->SetValue(amount("1"));
+    if (!written.isEmpty())
+        w.edit->setText(written);
+    if (!typed.isEmpty()) {
+        w.edit->selectAll();
+        QTest::keyClicks(w.edit, typed);
+    }
+    QVERIFY(!w.edit->hasFocus());
+    const QString refusal = QStringLiteral("Valor deve estar entre 1 e 99!");
+    QVERIFY(!AcceptAmountEntries(&w.window));
+    QCOMPARE(messages.texts(), QStringList{refusal});
+    QVERIFY(w.edit->hasFocus());
+    QVERIFY(!w.edit->TryValue());
+    // The next run asks again, and the box shows what it last took.
+    QVERIFY(!AcceptAmountEntries(&w.window));
+    QCOMPARE(messages.texts(), (QStringList{refusal, refusal}));
+    QCOMPARE(w.edit->text(), shownAfter);
+    QCOMPARE(w.edit->selectedText(), shownAfter);
+    QVERIFY(w.edit->hasFocus());
+    QVERIFY(AcceptAmountEntries(&w.window));
+    QCOMPARE(w.edit->Value(), amount(qPrintable(shownAfter)));
 }
 
 QTEST_MAIN(TestFloatEdit)

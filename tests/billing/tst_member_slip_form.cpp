@@ -130,6 +130,7 @@ private slots:
     void batchRun();
     void batchRefusals_data();
     void batchRefusals();
+    void batchCountOutOfRangeIsNeverBilled();
     void batchCancelledMidRun();
     void batchCutShortByTheServerGoesOnFromItsMember();
     void batchGoesOnAfterALostAnswerWithoutBillingTwice_data();
@@ -763,6 +764,45 @@ void TestMemberSlipForm::batchRefusals()
     batch.B_GRAVARClick();
     QCOMPARE(m_msgs->texts(), QStringList{message});
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QStringLiteral("0"));
+}
+
+// The count of slips reaches its box without the box taking the focus (typed
+// by a program, then the button pressed): the run refuses it with the box's
+// message and writes nothing, and so does the next press; the box then
+// shows the count it held before, which a press after that bills.
+void TestMemberSlipForm::batchCountOutOfRangeIsNeverBilled()
+{
+    TFBOL_ASS_L batch;
+    batch.show();
+    batch.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&batch));
+    batch.EditDAT_V->setDate(D("31/01/2011"));
+    batch.EditVLR->SetValue(Amount::fromText(u"10,00"));
+    QVERIFY(!batch.EditQTDE->hasFocus());
+    batch.EditQTDE->selectAll();
+    QTest::keyClicks(batch.EditQTDE, QStringLiteral("11444777000161"));
+    QCOMPARE(batch.EditQTDE->text(), QStringLiteral("11444777000161"));
+    const QString refusal = QStringLiteral("Valor deve estar entre 1 e 99!");
+    const QString slips = QStringLiteral("Select Count(*) From COB_CB");
+
+    QTest::mouseClick(batch.B_GRAVAR, Qt::LeftButton);
+    QCOMPARE(m_msgs->texts(), QStringList{refusal});
+    QVERIFY(batch.EditQTDE->hasFocus());
+    QCOMPARE(TestDatabase::Scalar(slips), QStringLiteral("0"));
+
+    QTest::qWait(0);
+    QTest::mouseClick(batch.B_GRAVAR, Qt::LeftButton);
+    QCOMPARE(m_msgs->texts(), (QStringList{refusal, refusal}));
+    QCOMPARE(batch.EditQTDE->text(), QStringLiteral("1"));
+    QVERIFY(batch.EditQTDE->hasFocus());
+    QCOMPARE(TestDatabase::Scalar(slips), QStringLiteral("0"));
+
+    m_msgs->clear();
+    QTest::qWait(0);
+    QTest::mouseClick(batch.B_GRAVAR, Qt::LeftButton);
+    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("2 Boletos Gerados para o Lote Nº 000001")});
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS, LOT From COB_CB Order By ID_COB_CB")),
+             (QStringList{"00001|000001 - 1 / 1", "00002|000001 - 1 / 1"}));
 }
 
 void TestMemberSlipForm::batchCancelledMidRun()

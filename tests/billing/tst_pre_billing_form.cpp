@@ -747,6 +747,10 @@ void TestPreBillingForm::runThatWritesNothingSaysSo()
     QCOMPARE(msgs.shown().first().icon, MessageIcon::Warning);
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), before);
     QCOMPARE(form->P_LOTE->isVisible(), panel);
+    // The panel names no lot the run never made.
+    if (panel)
+        QCOMPARE(Memo(form.get()).split(QLatin1Char('\n')).last(),
+                 QStringLiteral("Nenhum lote gerado  -  Concluído em 15/03/2025 - 10:00:00"));
 }
 
 namespace {

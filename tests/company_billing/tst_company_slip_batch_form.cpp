@@ -104,6 +104,7 @@ private slots:
     void cancelDuringSecondCompany();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
+    void failingInsertStopsWithCount_data();
     void failingInsertStopsWithCount();
     void anotherStationSavesDuringRun();
     void runPastLastKeyIsRefused();
@@ -541,12 +542,25 @@ void TestCompanySlipBatchForm::refusalsWriteNothing()
     QVERIFY(!form->P_LOTE->isVisible());
 }
 
+void TestCompanySlipBatchForm::failingInsertStopsWithCount_data()
+{
+    QTest::addColumn<QString>("refused"); // the company whose documents the server refuses
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("second company") << "00002" << "2 Boletos Gerados para o Lote Nº 000001" << "2";
+    // No lot was made: none is named.
+    QTest::newRow("first company") << "00001" << kNoDocumentWrittenText << "0";
+}
+
 void TestCompanySlipBatchForm::failingInsertStopsWithCount()
 {
-    // The server refuses the documents of the second company.
+    QFETCH(QString, refused);
+    QFETCH(QString, ending);
+    QFETCH(QString, stored);
     TestDatabase::Exec(QStringLiteral("Create Trigger COB_CB_FAIL Before Insert On COB_CB For Each Row "
-                                      "If NEW.ID_EMPASS = '00002' Then Signal SQLSTATE '45000' Set "
-                                      "MESSAGE_TEXT = 'documento recusado'; End If"));
+                                      "If NEW.ID_EMPASS = '%1' Then Signal SQLSTATE '45000' Set "
+                                      "MESSAGE_TEXT = 'documento recusado'; End If")
+                           .arg(refused));
     auto form = OpenBatch(false);
     SetRange(form.get(), "00001", "00002");
     form->EditQTDE->SetValue(Amount::fromCents(200));
@@ -556,8 +570,8 @@ void TestCompanySlipBatchForm::failingInsertStopsWithCount()
     TestDatabase::Exec(QStringLiteral("Drop Trigger If Exists COB_CB_FAIL"));
     QCOMPARE(m_msgs->shown().size(), 1);
     QVERIFY2(m_msgs->lastText().contains(QStringLiteral("documento recusado")), qPrintable(m_msgs->lastText()));
-    QVERIFY(m_msgs->lastText().endsWith(QStringLiteral("2 Boletos Gerados para o Lote Nº 000001")));
-    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QStringLiteral("2"));
+    QVERIFY2(m_msgs->lastText().endsWith(ending), qPrintable(m_msgs->lastText()));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), stored);
     QVERIFY(!form->P_LOTE->isVisible());
     QVERIFY(form->B_GRAVAR->isEnabled());
 }

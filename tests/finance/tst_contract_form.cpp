@@ -258,6 +258,13 @@ void TestContractForm::sumsAndColours()
     Search(form.get(), 0, QString());
     QCOMPARE(form->LabelREC->text(), QStringLiteral("0,00"));
     QCOMPARE(form->LabelSLD->text(), QStringLiteral("-1500,10"));
+    // A search the server fails lists nothing, and no totals beside it.
+    ScriptedMessages messages;
+    SearchWhileTableAway(form.get(), QStringLiteral("CONFIX"));
+    QCOMPARE(messages.shown().size(), 1);
+    QCOMPARE(ListedKeys(form.get()), QStringList{});
+    QCOMPARE((QStringList{form->LabelPAG->text(), form->LabelREC->text(), form->LabelSLD->text()}),
+             (QStringList{"0,00", "0,00", "0,00"}));
 }
 
 void TestContractForm::newRowDefaults()

@@ -61,6 +61,7 @@ private slots:
     void sheetReadBack();
     void countIsOfMovementsOverSeveralHolders();
     void refusedHolderRangeComputesNothing();
+    void refusedOpeningBalanceIsAskedFor();
     void databaseErrorKeepsThePreviousRows();
 
 private:
@@ -205,6 +206,27 @@ void TestBankStatementForm::refusedHolderRangeComputesNothing()
     SetMaskedText(form->EndEdit(QStringLiteral("POR")), QStringLiteral("00003"));
     form->B_IMPRIMIR->click();
     QCOMPARE(messages.texts(), QStringList{"Portador inicial maior que o final! Favor verificar."});
+    QVERIFY(!m_shown);
+    QVERIFY(logRows().isEmpty());
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From TMP_FIN")), QStringLiteral("0"));
+}
+
+// An opening balance that reached its box without the box checking it (put
+// there by a program, the focus never in it): the report asks for a valid
+// one, with the box's message and the focus on it, and computes nothing.
+void TestBankStatementForm::refusedOpeningBalanceIsAskedFor()
+{
+    TestDatabase::Exec(QStringLiteral("Delete From TMP_FIN"));
+    ScriptedMessages messages;
+    auto form = openForm();
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->EditSLD->setText(QStringLiteral("123456789"));
+    QVERIFY(!form->EditSLD->hasFocus());
+    form->B_IMPRIMIR->click();
+    QCOMPARE(messages.texts(), QStringList{"Valor deve estar entre -99999999,99 e 99999999,99!"});
+    QVERIFY(form->EditSLD->hasFocus());
     QVERIFY(!m_shown);
     QVERIFY(logRows().isEmpty());
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From TMP_FIN")), QStringLiteral("0"));

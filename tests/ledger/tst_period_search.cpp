@@ -2,16 +2,19 @@
 // postings'): what it lists is the period the boxes show when it is pressed,
 // whatever the page did before (a settlement started and given up, a period
 // refused), and a date still being typed is what the box then shows; a
-// period refused says so and lists nothing.
+// period refused says so and lists nothing, and the totals beside the list
+// are those of what it lists, also after a search refused or failed.
 #include "billing/member_slip_form.h"
 #include "company_billing/company_billing_form.h"
 #include "finance/posting_form.h"
 #include "settlement_page_fixture.h"
 #include "common/db.h"
 #include "common/sql.h"
+#include "support/commit_relay.h"
 #include "support/gui_helpers.h"
 
 #include <QApplication>
+#include <QLabel>
 
 using namespace SettlementPageFixture;
 
@@ -64,6 +67,33 @@ QStringList Listed(const Opened &o)
     return keys;
 }
 
+// Every figure of the totals panel beside the list.
+QStringList Totals(const Opened &o)
+{
+    const QStringList names = o.doc ? QStringList{"LabelREC", "LabelREC_L"}
+                                    : QStringList{"LabelPAG", "LabelREC", "LabelSLD", "LabelPAG_L", "LabelREC_L",
+                                                  "LabelSLD_L"};
+    auto *panel = o->findChild<QWidget *>(QStringLiteral("P_SALDOS"));
+    QStringList figures;
+    for (const QString &name : names) {
+        auto *label = panel ? panel->findChild<QLabel *>(name) : nullptr;
+        figures << (label ? label->text() : QStringLiteral("<none>"));
+    }
+    return figures;
+}
+
+// The totals of an empty list.
+QStringList NoTotals(const Opened &o)
+{
+    return QStringList(o.doc ? 2 : 6, QStringLiteral("0,00"));
+}
+
+// The open figure of the book: what is to be received, or paid on debits.
+QString OpenTotal(const Opened &o)
+{
+    return Totals(o).value(o.book == Book::Debit ? 0 : o.doc ? 0 : 1);
+}
+
 // The book's five records, its form opened and then listing February.
 Opened OpenOnFebruary(Book b)
 {
@@ -109,6 +139,8 @@ private slots:
     void refusedPeriodListsNothing();
     void dateBeingTypedIsWhatTheBoxShows_data() { BookRows({Book::MemberSlip, Book::Debit}); }
     void dateBeingTypedIsWhatTheBoxShows();
+    void failedSearchLeavesNoTotals_data() { AllBooks(); }
+    void failedSearchLeavesNoTotals();
 
 private:
     std::unique_ptr<ScriptedMessages> m_msgs;
@@ -203,6 +235,8 @@ void TestPeriodSearch::refusedPeriodListsNothing()
     if (QTest::currentTestFailed())
         return;
 
+    QVERIFY(OpenTotal(o) != QLatin1String("0,00"));
+
     const PeriodBoxes p = Boxes(o);
     p.from->setDate(Day(book, 3, 1));
     Click(o.get(), QStringLiteral("B_PESQ"));
@@ -210,12 +244,47 @@ void TestPeriodSearch::refusedPeriodListsNothing()
     QCOMPARE(Listed(o), QStringList{});
     QCOMPARE(o->CurrentKey(), QString());
     QCOMPARE(o->LastListStatement(), QString());
+    // No total of the list that went beside the empty one.
+    QCOMPARE(Totals(o), NoTotals(o));
 
     m_msgs->clear();
     p.to->setDate(Day(book, 3, 31));
     Click(o.get(), QStringLiteral("B_PESQ"));
     QCOMPARE(m_msgs->texts(), QStringList{});
     QCOMPARE(Listed(o), kMarch);
+    QCOMPARE(OpenTotal(o), QStringLiteral("200,00"));
+}
+
+// The server ends the session while the new period's list is read, and is
+// not back for the reading again: the search fails with the connection's
+// message, and leaves an empty list without the old list's totals.
+void TestPeriodSearch::failedSearchLeavesNoTotals()
+{
+    QFETCH(Book, book);
+    MainConnectionThroughRelay relay;
+    Opened o = OpenOnFebruary(book);
+    QCOMPARE(Listed(o), kFebruary);
+    QCOMPARE(OpenTotal(o), QStringLiteral("300,00"));
+
+    const PeriodBoxes p = Boxes(o);
+    p.from->setDate(Day(book, 3, 1));
+    p.to->setDate(Day(book, 3, 31));
+    relay.cutNextSelect(0, Day(book, 3, 1).toString(Qt::ISODate).toLatin1(), 1, true);
+    Click(o.get(), QStringLiteral("B_PESQ"));
+    QCOMPARE(relay.cuts(), 1);
+    // Told (once in the program, whose guard keeps a command to one box).
+    QVERIFY(!m_msgs->texts().isEmpty());
+    QVERIFY2(m_msgs->texts().first().startsWith(DbError(DbFailure::ConnectionLost, QString()).sentence()),
+             qPrintable(m_msgs->texts().first()));
+    QCOMPARE(Listed(o), QStringList{});
+    QCOMPARE(Totals(o), NoTotals(o));
+
+    relay.serverBack();
+    m_msgs->clear();
+    Click(o.get(), QStringLiteral("B_PESQ"));
+    QCOMPARE(m_msgs->texts(), QStringList{});
+    QCOMPARE(Listed(o), kMarch);
+    QCOMPARE(OpenTotal(o), QStringLiteral("200,00"));
 }
 
 // The search pressed from the keyboard (the focus left in the box) while

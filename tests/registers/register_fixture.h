@@ -49,6 +49,15 @@ inline void Search(MaintenanceForm *form, int column, const QString &text, bool 
     form->B_PESQClick();
 }
 
+// A search the server fails: `table`, which the list reads, is away (renamed)
+// while it runs, and back once it ended.
+inline void SearchWhileTableAway(MaintenanceForm *form, const QString &table)
+{
+    TestDatabase::Exec(QStringLiteral("Rename Table %1 To %1_AWAY").arg(table));
+    Search(form, 0, QString());
+    TestDatabase::Exec(QStringLiteral("Rename Table %1_AWAY To %1").arg(table));
+}
+
 // The list's data rows as the grid shows them, cells joined by "|".
 inline QStringList GridRows(const MaintenanceForm *form)
 {

@@ -84,6 +84,13 @@ void TestHolderForm::balancesAtTheReferenceDate()
     Search(form.get(), 0, QString());
     QTEST(GridRows(form.get()), "rows");
     QTEST((QStringList{form->LabelSLD->text(), form->LabelSLD_R->text(), form->LabelSLD_F->text()}), "totals");
+    // A search the server fails lists nothing, and no totals beside it.
+    ScriptedMessages msgs;
+    SearchWhileTableAway(form.get(), QStringLiteral("POR"));
+    QCOMPARE(msgs.shown().size(), 1);
+    QCOMPARE(ListedKeys(form.get()), QStringList{});
+    QCOMPARE((QStringList{form->LabelSLD->text(), form->LabelSLD_R->text(), form->LabelSLD_F->text()}),
+             (QStringList{"0,00", "0,00", "0,00"}));
 }
 
 void TestHolderForm::situationSearchesTheBalanceFlag()

@@ -106,6 +106,8 @@ private slots:
     void nothingToBill_data();
     void nothingToBill();
     void fullRegister();
+    void panelLastLine_data();
+    void panelLastLine();
     void waitsForTheKeyAnotherStationIsTaking();
     void anotherStationTakesTheKeyAfterTheRunsLast();
     void keysRunOnPastADeletedSlip();
@@ -496,6 +498,34 @@ void TestBillingRun::fullRegister()
     QVERIFY(result.registerFull);
     QCOMPARE(result.written, 0);
     QCOMPARE(Slips().size(), 1);
+}
+
+void TestBillingRun::panelLastLine_data()
+{
+    QTest::addColumn<QString>("batch");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("finished with its lot")
+        << "000120" << 4 << true << "Lote [ 000120 ]  Concluído em 15/03/2025 - 10:00:00";
+    QTest::newRow("finished with nothing written")
+        << "" << 0 << true << "Nenhum lote gerado  -  Concluído em 15/03/2025 - 10:00:00";
+    QTest::newRow("interrupted after two slips")
+        << "000120" << 2 << false << "Lote [ 000120 ]  Interrompido em 15/03/2025 - 10:00:00 - 2 boleto(s) gravado(s)";
+    QTest::newRow("interrupted before the first slip")
+        << "" << 0 << false << "Nenhum lote gerado  -  Interrompido em 15/03/2025 - 10:00:00 - nenhum boleto gravado";
+}
+
+// The run panel's closing line names the lot the run made, or says it made
+// none: never an empty "Lote [  ]".
+void TestBillingRun::panelLastLine()
+{
+    QFETCH(QString, batch);
+    QFETCH(int, written);
+    QFETCH(bool, finished);
+    QFETCH(QString, line);
+    const QDateTime at(QDate(2025, 3, 15), QTime(10, 0, 0));
+    QCOMPARE(finished ? BatchFinishedLine(batch, at) : BatchInterruptedLine(batch, written, at), line);
 }
 
 // Another station writing a slip holds the key's lock: the run waits for it,

@@ -4,6 +4,7 @@
 #include "db_import/engine/import_feed.h"
 #include "db_import/engine/import_values.h"
 #include "common/sql.h"
+#include "support/commit_relay.h"
 #include "support/test_database.h"
 
 #include <QSqlError>
@@ -79,6 +80,8 @@ private slots:
     void statisticsOfTheFilledTablesAreGathered_data();
     void statisticsOfTheFilledTablesAreGathered();
     void sourceConnectionRefused();
+    void sourceReadCutByTheServer_data();
+    void sourceReadCutByTheServer();
     void feedKeepsTheLatestLines();
     void summaryWording_data();
     void summaryWording();
@@ -702,6 +705,55 @@ void TestDatabaseImport::sourceConnectionRefused()
     // The run's own connections are gone.
     for (const QString &name : QSqlDatabase::connectionNames())
         QVERIFY2(!name.startsWith(QLatin1String("ORBEX_IMPORT")), qPrintable(name));
+}
+
+void TestDatabaseImport::sourceReadCutByTheServer_data()
+{
+    QTest::addColumn<int>("cuts");
+    QTest::addColumn<bool>("serverAway");
+    QTest::addColumn<bool>("copied");
+    // The reading goes again on a new session, as any reading of the program.
+    QTest::newRow("once") << 1 << false << true;
+    QTest::newRow("again on the new session") << 2 << false << false;
+    QTest::newRow("server not back") << 1 << true << false;
+}
+
+// The server ends the import's session on the source while the rows of
+// cob_cb travel: a table whose answer came cut is a lost connection, said
+// as the program says it, never a column missing from the source; nothing
+// of the table is copied.
+void TestDatabaseImport::sourceReadCutByTheServer()
+{
+    QFETCH(int, cuts);
+    QFETCH(bool, serverAway);
+    QFETCH(bool, copied);
+    onSource(QStringLiteral("INSERT INTO cob_cb (ID_COB_CB, DOC, VLR) "
+                            "Select LPad(seq, 6, '0'), 'novo', 5 From seq_1_to_300"));
+    onSource(QStringLiteral("INSERT INTO CCX (ID_CCX, DES) VALUES ('001', 'DINHEIRO')"));
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    ConnectionSettings source = TestDatabase::Settings(m_source);
+    source.port = relay.port();
+    relay.cutNextSelect(2000, "FROM COB_CB ORDER", cuts, serverAway);
+    RecordingSink sink;
+    ImportOptions options;
+    options.onlyTables = {QStringLiteral("CCX"), QStringLiteral("cob_cb"), QStringLiteral("COB_CB_BX")};
+    const ImportResult result = RunImport(source, TestDatabase::Settings(m_target), sink, options);
+    QCOMPARE(relay.cuts(), cuts);
+    QCOMPARE(scalar(dst(), QStringLiteral("Select Count(*) From CCX")), QStringLiteral("1"));
+    if (copied) {
+        QVERIFY2(result.completed(), qPrintable(result.detail));
+        QCOMPARE(scalar(dst(), QStringLiteral("Select Count(*) From cob_cb")), QStringLiteral("300"));
+        return;
+    }
+    QCOMPARE(result.status, ImportStatus::TableFailed);
+    QVERIFY(result.failedTable);
+    QCOMPARE(result.failedTable->table, QStringLiteral("cob_cb"));
+    QVERIFY2(result.detail.startsWith(DbError(DbFailure::ConnectionLost, QString()).sentence()),
+             qPrintable(result.detail));
+    QVERIFY2(!result.detail.contains(QStringLiteral("não existe")), qPrintable(result.detail));
+    QCOMPARE(sink.lines.last(), result.detail);
+    QCOMPARE(scalar(dst(), QStringLiteral("Select Count(*) From cob_cb")), QStringLiteral("0"));
+    QCOMPARE(result.tablesCopied, 1);
 }
 
 void TestDatabaseImport::feedKeepsTheLatestLines()
