@@ -82,3 +82,41 @@ QString SettingsFile::Value(const QString &section, const QString &key) const
 {
     return m_values.value(section.toUpper() + QLatin1Char('\n') + key.toUpper());
 }
+
+ConnectionSettings StationConnection(const SettingsFile &file, const QString &path)
+{
+    const QString section = QStringLiteral("ORBEX");
+    const QString shown = QDir::toNativeSeparators(path);
+    ConnectionSettings s;
+    s.host = file.Value(section, QStringLiteral("SERV"));
+    s.database = file.Value(section, QStringLiteral("BANCO"));
+    s.user = file.Value(section, QStringLiteral("USUARIO"));
+    s.password = file.Value(section, QStringLiteral("SENHA"));
+    const QString port = file.Value(section, QStringLiteral("PORTA"));
+    if (!port.isEmpty()) {
+        bool ok = false;
+        s.port = port.toInt(&ok);
+        if (!ok || s.port < 1 || s.port > 65535)
+            throw SettingsFileError(QStringLiteral("O arquivo de configuração \"%1\" indica uma porta inválida para o "
+                                                   "servidor: PORTA=%2. Informe um número de 1 a 65535, ou deixe "
+                                                   "PORTA vazia para a porta padrão (3306).")
+                                        .arg(shown, port));
+    }
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const auto certificate = [&](const QString &key) {
+        const QString value = file.Value(section, key);
+        if (value.isEmpty())
+            return QString();
+        const QString named = QDir::cleanPath(folder.absoluteFilePath(value));
+        // The driver takes its options as one text separated by ";".
+        if (!QFileInfo(named).isFile() || !QFileInfo(named).isReadable() || named.contains(QLatin1Char(';')))
+            throw SettingsFileError(QStringLiteral("O arquivo de configuração \"%1\" indica em %2 um arquivo que "
+                                                   "não pode ser lido: \"%3\".")
+                                        .arg(shown, key, QDir::toNativeSeparators(named)));
+        return named;
+    };
+    s.sslCa = certificate(QStringLiteral("SSL_CA"));
+    s.sslCert = certificate(QStringLiteral("SSL_CERT"));
+    s.sslKey = certificate(QStringLiteral("SSL_KEY"));
+    return s;
+}

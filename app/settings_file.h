@@ -2,6 +2,8 @@
 // The settings file "ORBEX.INI" beside the executable: created with its
 // defaults only when missing, never rewritten, read without regard to case.
 // Windows-1252 text with CRLF line ends, like the files other stations share.
+#include "common/db.h"
+
 #include <QHash>
 #include <QString>
 #include <stdexcept>
@@ -37,3 +39,13 @@ public:
 private:
     QHash<QString, QString> m_values;   // "SECTION\nKEY" upper-cased -> value
 };
+
+// The connection the settings file names: the server SERV, the database
+// BANCO, the user USUARIO and its password SENHA; the server's TCP port
+// PORTA (empty: the client library's own, 3306); and, for an encrypted
+// connection, SSL_CA (the certificate of the authority that signed the
+// server's), SSL_CERT and SSL_KEY (the station's own, for a server that asks
+// for one), a relative path taken from the folder of the file at `path`.
+// Throws SettingsFileError, naming the file and the key, when PORTA is no
+// port or a certificate file cannot be read.
+ConnectionSettings StationConnection(const SettingsFile &file, const QString &path);

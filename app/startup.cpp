@@ -56,20 +56,18 @@ StartupOutcome StartProgram(const StartupOptions &options)
 {
     StartupOutcome outcome;
     const QString path = options.settingsPath.isEmpty() ? SettingsFilePath() : options.settingsPath;
+    SettingsFile settings;
+    ConnectionSettings main;
     try {
         EnsureSettingsFile(path);
+        settings = SettingsFile::Read(path);
+        main = StationConnection(settings, path);
     } catch (const SettingsFileError &e) {
         ShowError(e.message(), QStringLiteral("ORBEX"));
         outcome.exitStatus = 2;
         return outcome;
     }
-    const SettingsFile settings = SettingsFile::Read(path);
     const QString section = QStringLiteral("ORBEX");
-    ConnectionSettings main;
-    main.host = settings.Value(section, QStringLiteral("SERV"));
-    main.database = settings.Value(section, QStringLiteral("BANCO"));
-    main.user = settings.Value(section, QStringLiteral("USUARIO"));
-    main.password = settings.Value(section, QStringLiteral("SENHA"));
     AppState().SystemName = settings.Value(section, QStringLiteral("SIS"));
     AppState().SystemVersion = settings.Value(section, QStringLiteral("VER"));
 

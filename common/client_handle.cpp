@@ -59,3 +59,22 @@ QString StatementErrorText(const QSqlQuery &q)
     MYSQL_STMT *stmt = statementHandle(q);
     return stmt ? QString::fromUtf8(mysql_stmt_error(stmt)).trimmed() : QString();
 }
+
+bool LogsInEncrypted(const QString &host, int port, const QString &user, const QString &password)
+{
+    MYSQL *mysql = mysql_init(nullptr);
+    if (!mysql)
+        return false;
+    unsigned int timeout = 10;
+    my_bool encrypt = 1;
+    mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    mysql_optionsv(mysql, MYSQL_OPT_SSL_ENFORCE, &encrypt);
+    const QByteArray h = host.toUtf8();
+    const QByteArray u = user.toUtf8();
+    const QByteArray p = password.toUtf8();
+    const bool in = mysql_real_connect(mysql, host.isEmpty() ? nullptr : h.constData(), u.constData(), p.constData(),
+                                       nullptr, port > 0 ? static_cast<unsigned int>(port) : 0, nullptr, 0)
+                    != nullptr;
+    mysql_close(mysql);
+    return in;
+}

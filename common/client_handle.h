@@ -18,3 +18,9 @@ QString ClientErrorText(const QSqlDatabase &db);
 // (0 and "" otherwise).
 unsigned StatementErrorNumber(const QSqlQuery &q);
 QString StatementErrorText(const QSqlQuery &q);
+
+// Whether the server at `host` (and `port`, 0 for the client library's
+// default) lets `user` in over an encrypted connection, its certificate
+// unchecked: told apart from a wrong password, a server that refused the
+// same login unencrypted requires encryption. The session is closed at once.
+bool LogsInEncrypted(const QString &host, int port, const QString &user, const QString &password);

@@ -62,6 +62,12 @@ QString sentenceOf(DbFailure failure, UnitAction action = UnitAction::Save)
                               "Confira o registro antes de gravar novamente.");
     case DbFailure::SimultaneousSave:
         return QStringLiteral("Outra estação gravou ao mesmo tempo. Pressione \"Gravar\" novamente.");
+    case DbFailure::EncryptionRequired:
+        return QStringLiteral("O servidor de banco de dados aceita somente conexões criptografadas, e a conexão "
+                              "desta estação não está configurada para criptografia. Verifique a configuração (SSL_CA).");
+    case DbFailure::EncryptionFailed:
+        return QStringLiteral("Não foi possível estabelecer a conexão criptografada com o servidor de banco de dados. "
+                              "Verifique o certificado configurado (SSL_CA) e o certificado do servidor.");
     case DbFailure::Refused:
         break;
     }
@@ -196,8 +202,10 @@ DbFailure DbError::FailureOf(const QString &nativeCode)
     case 1053: // the server is shutting down
     case 4031: // disconnected for inactivity
         return DbFailure::ConnectionLost;
-    case 2002: case 2003: case 2005: case 1040: case 1129: case 2026:
+    case 2002: case 2003: case 2005: case 1040: case 1129:
         return DbFailure::CannotConnect;
+    case 2026: // the TLS handshake failed, or the server does not encrypt
+        return DbFailure::EncryptionFailed;
     case 1044: case 1045: case 1130: case 1142: case 1143: case 1227: case 1698:
         return DbFailure::AccessDenied;
     case 1049:
@@ -273,6 +281,22 @@ void RemoveConnection(const QString &name)
     QSqlDatabase::removeDatabase(name);
 }
 
+// The driver's options for `s`. A server that does not answer is reported
+// within seconds, not minutes. Naming the authority's certificate turns on
+// the encryption and has the client library check the server's certificate
+// against it.
+QString connectOptions(const ConnectionSettings &s)
+{
+    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10")};
+    if (!s.sslCa.isEmpty())
+        options << QStringLiteral("SSL_CA=") + s.sslCa;
+    if (!s.sslCert.isEmpty())
+        options << QStringLiteral("SSL_CERT=") + s.sslCert;
+    if (!s.sslKey.isEmpty())
+        options << QStringLiteral("SSL_KEY=") + s.sslKey;
+    return options.join(QLatin1Char(';'));
+}
+
 } // namespace
 
 QSqlDatabase OpenConnection(const QString &name, const ConnectionSettings &s)
@@ -306,11 +330,19 @@ QSqlDatabase OpenConnection(const QString &name, const ConnectionSettings &s)
     db.setPassword(s.password);
     db.setUserName(s.user);
     db.setPort(s.port > 0 ? s.port : -1);
-    // A server that does not answer is reported within seconds, not minutes.
-    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
+    db.setConnectOptions(connectOptions(s));
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!db.open())
-        throw DbError::From(db.lastError());
+    if (!db.open()) {
+        const DbError refused = DbError::From(db.lastError());
+        // The server answers a connection it refuses for being unencrypted
+        // (require_secure_transport) as it answers a wrong password. The
+        // same login over an encrypted connection tells them apart; it is
+        // closed at once, its server unchecked, and this one stays refused.
+        if (refused.failure() == DbFailure::AccessDenied && !s.encrypted()
+            && LogsInEncrypted(s.host, s.port, s.user, s.password))
+            throw DbError(DbFailure::EncryptionRequired, refused.serverText(), refused.nativeCode());
+        throw refused;
+    }
     // Read by those who open another connection like this one.
     db.setDatabaseName(s.database);
     // The database and the session settings: applied on every opening, the
@@ -346,6 +378,12 @@ QSqlDatabase OpenConnection(const QString &name, const ConnectionSettings &s)
         throw *failure;
     }
     return db;
+}
+
+ConnectionSettings ConnectionSettingsOf(const QString &name)
+{
+    const std::optional<ConnectionRecord> record = recordOf(name);
+    return record ? record->settings : ConnectionSettings{};
 }
 
 void CloseConnection(const QString &name)

@@ -29,6 +29,8 @@ enum class DbFailure {
     NotSaved,         // a unit of work lost its connection and was undone as a whole
     SaveUnconfirmed,  // the answer to a commit was lost and whether it landed cannot be told
     SimultaneousSave, // another station kept taking the same new key
+    EncryptionRequired, // the server takes encrypted connections only, and this one is not
+    EncryptionFailed,   // the encrypted connection could not be made (a certificate refused)
 };
 
 // What a unit of work was doing, as the sentence of its lost answer names it
@@ -72,7 +74,8 @@ public:
     bool isServerAway() const
     {
         return m_failure == DbFailure::ConnectionLost || m_failure == DbFailure::CannotConnect
-               || m_failure == DbFailure::NotSaved || m_failure == DbFailure::SaveUnconfirmed;
+               || m_failure == DbFailure::EncryptionFailed || m_failure == DbFailure::NotSaved
+               || m_failure == DbFailure::SaveUnconfirmed;
     }
     // Another station's transaction held the rows this one needed (deadlock
     // or lock wait timeout): the server gave up on this statement, and the
@@ -130,6 +133,14 @@ struct ConnectionSettings {
     QString user;
     QString password;
     int port = 0;
+    // An encrypted connection (TLS), when any of these files is named: the
+    // certificate of the authority that signed the server's certificate (the
+    // server is refused unless its certificate was signed by it), and this
+    // station's own certificate and key for a server that asks for one.
+    QString sslCa{};
+    QString sslCert{};
+    QString sslKey{};
+    bool encrypted() const { return !sslCa.isEmpty() || !sslCert.isEmpty() || !sslKey.isEmpty(); }
     // The session runs with autocommit off: the server begins a transaction
     // with the first statement after a commit or rollback, so a unit of work
     // sends no begin of its own. For a connection one batch keeps to itself
@@ -144,6 +155,10 @@ QStringList ConnectionParameterLines(const ConnectionSettings &s);
 // Opens (or reopens) connection `name` with `s`: exact decimals, strict
 // sql_mode, utf8mb4. Throws DbError with the server's text on failure.
 QSqlDatabase OpenConnection(const QString &name, const ConnectionSettings &s);
+
+// The settings connection `name` was last opened with (empty when never):
+// another connection to the same server and database is opened with these.
+ConnectionSettings ConnectionSettingsOf(const QString &name);
 
 // Closes connection `name` on purpose: no statement reopens it.
 void CloseConnection(const QString &name);

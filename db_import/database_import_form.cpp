@@ -121,10 +121,10 @@ void TFAUTASS::B_ATUBDClick()
     LabelPROGRESSO->clear();
     // Each press connects anew, to what the edits hold now.
     const ConnectionSettings source = SourceSettings(EditSERVIDOR->text(), EditDADOS->text());
-    // Our database as the program reaches it; the worker opens a connection of
-    // its own with these settings and never touches the program's queries.
-    const QSqlDatabase main = MainDb();
-    const ConnectionSettings target{main.hostName(), main.databaseName(), main.userName(), main.password()};
+    // Our database as the program reaches it (its port and encryption
+    // included); the worker opens a connection of its own with these
+    // settings and never touches the program's queries.
+    const ConnectionSettings target = ConnectionSettingsOf(kMainConnection);
 
     m_feed = std::make_shared<ImportFeed>(kLogLinesShown);
     m_result = std::make_shared<ImportResult>();

@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
-# Private MariaDB servers for ORBEX: one per user for the program, throwaway ones for tests.
+# MariaDB servers for ORBEX: the private one of each user, throwaway ones for tests, and the
+# databases of any server, an office's included.
 #
-#   scripts/db.sh start DATADIR PORT SOCKET   initialise (first use) and start a server on 127.0.0.1:PORT (tests,
-#                                             scratch); waits until it answers
+#   scripts/db.sh start DATADIR PORT SOCKET [OPTION...]
+#                                             initialise (first use) and start a server on 127.0.0.1:PORT (tests,
+#                                             scratch), with the server options given; waits until it answers
 #   scripts/db.sh private DATADIR SOCKET      the same for the program's own server: no TCP listener, SOCKET in a
 #                                             folder and DATADIR only this user can open; a server of DATADIR
 #                                             started before with a TCP listener is restarted without one
 #   scripts/db.sh stop DATADIR                stop the server of DATADIR (no-op when it is not running)
-#   scripts/db.sh load PORT DBNAME            create DBNAME from db/ (schema, seed rows, migrations); fails if it exists
-#   scripts/db.sh migrate PORT DBNAME         apply the migrations that DBNAME has not had yet
-#   scripts/db.sh client PORT [ARGS...]       the mariadb client on that server
+#   scripts/db.sh load SERVER DBNAME          create DBNAME from db/ (schema, seed rows, migrations); fails if it exists
+#   scripts/db.sh migrate SERVER DBNAME       apply the migrations that DBNAME has not had yet
+#   scripts/db.sh client SERVER [ARGS...]     the mariadb client on that server
 #   scripts/db.sh scratch                     start (or reuse) a scratch server under /tmp/orbex-scratch-$UID and
 #                                             print the client command that reaches it
-# PORT may be a socket's path (starting with /) instead: the private server has no port.
+# SERVER: the PORT of a server started by "start", the SOCKET of the private server (the path
+# scripts/run.sh prints), or, for any other server, the mariadb client's own options, for instance
+#   --defaults-extra-file=FILE   (an option file: [client] host=, port=, user=, password=, ssl-ca=)
+#   -h HOST -P PORT -u USER -p   (-p asks for the password)
+# (more in scripts/server-connection.sh). A password is never given on the command line.
 #
 # Servers always run with --no-defaults, so Debian's own configuration (and its system socket) never applies.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$here/scripts/server-connection.sh"
 
 server_bin() {
   for b in mariadbd /usr/sbin/mariadbd mysqld /usr/sbin/mysqld; do
@@ -25,11 +32,12 @@ server_bin() {
   echo "mariadbd not found: install mariadb-server" >&2; exit 1
 }
 
-client() { # client PORT|SOCKET [args...]
+# client PORT|SOCKET [args...]: the mariadb client on a server of this
+# script's own, as its root (without a password).
+client() {
   local to=$1; shift
-  local how=(--protocol=tcp -h 127.0.0.1 -P "$to")
-  [[ $to == /* ]] && how=(--protocol=socket -S "$to")
-  mariadb --no-defaults "${how[@]}" -u root --default-character-set=utf8mb4 "$@"
+  server_from_args "$to"
+  server_client "$@"
 }
 
 tmpdir_of() { echo "${1%/}-tmp"; }
@@ -48,11 +56,13 @@ install_db() { # install_db DATADIR: the system tables, on first use
   fi
 }
 
+# Asked through its socket whether it answers: the options may have the
+# server refuse its passwordless root over TCP (--require-secure-transport).
 start() {
-  local datadir=$1 port=$2 socket=$3
+  local datadir=$1 port=$2 socket=$3; shift 3
   install_db "$datadir"
-  if client "$port" -e "select 1" >/dev/null 2>&1; then return 0; fi
-  launch "$datadir" "$port" "$socket" --port="$port" --bind-address=127.0.0.1
+  if client "$socket" -e "select 1" >/dev/null 2>&1; then return 0; fi
+  launch "$datadir" "$socket" "$socket" --port="$port" --bind-address=127.0.0.1 "$@"
 }
 
 # DIR made (or found) a folder this user owns and alone can open. Refused when
@@ -140,49 +150,67 @@ export LC_ALL=C   # globs sort by byte order: migrations apply strictly in name 
 # elsewhere only for the tests of this script.
 migrations_dir() { echo "${ORBEX_MIGRATIONS_DIR:-$here/db/migrations}"; }
 
+# load DBNAME and migrate DBNAME run on the server named on the command line
+# (server_from_args).
 load() {
-  local port=$1 db=$2 f
-  client "$port" -e "CREATE DATABASE \`$db\` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
+  local db=$1 f
+  server_client -e "CREATE DATABASE \`$db\` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
   for f in "$here"/db/schema/*.sql "$here"/db/seed/*.sql; do
-    client "$port" "$db" <"$f" || { echo "failed loading $f" >&2; exit 1; }
+    server_client "$db" <"$f" || { echo "failed loading $f" >&2; exit 1; }
   done
-  migrate "$port" "$db"
+  migrate "$db"
 }
 
 # Applies, in name order, every migration that DBNAME has not recorded. A
 # migration that fails stops here with the server's message and is not
-# recorded, so fixing it and running migrate again applies it then.
+# recorded, so fixing it and running migrate again applies it then. A
+# database made before the record table was part of db/schema gets it here.
 migrate() {
-  local port=$1 db=$2 f name
-  client "$port" "$db" -e "CREATE TABLE IF NOT EXISTS ORBEX_MIGRACOES (ARQ VARCHAR(200) NOT NULL PRIMARY KEY) ENGINE=InnoDB"
+  local db=$1 f name
+  server_client "$db" <"$here/db/schema/00_migracoes.sql"
   for f in "$(migrations_dir)"/*.sql; do
     name=$(basename "$f")
     if ! [[ $name =~ ^[0-9]{4}_[A-Za-z0-9_]+\.sql$ ]]; then
       echo "migration $name: the name must be NNNN_what.sql" >&2; exit 1
     fi
-    if [ -z "$(client "$port" "$db" -N -e "SELECT ARQ FROM ORBEX_MIGRACOES WHERE ARQ='$name'")" ]; then
+    if [ -z "$(server_client "$db" -N -e "SELECT ARQ FROM ORBEX_MIGRACOES WHERE ARQ='$name'")" ]; then
       echo "applying migration $name"
-      if ! client "$port" "$db" <"$f"; then
+      if ! server_client "$db" <"$f"; then
         echo "migration $name failed; it was not recorded and the later ones were not applied" >&2
         exit 1
       fi
-      client "$port" "$db" -e "INSERT INTO ORBEX_MIGRACOES (ARQ) VALUES ('$name')"
+      server_client "$db" -e "INSERT INTO ORBEX_MIGRACOES (ARQ) VALUES ('$name')"
     fi
   done
 }
 
+usage() { sed -n '2,23p' "$0" >&2; exit 2; }
+
 case "${1:-}" in
-  start) start "$2" "$3" "$4" ;;
+  start) [ $# -ge 4 ] || usage; shift; start "$@" ;;
   private) private "$2" "$3" ;;
   stop) stop "$2" ;;
-  load) load "$2" "$3" >/dev/null ;;
-  migrate) migrate "$2" "$3" ;;
-  client) shift; client "$@" ;;
+  load|migrate)
+    what=$1; shift
+    server_from_args "$@"; shift "$server_shift"
+    [ $# -eq 1 ] && [ -n "$1" ] || usage
+    if [ "$what" = load ]; then
+      load "$1" >/dev/null
+      echo "database $1 created from db/ ($server_where)"
+    else
+      migrate "$1"
+    fi
+    ;;
+  client)
+    shift
+    server_from_args "$@"; shift "$server_shift"
+    server_client "$@"
+    ;;
   scratch)
     d=/tmp/orbex-scratch-$(id -u); p=${ORBEX_SCRATCH_PORT:-3399}
     ORBEX_DB_FAST=1 start "$d/data" "$p" "$d/s.sock"
     echo "mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P $p -u root"
     echo "(create a database of your own name with CREATE DATABASE and load your file with: ... DBNAME < file.sql)"
     ;;
-  *) sed -n '2,17p' "$0"; exit 2 ;;
+  *) usage ;;
 esac

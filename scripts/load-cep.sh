@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Create the postal-code database "PRAVIA-CEP" beside ORBEX and fill it.
 #
-#   scripts/load-cep.sh PORT [--replace] [--charset NAME] [DUMP.sql | DUMP.sql.gz | --fixture]
+#   scripts/load-cep.sh SERVER [--replace] [--charset NAME] [DUMP.sql | DUMP.sql.gz | --fixture]
 #
-#   PORT        port of the MariaDB server (a server started with scripts/db.sh), or the socket
-#               of the private server scripts/run.sh starts (the path it prints)
+#   SERVER      the port of a server started with scripts/db.sh, the socket of the private server
+#               scripts/run.sh starts (the path it prints), or, for any other server (an office's),
+#               the mariadb client's own options: --defaults-extra-file=FILE (an option file whose
+#               [client] group holds host=, port=, user=, password=, ssl-ca=), or -h HOST -P PORT
+#               -u USER -p (-p asks for the password); see scripts/server-connection.sh
 #   DUMP.sql    a dump of the postal-code directory that you supply; it may be a data-only
 #               dump of the tables LOC and LOGR, or a full dump that creates them itself
 #               (then its own table definitions are used); .gz files are read as they are
@@ -19,11 +22,10 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 db='PRAVIA-CEP'
 
-usage() { sed -n '2,17p' "$0" >&2; exit 2; }
+usage() { sed -n '2,20p' "$0" >&2; exit 2; }
 
-[ $# -ge 1 ] || usage
-port=$1; shift
-case "$port" in /*) ;; ''|*[!0-9]*) echo "load-cep: PORT must be a number or a socket's path, not '$port'" >&2; usage ;; esac
+. "$here/scripts/server-connection.sh"
+server_from_args "$@"; shift "$server_shift"
 
 replace=0 charset=utf8mb4 source=
 while [ $# -gt 0 ]; do
@@ -42,10 +44,10 @@ if [ -n "$source" ] && [ ! -r "$source" ]; then
   echo "load-cep: cannot read $source" >&2; exit 1
 fi
 
-client() { bash "$here/scripts/db.sh" client "$port" "$@"; }
+client() { server_client "$@"; }
 
-if ! client -e "select 1" >/dev/null 2>&1; then
-  echo "load-cep: no database server answers at $port (start one with scripts/db.sh start)" >&2
+if ! answer=$(client -e "select 1" 2>&1 >/dev/null); then
+  echo "load-cep: the database server did not answer ($server_where): $answer" >&2
   exit 1
 fi
 
@@ -54,7 +56,7 @@ if [ -n "$exists" ]; then
   if [ "$replace" = 1 ]; then
     client -e "DROP DATABASE \`$db\`"
   else
-    echo "load-cep: the database $db already exists at $port (use --replace to rebuild it)" >&2
+    echo "load-cep: the database $db already exists ($server_where; use --replace to rebuild it)" >&2
     exit 1
   fi
 fi
@@ -93,5 +95,5 @@ if [ -n "$missing" ]; then
   fail "the loaded tables lack the columns $(tr '\n' ' ' <<<"$missing")"
 fi
 
-client -N "$db" -e "SELECT CONCAT('$db at $port: ', (SELECT COUNT(*) FROM LOC), ' localities, ',
+client -N "$db" -e "SELECT CONCAT('$db: ', (SELECT COUNT(*) FROM LOC), ' localities, ',
                                   (SELECT COUNT(*) FROM LOGR), ' street stretches')"

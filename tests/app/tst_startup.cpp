@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "common/app_state.h"
 #include "common/db.h"
+#include "support/office_server.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
@@ -17,8 +18,11 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -33,12 +37,20 @@ private slots:
     void postalCodeConnectionFollowsTheServer();
     void connectionFailureShowsServerMessage_data();
     void connectionFailureShowsServerMessage();
+    void officeStationConnects_data();
+    void officeStationConnects();
+    void officeStationRefused_data();
+    void officeStationRefused();
     void qtSpeaksPortuguese();
 
 private:
     QString writeSettings(const QByteArray &bytes);
+    // A settings file beside the office server's certificates, naming its
+    // port and the database the stations use there.
+    QString writeOfficeSettings(const QString &keys);
     QTemporaryDir m_dir;
     QString m_db;
+    std::unique_ptr<OfficeServer> m_office;
 };
 
 void TestStartup::initTestCase()
@@ -48,6 +60,17 @@ void TestStartup::initTestCase()
         m_db = TestDatabase::SuiteName();
         QVERIFY(TestDatabase::CreateAndOpen(m_db));
         QVERIFY(TestDatabase::CreateCepFixture());
+        // An office's server: another port than the one MYSQL_TCP_PORT
+        // names, encrypted connections only, and the stations' accounts.
+        m_office = std::make_unique<OfficeServer>();
+        QVERIFY2(m_office->error().isEmpty(), qPrintable(m_office->error()));
+        QCOMPARE(m_office->Root(QStringLiteral(
+                     "CREATE DATABASE ORBEX_ESCRITORIO; "
+                     "CREATE USER orbex@'%' IDENTIFIED BY 'senha-da-estacao'; "
+                     "GRANT SELECT, INSERT, UPDATE, DELETE ON ORBEX_ESCRITORIO.* TO orbex@'%'; "
+                     "CREATE USER orbex_x509@'%' IDENTIFIED BY 'senha-da-estacao' REQUIRE X509; "
+                     "GRANT SELECT ON ORBEX_ESCRITORIO.* TO orbex_x509@'%'")),
+                 QString());
     }
 }
 
@@ -59,6 +82,24 @@ QString TestStartup::writeSettings(const QByteArray &bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
+    return path;
+}
+
+QString TestStartup::writeOfficeSettings(const QString &keys)
+{
+    static int n = 0;
+    const QString path = m_office->File(QStringLiteral("station%1/ORBEX.INI").arg(++n));
+    QDir().mkpath(QFileInfo(path).path());
+    for (const QString &pem : {QStringLiteral("ca.pem"), QStringLiteral("other-ca.pem"), QStringLiteral("client-cert.pem"),
+                               QStringLiteral("client-key.pem")})
+        QFile::copy(m_office->File(pem), QFileInfo(path).dir().filePath(pem));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write((QStringLiteral("[ORBEX]\r\nSERV=127.0.0.1\r\nBANCO=ORBEX_ESCRITORIO\r\n")
+                 + QString(keys)
+                       .replace(QLatin1Char('|'), QStringLiteral("\r\n"))
+                       .replace(QStringLiteral("{porta}"), QString::number(m_office->port())))
+                    .toLatin1());
     return path;
 }
 
@@ -200,6 +241,93 @@ void TestStartup::connectionFailureShowsServerMessage()
     QCOMPARE(messages.shown().first().icon, MessageIcon::Error);
     QVERIFY2(messages.lastText().contains(message), qPrintable(messages.lastText()));
     QVERIFY(!MainDb().isOpen());
+}
+
+void TestStartup::officeStationConnects_data()
+{
+    // Keys joined by "|"; {porta} is the server's port. Certificate files lie
+    // beside the settings file and are named relative to it.
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("the authority's certificate")
+        << "USUARIO=orbex|SENHA=senha-da-estacao|PORTA={porta}|SSL_CA=ca.pem|";
+    QTest::newRow("and the station's own, for an account that asks for it")
+        << "USUARIO=orbex_x509|SENHA=senha-da-estacao|PORTA={porta}|SSL_CA=ca.pem|SSL_CERT=client-cert.pem|"
+           "SSL_KEY=client-key.pem|";
+}
+
+void TestStartup::officeStationConnects()
+{
+    if (!m_office)
+        QSKIP("no test database server");
+    QFETCH(QString, keys);
+    const auto first = [](const QString &statement, const QSqlDatabase &db) {
+        QSqlQuery q = RunSql(statement, db);
+        return q.next() ? q.value(q.record().count() - 1).toString() : QString();
+    };
+    ScriptedMessages messages;
+    StartupOptions options;
+    options.createMainWindow = false;
+    options.settingsPath = writeOfficeSettings(keys);
+    QCOMPARE(StartProgram(options).exitStatus, 0);
+    QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.lastText()));
+    // The port of the settings file, not the client library's (the test
+    // server's, in MYSQL_TCP_PORT); encrypted.
+    QCOMPARE(first(QStringLiteral("Select @@port"), MainDb()), QString::number(m_office->port()));
+    QVERIFY(first(QStringLiteral("Show Status Like 'Ssl_cipher'"), MainDb()).startsWith(QStringLiteral("TLS")));
+    QVERIFY(!CepAvailable());
+    QCOMPARE(ConnectionParameters(kMainConnection).size(), 8);
+    // Another connection opened like the main one (the database import's)
+    // reaches the same server the same way.
+    {
+        const QSqlDatabase other = OpenConnection(QStringLiteral("OUTRA"), ConnectionSettingsOf(kMainConnection));
+        QCOMPARE(first(QStringLiteral("Select @@port"), other), QString::number(m_office->port()));
+        QVERIFY(first(QStringLiteral("Show Status Like 'Ssl_cipher'"), other).startsWith(QStringLiteral("TLS")));
+    }
+    CloseConnection(QStringLiteral("OUTRA"));
+    QSqlDatabase::removeDatabase(QStringLiteral("OUTRA"));
+    // Back to the suite's own server for the tests after.
+    OpenConnection(kMainConnection, TestDatabase::Settings(m_db));
+}
+
+void TestStartup::officeStationRefused_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not encrypted") << "USUARIO=orbex|SENHA=senha-da-estacao|PORTA={porta}|"
+                                   << "O servidor de banco de dados aceita somente conexões criptografadas";
+    QTest::newRow("not encrypted, wrong password") << "USUARIO=orbex|SENHA=errada|PORTA={porta}|"
+                                                   << "O servidor de banco de dados recusou o acesso";
+    QTest::newRow("encrypted, wrong password") << "USUARIO=orbex|SENHA=errada|PORTA={porta}|SSL_CA=ca.pem|"
+                                               << "O servidor de banco de dados recusou o acesso";
+    QTest::newRow("an authority that did not sign the server's certificate")
+        << "USUARIO=orbex|SENHA=senha-da-estacao|PORTA={porta}|SSL_CA=other-ca.pem|"
+        << "Não foi possível estabelecer a conexão criptografada com o servidor de banco de dados";
+    QTest::newRow("no server at the port")
+        << QStringLiteral("USUARIO=orbex|SENHA=x|PORTA=%1|SSL_CA=ca.pem|").arg(TestDatabase::FreePort())
+        << "Não foi possível conectar ao servidor de banco de dados";
+    QTest::newRow("port that is no number") << "USUARIO=orbex|PORTA=3306a|"
+                                            << "indica uma porta inválida para o servidor: PORTA=3306a";
+    QTest::newRow("certificate file missing") << "USUARIO=orbex|PORTA={porta}|SSL_CA=nao-existe.pem|"
+                                              << "indica em SSL_CA um arquivo que não pode ser lido";
+}
+
+void TestStartup::officeStationRefused()
+{
+    if (!m_office)
+        QSKIP("no test database server");
+    QFETCH(QString, keys);
+    QFETCH(QString, message);
+    CloseConnection(kMainConnection);
+    ScriptedMessages messages;
+    StartupOptions options;
+    options.createMainWindow = false;
+    options.settingsPath = writeOfficeSettings(keys);
+    QVERIFY(StartProgram(options).exitStatus != 0);
+    QCOMPARE(messages.shown().size(), 1);
+    QCOMPARE(messages.shown().first().icon, MessageIcon::Error);
+    QVERIFY2(messages.lastText().contains(message), qPrintable(messages.lastText()));
+    QVERIFY(!MainDb().isOpen());
+    OpenConnection(kMainConnection, TestDatabase::Settings(m_db));
 }
 
 void TestStartup::qtSpeaksPortuguese()

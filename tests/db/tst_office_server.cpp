@@ -1,0 +1,272 @@
+// An office's own server, its root with a password, on a port of its own and
+// taking encrypted connections only: the project's commands create, migrate
+// and fill a database there through an option file or a password asked for,
+// and never put the password where other accounts read it (command lines,
+// the environment). What db/ holds makes a database with the stock client.
+#include "support/office_server.h"
+#include "support/test_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString output;
+};
+
+// One mariadb client run as the wrapper recorded it: its arguments, and
+// whether its environment held MYSQL_PWD.
+struct ClientRun {
+    QStringList arguments;
+    bool passwordInEnvironment = false;
+};
+
+} // namespace
+
+class TestOfficeServer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void createdMigratedAndFilledThroughAnOptionFile();
+    void passwordAskedForOnce();
+    void passwordOnTheCommandLineRefused_data();
+    void passwordOnTheCommandLineRefused();
+    void databaseMadeByHandFromDb();
+
+private:
+    // Runs a script of scripts/ with the mariadb client recorded.
+    Run script(const QString &name, const QStringList &args, const QByteArray &input = {});
+    QList<ClientRun> clientRuns() const;
+    void verifyNoPasswordShown();
+    QString adminFile() const { return QStringLiteral("--defaults-extra-file=") + m_server->File(QStringLiteral("admin.cnf")); }
+
+    std::unique_ptr<OfficeServer> m_server;
+    QTemporaryDir m_bin;
+};
+
+void TestOfficeServer::initTestCase()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server (run through scripts/test.sh)");
+    m_server = std::make_unique<OfficeServer>();
+    QVERIFY2(m_server->error().isEmpty(), qPrintable(m_server->error()));
+    // A mariadb ahead of the real one on the path writes down how each run
+    // of the client was started (what /proc shows of it to every account)
+    // and whether its environment carries a password.
+    QVERIFY(m_bin.isValid());
+    const QString real = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
+    QVERIFY(!real.isEmpty());
+    QFile wrapper(m_bin.filePath(QStringLiteral("mariadb")));
+    QVERIFY(wrapper.open(QIODevice::WriteOnly));
+    wrapper.write(QStringLiteral("#!/bin/sh\n"
+                                 "{ echo '--run'; tr '\\0' '\\n' </proc/$$/cmdline | tail -n +3;\n"
+                                 "  tr '\\0' '\\n' </proc/$$/environ | grep -q '^MYSQL_PWD=' && echo '--MYSQL_PWD'; } >>'%1'\n"
+                                 "exec '%2' \"$@\"\n")
+                      .arg(m_bin.filePath(QStringLiteral("runs.log")), real)
+                      .toUtf8());
+    wrapper.close();
+    QVERIFY(wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+}
+
+void TestOfficeServer::init()
+{
+    QFile::remove(m_bin.filePath(QStringLiteral("runs.log")));
+}
+
+Run TestOfficeServer::script(const QString &name, const QStringList &args, const QByteArray &input)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), m_bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("bash"), QStringList{QStringLiteral(ORBEX_SOURCE_DIR "/scripts/") + name} + args);
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(300000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+QList<ClientRun> TestOfficeServer::clientRuns() const
+{
+    QFile log(m_bin.filePath(QStringLiteral("runs.log")));
+    QList<ClientRun> runs;
+    if (!log.open(QIODevice::ReadOnly))
+        return runs;
+    for (const QString &line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line == QLatin1String("--run"))
+            runs.append(ClientRun{});
+        else if (line == QLatin1String("--MYSQL_PWD") && !runs.isEmpty())
+            runs.last().passwordInEnvironment = true;
+        else if (!runs.isEmpty())
+            runs.last().arguments << line;
+    }
+    return runs;
+}
+
+void TestOfficeServer::verifyNoPasswordShown()
+{
+    const QList<ClientRun> runs = clientRuns();
+    QVERIFY(!runs.isEmpty());
+    for (const ClientRun &run : runs) {
+        QVERIFY2(!run.passwordInEnvironment, qPrintable(run.arguments.join(QLatin1Char(' '))));
+        for (const QString &argument : run.arguments)
+            QVERIFY2(!argument.contains(QStringLiteral("ofi#cina")) && !argument.startsWith(QStringLiteral("--password"))
+                         && !(argument.startsWith(QStringLiteral("-p")) && argument.size() > 2),
+                     qPrintable(argument));
+        // The option file comes first, or the client does not read it.
+        QVERIFY2(run.arguments.value(0).startsWith(QStringLiteral("--defaults-")),
+                 qPrintable(run.arguments.join(QLatin1Char(' '))));
+    }
+}
+
+void TestOfficeServer::createdMigratedAndFilledThroughAnOptionFile()
+{
+    // The README's commands, as an administrator runs them on the station of
+    // their choice with the option file holding root's password.
+    Run r = script(QStringLiteral("db.sh"), {QStringLiteral("load"), adminFile(), QStringLiteral("ORBEX")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    QVERIFY2(r.output.contains(QStringLiteral("database ORBEX created")), qPrintable(r.output));
+    verifyNoPasswordShown();
+    QCOMPARE(m_server->Root(QStringLiteral("Select count(*) From ORBEX.ORBEX_MIGRACOES")),
+             QString::number(QDir(QStringLiteral(ORBEX_SOURCE_DIR "/db/migrations"))
+                                 .entryList({QStringLiteral("*.sql")}, QDir::Files)
+                                 .size()));
+    // Over an encrypted connection: the server takes no other.
+    QVERIFY(m_server->Root(QStringLiteral("Show Status Like 'Ssl_cipher'")).startsWith(QStringLiteral("Ssl_cipher\tTLS")));
+
+    // A newer version's migrations.
+    QTemporaryDir newer;
+    QVERIFY(newer.isValid());
+    for (const QString &f : QDir(QStringLiteral(ORBEX_SOURCE_DIR "/db/migrations")).entryList({QStringLiteral("*.sql")}))
+        QVERIFY(QFile::copy(QStringLiteral(ORBEX_SOURCE_DIR "/db/migrations/") + f, newer.filePath(f)));
+    QFile later(newer.filePath(QStringLiteral("9990_newer_version.sql")));
+    QVERIFY(later.open(QIODevice::WriteOnly));
+    later.write("CREATE TABLE NEWER_VERSION (ID INT) ENGINE=InnoDB;\n");
+    later.close();
+    init();
+    qputenv("ORBEX_MIGRATIONS_DIR", newer.path().toUtf8());
+    r = script(QStringLiteral("db.sh"), {QStringLiteral("migrate"), adminFile(), QStringLiteral("ORBEX")});
+    qunsetenv("ORBEX_MIGRATIONS_DIR");
+    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    QCOMPARE(r.output.trimmed(), QStringLiteral("applying migration 9990_newer_version.sql"));
+    verifyNoPasswordShown();
+    QCOMPARE(m_server->Root(QStringLiteral("Select ARQ From ORBEX.ORBEX_MIGRACOES Where ARQ Like '99%'")),
+             QStringLiteral("9990_newer_version.sql"));
+
+    // The postal-code directory on the same server.
+    init();
+    r = script(QStringLiteral("load-cep.sh"), {adminFile(), QStringLiteral("--fixture")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    QVERIFY2(r.output.contains(QStringLiteral("PRAVIA-CEP: 5 localities")), qPrintable(r.output));
+    verifyNoPasswordShown();
+
+    // Without the password the server's own refusal is told.
+    init();
+    r = script(QStringLiteral("load-cep.sh"), {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-P"),
+                                               QString::number(m_server->port()), QStringLiteral("-u"),
+                                               QStringLiteral("root"), QStringLiteral("--replace")});
+    QVERIFY(r.exitCode != 0);
+    QVERIFY2(r.output.contains(QStringLiteral("Access denied for user 'root'")), qPrintable(r.output));
+}
+
+void TestOfficeServer::passwordAskedForOnce()
+{
+    // -p: asked once (here on standard input, one line) for every client the
+    // command runs; the runs read it from a file of this user's alone, gone
+    // when the command ends.
+    const QString db = QStringLiteral("ORBEX");
+    const QStringList server{QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-P"),
+                             QString::number(m_server->port()), QStringLiteral("-u"), QStringLiteral("root"),
+                             QStringLiteral("-p"), QStringLiteral("--ssl-ca=") + m_server->File(QStringLiteral("ca.pem"))};
+    Run r = script(QStringLiteral("db.sh"), QStringList{QStringLiteral("migrate")} + server + QStringList{db},
+                   OfficeServer::RootPassword().toUtf8() + '\n');
+    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    const QList<ClientRun> runs = clientRuns();
+    QVERIFY(runs.size() > 2);
+    verifyNoPasswordShown();
+    const QString file = runs.first().arguments.first().section(QLatin1Char('='), 1);
+    QVERIFY(!QFile::exists(file));
+
+    // The option file and -p together: the password typed, the rest from the file.
+    init();
+    r = script(QStringLiteral("db.sh"), {QStringLiteral("client"), adminFile(), QStringLiteral("-p"), db, QStringLiteral("-N"),
+                                         QStringLiteral("-e"), QStringLiteral("Select @@port")},
+               OfficeServer::RootPassword().toUtf8() + '\n');
+    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    QCOMPARE(r.output.trimmed(), QString::number(m_server->port()));
+    verifyNoPasswordShown();
+}
+
+void TestOfficeServer::passwordOnTheCommandLineRefused_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("option");
+    QTest::newRow("db.sh -pSECRET") << "db.sh" << "-p" + OfficeServer::RootPassword();
+    QTest::newRow("db.sh --password=SECRET") << "db.sh" << "--password=" + OfficeServer::RootPassword();
+    QTest::newRow("load-cep.sh -pSECRET") << "load-cep.sh" << "-p" + OfficeServer::RootPassword();
+}
+
+void TestOfficeServer::passwordOnTheCommandLineRefused()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, option);
+    QStringList args{QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-P"), QString::number(m_server->port()),
+                     QStringLiteral("-u"), QStringLiteral("root"), option};
+    if (script == QLatin1String("db.sh"))
+        args = QStringList{QStringLiteral("migrate")} + args + QStringList{QStringLiteral("ORBEX")};
+    const Run r = this->script(script, args);
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.output.contains(QStringLiteral("no password on the command line")), qPrintable(r.output));
+    QVERIFY(clientRuns().isEmpty());
+}
+
+void TestOfficeServer::databaseMadeByHandFromDb()
+{
+    // The stock client alone, as the README describes what scripts/db.sh load
+    // does: schema, seed rows, then each migration, recorded.
+    const QString db = QStringLiteral("ORBEX_A_MAO");
+    QCOMPARE(m_server->Root(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(db)),
+             QString());
+    const auto load = [&](const QString &file, const QString &statement = {}) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        QStringList args{adminFile(), db};
+        if (statement.isEmpty())
+            p.setStandardInputFile(file);
+        else
+            args << QStringLiteral("-e") << statement;
+        p.start(QStringLiteral("mariadb"), args);
+        const bool done = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        return done ? QString() : file + QStringLiteral(": ") + QString::fromUtf8(p.readAll());
+    };
+    const QDir dir(QStringLiteral(ORBEX_SOURCE_DIR "/db"));
+    for (const QString &folder : {QStringLiteral("schema"), QStringLiteral("seed")})
+        for (const QString &f : QDir(dir.filePath(folder)).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            QCOMPARE(load(dir.filePath(folder + QLatin1Char('/') + f)), QString());
+    const QStringList migrations =
+        QDir(dir.filePath(QStringLiteral("migrations"))).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    for (const QString &f : migrations) {
+        QCOMPARE(load(dir.filePath(QStringLiteral("migrations/") + f)), QString());
+        QCOMPARE(load(f, QStringLiteral("INSERT INTO ORBEX_MIGRACOES (ARQ) VALUES ('%1')").arg(f)), QString());
+    }
+    // Nothing left for the project's own command to apply.
+    const Run r = script(QStringLiteral("db.sh"), {QStringLiteral("migrate"), adminFile(), db});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    QCOMPARE(r.output.trimmed(), QString());
+    QCOMPARE(m_server->Root(QStringLiteral("Select ARQ From %1.ORBEX_MIGRACOES Order By ARQ").arg(db)).split(QLatin1Char('\n')),
+             migrations);
+}
+
+QTEST_GUILESS_MAIN(TestOfficeServer)
+#include "tst_office_server.moc"
