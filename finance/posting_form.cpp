@@ -510,18 +510,16 @@ void TFLAN::B_PESQClick()
     MaintenanceForm::B_PESQClick();
 }
 
-void TFLAN::LimparLista()
-{
-    // The template shows the empty list's totals; it has no bars to draw.
-    MaintenanceForm::LimparLista();
-    ClearChart();
-}
-
 void TFLAN::ListTotalsRead()
 {
     m_totals = PostingListTotals(*ListModel());
     ShowTotals();
-    DrawChart();
+    // A list emptied (a search refused or failed) has no bars to draw, and
+    // the chart keeps its title.
+    if (model->Statement().isEmpty())
+        ClearChart();
+    else
+        DrawChart();
 }
 
 void TFLAN::ListTotalsPending()

@@ -147,7 +147,6 @@ public slots:
     void EditTIPClick();
     void EditVLRExit();
     void RG_LOTClick();
-    void LimparLista() override;
     void ListTotalsRead() override;
     void ListTotalsPending() override;
     QStringList ListAggregates() const override;
