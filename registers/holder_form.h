@@ -29,6 +29,6 @@ protected:
     void LoadRow(const QString &key) override;
     QString RefusalRecordId(const QString &right) const override;
     QString PrintRecordId() const override;
-    QString DeleteRecordId() const override;
+    QString DeleteRecordId(const QString &key) const override;
     QStringList DeletionStatements(const QString &key) const override;
 };
