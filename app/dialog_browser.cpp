@@ -115,7 +115,7 @@ bool DialogBrowser::EditPESQKeyDown(QKeyEvent *event)
 {
     // Enter in the search box alters the row, there being no edit page to move to.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !InPickerMode()) {
-        AlterListedRow();
+        AlterShownRecord();
         return true;
     }
     return MaintenanceForm::EditPESQKeyDown(event);

@@ -455,6 +455,37 @@ QString MaintenanceForm::CurrentKey() const
     return m_model->Cell(0, Row());
 }
 
+QString MaintenanceForm::ShownKey() const
+{
+    return EditCOD->text().trimmed();
+}
+
+int MaintenanceForm::ListedRowOf(const QString &key) const
+{
+    if (key.isEmpty())
+        return 0;
+    if (CurrentKey() == key)
+        return Row();
+    const qsizetype at = m_model->SetKeys().indexOf(key);
+    return at >= 0 ? int(at) + 1 : 0;
+}
+
+bool MaintenanceForm::ShowRecord(const QString &key)
+{
+    if (key.isEmpty() || !RecordStored(key))
+        return false;
+    LoadRow(key);
+    // The list's highlight is on the record's row, or on none: a row left
+    // highlighted would claim to be what the page shows.
+    if (const int row = ListedRowOf(ShownKey()); row > 0) {
+        QScopedValueRollback hold(m_rowLoadHeld, true);
+        SetRow(row);
+    } else {
+        G_LISTA->selectionModel()->clearSelection();
+    }
+    return true;
+}
+
 bool MaintenanceForm::InEditMode() const
 {
     return !GB_PESQ->isEnabled();
@@ -488,29 +519,33 @@ bool MaintenanceForm::Guarded(const std::function<void()> &work)
     return ran && !full && !gone && !followUpFailed;
 }
 
-bool MaintenanceForm::ListedRowGoneRefused()
+bool MaintenanceForm::ShownRecordGoneRefused()
 {
+    // A page that shows no record (one found gone, a reading that failed)
+    // stands for the list's row, which a gone record leaves behind.
+    const QString key = ShownKey().isEmpty() ? CurrentKey() : ShownKey();
     bool known = false;
     bool stored = true;
     // Telling a gone row may read its page; a failure to read it was shown.
     // A list read whole, or one whose page was read before the deletion,
     // still shows the row: only the record read by its key tells.
     if (!Guarded([&] {
-            known = m_model->IsGone(Row());
-            const QString key = CurrentKey();
+            const int row = ListedRowOf(key);
+            known = row > 0 && m_model->IsGone(row);
             stored = known || key.isEmpty() || RecordStored(key);
         }))
         return true;
     if (known)
-        ShowWarning(goneMessage(CurrentKey()));
+        ShowWarning(goneMessage(key));
     else if (!stored)
-        TellRowGone();
+        TellRowGone(key);
     return known || !stored;
 }
 
-void MaintenanceForm::TellRowGone()
+void MaintenanceForm::TellRowGone(const QString &key)
 {
-    ShowWarning(goneMessage(CurrentKey()));
+    const QString gone = !key.isEmpty() ? key : !ShownKey().isEmpty() ? ShownKey() : CurrentKey();
+    ShowWarning(goneMessage(gone));
     PairExitsHeld hold(this);
     if (InEditMode())
         AtivarButoes();
@@ -535,29 +570,29 @@ bool MaintenanceForm::RecordStored(const QString &key)
     return RowStored(m_d.table, RowCondition(key));
 }
 
-void MaintenanceForm::AlterListedRow()
+void MaintenanceForm::AlterShownRecord()
 {
-    if (!ListedRowGoneRefused())
+    if (!ShownRecordGoneRefused())
         B_ALTERARClick();
 }
 
-void MaintenanceForm::DeleteListedRow()
+void MaintenanceForm::DeleteShownRecord()
 {
-    if (!ListedRowGoneRefused())
+    if (!ShownRecordGoneRefused())
         B_EXCLUIRClick();
 }
 
 QString MaintenanceForm::AuthorisedRecord(const QString &right, const QString &recordId, const QString &operation,
                                           const QString &refusalText)
 {
-    if (ListedRowGoneRefused())
+    if (ShownRecordGoneRefused())
         return {};
     bool authorised = false;
     Guarded([&] {
         authorised = RequestAuthorisation(this, m_d.formKey, right, m_d.logKey, recordId, operation, refusalText);
     });
-    const QString key = authorised ? CurrentKey() : QString();
-    if (key.isEmpty() || ListedRowGoneRefused()) {
+    const QString key = authorised ? ShownKey() : QString();
+    if (key.isEmpty() || ShownRecordGoneRefused()) {
         // Nothing of the authorised action is left to log: the authoriser's
         // row goes with the clerk's, and the clerk's with the write.
         DropAuthorisedAction();
@@ -666,7 +701,9 @@ void MaintenanceForm::DesativarButoes()
     P_CAD->setEnabled(true);
     UpdateRunControls();
     PC_CAD->setCurrentWidget(TS_CAD);
-    G_LISTAClick();
+    // The record the page shows, read again: the one an alteration is of,
+    // whatever row the list holds.
+    m_pageReadFailed = !Guarded([this] { LoadRow(ShownKey()); });
     ShowPageTop();
 }
 
@@ -905,7 +942,9 @@ void MaintenanceForm::LoadRow(const QString &key)
         q.Close();
         return;
     }
-    const int row = Row();
+    // The values of the record's own row, whatever row is current.
+    const int listed = ListedRowOf(key);
+    const int row = listed > 0 ? listed : Row();
     for (const FieldSpec &spec : std::as_const(m_d.fields))
         if (!spec.column.isEmpty())
             SetFieldValue(spec.name, m_model->Value(spec.column, row));
@@ -967,15 +1006,36 @@ void MaintenanceForm::B_ALTERARClick()
     Guarded([this] {
         if (!Allowed(QStringLiteral("ALT")))
             return;
-        const QString key = CurrentKey();
-        if (key.isEmpty())
+        const QString key = ShownKey();
+        if (key.isEmpty() || !BeginAlteration(key))
             return;
-        m_rememberedKey = key;
-        DesativarButoes(); // shows the row on the edit page
-        m_editKind = 1;
-        ShowPageTop();
         FocusField();
     });
+}
+
+bool MaintenanceForm::BeginAlteration(const QString &key)
+{
+    m_rememberedKey = key;
+    DesativarButoes(); // reads the record onto the edit page
+    // A page that could not be read (told already) opens no alteration.
+    bool stored = false;
+    if (m_pageReadFailed || !Guarded([&] { stored = RecordStored(key); })) {
+        AtivarButoes();
+        DropAuthorisedAction();
+        return false;
+    }
+    // A record another station deleted before that reading left the page
+    // empty: no alteration opens on it (its save could only be refused, and
+    // its checks would complain of fields it never had). An alteration
+    // another user authorised goes with it: nothing of it is left to log.
+    if (!stored) {
+        DropAuthorisedAction();
+        TellRowGone(key);
+        return false;
+    }
+    m_editKind = 1;
+    ShowPageTop();
+    return true;
 }
 
 QColor MaintenanceForm::ListRowColour(int) const

@@ -83,6 +83,15 @@
 // are 1..RowCount()-1, and there is always at least one data row (an empty
 // list is one row of empty cells). An empty CurrentKey() means no row is
 // selected.
+//
+// The list's current row and the record the edit page shows are not always
+// the same: a step may keep its record on the page after the search that
+// followed it left the record out of the list (a document settled in full
+// under "Em Aberto"). ShownKey() is that record, the one the page names, and
+// every command of the form acts on it: its question, its write and its log
+// row name it, whatever row the list holds. The list's highlight then never
+// claims another row for it, and a click on the list's current row shows
+// that row.
 #include "app/access_control.h"
 #include "common/db.h"
 #include "common/report/field_format.h"
@@ -607,6 +616,16 @@ public:
     void SetRow(int row);
     QString Cell(int column, int row) const;
     QString CurrentKey() const;
+    // The record the page shows (the key LoadRow put into EditCOD): what
+    // every command acts on, asks about, writes and logs. Empty when the
+    // page shows none.
+    QString ShownKey() const;
+    // The list's row of record `key` (1-based); 0 when it is not listed.
+    int ListedRowOf(const QString &key) const;
+    // Record `key` shown on the page as stored, whatever row the list holds,
+    // the list's highlight on its row or on none; false, with the page left
+    // as it was, when it is no longer stored.
+    bool ShowRecord(const QString &key);
 
     // State.
     bool InEditMode() const;           // GB_PESQ disabled
@@ -682,36 +701,45 @@ public slots:
     void RefreshList();
 
 public:
-    // Whether the list's current row is one another station deleted: shown
-    // as gone, or (a list read whole, or not read since) its record no
-    // longer stored under its key (RecordStored). The clerk is told so
-    // (kDeletedByAnotherStation) and a list that did not know it reads its
-    // rows again (TellRowGone). A command on the listed row (Alterar,
-    // Excluir, Baixar, an authorised one) asks first, before it opens a page
-    // or asks a question, and goes no further then: there is nothing left to
-    // alter, delete or settle.
-    bool ListedRowGoneRefused();
+    // Whether the record the page shows (or, on a page that shows none, the
+    // list's current row) is one another station deleted: its row shown as
+    // gone, or its record no longer stored under its key (RecordStored). The
+    // clerk is told so (kDeletedByAnotherStation) and a list that did not
+    // know it reads its rows again (TellRowGone). A command on the record
+    // (Alterar, Excluir, Baixar, an authorised one) asks first, before it
+    // opens a page or asks a question, and goes no further then: there is
+    // nothing left to alter, delete or settle.
+    bool ShownRecordGoneRefused();
     // A command or a write found that another station deleted the record on
     // the page or the list (RowGone): the clerk is told so, an edit state
     // ends (there is no row left to save it onto), and the list reads its
     // rows again, so that it shows the row gone and the next command on it
-    // is refused as well. Guarded does this for a RowGone that reaches it.
-    void TellRowGone();
+    // is refused as well; the page shows the list's row. `key` is the record
+    // found gone (the page's when empty, or the list's row on a page that
+    // shows none). Guarded does this for a RowGone that reaches it.
+    void TellRowGone(const QString &key = {});
     // Alterar and Excluir as the clerk gives them (button, shortcut, double
-    // click): ListedRowGoneRefused, then the form's handler.
-    void AlterListedRow();
-    void DeleteListedRow();
+    // click): ShownRecordGoneRefused, then the form's handler.
+    void AlterShownRecord();
+    void DeleteShownRecord();
     // An alteration or a deletion another user authorises ("Autorizar
-    // Alteração" with right "ALT", "Autorizar Exclusão" with "EXC"): the
-    // listed row asked first (ListedRowGoneRefused), then the prompt
-    // (RequestAuthorisation; its refusal row names `recordId`), then the
-    // record asked again by its key, as a plain command asks before its page:
-    // the prompt may stand while another station deletes it. The key of the
-    // record to act on; empty when the command goes no further (nothing
-    // listed, not authorised, or the record gone: told so, and nothing
-    // logged for it).
+    // Alteração" with right "ALT", "Autorizar Exclusão" with "EXC") of the
+    // record the page shows: asked first (ShownRecordGoneRefused), then the
+    // prompt (RequestAuthorisation; its refusal row names `recordId`), then
+    // the record asked again by its key, as a plain command asks before its
+    // page: the prompt may stand while another station deletes it. The key
+    // of the record to act on; empty when the command goes no further
+    // (nothing shown, not authorised, or the record gone: told so, and
+    // nothing logged for it).
     QString AuthorisedRecord(const QString &right, const QString &recordId, const QString &operation,
                              const QString &refusalText);
+    // Alterar's edit state on record `key`, the one the page shows:
+    // DesativarButoes reads it onto the edit page, and the record must still
+    // be stored after that reading. One another station deleted meanwhile
+    // (after any check a command made before) is told gone (TellRowGone):
+    // no edit state is left open on an empty page, and an authorisation
+    // noted for it is dropped. False then.
+    bool BeginAlteration(const QString &key);
 
     // --- child lists (maintenance_form_child_rows.cpp) -----------------
     // Rows a form lists under its record and writes at once from buttons of
@@ -884,8 +912,9 @@ protected:
     // Whether row `key` is stored now (a plain read by the key); true for a
     // register without a table of its own.
     bool RecordStored(const QString &key);
-    // Record id of the deletion's log row: the row on the edit page.
-    virtual QString DeleteRecordId() const;
+    // Record id of the deletion's log row for the deletion of row `key`:
+    // the key itself, the value the deletion's statements use.
+    virtual QString DeleteRecordId(const QString &key) const;
     // Excluir was allowed for row `key`, before its guards and question: a
     // row written here stands even when the deletion goes no further.
     virtual void DeletionStarting(const QString &key) { Q_UNUSED(key); }
@@ -953,6 +982,9 @@ protected:
     // Lists the last search again after a deletion and selects `row` (0:
     // the row of the remembered key, as a search does).
     void refillAfterDelete(int row);
+    // The list's row to select once record `key` is deleted: RowAfterDelete
+    // of its row when it is listed, else the current row.
+    int RowAfterDeleting(const QString &key) const;
     // A pass of the list's sums ended (MaintenanceListModel::SetSumsRead).
     void listSumsRead(bool ok);
     // The status bar says the list's totals are being read again, or no
@@ -1018,6 +1050,9 @@ private:
     // failure in it, whoever catches it (FollowingSave), is shown after
     // `done`, and leaves the page in browse state.
     void FollowSave(const QString &done, const std::function<void()> &next);
+    // What follows the alteration of row `key` that landed: browse state,
+    // the list's row, and the page still on the record.
+    void followAlteration(const QString &key);
     QString sqlOf(const FieldSpec &spec) const;
     void hookRunControls();
 
@@ -1044,6 +1079,9 @@ private:
     // While the list is being filled, a change of row does not show the
     // row: the fill's caller shows the current row once, at the end.
     bool m_rowLoadHeld = false;
+    // The last reading of the record onto the edit page (DesativarButoes)
+    // failed, and was told.
+    bool m_pageReadFailed = false;
     // The duplicate question's readings of the save under way.
     struct DuplicateRead {
         QString sql;

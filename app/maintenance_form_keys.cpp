@@ -142,7 +142,7 @@ void MaintenanceForm::G_LISTADblClick()
     if (InPickerMode())
         PickAndClose(true);
     else
-        AlterListedRow();
+        AlterShownRecord();
 }
 
 // --- keyboard -----------------------------------------------------------
@@ -212,11 +212,11 @@ bool MaintenanceForm::FormKeyPress(QKeyEvent *event)
             // selecting a search text must not start an alteration.
             if (TakesSelectAll(QApplication::focusWidget()))
                 return false;
-            if (shortcut(B_ALTERAR, &MaintenanceForm::AlterListedRow))
+            if (shortcut(B_ALTERAR, &MaintenanceForm::AlterShownRecord))
                 return true;
             break;
         case Qt::Key_E:
-            if (shortcut(B_EXCLUIR, &MaintenanceForm::DeleteListedRow))
+            if (shortcut(B_EXCLUIR, &MaintenanceForm::DeleteShownRecord))
                 return true;
             break;
         case Qt::Key_I:

@@ -177,7 +177,9 @@ QString MaintenanceForm::NewKey()
 
 void MaintenanceForm::UpdateListRow(const QString &key)
 {
-    const int row = Row();
+    // The row of the record altered, whatever row is current.
+    const int listed = ListedRowOf(key.trimmed());
+    const int row = listed > 0 ? listed : Row();
     if (!m_model->HasRows())
         return;
     m_model->SetValue(m_d.keyColumn, row, key);
@@ -248,12 +250,19 @@ void MaintenanceForm::B_GRAVARClick()
         // A refusal leaves what was typed on the page; the user opens the row again.
         if (!showSaveOutcome(saved, SaveKind::Alteration))
             return;
-        FollowSave(kAlterationDone, [&] {
-            Saved(key, false);
-            AtivarButoes();
-            UpdateListRow(key);
-        });
+        FollowSave(kAlterationDone, [&] { followAlteration(key); });
     });
+}
+
+void MaintenanceForm::followAlteration(const QString &key)
+{
+    Saved(key, false);
+    AtivarButoes();
+    UpdateListRow(key);
+    // A list searched again may have left the record out: the page stays on
+    // the record just altered.
+    if (ShownKey() != key.trimmed())
+        ShowRecord(key.trimmed());
 }
 
 void MaintenanceForm::FollowSave(const QString &done, const std::function<void()> &next)
@@ -366,8 +375,10 @@ void MaintenanceForm::B_EXCLUIRClick()
     Guarded([this] {
         if (!Allowed(QStringLiteral("EXC")))
             return;
-        const QString key = CurrentKey();
-        // No row selected: nothing to ask about and nothing to log.
+        // The record the page shows, whatever row the list holds: the
+        // question, the deletion and its log row name it.
+        const QString key = ShownKey();
+        // No record shown: nothing to ask about and nothing to log.
         if (key.isEmpty())
             return;
         DeletionStarting(key);
@@ -392,7 +403,7 @@ void MaintenanceForm::B_EXCLUIRClick()
             ShowWarning(kNaoPodeExcluir);
             return;
         }
-        const int row = RowAfterDelete(Row(), RowCount());
+        const int row = RowAfterDeleting(key);
         FollowSave(kDeletionDone, [&] { refillAfterDelete(row); });
     });
 }
@@ -432,15 +443,11 @@ void MaintenanceForm::settleUnconfirmed(SaveKind kind, const QString &key, const
         break;
     case SaveKind::Alteration:
         ShowInformation(kAlterationFound);
-        FollowSave(kAlterationDone, [&] {
-            Saved(key, false);
-            AtivarButoes();
-            UpdateListRow(key);
-        });
+        FollowSave(kAlterationDone, [&] { followAlteration(key); });
         break;
     case SaveKind::Deletion: {
         ShowInformation(kDeletionFound);
-        const int row = RowAfterDelete(Row(), RowCount());
+        const int row = RowAfterDeleting(key);
         FollowSave(kDeletionDone, [&] { refillAfterDelete(row); });
         break;
     }
@@ -576,7 +583,7 @@ QString MaintenanceForm::NarrowWitnessToRow(const QString &key)
 
 bool MaintenanceForm::WriteDeletion(const QString &key)
 {
-    const QString recordId = DeleteRecordId();
+    const QString recordId = DeleteRecordId(key);
     const QString user = AppState().CurrentUserId;
     const QStringList statements = DeletionStatements(key);
     bool referenced = false;
@@ -650,9 +657,15 @@ bool MaintenanceForm::DeletionGuardsPass(const QString &key, bool lockingRead)
     return true;
 }
 
-QString MaintenanceForm::DeleteRecordId() const
+QString MaintenanceForm::DeleteRecordId(const QString &key) const
 {
-    return EditCOD->text();
+    return key;
+}
+
+int MaintenanceForm::RowAfterDeleting(const QString &key) const
+{
+    const int row = ListedRowOf(key);
+    return row > 0 ? RowAfterDelete(row, RowCount()) : Row();
 }
 
 void MaintenanceForm::refillAfterDelete(int row)

@@ -135,6 +135,14 @@ void MaintenanceForm::buildWindow()
                 if (!m_settingRow && current.row() != previous.row())
                     G_LISTAClick();
             });
+    // A press on the list's current row while the page shows another record
+    // (one a step kept after the list left it out): the clerk chose that
+    // row, and the page shows it before any command of the list's menu or
+    // a double click acts.
+    connect(G_LISTA, &QAbstractItemView::pressed, this, [this](const QModelIndex &index) {
+        if (!InEditMode() && index.isValid() && Cell(0, index.row() + 1) != ShownKey())
+            G_LISTAClick();
+    });
     connect(G_LISTA, &QTableView::doubleClicked, this, [this] { G_LISTADblClick(); });
 
     // Edit page: the key strip, then the fields, scrolled on a small screen.
@@ -271,8 +279,8 @@ void MaintenanceForm::buildWindow()
     outer->addWidget(Status);
 
     connect(B_NOVO, &QPushButton::clicked, this, [this] { B_NOVOClick(); });
-    connect(B_ALTERAR, &QPushButton::clicked, this, [this] { AlterListedRow(); });
-    connect(B_EXCLUIR, &QPushButton::clicked, this, [this] { DeleteListedRow(); });
+    connect(B_ALTERAR, &QPushButton::clicked, this, [this] { AlterShownRecord(); });
+    connect(B_EXCLUIR, &QPushButton::clicked, this, [this] { DeleteShownRecord(); });
     connect(B_IMPRIMIR, &QPushButton::clicked, this, [this] { B_IMPRIMIRClick(); });
     connect(B_GRAVAR, &QPushButton::clicked, this, [this] { B_GRAVARClick(); });
     connect(B_CANCELAR, &QPushButton::clicked, this, [this] { B_CANCELARClick(); });

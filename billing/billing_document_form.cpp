@@ -826,20 +826,19 @@ void BillingDocumentForm::B_NOVOClick()
     (CB_REC->isChecked() ? PLC->CodeEdit : PAYER->CodeEdit)->setFocus(Qt::OtherFocusReason);
 }
 
-void BillingDocumentForm::StartAlteration(const QString &key, bool authorised)
+bool BillingDocumentForm::StartAlteration(const QString &key, bool authorised)
 {
     m_authorisedAlteration = authorised;
-    m_rememberedKey = key;
-    DesativarButoes(); // shows the row on the edit page
-    m_editKind = 1;
+    if (!BeginAlteration(key))
+        return false;
     if (QWidget *lot = Field(QStringLiteral("EditLOT")))
         lot->setEnabled(false);
     // What is settled is settled: a document without an open balance keeps its charges.
     if (AmountField(QStringLiteral("EditSLD"))->TryValue().value_or(Amount()).isZero())
         for (QWidget *w : ChargeEdits())
             w->setEnabled(false);
-    ShowPageTop();
     PAYER->CodeEdit->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void BillingDocumentForm::B_ALTERARClick()
@@ -848,7 +847,7 @@ void BillingDocumentForm::B_ALTERARClick()
     Guarded([this] {
         if (!Allowed(QStringLiteral("ALT")))
             return;
-        const QString key = CurrentKey();
+        const QString key = ShownKey();
         if (key.isEmpty())
             return;
         if (DocumentSettlementLocked(key)) {
@@ -865,7 +864,7 @@ void BillingDocumentForm::B_ALTERARClick()
 void BillingDocumentForm::AutorizarAlterao1Click()
 {
     PairExitsHeld hold(this);
-    const QString key = AuthorisedRecord(QStringLiteral("ALT"), CurrentKey(), LogOperation::Alter,
+    const QString key = AuthorisedRecord(QStringLiteral("ALT"), ShownKey(), LogOperation::Alter,
                                          Expand(Description().alterRefusedText));
     if (!key.isEmpty())
         Guarded([&] { StartAlteration(key, true); });
@@ -873,7 +872,7 @@ void BillingDocumentForm::AutorizarAlterao1Click()
 
 void BillingDocumentForm::AutorizarExcluso1Click()
 {
-    const QString key = AuthorisedRecord(QStringLiteral("EXC"), CurrentKey(), LogOperation::Delete,
+    const QString key = AuthorisedRecord(QStringLiteral("EXC"), ShownKey(), LogOperation::Delete,
                                          Expand(Description().deleteRefusedText));
     if (key.isEmpty())
         return;
@@ -898,8 +897,9 @@ void BillingDocumentForm::AutorizarExcluso1Click()
             for (const QString &text : std::as_const(logTexts))
                 WriteAccessLog(user, Description().logKey, key, LogOperation::Delete, text);
         });
+        const int row = RowAfterDeleting(key);
         m_rememberedKey.clear();
-        refillAfterDelete(RowAfterDelete(Row(), RowCount()));
+        refillAfterDelete(row);
     });
 }
 
@@ -1030,7 +1030,7 @@ MaintenanceForm::SaveOutcome BillingDocumentForm::WriteAlteration(const QString 
 
 bool BillingDocumentForm::WriteDeletion(const QString &key)
 {
-    const QString recordId = DeleteRecordId();
+    const QString recordId = DeleteRecordId(key);
     const QString user = AppState().CurrentUserId;
     return DeleteBillingDocument(key, [&] { WriteDeletionLog(user, recordId); });
 }
@@ -1084,7 +1084,7 @@ void BillingDocumentForm::B_EXCClick()
     Guarded([this] {
         if (!Allowed(QStringLiteral("EXC")))
             return;
-        const QString key = CurrentKey();
+        const QString key = ShownKey();
         const BatchDeletionScope &scope = m_kind.batchScope;
         // Company documents: no selection, no batch, nothing to say.
         if (key.isEmpty() && !scope.numberAlone)

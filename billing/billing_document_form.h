@@ -279,8 +279,9 @@ protected:
     // the statements inside its unit of work.
     bool ReadTypeContext();
     // Puts the alteration's edit state on `key` (rights and locks checked);
-    // `authorised`: another user authorised it, and its save logs so.
-    void StartAlteration(const QString &key, bool authorised = false);
+    // `authorised`: another user authorised it, and its save logs so. False
+    // when the record was gone by the time the page read it.
+    bool StartAlteration(const QString &key, bool authorised = false);
     // The settlement list of the document shown, refilled, and its selected row loaded.
     void RefreshSettlements();
     // The contact of the document's payer: contact name, mobile, telephone.
@@ -370,7 +371,6 @@ private:
     void ClearSettlementSelection() override;
     QAbstractItemView *SettlementList() const override;
     QString ShownPayer() const override;
-    void ShowRecord(const QString &key) override;
     QList<QWidget *> WidgetsOffWhileSettling() const override;
     QList<QWidget *> WidgetsOnWhileSettling() const override;
     void ShowSettlementTab() override;

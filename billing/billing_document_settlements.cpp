@@ -38,8 +38,12 @@ SettlementPageDescription BillingDocumentKind::SettlementDescription(const QStri
     d.telaName = formName;
     d.formKey = formKey;
     d.logKey = logKey;
-    d.recordNoun = kind == QLatin1String("G") ? QStringLiteral("Guia") : QStringLiteral("Boleto");
+    const bool guide = kind == QLatin1String("G");
+    d.recordNoun = guide ? QStringLiteral("Guia") : QStringLiteral("Boleto");
     d.refusedText = settlementRefusedText;
+    d.nothingToSettleText = guide ? QStringLiteral("Nenhuma Guia selecionada para baixar! Favor verificar.")
+                                  : QStringLiteral("Nenhum Boleto selecionado para baixar! Favor verificar.");
+    d.alreadySettledText = guide ? QStringLiteral("Guia já baixada!") : kDocumentAlreadySettledMessage;
     d.startLogText = settlementStartLogText;
     d.firstSettlementKeepsList = firstSettlementKeepsList;
     d.editShowsSettlementAtOnce = true;
@@ -173,11 +177,6 @@ QString BillingDocumentForm::ShownPayer() const
     return PAYER->Name();
 }
 
-void BillingDocumentForm::ShowRecord(const QString &key)
-{
-    LoadRow(key);
-}
-
 QList<QWidget *> BillingDocumentForm::WidgetsOffWhileSettling() const
 {
     return {B_PRIMEIRO, B_ANTERIOR, B_PROXIMO, B_ULTIMO, B_NOVO,    B_ALTERAR, B_EXCLUIR, B_GRAVAR, B_CANCELAR,
@@ -222,7 +221,7 @@ void BillingDocumentForm::RelistAfterSettlement()
     const bool listKept = m_firstSearchGuard <= 0;
     B_PESQClick();
     if (listKept)
-        LoadRow(CurrentKey());
+        LoadRow(ShownKey());
 }
 
 void BillingDocumentForm::RelistAfterUndo(int row)
@@ -328,7 +327,8 @@ void BillingDocumentForm::OfferReceipt(const QString &documentKey, const QString
 
 void BillingDocumentForm::ReciboemAberto1Click()
 {
-    PrintReceipt(CurrentKey(), P_COB_BX->EditCOD_BX->text().trimmed());
+    // The document the page shows and the settlement its "Baixas" page shows.
+    PrintReceipt(ShownKey(), P_COB_BX->EditCOD_BX->text().trimmed());
 }
 
 void BillingDocumentForm::PrintReceipt(const QString &slip, const QString &settlementKey)

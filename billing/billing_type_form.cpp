@@ -730,7 +730,7 @@ QStringList TFTIP_COB_P::DeletionStatements(const QString &key) const
     // The type and its logo go together or not at all: a logo left behind
     // would turn up on the next type given this key.
     return MaintenanceForm::DeletionStatements(key)
-           << QStringLiteral("Delete From IMG Where (TAB = 'TIP_COB') and (ID_TAB = ") + SqlQuote(DeleteRecordId())
+           << QStringLiteral("Delete From IMG Where (TAB = 'TIP_COB') and (ID_TAB = ") + SqlQuote(key)
                   + QStringLiteral(")");
 }
 

@@ -376,10 +376,10 @@ void TFCONFIX_P::EditTIPClick()
                       type->currentText() == QLatin1String("D") ? QStringLiteral("red") : QStringLiteral("green"));
 }
 
-void TFCONFIX_P::DeletionStarting(const QString &)
+void TFCONFIX_P::DeletionStarting(const QString &key)
 {
     // Logged as the question is asked, whatever the answer.
-    WriteAccessLog(AppState().CurrentUserId, Description().logKey, DeleteRecordId(), LogOperation::Delete,
+    WriteAccessLog(AppState().CurrentUserId, Description().logKey, DeleteRecordId(key), LogOperation::Delete,
                    QStringLiteral("FCONFIX - Excluindo Dados"));
 }
 

@@ -119,28 +119,26 @@ void TFLAN::B_ALTERARClick()
     Guarded([this] {
         if (!Allowed(QStringLiteral("ALT")))
             return;
+        const QString key = ShownKey();
+        if (key.isEmpty())
+            return;
         // Any settlement on or before its holder's lock date forbids it.
-        const QString shown = EditCOD->text().trimmed();
-        if (!shown.isEmpty() && PostingSettlementLocked(shown)) {
+        if (PostingSettlementLocked(key)) {
             ShowWarning(kRegistroBloqueado);
             return;
         }
-        const QString key = CurrentKey();
-        if (key.isEmpty())
-            return;
         StartAlteration(key);
     });
 }
 
-void TFLAN::StartAlteration(const QString &key)
+bool TFLAN::StartAlteration(const QString &key)
 {
-    m_rememberedKey = key;
-    DesativarButoes(); // shows the posting with its names and batch
-    m_editKind = 1;
+    if (!BeginAlteration(key)) // shows the posting with its names and batch
+        return false;
     const bool settledInFull = AmountField(QStringLiteral("EditSLD"))->Value().isZero();
     SetEntryControlsEnabled(false, !settledInFull);
-    ShowPageTop();
     FocusOn(Field(QStringLiteral("EditDOC")));
+    return true;
 }
 
 // --- saving -------------------------------------------------------------------
@@ -291,7 +289,7 @@ void TFLAN::RG_LOTClick()
 
 bool TFLAN::WriteDeletion(const QString &key)
 {
-    const QString recordId = DeleteRecordId();
+    const QString recordId = DeleteRecordId(key);
     const QString user = AppState().CurrentUserId;
     return DeletePosting(key, [&] { WriteDeletionLog(user, recordId); });
 }
@@ -300,13 +298,13 @@ void TFLAN::AutorizarAlterao1Click()
 {
     PairExitsHeld hold(this);
     const QString key =
-        AuthorisedRecord(QStringLiteral("ALT"), EditCOD->text(), kAlterOperation, m_texts.authorisedAlterRefused);
+        AuthorisedRecord(QStringLiteral("ALT"), ShownKey(), kAlterOperation, m_texts.authorisedAlterRefused);
     if (key.isEmpty())
         return;
     Guarded([&] {
         // No lock test: the authorising user vouches for the change.
-        StartAlteration(key);
-        EditTIPClick();
+        if (StartAlteration(key))
+            EditTIPClick();
     });
 }
 
@@ -319,10 +317,9 @@ void TFLAN::EditTIPClick()
 
 void TFLAN::AutorizarExcluso1Click()
 {
-    const QString record = EditCOD->text();
-    const QString key = AuthorisedRecord(QStringLiteral("EXC"), record, kDeleteOperation,
+    const QString key = AuthorisedRecord(QStringLiteral("EXC"), ShownKey(), kDeleteOperation,
                                          QStringLiteral("Acesso negado FLAN - Excluir Dados"));
-    // No posting selected, or gone: nothing to ask about and nothing to log.
+    // No posting shown, or gone: nothing to ask about and nothing to log.
     if (key.isEmpty())
         return;
     Guarded([&] {
@@ -331,15 +328,17 @@ void TFLAN::AutorizarExcluso1Click()
         const QString user = AppState().CurrentUserId;
         const QString logKey = Description().logKey;
         // The settlements go with the posting, also inside a holder's locked period.
+        // Its rows name the posting the deletion's statements delete.
         DeletePostingWithSettlements(
             key,
-            [&] { WriteAccessLog(user, logKey, record, kDeleteOperation, m_texts.authorisedDeleteSettlementsLog); },
+            [&] { WriteAccessLog(user, logKey, key, kDeleteOperation, m_texts.authorisedDeleteSettlementsLog); },
             [&] {
                 if (!m_texts.authorisedDeletePostingLog.isEmpty())
-                    WriteAccessLog(user, logKey, record, kDeleteOperation, m_texts.authorisedDeletePostingLog);
+                    WriteAccessLog(user, logKey, key, kDeleteOperation, m_texts.authorisedDeletePostingLog);
             });
+        const int row = RowAfterDeleting(key);
         m_rememberedKey.clear();
-        refillAfterDelete(RowAfterDelete(Row(), RowCount()));
+        refillAfterDelete(row);
     });
 }
 

@@ -618,6 +618,13 @@ void TFLAN::LoadRow(const QString &key)
     EditCOD->setText(key);
     DataQuery &q = FDados->QTMP;
     q.Open(QStringLiteral("Select * From LAN where ID_LAN = ") + SqlQuote(key));
+    // A posting another station deleted shows as nothing, not as its key
+    // over empty fields.
+    if (q.Eof()) {
+        q.Close();
+        LoadRow(QString());
+        return;
+    }
     // The name look-ups below may open a picker that uses the shared queries.
     const QSqlRecord r = q.Query().record();
     q.Close();

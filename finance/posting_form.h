@@ -212,8 +212,9 @@ private:
     void buildChartTab();
     void buildPopupMenu();
     void buildInstallmentControls();
-    // Alteration of `key` from the list (the lock already tested or skipped).
-    void StartAlteration(const QString &key);
+    // Alteration of `key`, the posting the page shows (the lock already
+    // tested or skipped); false when it was gone by the time the page read it.
+    bool StartAlteration(const QString &key);
     void SetEntryControlsEnabled(bool installments, bool amounts);
     void FocusOn(QWidget *w);
     void buildSettlementEntry(QBoxLayout *panel);
@@ -225,7 +226,6 @@ private:
     QString SettlementKeyAt(int row) const override;
     QAbstractItemView *SettlementList() const override;
     QString ShownPayer() const override;
-    void ShowRecord(const QString &key) override;
     QList<QWidget *> WidgetsOffWhileSettling() const override;
     QList<QWidget *> WidgetsOnWhileSettling() const override;
     void ShowSettlementTab() override;

@@ -33,8 +33,9 @@ SettlementPageDescription PostingSettlementPage(const PostingFormTexts &t)
     d.logKey = t.logKey;
     d.recordNoun = QStringLiteral("Lançamento");
     d.buttonHints = true;
-    d.followsListedRow = true;
     d.refusedText = t.settlementRefused;
+    d.nothingToSettleText = QStringLiteral("Nenhum Lançamento selecionado para baixar! Favor verificar.");
+    d.alreadySettledText = QStringLiteral("Lançamento já baixado!");
     d.firstSettlementKeepsList = true;
     d.startKeepsSelectedSettlement = true;
     d.lockToldBeforeSave = true;
@@ -124,11 +125,6 @@ QString TFLAN::ShownPayer() const
     return CADGER->Name();
 }
 
-void TFLAN::ShowRecord(const QString &key)
-{
-    LoadRow(key);
-}
-
 QList<QWidget *> TFLAN::WidgetsOffWhileSettling() const
 {
     return {B_PRIMEIRO, B_ANTERIOR, B_PROXIMO, B_ULTIMO, B_NOVO,   B_ALTERAR, B_EXCLUIR, B_GRAVAR,
@@ -149,7 +145,7 @@ void TFLAN::SettlementPageOpened()
 {
     // The posting the page names as stored, with its settlements: the
     // list's row may be another one.
-    Guarded([this] { LoadRow(EditCOD->text().trimmed()); });
+    Guarded([this] { LoadRow(ShownKey()); });
 }
 
 bool TFLAN::WholeListAllowed() const
@@ -213,7 +209,9 @@ void TFLAN::ReciboemAberto1Click()
     Guarded([this] {
         const QString user = AppState().CurrentUserId;
         const QString rightsUser = AppState().CurrentUserIdCopy.isEmpty() ? user : AppState().CurrentUserIdCopy;
-        const QString shown = m_texts.receiptLogsPosting ? EditCOD->text() : QString();
+        // The posting the page shows: its receipt, and the rows that name it.
+        const QString posting = ShownKey();
+        const QString shown = m_texts.receiptLogsPosting ? posting : QString();
         if (user != kBuiltInUser && !HasFormPermission(rightsUser, FormKey, QStringLiteral("IMP"))) {
             WriteAccessLog(user, m_texts.logKey, shown, LogOperation::Print, m_texts.receiptRefused);
             ShowWarning(kUnauthorisedMessage);
@@ -222,7 +220,6 @@ void TFLAN::ReciboemAberto1Click()
         // The credit form logs the request, the debit form only a receipt made.
         if (m_texts.receiptLogsPosting)
             WriteAccessLog(user, m_texts.logKey, shown, LogOperation::Print, m_texts.receiptLog);
-        const QString posting = CurrentKey();
         if (posting.isEmpty())
             return;
         TFLAN_I report(true);

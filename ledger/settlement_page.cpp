@@ -111,12 +111,6 @@ void SettlementPage::Build(QBoxLayout *panel, QWidget *title, QWidget *leftOfBut
     QAbstractItemView *list = m_host->SettlementList();
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
-    // The form's list row clicked while the page shows a record kept after
-    // its row left the list (or another row): the clerk chose that row.
-    connect(m_form->G_LISTA, &QAbstractItemView::clicked, this, [this] {
-        if (!m_form->InEditMode() && recordKey() != m_form->CurrentKey())
-            m_form->G_LISTAClick();
-    });
 }
 
 bool SettlementPage::Typing() const
@@ -186,12 +180,7 @@ std::optional<Settlement> SettlementPage::ReadOne(const QString &key) const
 
 QString SettlementPage::recordKey() const
 {
-    return m_form->EditCOD->text().trimmed();
-}
-
-QString SettlementPage::listedKey() const
-{
-    return m_form->Cell(0, m_form->Row());
+    return m_form->ShownKey();
 }
 
 void SettlementPage::G_LISTA_BXClick()
@@ -242,20 +231,22 @@ void SettlementPage::B_BAIXARClick()
 {
     PairExitsHeld hold(m_form);
     m_entryOpen = false;
-    // A record the page kept after its row left the list is read below;
-    // otherwise the listed row is the record (or what the page could not
-    // show).
-    const QString shown = recordKey();
-    if ((shown.isEmpty() || shown == listedKey()) && m_form->ListedRowGoneRefused())
+    // The record the page names, whatever row the list holds.
+    if (m_form->ShownRecordGoneRefused())
         return;
     m_host->SettlementGuarded([this] {
         if (!readAgainIfStale())
             return;
         const QString record = recordKey();
         const QString user = AppState().CurrentUserId;
-        if (record.isEmpty() || !HasFormPermission(user, m_d.formKey, QStringLiteral("INS"))) {
+        if (!HasFormPermission(user, m_d.formKey, QStringLiteral("INS"))) {
             WriteAccessLog(user, m_d.logKey, record, LogOperation::Insert, m_d.refusedText);
             ShowWarning(kUnauthorisedMessage);
+            return;
+        }
+        // Nothing to settle is no refusal of a right: nothing is logged.
+        if (record.isEmpty()) {
+            ShowWarning(m_d.nothingToSettleText);
             return;
         }
         Amount openBalance;
@@ -268,7 +259,7 @@ void SettlementPage::B_BAIXARClick()
                 return;
             }
             if (doc->balance.cents() <= 0 && !doc->value.isZero()) {
-                ShowWarning(kDocumentAlreadySettledMessage);
+                ShowWarning(m_d.alreadySettledText);
                 return;
             }
             openBalance = doc->balance;
@@ -279,7 +270,7 @@ void SettlementPage::B_BAIXARClick()
                 return;
             }
             if (posting->balance.cents() <= 0 && !posting->amount.isZero()) {
-                ShowWarning(kDocumentAlreadySettledMessage);
+                ShowWarning(m_d.alreadySettledText);
                 return;
             }
         }
@@ -559,12 +550,16 @@ bool SettlementPage::readAgainIfStale()
         else
             ReadPostingFigures(record);
     }
-    m_host->RememberRecord(m_d.followsListedRow ? listedKey() : record);
+    // The record the page named, read again as stored (its balance, its
+    // settlements), also when the search leaves it out.
+    m_host->RememberRecord(record);
     m_rememberedSettlement = CurrentSettlementKey();
     m_host->RelistAfterSettlement();
     // A reading of the list that met the server away again leaves the page
     // as stale as it was.
     m_stale = ConnectionLost(MainDb().connectionName());
+    if (!m_stale)
+        keepShowing(record);
     if (m_stale || recordKey() != record) {
         if (!m_stale)
             ShowWarning(kPageReadAgain);
@@ -593,12 +588,8 @@ void SettlementPage::keepShowing(const QString &record)
     // Aberto", or the period): the page would show the next row's figures,
     // and a "Baixar" there would settle another payer's record. It stays on
     // the record just settled until the clerk chooses another row.
-    if (record.isEmpty() || recordKey() == record)
-        return;
-    const bool stored = m_d.book == SettlementBook::Documents ? ReadBillingDocument(record).has_value()
-                                                              : ReadPostingFigures(record).has_value();
-    if (stored)
-        m_host->ShowRecord(record);
+    if (!record.isEmpty() && recordKey() != record)
+        m_form->ShowRecord(record);
 }
 
 void SettlementPage::relistAfterStep(const QString &done, const std::function<void()> &relist)

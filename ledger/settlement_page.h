@@ -45,13 +45,16 @@ struct SettlementPageDescription {
     // The three buttons carry hints, are never the window's default button
     // and start disabled (the posting forms).
     bool buttonHints = false;
-    // A page read again after a step whose outcome was lost returns to the
-    // list's current row rather than to the record it showed.
-    bool followsListedRow = false;
 
     // A new settlement.
-    QString refusedText;      // "&Baixar" without the right or without a record
+    QString refusedText;      // "&Baixar" without the right
     QString startLogText;     // "&Baixar" accepted; empty: no row
+    // "&Baixar" with no record on the page: "Nenhum Boleto selecionado para
+    // baixar! Favor verificar.".
+    QString nothingToSettleText;
+    // "&Baixar" on a record settled in full: "Boleto já baixado!", "Guia já
+    // baixada!", "Lançamento já baixado!".
+    QString alreadySettledText;
     // The first settlement of a record leaves the list as it was searched
     // until the user searches again.
     bool firstSettlementKeepsList = false;
@@ -102,9 +105,6 @@ public:
     virtual QAbstractItemView *SettlementList() const = 0;
     // The name of the record's payer (or counterparty) as the form shows it.
     virtual QString ShownPayer() const = 0;
-    // Record `key` shown on the form and the page, whatever row the list
-    // holds now.
-    virtual void ShowRecord(const QString &key) = 0;
     // The widgets switched off while a settlement is typed, and on.
     virtual QList<QWidget *> WidgetsOffWhileSettling() const = 0;
     virtual QList<QWidget *> WidgetsOnWhileSettling() const = 0;
@@ -179,8 +179,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The record the form's page shows (MaintenanceForm::ShownKey).
     QString recordKey() const;
-    QString listedKey() const;
     void settleWholeList(const Settlement &typed);
     // After an operation: true when it recorded, or when its commit went
     // unanswered and the look found it landed (`found` then told). Otherwise

@@ -826,7 +826,7 @@ void TFASS_P::Saved(const QString &key, bool inserting)
 
 void TFASS_P::B_EXCLUIRClick()
 {
-    if (CurrentKey() == NotAMember) {
+    if (ShownKey() == NotAMember) {
         Guarded([this] {
             if (Allowed(QStringLiteral("EXC")))
                 ShowWarning(QStringLiteral("Não é possível excluir registro!"));

@@ -237,7 +237,7 @@ QString TFPOR_P::PrintRecordId() const
     return kBuiltInUser;
 }
 
-QString TFPOR_P::DeleteRecordId() const
+QString TFPOR_P::DeleteRecordId(const QString &) const
 {
     return kBuiltInUser;
 }

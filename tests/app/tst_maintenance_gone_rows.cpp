@@ -30,11 +30,12 @@ namespace {
 constexpr int kRows = 1200; // three pages
 
 // A register whose status cell and row colour are worked out from the row's
-// amount, as the slip and posting forms do.
+// amount, as the slip and posting forms do. Its edit page takes the list's
+// cells, or with `readsRow` reads the row by its key.
 class TFGON_P : public MaintenanceForm {
 public:
-    TFGON_P()
-        : MaintenanceForm(Describe())
+    explicit TFGON_P(bool readsRow = false)
+        : MaintenanceForm(Describe(readsRow))
     {
         ListModel()->SetComputedCells({QStringLiteral("STATUS")}, [this](const QString &, int row) {
             return Amount::fromSql(ListModel()->Value(QStringLiteral("VLR"), row).toString()).isZero()
@@ -42,9 +43,11 @@ public:
                        : QStringLiteral("Aberto");
         });
     }
-    static RegisterDescription Describe()
+    static RegisterDescription Describe(bool readsRow)
     {
         RegisterDescription d;
+        if (readsRow)
+            d.rowSelect = QStringLiteral("Select * From GON Where (ID_GON = '{KEY}')");
         d.formName = QStringLiteral("FGON_P");
         d.formKey = QStringLiteral("FGON");
         d.caption = QStringLiteral("Manutenção de Valores");
@@ -102,7 +105,7 @@ private slots:
 private:
     // The register cut down to rows 000001..000003, listed whole, row
     // 000002 selected.
-    std::unique_ptr<TFGON_P> openShortList();
+    std::unique_ptr<TFGON_P> openShortList(bool readsRow = false);
 };
 
 void TestMaintenanceGoneRows::initTestCase()
@@ -191,13 +194,13 @@ void TestMaintenanceGoneRows::commandsOnAGoneRow()
     QCOMPARE(FailuresReachingTheGuard(), guardBefore);
 }
 
-std::unique_ptr<TFGON_P> TestMaintenanceGoneRows::openShortList()
+std::unique_ptr<TFGON_P> TestMaintenanceGoneRows::openShortList(bool readsRow)
 {
     TestDatabase::Exec(QStringLiteral("Delete From GON Where ID_GON > '000003'"));
     TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
     AppState().CurrentUserId = QStringLiteral("001");
     AppState().CurrentUserIdCopy = QStringLiteral("001");
-    auto form = std::make_unique<TFGON_P>();
+    auto form = std::make_unique<TFGON_P>(readsRow);
     form->show();
     // The shortcuts go to the focused control of the active window.
     form->activateWindow();
@@ -237,21 +240,32 @@ void DeleteElsewhere(const QString &key)
 void TestMaintenanceGoneRows::rowOfAShortListDeletedMeanwhile_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<bool>("beforeCommand"); // else between the command and the write
+    // "before the command"; "before the page": once the command checked the
+    // row, as the form enters its edit state and before its page is read;
+    // "before the write".
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<bool>("readsRow"); // the edit page reads the row by its key, or takes the list's cells
     for (const char *command : {"Alterar", "double click", "Ctrl+A", "Excluir", "Ctrl+E"})
-        for (const bool before : {true, false})
+        for (const char *deleted : {"before the command", "before the write"})
             QTest::newRow(qPrintable(QStringLiteral("%1, deleted %2").arg(QString::fromLatin1(command),
-                                                                       before ? QStringLiteral("before the command")
-                                                                              : QStringLiteral("before the write"))))
-                << QString::fromLatin1(command) << before;
+                                                                       QString::fromLatin1(deleted))))
+                << QString::fromLatin1(command) << QString::fromLatin1(deleted) << false;
+    for (const char *command : {"Alterar", "double click", "Ctrl+A"})
+        for (const bool readsRow : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1, deleted before the page, %2")
+                                         .arg(QString::fromLatin1(command),
+                                              readsRow ? QStringLiteral("page read by key")
+                                                       : QStringLiteral("page of the list's cells"))))
+                << QString::fromLatin1(command) << QStringLiteral("before the page") << readsRow;
 }
 
 void TestMaintenanceGoneRows::rowOfAShortListDeletedMeanwhile()
 {
     QFETCH(QString, command);
-    QFETCH(bool, beforeCommand);
+    QFETCH(QString, deleted);
+    QFETCH(bool, readsRow);
     ScriptedMessages messages;
-    const std::unique_ptr<TFGON_P> form = openShortList();
+    const std::unique_ptr<TFGON_P> form = openShortList(readsRow);
     QVERIFY(!form->ListModel()->Paged());
     QCOMPARE(form->CurrentKey(), QStringLiteral("000002"));
     const int guardBefore = FailuresReachingTheGuard();
@@ -259,9 +273,22 @@ void TestMaintenanceGoneRows::rowOfAShortListDeletedMeanwhile()
     const bool altering = !command.contains(QLatin1Char('E'));
 
     QStringList told;
-    if (beforeCommand) {
+    if (deleted == QLatin1String("before the command")) {
         DeleteElsewhere(key);
         Give(*form, command);
+    } else if (deleted == QLatin1String("before the page")) {
+        // The check before the command found the row; the page's own reading
+        // is what finds it gone: no edit state opens on it.
+        bool gone = false;
+        OnceSwitchedOff meanwhile([&] {
+            DeleteElsewhere(key);
+            gone = true;
+        });
+        form->B_ALTERAR->installEventFilter(&meanwhile);
+        Give(*form, command);
+        form->B_ALTERAR->removeEventFilter(&meanwhile);
+        QVERIFY(gone);
+        QCOMPARE(form->PC_CAD->currentWidget(), form->TS_LIS);
     } else if (altering) {
         Give(*form, command);
         QVERIFY(form->InEditMode());

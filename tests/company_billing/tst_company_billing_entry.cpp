@@ -799,8 +799,10 @@ void TestCompanyBillingEntry::batchDeletion()
     InsertDocument("000203", kind, "100", "0", "100", "");
     auto form = OpenAll(guide);
 
-    // No selection: nothing but the search.
+    // No selection: nothing but the search. The command acts on the
+    // document the page shows, which an empty list leaves empty too.
     form->ListModel()->Clear();
+    form->G_LISTAClick();
     form->B_EXCClick();
     QCOMPARE(m_msgs->texts(), QStringList{});
     QCOMPARE(Count(QStringLiteral("COB_CB")), QStringLiteral("16"));

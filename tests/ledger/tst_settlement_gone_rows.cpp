@@ -239,29 +239,33 @@ void TestSettlementGoneRows::commandOnARecordDeletedMeanwhile_data()
 {
     QTest::addColumn<Book>("book");
     QTest::addColumn<QString>("command");
-    QTest::addColumn<bool>("beforeCommand"); // else between the command and its write
+    // "before the command"; "before the page": once the command checked the
+    // record, before the edit page reads it; "before the write".
+    QTest::addColumn<QString>("deleted");
     static const char *books[] = {"member slip", "company slip", "guide", "credit", "debit"};
-    const auto add = [](Book b, const char *command, bool before) {
+    const auto add = [](Book b, const char *command, const char *deleted) {
         QTest::newRow(qPrintable(QStringLiteral("%1, %2, deleted %3")
-                                     .arg(QString::fromLatin1(books[int(b)]), QString::fromLatin1(command),
-                                          before ? QStringLiteral("before the command")
-                                                 : QStringLiteral("before the write"))))
-            << b << QString::fromLatin1(command) << before;
+                                     .arg(QString::fromLatin1(books[int(b)]), QString::fromUtf8(command),
+                                          QString::fromLatin1(deleted))))
+            << b << QString::fromUtf8(command) << QString::fromLatin1(deleted);
     };
     for (Book b : {Book::MemberSlip, Book::Debit})
         for (const char *command :
              {"Alterar", "double click", "Autorizar Alteração", "Excluir", "Autorizar Exclusão", "Baixar"})
-            for (const bool before : {true, false})
-                add(b, command, before);
+            for (const char *deleted : {"before the command", "before the write"})
+                add(b, command, deleted);
     for (Book b : {Book::CompanySlip, Book::Guide})
-        add(b, "Baixar", false);
+        add(b, "Baixar", "before the write");
+    for (Book b : {Book::MemberSlip, Book::CompanySlip, Book::Guide, Book::Credit, Book::Debit})
+        for (const char *command : {"Alterar", "double click", "Autorizar Alteração"})
+            add(b, command, "before the page");
 }
 
 void TestSettlementGoneRows::commandOnARecordDeletedMeanwhile()
 {
     QFETCH(Book, book);
     QFETCH(QString, command);
-    QFETCH(bool, beforeCommand);
+    QFETCH(QString, deleted);
     Opened o = OpenThreeRecords(book);
     QVERIFY(!o->ListModel()->Paged());
     QVERIFY(SelectKey(o.get(), Key(2)));
@@ -291,7 +295,7 @@ void TestSettlementGoneRows::commandOnARecordDeletedMeanwhile()
             Click(o.get(), QStringLiteral("B_EXCLUIR"));
         else if (command == QLatin1String("Baixar"))
             o.page->B_BAIXARClick();
-        else if (command == QLatin1String("Autorizar Alteração"))
+        else if (command == QStringLiteral("Autorizar Alteração"))
             (o.doc ? o.doc->AutorizarAlterao1 : o.lan->AutorizarAlterao1)->trigger();
         else
             (o.doc ? o.doc->AutorizarExcluso1 : o.lan->AutorizarExcluso1)->trigger();
@@ -299,11 +303,28 @@ void TestSettlementGoneRows::commandOnARecordDeletedMeanwhile()
     const bool deleting = command.contains(QLatin1String("Exclu"));
 
     m_msgs->clear();
-    if (beforeCommand) {
+    if (deleted == QLatin1String("before the command")) {
         // Refused before any page, question or prompt.
         deleteElsewhere();
         give();
         QCOMPARE(m_msgs->texts(), QStringList{kDeletedByAnotherStation});
+    } else if (deleted == QLatin1String("before the page")) {
+        // Every check passed, and the record goes as the form enters its
+        // edit state, before the page reads it: that reading finds it gone,
+        // and no page is left open on nothing.
+        if (authorised)
+            authorise();
+        bool gone = false;
+        OnceSwitchedOff meanwhile([&] {
+            deleteElsewhere();
+            gone = true;
+        });
+        o->B_ALTERAR->installEventFilter(&meanwhile);
+        give();
+        o->B_ALTERAR->removeEventFilter(&meanwhile);
+        QVERIFY(gone);
+        QCOMPARE(m_msgs->texts(), QStringList{kDeletedByAnotherStation});
+        QCOMPARE(o->PC_CAD->currentWidget(), o->TS_LIS);
     } else if (deleting) {
         // Deleted while the question stood on the screen.
         if (authorised)

@@ -51,6 +51,8 @@ private slots:
     void undo();
     void refusedWithoutTheRights_data();
     void refusedWithoutTheRights();
+    void baixarOnAnEmptyList_data();
+    void baixarOnAnEmptyList();
     void locks_data();
     void locks();
     void alteration_data();
@@ -213,13 +215,15 @@ void TestSettlementPage::laterSettlementSelected_data()
                                  << "0.00|0.00|0.00|0.00|0.00|150.00" << settled;
     QTest::newRow("company slip") << Book::CompanySlip << "0.00|0.00|0.00|0.00|50.00|100.00"
                                   << "0.00|0.00|0.00|0.00|0.00|150.00" << settled;
+    // Each in its own words.
     QTest::newRow("guide") << Book::Guide << "0.00|0.00|0.00|0.00|50.00|100.00" << "0.00|0.00|0.00|0.00|0.00|150.00"
-                           << settled;
+                           << QStringLiteral("Guia já baixada!");
     // A settled posting is refused as a settled slip is, not opened on 0,00.
+    const QString posting = QStringLiteral("Lançamento já baixado!");
     QTest::newRow("credit") << Book::Credit << "150.00|0.00|0.00|50.00|100.00" << "150.00|0.00|0.00|0.00|150.00"
-                            << settled;
+                            << posting;
     QTest::newRow("debit") << Book::Debit << "150.00|0.00|0.00|50.00|100.00" << "150.00|0.00|0.00|0.00|150.00"
-                           << settled;
+                           << posting;
 }
 
 void TestSettlementPage::laterSettlementSelected()
@@ -387,6 +391,47 @@ void TestSettlementPage::refusedWithoutTheRights()
     QCOMPARE(LogRows(), refusedRows);
     QCOMPARE(SettlementRows(book), 1);
     QVERIFY(o.B_BAIXAR()->isEnabled());
+}
+
+void TestSettlementPage::baixarOnAnEmptyList_data()
+{
+    QTest::addColumn<Book>("book");
+    QTest::addColumn<bool>("master"); // the built-in user, or a clerk without the right
+    QTest::addColumn<QString>("told"); // to the master user
+    static const char *books[] = {"member slip", "company slip", "guide", "credit", "debit"};
+    const QString slip = QStringLiteral("Nenhum Boleto selecionado para baixar! Favor verificar.");
+    const QString told[] = {slip, slip, QStringLiteral("Nenhuma Guia selecionada para baixar! Favor verificar."),
+                            QStringLiteral("Nenhum Lançamento selecionado para baixar! Favor verificar."),
+                            QStringLiteral("Nenhum Lançamento selecionado para baixar! Favor verificar.")};
+    for (Book b : {Book::MemberSlip, Book::CompanySlip, Book::Guide, Book::Credit, Book::Debit}) {
+        QTest::addRow("%s, the master user", books[int(b)]) << b << true << told[int(b)];
+        QTest::addRow("%s, a clerk without the right", books[int(b)]) << b << false << told[int(b)];
+    }
+}
+
+// A search that listed nothing: "&Baixar" tells the master user there is
+// nothing to settle, and logs no denial that was none; a clerk without the
+// right is refused, with the refusal's row (of no record).
+void TestSettlementPage::baixarOnAnEmptyList()
+{
+    QFETCH(Book, book);
+    QFETCH(bool, master);
+    QFETCH(QString, told);
+    Opened o = OpenWithRecords(book, {});
+    QCOMPARE(ListedKeys(o.get()), QStringList{});
+    QCOMPARE(o->ShownKey(), QString());
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
+    if (!master)
+        AppState().CurrentUserId = AppState().CurrentUserIdCopy = QStringLiteral("007");
+    QVERIFY(o.B_BAIXAR()->isEnabled());
+    o.B_BAIXAR()->click();
+    QCOMPARE(m_msgs->texts(), QStringList{master ? told : kUnauthorised});
+    const SettlementPageDescription &d = o.page->Description();
+    QCOMPARE(LogRows(), master ? QStringList{}
+                               : QStringList{d.logKey + QStringLiteral("||0|") + d.refusedText});
+    QVERIFY(!o.page->B_GRAVAR_BX->isEnabled());
+    QVERIFY(!o->InEditMode());
+    QCOMPARE(SettlementRows(book), 0);
 }
 
 void TestSettlementPage::locks_data()

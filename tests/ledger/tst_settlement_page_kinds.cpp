@@ -152,7 +152,8 @@ void TestSettlementPageKinds::alreadySettledAndListKept()
     m_msgs->clear();
     QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
     o.page->B_BAIXARClick();
-    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Boleto já baixado!")});
+    QCOMPARE(m_msgs->texts(), QStringList{book == Book::Guide ? QStringLiteral("Guia já baixada!")
+                                                              : QStringLiteral("Boleto já baixado!")});
     QVERIFY(o->GB_PESQ->isEnabled());
     QCOMPARE(SettlementRows(book), 2);
     // A cancelled first settlement leaves the next search live.

@@ -10,6 +10,7 @@
 #include "ledger/settlement_page.h"
 #include "settlement_page_fixture.h"
 #include "support/commit_relay.h"
+#include "support/gui_helpers.h"
 #include "support/lost_server.h"
 
 using namespace SettlementPageFixture;
@@ -71,26 +72,6 @@ int SettlementsOnceLanded(Step step)
     return -1;
 }
 
-// Runs `work` once, the first time the watched widget is switched off.
-class OnceSwitchedOff : public QObject {
-public:
-    explicit OnceSwitchedOff(std::function<void()> work)
-        : m_work(std::move(work))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::EnabledChange && !static_cast<QWidget *>(watched)->isEnabled() && m_work)
-            std::exchange(m_work, nullptr)();
-        return false;
-    }
-
-private:
-    std::function<void()> m_work;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
@@ -114,6 +95,8 @@ private slots:
     void nextCommandReadsTheRecordAgain();
     void serverGoneAfterTheSettlementToldOnce_data() { BookRows({Book::MemberSlip, Book::Guide, Book::Debit}); }
     void serverGoneAfterTheSettlementToldOnce();
+    void lostUndoKeepsTheRecordNamed_data();
+    void lostUndoKeepsTheRecordNamed();
 
 private:
     std::unique_ptr<ScriptedMessages> m_msgs;
@@ -424,6 +407,73 @@ void TestSettlementPageLostAnswers::serverGoneAfterTheSettlementToldOnce()
     QCOMPARE(o->CurrentKey(), QStringLiteral("000001"));
     QCOMPARE(SettlementKeys(o), QStringList{QStringLiteral("000001")});
     QCOMPARE(o.entry()->EditVLR_B->Value(), Amount::fromText(u"100,00"));
+}
+
+void TestSettlementPageLostAnswers::lostUndoKeepsTheRecordNamed_data()
+{
+    QTest::addColumn<Book>("book");
+    QTest::addColumn<bool>("landed"); // whether the undo whose answer was lost reached the server
+    static const char *books[] = {"member slip", "company slip", "guide", "credit", "debit"};
+    for (Book b : {Book::MemberSlip, Book::CompanySlip, Book::Guide, Book::Credit, Book::Debit}) {
+        QTest::addRow("%s, the undo landed", books[int(b)]) << b << true;
+        QTest::addRow("%s, the commit lost on its way", books[int(b)]) << b << false;
+    }
+}
+
+// Under "Em Aberto", record 000002 (the list's second row) settled in full
+// leaves the list, and the page keeps it. Its undo's answer never comes and
+// the server cannot be asked. Once the server is back, "Desfazer Baixa"
+// reads the page again: it still names 000002, with its balance and its
+// settlements as stored, never the list's row 000001; an undo that landed
+// is told so, one that did not is asked about again, of 000002.
+void TestSettlementPageLostAnswers::lostUndoKeepsTheRecordNamed()
+{
+    QFETCH(Book, book);
+    QFETCH(bool, landed);
+    MainConnectionThroughRelay relay;
+    const QString first = QStringLiteral("000001");
+    const QString record = QStringLiteral("000002");
+    Opened o = OpenWithRecords(book, {QStringLiteral("25"), QStringLiteral("25")});
+    Relist(o, 0);
+    Settle(o, record, QStringLiteral("10,00"));
+    Settle(o, record);
+    QCOMPARE(m_msgs->texts(), QStringList{});
+    QCOMPARE(ListedKeys(o.get()), QStringList{first});
+    QCOMPARE(o->ShownKey(), record);
+    const QStringList settlements = SettlementKeys(o);
+    QCOMPARE(settlements.size(), 2);
+    QCOMPARE(o.page->CurrentSettlementKey(), settlements.last());
+
+    m_msgs->answer(true);
+    relay.setMode(landed ? CommitRelay::Mode::LoseCommitAnswerServerAway : CommitRelay::Mode::LoseCommitServerAway);
+    o.page->B_BAIXA_DES->click();
+    QCOMPARE(m_msgs->texts().size(), 2);
+    QVERIFY2(m_msgs->lastText().startsWith(kUndoUnknown), qPrintable(m_msgs->lastText()));
+    relay.serverBack();
+    QCOMPARE(SettlementRows(book), landed ? 1 : 2);
+
+    m_msgs->clear();
+    m_msgs->answer(false);
+    o.page->B_BAIXA_DES->click();
+    if (landed) {
+        QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Esta baixa não está mais gravada: ela já foi desfeita. "
+                                                             "A lista de baixas foi lida novamente.")});
+    } else {
+        const QString noun = IsPosting(book) ? QStringLiteral("Lançamento") : QStringLiteral("Boleto");
+        QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Deseja realmente desfazer a baixa do ") + noun
+                                              + QStringLiteral(" \"[ 000002 ]\"?")});
+    }
+    // The page still names 000002, as stored.
+    QCOMPARE(o->ShownKey(), record);
+    QVERIFY2(o.page->LabelREG_BX->text().contains(record), qPrintable(o.page->LabelREG_BX->text()));
+    const QString balance = landed ? QStringLiteral("15,00") : QStringLiteral("0,00");
+    if (o.doc)
+        QCOMPARE(o.doc->LabelSLD_BX->text(), QStringLiteral("Saldo em Aberto:  R$ ") + balance);
+    else
+        QCOMPARE(o->AmountField(QStringLiteral("EditSLD"))->Value(), Amount::fromText(balance));
+    QCOMPARE(SettlementKeys(o), landed ? settlements.mid(0, 1) : settlements);
+    QCOMPARE(SettlementRows(book), landed ? 1 : 2);
+    QCOMPARE(SettledBySettlements(book, first), QStringLiteral("0.00"));
 }
 
 QTEST_MAIN(TestSettlementPageLostAnswers)

@@ -6,6 +6,7 @@
 // the clerk chooses another row; while a settlement is typed, a click on the
 // list of settlements or a holder picker closing over it leaves the entry as
 // typed; "Desfazer Baixa" is off over an empty list of settlements.
+#include "app/authorization_prompt.h"
 #include "app/form_registry.h"
 #include "billing/member_slip_form.h"
 #include "common/app_state.h"
@@ -14,7 +15,9 @@
 #include "ledger/engine/holder_balance.h"
 #include "settlement_page_fixture.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 using namespace SettlementPageFixture;
@@ -115,6 +118,54 @@ void ClickSettlementList(Opened &o, ListClick how)
     }
 }
 
+// Every stored row of the book's records and settlements, as its table, the
+// record it belongs to and a digest of all its columns: a row a command
+// wrote, added or deleted shows as a line that differs.
+QStringList RowDigests(Book b)
+{
+    QStringList rows;
+    for (const QString &table : {RecordTable(b), SettlementTable(b)}) {
+        const QString columns = TestDatabase::Scalar(
+            QStringLiteral("Select Group_Concat(Concat('Quote(`', COLUMN_NAME, '`)') Order By ORDINAL_POSITION) "
+                           "From information_schema.COLUMNS Where TABLE_SCHEMA = Database() And Upper(TABLE_NAME) = '%1'")
+                .arg(table));
+        rows << TestDatabase::Rows(QStringLiteral("Select Concat_WS('|', '%1', ID_%2, Md5(Concat_WS(',', %3))) From %1")
+                                       .arg(table, RecordTable(b), columns));
+    }
+    return rows;
+}
+
+// The records whose rows (or settlements) differ between two RowDigests.
+QStringList RecordsTouched(const QStringList &before, const QStringList &after)
+{
+    QStringList touched;
+    for (const QStringList *one : {&before, &after})
+        for (const QString &row : *one)
+            if (!(one == &before ? after : before).contains(row)) {
+                const QString record = row.section(QLatin1Char('|'), 1, 1);
+                if (!touched.contains(record))
+                    touched << record;
+            }
+    touched.sort();
+    return touched;
+}
+
+// The access log's rows of the form (not the prompt's own): record,
+// operation and text.
+QStringList FormLogRows()
+{
+    return TestDatabase::Rows(QStringLiteral("Select Concat_WS('|', ID_REG, ID_SEG_FAC, HIS) From SEG_HIS Where "
+                                             "ID_SEG_FRM <> 'FUSR_AUT'"));
+}
+
+// "Boleto já baixado!", and the guide's and the posting's own words.
+QString AlreadySettled(Book b)
+{
+    if (b == Book::Guide)
+        return QStringLiteral("Guia já baixada!");
+    return IsPosting(b) ? QStringLiteral("Lançamento já baixado!") : kDocumentAlreadySettledMessage;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ListClick)
@@ -141,6 +192,8 @@ private slots:
     void alterationKeepsTheSettlementAltered();
     void undoOffOverAnEmptyList_data() { AllBooks(); }
     void undoOffOverAnEmptyList();
+    void commandsActOnTheRecordThePageNames_data();
+    void commandsActOnTheRecordThePageNames();
 
 private:
     std::unique_ptr<ScriptedMessages> m_msgs;
@@ -200,7 +253,7 @@ void TestSettlementPageRecord::wholeSettlementKeepsTheRecordSettled()
 
     // "Baixar" acts on the record the page names: settled, nothing to take.
     o.page->B_BAIXARClick();
-    QCOMPARE(m_msgs->texts(), QStringList{kDocumentAlreadySettledMessage});
+    QCOMPARE(m_msgs->texts(), QStringList{AlreadySettled(book)});
     QVERIFY(!o.page->B_GRAVAR_BX->isEnabled());
     QCOMPARE(StoredSettlements(book).size(), 2);
     QCOMPARE(SettledBySettlements(book, second), QStringLiteral("0.00"));
@@ -244,7 +297,7 @@ void TestSettlementPageRecord::wholeSettlementOfAPeriodListKeepsTheRecord()
     QCOMPARE(SettledBySettlements(book, key), QStringLiteral("12345678.90"));
 
     o.page->B_BAIXARClick();
-    QCOMPARE(m_msgs->texts(), QStringList{kDocumentAlreadySettledMessage});
+    QCOMPARE(m_msgs->texts(), QStringList{AlreadySettled(book)});
     QCOMPARE(StoredSettlements(book).size(), 2);
 }
 
@@ -429,6 +482,164 @@ void TestSettlementPageRecord::undoOffOverAnEmptyList()
     QCOMPARE(SettlementKeys(o), QStringList{});
     QVERIFY(!o.page->B_BAIXA_DES->isEnabled());
     QCOMPARE(SettlementRows(book), 0);
+}
+
+void TestSettlementPageRecord::commandsActOnTheRecordThePageNames_data()
+{
+    QTest::addColumn<Book>("book");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("writes"); // the command stores or deletes something of the record
+    static const char *books[] = {"member slip", "company slip", "guide", "credit", "debit"};
+    const QList<QPair<const char *, bool>> commands = {{"Alterar", true},
+                                                      {"Autorizar Alteração", true},
+                                                      {"Excluir", false},
+                                                      {"Autorizar Exclusão", true},
+                                                      {"Baixar", false},
+                                                      {"Desfazer Baixa", true},
+                                                      {"Imprimir Recebimento", false},
+                                                      {"right click, Autorizar Exclusão", true}};
+    for (Book b : {Book::MemberSlip, Book::CompanySlip, Book::Guide, Book::Credit, Book::Debit})
+        for (const auto &[command, writes] : commands) {
+            const QString name = QString::fromUtf8(command);
+            // A company slip settled in full is not saved altered ("Saldo não
+            // pode ser igual a zero!"): the page opened is still the record's.
+            const bool refused = b == Book::CompanySlip
+                                 && (name == QLatin1String("Alterar") || name == QStringLiteral("Autorizar Alteração"));
+            QTest::newRow(qPrintable(QString::fromLatin1(books[int(b)]) + QStringLiteral(", ") + name))
+                << b << name << (writes && !refused);
+        }
+}
+
+// Under "Em Aberto", record 000002 (not the list's first row) settled in
+// full leaves the list, whose current row becomes 000001, and the page
+// keeps 000002. Every command of the form then acts on 000002, the record
+// the page names: its question names it, it writes or deletes only its rows,
+// and every access-log row it writes names it (a print's rows may name
+// none). A right click on the list's row 000001 shows 000001 first, and the
+// list's menu then acts on it.
+void TestSettlementPageRecord::commandsActOnTheRecordThePageNames()
+{
+    QFETCH(Book, book);
+    QFETCH(QString, command);
+    QFETCH(bool, writes);
+    const QString first = QStringLiteral("000001");
+    const QString kept = QStringLiteral("000002");
+    Seed(book);
+    for (const char *key : {"000001", "000002", "000003"})
+        Insert(book, QString::fromLatin1(key), QStringLiteral("25"), QStringLiteral("25"));
+    // An alteration saved without a question of its own: a guide's exercise
+    // and layout, a posting due on a Monday; each posting's history its own.
+    if (book == Book::Guide)
+        TestDatabase::Exec(QStringLiteral("Update COB_CB Set REF = '2010', ID_TIP_COB = '006'"));
+    if (IsPosting(book))
+        TestDatabase::Exec(QStringLiteral("Update LAN Set DAT_V = '2024-03-11', HIS = Concat('HISTORICO ', ID_LAN)"));
+    // The A4 receipt, read back as laid out.
+    TestDatabase::Exec(QStringLiteral("Update PAR Set TIP_REC = '0'"));
+    Opened o = OpenBook(book);
+    Relist(o, 0);
+    Settle(o, kept, QStringLiteral("10,00"));
+    Settle(o, kept);
+    QCOMPARE(m_msgs->texts(), QStringList{});
+    QCOMPARE(ListedKeys(o.get()), (QStringList{first, QStringLiteral("000003")}));
+    QCOMPARE(o->CurrentKey(), first);
+    QCOMPARE(o->ShownKey(), kept);
+    QCOMPARE(Caption(o)->text(), Named(book, kept));
+    // No row of the list claims to be the record the page shows.
+    QVERIFY(!o->G_LISTA->selectionModel()->hasSelection());
+
+    const bool rightClick = command.startsWith(QLatin1String("right click"));
+    const QString expected = rightClick ? first : kept;
+    const QString other = rightClick ? kept : first;
+    if (rightClick) {
+        QVERIFY(RightClickKey(o.get(), first));
+        QCOMPARE(o->ShownKey(), first);
+        QCOMPARE(Caption(o)->text(), Named(book, first));
+        QVERIFY(o->G_LISTA->selectionModel()->isRowSelected(0));
+    }
+    const QStringList storedBefore = RowDigests(book);
+    const QStringList logBefore = FormLogRows();
+    m_msgs->clear();
+    // Yes to every question: the deletion's, the undo's, a second slip of the month.
+    m_msgs->answers({true, true, true, true});
+    const auto authorise = [] {
+        WhenModalShown([](QWidget *modal) {
+            auto *prompt = qobject_cast<TFUSR_AUT *>(modal);
+            QVERIFY(prompt);
+            QTest::keyClicks(prompt->EditSEN, QStringLiteral("qjx"));
+            Click(modal, QStringLiteral("B_Entrar"));
+        });
+    };
+    const auto alterAndSave = [&] {
+        QVERIFY(o->InEditMode());
+        QCOMPARE(o->ShownKey(), expected);
+        if (IsPosting(book))
+            o->SetFieldValue(QStringLiteral("EditHIS"), QStringLiteral("NOVO HISTORICO"));
+        else
+            o->LineField(QStringLiteral("EditDOC"))->setText(QStringLiteral("NOVO DOC"));
+        Click(o.get(), QStringLiteral("B_GRAVAR"));
+        if (!writes) {
+            QCOMPARE(m_msgs->lastText(), QStringLiteral("Saldo não pode ser igual a zero! Favor verificar."));
+            Click(o.get(), QStringLiteral("B_CANCELAR"));
+        }
+        QVERIFY2(!o->InEditMode(), qPrintable(m_msgs->texts().join(QLatin1Char('\n'))));
+    };
+    ReportDocument printed;
+    if (command == QLatin1String("Alterar")) {
+        Click(o.get(), QStringLiteral("B_ALTERAR"));
+        alterAndSave();
+    } else if (command == QStringLiteral("Autorizar Alteração")) {
+        authorise();
+        (o.doc ? o.doc->AutorizarAlterao1 : o.lan->AutorizarAlterao1)->trigger();
+        alterAndSave();
+    } else if (command == QLatin1String("Excluir")) {
+        Click(o.get(), QStringLiteral("B_EXCLUIR"));
+    } else if (command.endsWith(QStringLiteral("Autorizar Exclusão"))) {
+        authorise();
+        (o.doc ? o.doc->AutorizarExcluso1 : o.lan->AutorizarExcluso1)->trigger();
+    } else if (command == QLatin1String("Baixar")) {
+        o.B_BAIXAR()->click();
+        QCOMPARE(m_msgs->texts(), QStringList{AlreadySettled(book)});
+        QVERIFY(!o.page->B_GRAVAR_BX->isEnabled());
+    } else if (command == QLatin1String("Desfazer Baixa")) {
+        o.page->B_BAIXA_DES->click();
+    } else {
+        const ReportPreview::Interceptor previous =
+            ReportPreview::SetInterceptor([&printed](const ReportDocument &doc) { printed = doc; });
+        (o.doc ? o.doc->ImprimirRecebimento1 : o.lan->ReciboemAberto1)->trigger();
+        ReportPreview::SetInterceptor(previous);
+        // The receipt of the record the page shows.
+        const QString texts = ReportTexts(printed).join(QLatin1Char('\n'));
+        QVERIFY2(texts.contains(o.doc ? QStringLiteral("R E C E B I M E N T O     Nº     ") + expected
+                                      : QStringLiteral("HISTORICO ") + expected),
+                 qPrintable(texts));
+        QVERIFY2(!texts.contains(QStringLiteral("HISTORICO ") + other), qPrintable(texts));
+    }
+
+    // Every question and message names the record the page named, never the list's other row.
+    for (const QString &text : m_msgs->texts()) {
+        QVERIFY2(!text.contains(other), qPrintable(text));
+        if (text.contains(QStringLiteral("\"[ ")))
+            QVERIFY2(text.contains(QStringLiteral("\"[ ") + expected + QStringLiteral(" ]\"")), qPrintable(text));
+    }
+    // What was written or deleted is that record's alone.
+    QCOMPARE(RecordsTouched(storedBefore, RowDigests(book)), writes ? QStringList{expected} : QStringList{});
+    // Every access-log row the command wrote names the record written, from
+    // the same key (a receipt's rows may name none).
+    QStringList logged = FormLogRows();
+    for (const QString &row : logBefore)
+        logged.removeOne(row);
+    if (writes)
+        QVERIFY2(!logged.isEmpty(), "no access-log row");
+    for (const QString &row : std::as_const(logged)) {
+        const QString record = row.section(QLatin1Char('|'), 0, 0);
+        QVERIFY2(record == expected || (record.isEmpty() && row.section(QLatin1Char('|'), 1, 1) == LogOperation::Print),
+                 qPrintable(row));
+    }
+    // The page still names the record, unless it was deleted (or an
+    // alteration cancelled).
+    if (!command.contains(QStringLiteral("Exclusão")) && (writes || !command.contains(QStringLiteral("Alter"))))
+        QCOMPARE(o->ShownKey(), expected);
+    QVERIFY(!o->InEditMode());
 }
 
 QTEST_MAIN(TestSettlementPageRecord)

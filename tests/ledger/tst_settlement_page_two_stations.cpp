@@ -116,7 +116,8 @@ void TestSettlementPageTwoStations::settledMeanwhileIsRefused()
     TestDatabase::Exec(QStringLiteral("Update COB_CB Set SLD = 0, VLR_BX = 150"));
     QVERIFY(SelectKey(o.get(), QStringLiteral("000001")));
     o.page->B_BAIXARClick();
-    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Boleto já baixado!")});
+    QCOMPARE(m_msgs->texts(), QStringList{book == Book::Guide ? QStringLiteral("Guia já baixada!")
+                                                              : QStringLiteral("Boleto já baixado!")});
     QVERIFY(o->GB_PESQ->isEnabled());
     QVERIFY(!o.page->B_GRAVAR_BX->isEnabled());
 }

@@ -258,9 +258,13 @@ void CommitRelay::fromClient(Link &link)
         const bool commit = length > 1 && uchar(packet.at(4)) == 0x03
                             && (text == QByteArrayLiteral("COMMIT")
                                 || (text.endsWith("COMMIT") && text.chopped(6).trimmed().endsWith(';')));
-        if (commit && (m_mode == Mode::LoseCommit || m_mode == Mode::LoseCommitRefuseOnce)) {
+        if (commit
+            && (m_mode == Mode::LoseCommit || m_mode == Mode::LoseCommitRefuseOnce
+                || m_mode == Mode::LoseCommitServerAway)) {
             if (m_mode == Mode::LoseCommitRefuseOnce)
                 m_refuse = 1;
+            else if (m_mode == Mode::LoseCommitServerAway)
+                m_refuse = std::numeric_limits<int>::max();
             m_mode = Mode::Pass;
             lose(link);
             return;

@@ -21,8 +21,8 @@ class CommitRelay {
 public:
     // LoseCommitRefuseOnce and LoseCommitAnswerRefuseOnce also turn the
     // next connection away, as a server that is not back yet when the
-    // program looks; LoseCommitAnswerServerAway turns every connection away
-    // until serverBack().
+    // program looks; LoseCommitAnswerServerAway and LoseCommitServerAway
+    // turn every connection away until serverBack().
     enum class Mode {
         Pass,
         LoseCommit,
@@ -30,6 +30,7 @@ public:
         LoseCommitAnswerRefuseOnce,
         LoseCommitAnswerServerAway,
         LoseCommitRefuseOnce,
+        LoseCommitServerAway,
     };
 
     explicit CommitRelay(int serverPort);

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 template <typename T = QWidget>
 T *Child(QObject *parent, const QString &name)
@@ -116,3 +117,27 @@ inline void WhenModalShown(std::function<void(QWidget *)> action, int timeoutMs 
 {
     new gui_helpers_detail::ModalWatcher(std::move(action), timeoutMs);
 }
+
+// Runs `work` once, the first time a widget it watches (installed as its
+// event filter) is switched off: a moment inside a command, between what the
+// command checked and what it does next (a form entering its edit state
+// switches its buttons off before it reads the record onto the page).
+class OnceSwitchedOff : public QObject {
+public:
+    explicit OnceSwitchedOff(std::function<void()> work)
+        : m_work(std::move(work))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange && watched->isWidgetType()
+            && !static_cast<QWidget *>(watched)->isEnabled() && m_work)
+            std::exchange(m_work, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
