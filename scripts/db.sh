@@ -166,14 +166,16 @@ load() {
 # recorded, so fixing it and running migrate again applies it then. A
 # database made before the record table was part of db/schema gets it here.
 migrate() {
-  local db=$1 f name
-  server_client "$db" <"$here/db/schema/00_migracoes.sql"
+  local db=$1 f name recorded
+  # The record table and what it holds, in one trip: every run of the client
+  # is a new session (a TLS handshake, on an office's server).
+  recorded=$(cat "$here/db/schema/00_migracoes.sql" - <<<"SELECT ARQ FROM ORBEX_MIGRACOES;" | server_client "$db" -N)
   for f in "$(migrations_dir)"/*.sql; do
     name=$(basename "$f")
     if ! [[ $name =~ ^[0-9]{4}_[A-Za-z0-9_]+\.sql$ ]]; then
       echo "migration $name: the name must be NNNN_what.sql" >&2; exit 1
     fi
-    if [ -z "$(server_client "$db" -N -e "SELECT ARQ FROM ORBEX_MIGRACOES WHERE ARQ='$name'")" ]; then
+    if ! grep -qixF -- "$name" <<<"$recorded"; then
       echo "applying migration $name"
       if ! server_client "$db" <"$f"; then
         echo "migration $name failed; it was not recorded and the later ones were not applied" >&2

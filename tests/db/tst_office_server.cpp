@@ -185,22 +185,22 @@ void TestOfficeServer::passwordAskedForOnce()
     // -p: asked once (here on standard input, one line) for every client the
     // command runs; the runs read it from a file of this user's alone, gone
     // when the command ends.
-    const QString db = QStringLiteral("ORBEX");
     const QStringList server{QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-P"),
                              QString::number(m_server->port()), QStringLiteral("-u"), QStringLiteral("root"),
                              QStringLiteral("-p"), QStringLiteral("--ssl-ca=") + m_server->File(QStringLiteral("ca.pem"))};
-    Run r = script(QStringLiteral("db.sh"), QStringList{QStringLiteral("migrate")} + server + QStringList{db},
+    Run r = script(QStringLiteral("load-cep.sh"), server + QStringList{QStringLiteral("--replace"), QStringLiteral("--fixture")},
                    OfficeServer::RootPassword().toUtf8() + '\n');
     QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    QVERIFY2(r.output.contains(QStringLiteral("PRAVIA-CEP: 5 localities")), qPrintable(r.output));
     const QList<ClientRun> runs = clientRuns();
-    QVERIFY(runs.size() > 2);
+    QVERIFY(runs.size() > 5);
     verifyNoPasswordShown();
     const QString file = runs.first().arguments.first().section(QLatin1Char('='), 1);
     QVERIFY(!QFile::exists(file));
 
     // The option file and -p together: the password typed, the rest from the file.
     init();
-    r = script(QStringLiteral("db.sh"), {QStringLiteral("client"), adminFile(), QStringLiteral("-p"), db, QStringLiteral("-N"),
+    r = script(QStringLiteral("db.sh"), {QStringLiteral("client"), adminFile(), QStringLiteral("-p"), QStringLiteral("-N"),
                                          QStringLiteral("-e"), QStringLiteral("Select @@port")},
                OfficeServer::RootPassword().toUtf8() + '\n');
     QVERIFY2(r.exitCode == 0, qPrintable(r.output));
@@ -238,28 +238,33 @@ void TestOfficeServer::databaseMadeByHandFromDb()
     const QString db = QStringLiteral("ORBEX_A_MAO");
     QCOMPARE(m_server->Root(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(db)),
              QString());
-    const auto load = [&](const QString &file, const QString &statement = {}) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        QStringList args{adminFile(), db};
-        if (statement.isEmpty())
-            p.setStandardInputFile(file);
-        else
-            args << QStringLiteral("-e") << statement;
-        p.start(QStringLiteral("mariadb"), args);
-        const bool done = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        return done ? QString() : file + QStringLiteral(": ") + QString::fromUtf8(p.readAll());
-    };
+    // In one run of the client, fed the files in that order.
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QFile stream(work.filePath(QStringLiteral("orbex.sql")));
+    QVERIFY(stream.open(QIODevice::WriteOnly));
     const QDir dir(QStringLiteral(ORBEX_SOURCE_DIR "/db"));
+    const auto append = [&](const QString &path) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        stream.write(f.readAll() + '\n');
+    };
     for (const QString &folder : {QStringLiteral("schema"), QStringLiteral("seed")})
         for (const QString &f : QDir(dir.filePath(folder)).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-            QCOMPARE(load(dir.filePath(folder + QLatin1Char('/') + f)), QString());
+            append(dir.filePath(folder + QLatin1Char('/') + f));
     const QStringList migrations =
         QDir(dir.filePath(QStringLiteral("migrations"))).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     for (const QString &f : migrations) {
-        QCOMPARE(load(dir.filePath(QStringLiteral("migrations/") + f)), QString());
-        QCOMPARE(load(f, QStringLiteral("INSERT INTO ORBEX_MIGRACOES (ARQ) VALUES ('%1')").arg(f)), QString());
+        append(dir.filePath(QStringLiteral("migrations/") + f));
+        stream.write(QStringLiteral("INSERT INTO ORBEX_MIGRACOES (ARQ) VALUES ('%1');\n").arg(f).toUtf8());
     }
+    stream.close();
+    QProcess client;
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.setStandardInputFile(stream.fileName());
+    client.start(QStringLiteral("mariadb"), {adminFile(), db});
+    QVERIFY(client.waitForFinished(120000));
+    QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0, client.readAll().constData());
     // Nothing left for the project's own command to apply.
     const Run r = script(QStringLiteral("db.sh"), {QStringLiteral("migrate"), adminFile(), db});
     QVERIFY2(r.exitCode == 0, qPrintable(r.output));
