@@ -516,7 +516,7 @@ void TFLAN::ListTotalsRead()
     ShowTotals();
     // A list emptied (a search refused or failed) has no bars to draw, and
     // the chart keeps its title.
-    if (model->Statement().isEmpty())
+    if (ListModel()->Statement().isEmpty())
         ClearChart();
     else
         DrawChart();
