@@ -457,7 +457,11 @@ QString MaintenanceForm::CurrentKey() const
 
 QString MaintenanceForm::ShownKey() const
 {
-    return EditCOD->text().trimmed();
+    // A register that reads its row only for the edit page (the general
+    // register) leaves the key box empty on the list page: there the list's
+    // row is the record the clerk chose.
+    const QString shown = EditCOD->text().trimmed();
+    return shown.isEmpty() ? CurrentKey() : shown;
 }
 
 int MaintenanceForm::ListedRowOf(const QString &key) const

@@ -616,9 +616,9 @@ public:
     void SetRow(int row);
     QString Cell(int column, int row) const;
     QString CurrentKey() const;
-    // The record the page shows (the key LoadRow put into EditCOD): what
-    // every command acts on, asks about, writes and logs. Empty when the
-    // page shows none.
+    // The record the page shows (the key LoadRow put into EditCOD; the
+    // list's row while the page holds no key): what every command acts on,
+    // asks about, writes and logs. Empty when neither holds one.
     QString ShownKey() const;
     // The list's row of record `key` (1-based); 0 when it is not listed.
     int ListedRowOf(const QString &key) const;

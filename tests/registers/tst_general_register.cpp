@@ -466,8 +466,9 @@ void TestGeneralRegister::referencedCounterpartyIsKept()
     DeleteRow(form.get(), QStringLiteral("000002"));
     QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Deseja realmente excluir o Cadastro \"[ 000002 ]\"?")});
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_CADGER From CADGER")), QStringList{QStringLiteral("000001")});
-    // Deleted from the list page, so no row was on the edit page.
-    QCOMPARE(LogRows(), QStringList{QStringLiteral("FCADGER||2|Excluido registro")});
+    // Deleted from the list page: the log row names the row deleted, though
+    // the edit page held none.
+    QCOMPARE(LogRows(), QStringList{QStringLiteral("FCADGER|000002|2|Excluido registro")});
     QCOMPARE(GridRows(form.get()).size(), 1);
 }
 
