@@ -5,7 +5,9 @@
 // its balance and its settlements, names it, and "Baixar" acts on it until
 // the clerk chooses another row; while a settlement is typed, a click on the
 // list of settlements or a holder picker closing over it leaves the entry as
-// typed; "Desfazer Baixa" is off over an empty list of settlements.
+// typed; "Desfazer Baixa" is off over an empty list of settlements. Every
+// command of the form acts on the record the page keeps: its question, its
+// write and its access-log rows name that record, not the list's row.
 #include "app/form_registry.h"
 #include "billing/member_slip_form.h"
 #include "common/app_state.h"
