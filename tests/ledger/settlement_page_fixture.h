@@ -4,6 +4,7 @@
 // postings), the registers each refers to, a record of the book written as
 // a row, its form opened offscreen on the whole list, a settlement typed and
 // saved as a clerk would, and the stored amounts read back.
+#include "app/authorization_prompt.h"
 #include "billing/member_slip_form.h"
 #include "common/clock.h"
 #include "common/output_folder.h"
@@ -413,6 +414,18 @@ inline void StartWholeList(Opened &o, const QString &key)
     o.page->B_BAIXARClick();
     QVERIFY(o.entry()->CB_LOTE->isEnabled());
     o.entry()->CB_LOTE->click();
+}
+
+// The authorisation prompt the next command shows, answered by a user
+// typing `password` ("qjx": the built-in master user).
+inline void AuthoriseNextPrompt(const QString &password = QStringLiteral("qjx"))
+{
+    WhenModalShown([password](QWidget *modal) {
+        auto *prompt = qobject_cast<TFUSR_AUT *>(modal);
+        QVERIFY(prompt);
+        QTest::keyClicks(prompt->EditSEN, password);
+        Click(modal, QStringLiteral("B_Entrar"));
+    });
 }
 
 // How the one message that ends a whole-list run opens.

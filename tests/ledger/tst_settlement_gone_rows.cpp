@@ -278,14 +278,6 @@ void TestSettlementGoneRows::commandOnARecordDeletedMeanwhile()
         RunSql(QStringLiteral("Delete From %1 Where ID_%1 = ").arg(table) + SqlQuote(Key(2)), other.db());
     };
     const bool authorised = command.startsWith(QLatin1String("Autorizar"));
-    const auto authorise = [] {
-        WhenModalShown([](QWidget *modal) {
-            auto *prompt = qobject_cast<TFUSR_AUT *>(modal);
-            QVERIFY(prompt);
-            QTest::keyClicks(prompt->EditSEN, QStringLiteral("qjx"));
-            Click(modal, QStringLiteral("B_Entrar"));
-        });
-    };
     const auto give = [&] {
         if (command == QLatin1String("Alterar"))
             Click(o.get(), QStringLiteral("B_ALTERAR"));
@@ -313,7 +305,7 @@ void TestSettlementGoneRows::commandOnARecordDeletedMeanwhile()
         // edit state, before the page reads it: that reading finds it gone,
         // and no page is left open on nothing.
         if (authorised)
-            authorise();
+            AuthoriseNextPrompt();
         bool gone = false;
         OnceSwitchedOff meanwhile([&] {
             deleteElsewhere();
@@ -328,7 +320,7 @@ void TestSettlementGoneRows::commandOnARecordDeletedMeanwhile()
     } else if (deleting) {
         // Deleted while the question stood on the screen.
         if (authorised)
-            authorise();
+            AuthoriseNextPrompt();
         m_msgs->answer(true, deleteElsewhere);
         give();
         QCOMPARE(m_msgs->texts().size(), 2);
@@ -344,7 +336,7 @@ void TestSettlementGoneRows::commandOnARecordDeletedMeanwhile()
         QVERIFY(!o.page->B_GRAVAR_BX->isEnabled());
     } else {
         if (authorised)
-            authorise();
+            AuthoriseNextPrompt();
         give();
         QVERIFY(o->InEditMode());
         QCOMPARE(o->EditCOD->text(), Key(2));

@@ -2,7 +2,8 @@
 // descriptions it is told by (member slips, company slips, GRCSU guides,
 // credit and debit postings): a new settlement with its prefill and the undo
 // of it, a later settlement selected, the holder and composition a save
-// needs, the undo's question and log rows, the refused rights, the holder
+// needs, the undo's question and log rows, the refused rights, "Baixar" on
+// an empty list, the holder
 // locks, the alteration and its refusals, the whole list with its log rows,
 // its filter, its holder limit and a failing row, a save or an undo the
 // server refuses, the full register, and the text receipt of a second

@@ -2,7 +2,7 @@
 // slips, company slips, GRCSU guides and postings: a settlement of the whole
 // balance, a partial one, the whole list, an alteration and the undo. Each
 // press ends with one message, the true one, and pressing again never pays
-// twice.
+// twice; the next command reads again the record the page named.
 #include "billing/member_slip_form.h"
 #include "common/db.h"
 #include "company_billing/company_billing_form.h"

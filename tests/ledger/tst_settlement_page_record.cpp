@@ -5,8 +5,9 @@
 // its balance and its settlements, names it, and "Baixar" acts on it until
 // the clerk chooses another row; while a settlement is typed, a click on the
 // list of settlements or a holder picker closing over it leaves the entry as
-// typed; "Desfazer Baixa" is off over an empty list of settlements.
-#include "app/authorization_prompt.h"
+// typed; "Desfazer Baixa" is off over an empty list of settlements. Every
+// command of the form acts on the record the page keeps: its question, its
+// write and its access-log rows name that record, not the list's row.
 #include "app/form_registry.h"
 #include "billing/member_slip_form.h"
 #include "common/app_state.h"
@@ -561,14 +562,6 @@ void TestSettlementPageRecord::commandsActOnTheRecordThePageNames()
     m_msgs->clear();
     // Yes to every question: the deletion's, the undo's, a second slip of the month.
     m_msgs->answers({true, true, true, true});
-    const auto authorise = [] {
-        WhenModalShown([](QWidget *modal) {
-            auto *prompt = qobject_cast<TFUSR_AUT *>(modal);
-            QVERIFY(prompt);
-            QTest::keyClicks(prompt->EditSEN, QStringLiteral("qjx"));
-            Click(modal, QStringLiteral("B_Entrar"));
-        });
-    };
     const auto alterAndSave = [&] {
         QVERIFY(o->InEditMode());
         QCOMPARE(o->ShownKey(), expected);
@@ -588,13 +581,13 @@ void TestSettlementPageRecord::commandsActOnTheRecordThePageNames()
         Click(o.get(), QStringLiteral("B_ALTERAR"));
         alterAndSave();
     } else if (command == QStringLiteral("Autorizar Alteração")) {
-        authorise();
+        AuthoriseNextPrompt();
         (o.doc ? o.doc->AutorizarAlterao1 : o.lan->AutorizarAlterao1)->trigger();
         alterAndSave();
     } else if (command == QLatin1String("Excluir")) {
         Click(o.get(), QStringLiteral("B_EXCLUIR"));
     } else if (command.endsWith(QStringLiteral("Autorizar Exclusão"))) {
-        authorise();
+        AuthoriseNextPrompt();
         (o.doc ? o.doc->AutorizarExcluso1 : o.lan->AutorizarExcluso1)->trigger();
     } else if (command == QLatin1String("Baixar")) {
         o.B_BAIXAR()->click();
