@@ -205,12 +205,9 @@ void MaintenanceForm::B_GRAVARClick()
         if (!Validate())
             return;
         if (m_d.fullRangeTest) {
-            DataQuery &q = FDados->QAUX;
-            q.Open(QStringLiteral("Select Max(") + m_d.keyColumn + QStringLiteral(") as ") + m_d.keyColumn
-                   + QStringLiteral(" from ") + m_d.table);
-            const QString greatest = q.Text(m_d.keyColumn).trimmed();
-            q.Close();
-            if (greatest == QString(m_d.keyWidth, QLatin1Char('9'))) {
+            // A deleted record keeps its number: the register is full once
+            // its last number was handed out.
+            if (GreatestKeyTaken(m_d.table, m_d.keyColumn) >= QString(m_d.keyWidth, QLatin1Char('9')).toLongLong()) {
                 ShowWarning(RegisterFullMessage(DES));
                 return;
             }

@@ -207,9 +207,15 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
         g_witness.clear();
         g_commitSent = false;
         g_committed = false;
+        KeySeriesInUnit::Forget();
         ++g_depth;
         try {
             work();
+            // The numbers the unit counted on past its first of a series
+            // land with it.
+            if (!g_committed)
+                for (const QString &mark : KeySeriesInUnit::PendingMarks())
+                    RunSql(mark, QSqlDatabase::database(name, false));
         } catch (const DbError &e) {
             --g_depth;
             // The answer to a trip that carried the commit was lost: whether
@@ -280,11 +286,12 @@ QList<int> RunSqlThenCommit(const QStringList &statements, const QSqlDatabase &d
 {
     if (!InUnitOfWork(db.connectionName()) || g_nested > 0)
         return RunSqlInOneTrip(statements, db);
+    const QStringList marks = KeySeriesInUnit::PendingMarks();
     g_commitSent = true;
-    QList<int> changed = RunSqlInOneTrip(statements + QStringList{QStringLiteral("Commit")}, db);
+    QList<int> changed = RunSqlInOneTrip(marks + statements + QStringList{QStringLiteral("Commit")}, db);
     g_committed = true;
     changed.removeLast();
-    return changed;
+    return changed.mid(marks.size());
 }
 
 UnitOfWorkAction::UnitOfWorkAction(UnitAction action) : m_before(g_action)
@@ -330,24 +337,3 @@ void LockStoredRow(const QString &table, const QString &condition, const QSqlDat
         throw RowGone{};
 }
 
-QString NextKey(const QString &table, const QString &column, int width, const QString &where,
-                const QSqlDatabase &db)
-{
-    QString statement = QStringLiteral("Select Max(") + column + QStringLiteral(") as ") + column
-                        + QStringLiteral(" from ") + table;
-    if (!where.isEmpty())
-        statement += QStringLiteral(" Where ") + where;
-    // The locking read makes a second station's allocation wait until this
-    // transaction ends, so a number that no unique key guards (a registration
-    // number, an our number, a batch number) is never handed out twice.
-    // Outside a transaction the lock ends with the statement and changes nothing.
-    statement += QStringLiteral(" for update");
-    QSqlQuery q = RunSql(statement, db);
-    qlonglong greatest = 0;
-    if (q.next() && !q.value(0).isNull())
-        greatest = q.value(0).toString().trimmed().toLongLong();
-    const QString allNines(width, QLatin1Char('9'));
-    if (greatest >= allNines.toLongLong())
-        throw KeyRangeFull();
-    return QString::number(greatest + 1).rightJustified(width, QLatin1Char('0'));
-}

@@ -2,14 +2,9 @@
 // Saves that write several statements (the access-log row, the new key, the
 // insert, child rows) run as one unit: all of them land or none does.
 #include "db.h"
+#include "key_series.h"
 
 #include <functional>
-
-// Thrown by NextKey when the register's greatest key is all nines.
-class KeyRangeFull : public std::runtime_error {
-public:
-    KeyRangeFull() : std::runtime_error("key range full") {}
-};
 
 // Thrown inside a unit of work by a write that finds no row where the
 // screen had one: another station deleted it. The unit is undone with all it
@@ -99,17 +94,6 @@ void NarrowUnitOfWorkWitness(const QString &select);
 // True inside a unit of work once a witness was noted: a later one would not
 // count, so whatever it costs to form one can be spared.
 bool UnitOfWorkHasWitness();
-
-// The greatest `column` of `table` plus one, zero-padded to `width`
-// ("00001" for the first row). The greatest value is read with a locking read
-// ("... for update"): inside RunUnitOfWork a second station asking for the
-// same number waits until the first one's unit ends, so numbers that are not
-// a primary key are never handed out twice; primary keys keep the
-// duplicate-key retry as well. `where` optionally narrows the rows (a plain
-// SQL condition without "Where"). Throws KeyRangeFull when the greatest key is
-// all nines and DbError on a refused statement.
-QString NextKey(const QString &table, const QString &column, int width,
-                const QString &where = {}, const QSqlDatabase &db = MainDb());
 
 // Inside a unit of work: the row of `table` that `condition` finds (its key,
 // "ID_LAN = '000001'"), read with a locking read and held until the unit

@@ -324,7 +324,7 @@ void TFASS_P::B_GRAVARDEPClick()
                     // The number is taken with the insert, so two stations
                     // adding dependants to one member never share one.
                     const QString number = NextKey(QStringLiteral("ASS_DEP"), QStringLiteral("ID_DEP"), 2,
-                                                   QStringLiteral("ID_ASS = ") + SqlQuote(member));
+                                                   KeyScope{QStringLiteral("ID_ASS"), member});
                     WriteAccessLog(user, kFormKey, QString(), LogOperation::Insert,
                                    QStringLiteral("FASS - Incluido Dados - Dependente"));
                     RunSql(QStringLiteral("Insert Into ASS_DEP Values (")

@@ -616,11 +616,9 @@ void TFASS_P::EditMATEnter()
 {
     if (!InEditMode() || EditKind() != 0)
         return;
-    try {
-        SetFieldValue(QStringLiteral("EditMAT"), NextKey(QStringLiteral("ASS"), QStringLiteral("MAT"), 5));
-    } catch (const KeyRangeFull &) {
-        // The save says so.
-    }
+    // Only shown: the save takes its own number, so a clerk who never saves
+    // hands none out. Full, the save says so.
+    SetFieldValue(QStringLiteral("EditMAT"), PeekNextKey(QStringLiteral("ASS"), QStringLiteral("MAT"), 5));
 }
 
 void TFASS_P::EditMATExit()

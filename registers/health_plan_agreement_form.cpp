@@ -687,11 +687,10 @@ void TFCNV_P::B_GRAVARCNV_TBLClick()
         }
 
         DataQuery &q = FDados->QAUX;
-        q.Open(QStringLiteral("Select Max(ID_CNV_TBL) as ID_CNV_TBL From CNV_TBL Where (ID_CNV = ")
-               + SqlQuote(agreement) + QStringLiteral(")"));
-        const QString greatest = q.Text(QStringLiteral("ID_CNV_TBL")).trimmed();
-        q.Close();
-        if (greatest == QLatin1String("999")) {
+        // A band deleted keeps its number: the table is full once 999 was handed out.
+        if (GreatestKeyTaken(QStringLiteral("CNV_TBL"), QStringLiteral("ID_CNV_TBL"),
+                             KeyScope{QStringLiteral("ID_CNV"), agreement})
+            >= 999) {
             ShowWarning(RegisterFullMessage(DES));
             return;
         }
@@ -731,7 +730,7 @@ void TFCNV_P::B_GRAVARCNV_TBLClick()
             // Onto an agreement another station deleted meanwhile: no item.
             if (!WriteOntoChildRow(agreement, {}, [&] {
                     key = NextKey(QStringLiteral("CNV_TBL"), QStringLiteral("ID_CNV_TBL"), 3,
-                                  QStringLiteral("ID_CNV = ") + SqlQuote(agreement));
+                                  KeyScope{QStringLiteral("ID_CNV"), agreement});
                     WriteAccessLog(user, kFormKey, agreement + QLatin1Char('-') + key, LogOperation::Insert,
                                    Description().insertLogText);
                     q.ExecSQL(QStringLiteral("Insert Into CNV_TBL Values (") + SqlQuote(agreement)

@@ -130,8 +130,9 @@ QString TemplateCheckStatement(const QString &key, const QDate &due)
 {
     return QStringLiteral("Select (Select DAT_N From ASS Where ASS.ID_ASS = COB_PRE.ID_EMPASS), Exists(Select 1 From "
                           "COB_CB Force Index (COB_CB_REF) Where ")
-           + SlipOfTemplateCondition(key, due)
-           + QStringLiteral("), (Select Max(ID_COB_CB) From COB_CB) From COB_PRE Where COB_PRE.ID_COB_PRE = ")
+           + SlipOfTemplateCondition(key, due) + QStringLiteral("), ")
+           + GreatestKeyTakenExpression(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"))
+           + QStringLiteral(" From COB_PRE Where COB_PRE.ID_COB_PRE = ")
            + SqlQuote(key);
 }
 
@@ -543,8 +544,9 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                     written = PrepareNewBillingDocument(SlipOf(t, today, due, reference, settings.batchMessage), *c,
                                                         LotRule::batchNumberOnly(result.batch), runDb, &keys);
                     NoteNewBillingDocumentWitness(written);
-                    // The repricing, the slip and the commit go to the server together.
-                    QStringList trip;
+                    // The key's claim, the repricing, the slip and the commit
+                    // go to the server together.
+                    QStringList trip = keys.claim();
                     if (!repricing.update.isEmpty())
                         trip << repricing.update;
                     trip << BillingDocumentInsertStatement(written);

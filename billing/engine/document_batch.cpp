@@ -77,8 +77,7 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
         if (ResumeApplies(request) && skipped < request.quantity && !request.resume->unconfirmed.isEmpty()
             && RunSql(request.resume->unconfirmed, db).next())
             ++skipped;
-        QSqlQuery q = RunSql(QStringLiteral("Select Max(ID_COB_CB) as ID_COB_CB From COB_CB"), db);
-        const qint64 greatest = q.next() ? q.value(0).toString().trimmed().toLongLong() : 0;
+        const qint64 greatest = GreatestKeyTaken(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), {}, db);
         if (greatest + qint64(request.payers.size()) * request.quantity - skipped > 999999) {
             result.outcome = DocumentBatchResult::Outcome::RegisterFull;
             return result;
@@ -91,6 +90,10 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
         result.message = e.message();
         return result;
     }
+    // Each slip after the first proposes the key after the one before and
+    // claims it with its insert, one trip with the commit.
+    RunningDocumentKeys keys;
+    QString lastKey;
     int slipNumber = 1;
     for (int p = 0; p < request.payers.size(); ++p) {
         for (int k = p == 0 ? skipped + 1 : 1; k <= request.quantity; ++k, ++slipNumber) {
@@ -113,10 +116,15 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
             try {
                 RunDocumentUnitOfWork(
                     [&] {
-                        written = WriteNewBillingDocument(step.document, context, lot, {}, db);
+                        if (!lastKey.isEmpty())
+                            keys.saw(lastKey);
+                        written = PrepareNewBillingDocument(step.document, context, lot, db, &keys);
                         NoteNewBillingDocumentWitness(written);
+                        RunSqlThenCommit(keys.claim() << BillingDocumentInsertStatement(written), db);
                     },
-                    db);
+                    db, [&] { keys.withdrawn(); });
+                keys.landed();
+                lastKey = written.key;
                 if (result.batchNumber.isEmpty())
                     result.batchNumber = written.key;
                 result.keys << written.key;

@@ -33,9 +33,18 @@ QString RunningDocumentKeys::forAttempt()
     if (retry)
         m_lockingUnits = kLockingUnitsAfterACollision;
     const std::optional<qlonglong> seen = std::exchange(m_seen, std::nullopt);
+    m_proposed.clear();
     if (m_lockingUnits > 0 || !seen || *seen >= kLastBillingDocumentKey)
         return {};
-    return QString::number(*seen + 1).rightJustified(kBillingDocumentKeyWidth, QLatin1Char('0'));
+    m_proposed = QString::number(*seen + 1).rightJustified(kBillingDocumentKeyWidth, QLatin1Char('0'));
+    return m_proposed;
+}
+
+QStringList RunningDocumentKeys::claim() const
+{
+    if (m_proposed.isEmpty())
+        return {};
+    return ClaimKeyStatements(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), m_proposed);
 }
 
 void RunningDocumentKeys::landed()

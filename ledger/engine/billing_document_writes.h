@@ -96,20 +96,22 @@ struct BillingDocumentHooks {
 };
 
 // The keys of a run that writes one document per unit of work. Each unit
-// reads the greatest key without a lock, with the rest of its reading, and
-// inserts at the key after it: when another station took that key meanwhile
-// the insert fails as a duplicate, the unit of work is tried again, and the
-// retry takes its key by the locking read, as do the run's next units for a
-// while, so two runs at once do not collide slip after slip. Another
-// station's locking read waits for the run's uncommitted row, so it never
-// hands out the same key; a key below the greatest one (a deleted slip's) is
-// never taken again.
+// proposes the key after the greatest one it knows of (read without a lock
+// with the rest of its reading, or the run's previous key) and claims it in
+// the insert's own trip (ClaimKeyStatements): when the key was handed out
+// meanwhile, by another station or to a slip deleted since, the claim fails
+// as a duplicate, the unit of work is tried again, and the retry takes its
+// key by NextKey, as do the run's next units for a while, so two runs at
+// once do not collide slip after slip. No key is handed out twice.
 class RunningDocumentKeys {
 public:
     // The greatest key the unit's plain reading saw (Null: none yet).
     void saw(const QVariant &greatest);
-    // The key this attempt inserts at; empty: the locking read takes it.
+    // The key this attempt inserts at; empty: NextKey takes it.
     QString forAttempt();
+    // What the unit sends before its insert, in the same trip: the claim of
+    // the key forAttempt proposed (nothing when NextKey took it).
+    QStringList claim() const;
     // The unit of work was committed.
     void landed();
     // The attempt was undone for a reason of the caller's, not for its key:
@@ -118,6 +120,7 @@ public:
 
 private:
     std::optional<qlonglong> m_seen;
+    QString m_proposed;
     bool m_open = false;    // an attempt began and has not landed
     int m_lockingUnits = 0; // units left that take their key by the locking read
 };

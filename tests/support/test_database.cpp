@@ -1,6 +1,9 @@
 #include "test_database.h"
 
+#include "common/sql.h"
+
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTest>
@@ -86,6 +89,13 @@ void TestDatabase::Exec(const QString &statement)
 {
     try {
         RunSql(statement);
+        // A table emptied whole is a suite's fresh start between its cases:
+        // its numbers start over, as a new database's would.
+        static const QRegularExpression emptied(QStringLiteral("^\\s*Delete\\s+From\\s+(\\w+)\\s*$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = emptied.match(statement);
+        if (m.hasMatch())
+            RunSql(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB = ") + SqlQuote(m.captured(1).toUpper()));
     } catch (const DbError &e) {
         QFAIL(qPrintable(QStringLiteral("%1\n%2").arg(e.message(), statement)));
     }

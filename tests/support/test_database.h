@@ -22,7 +22,9 @@ bool CreateAndOpen(const QString &name = SuiteName());
 // Run by CreateAndOpen once the main connection is open. Engine suites leave
 // it empty: they link nothing above common/.
 void SetAfterOpen(void (*afterOpen)());
-// Runs one statement on the main connection; fails the test on error.
+// Runs one statement on the main connection; fails the test on error. A
+// statement that empties a whole table ("Delete From COB_CB") also lets the
+// table's numbers start over, as in a new database.
 void Exec(const QString &statement);
 // The first column of the first row of `statement` as display text.
 QString Scalar(const QString &statement);

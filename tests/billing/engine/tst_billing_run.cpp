@@ -111,6 +111,8 @@ private slots:
     void waitsForTheKeyAnotherStationIsTaking();
     void anotherStationTakesTheKeyAfterTheRunsLast();
     void keysRunOnPastADeletedSlip();
+    void deletedNewestSlipKeepsItsKey_data();
+    void deletedNewestSlipKeepsItsKey();
     void runWaitingOnAnotherRunsTemplateSeesItsSlip();
     void twoRunsAtOnceBillEachTemplateOnce();
     void clerksChangeToATemplateBeingRepricedStands();
@@ -614,6 +616,49 @@ void TestBillingRun::keysRunOnPastADeletedSlip()
     };
     QCOMPARE(RunPreBilling(Settings({"000001", "000002"}), hooks).written, 2);
     QCOMPARE(Slips("ID_COB_CB, REF, LOT"), (QStringList{"000001|000001|000001", "000003||", "000004|000002|000001"}));
+}
+
+// Another station saves a slip and deletes it (the newest): the run's next
+// slip never takes its key, whether the deletion came between two of the
+// run's units or after the run's reading, when its proposed key is the
+// deleted one's and is refused with the insert.
+void TestBillingRun::deletedNewestSlipKeepsItsKey_data()
+{
+    QTest::addColumn<bool>("afterTheReading");
+    QTest::newRow("between two slips") << false;
+    QTest::newRow("after the run's reading") << true;
+}
+
+void TestBillingRun::deletedNewestSlipKeepsItsKey()
+{
+    QFETCH(bool, afterTheReading);
+    Template("000001", "00010", "010", "10", {"00100", "100"});
+    Template("000002", "00010", "010", "10", {"00100", "100"});
+    OtherStation other;
+    const auto saveAndDelete = [&] {
+        RunUnitOfWork(
+            [&] {
+                const QString key = NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6, {}, other.db());
+                QCOMPARE(key, QStringLiteral("000002"));
+                RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('000002', 'E')"), other.db());
+            },
+            other.db());
+        RunSql(QStringLiteral("Delete From COB_CB Where ID_COB_CB = '000002'"), other.db());
+    };
+    int asked = 0;
+    bool done = false;
+    BillingRunHooks hooks;
+    hooks.goOn = [&] {
+        if (++asked == 2 && !afterTheReading)
+            saveAndDelete();
+        return true;
+    };
+    hooks.beforeSlip = [&](const QString &key) {
+        if (key == QLatin1String("000002") && afterTheReading && !std::exchange(done, true))
+            saveAndDelete();
+    };
+    QCOMPARE(RunPreBilling(Settings({"000001", "000002"}), hooks).written, 2);
+    QCOMPARE(Slips("ID_COB_CB, REF, LOT"), (QStringList{"000001|000001|000001", "000003|000002|000001"}));
 }
 
 // Another station bills a template under its lock as a run does (here at a

@@ -6,7 +6,9 @@
 #include "billing/engine/document_batch.h"
 #include "ledger/engine/posting_lock.h"
 #include "billing/engine/slip_instructions.h"
+#include "common/sql.h"
 #include "common/text_utils.h"
+#include "common/unit_of_work.h"
 #include "support/commit_relay.h"
 #include "support/lost_server.h"
 #include "support/slip_code_validator.h"
@@ -78,6 +80,8 @@ private slots:
     void twoMembersThreeSlipsEach();
     void anotherStationWritingDuringTheRun();
     void stoppedRunKeepsWhatItWrote();
+    void deletedNewestSlipKeepsItsKey_data();
+    void deletedNewestSlipKeepsItsKey();
     void lostServerMidRun_data();
     void lostServerMidRun();
     void lostAnswerGoesOnWithoutBillingTwice_data();
@@ -221,6 +225,56 @@ void TestDocumentBatch::anotherStationWritingDuringTheRun()
         // Codes of its own key: the our number holds the key.
         QVERIFY2(d->ourNumber.contains(key), qPrintable(d->ourNumber));
     }
+}
+
+void TestDocumentBatch::deletedNewestSlipKeepsItsKey_data()
+{
+    QTest::addColumn<QString>("kind"); // member slips, company slips
+    QTest::addColumn<bool>("taken");   // the other station saved a slip before deleting the newest
+    QTest::newRow("member slips, the run's own newest") << "A" << false;
+    QTest::newRow("member slips, another station's newest") << "A" << true;
+    QTest::newRow("company slips, the run's own newest") << "E" << false;
+    QTest::newRow("company slips, another station's newest") << "E" << true;
+}
+
+// Another station deletes the newest slip while a batch runs (the batch's
+// own last one, or one it saved meanwhile): the batch's next slip takes a
+// new key, also when the key it proposes is the deleted one's; and so does
+// the next batch.
+void TestDocumentBatch::deletedNewestSlipKeepsItsKey()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, taken);
+    QSqlDatabase other = OpenConnection(QStringLiteral("other"), TestDatabase::Settings(TestDatabase::SuiteName()));
+    DocumentBatchCallbacks callbacks;
+    callbacks.beforeDocument = [&](const DocumentBatchStep &s) {
+        if (s.slipNumber != 2)
+            return;
+        QString newest = QStringLiteral("000001");
+        if (taken)
+            RunUnitOfWork(
+                [&] {
+                    newest = NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6, {}, other);
+                    RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values (") + SqlQuote(newest)
+                               + QStringLiteral(", 'A')"),
+                           other);
+                },
+                other);
+        RunSql(QStringLiteral("Delete From COB_CB Where ID_COB_CB = ") + SqlQuote(newest), other);
+    };
+    DocumentBatchRequest request = Request({"00001"}, 3, D("10/03/2011"));
+    request.document.kind = kind;
+    const DocumentBatchResult r = RunDocumentBatch(request, Context("003"), callbacks);
+    QCOMPARE(r.written, 3);
+    QCOMPARE(r.keys, taken ? (QStringList{"000001", "000003", "000004"}) : (QStringList{"000001", "000002", "000003"}));
+    RunSql(QStringLiteral("Delete From COB_CB Where ID_COB_CB = ") + SqlQuote(r.keys.last()), other);
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    const DocumentBatchResult next = RunDocumentBatch(Request({"00002"}, 2, D("10/03/2011")), Context("003"));
+    const qlonglong last = r.keys.last().toLongLong();
+    QCOMPARE(next.keys, (QStringList{QString::number(last + 1).rightJustified(6, QLatin1Char('0')),
+                                     QString::number(last + 2).rightJustified(6, QLatin1Char('0'))}));
 }
 
 void TestDocumentBatch::stoppedRunKeepsWhatItWrote()

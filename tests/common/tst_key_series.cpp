@@ -1,0 +1,378 @@
+// Numbered series on a real database: a number once handed out never goes to
+// a second row, also when its row was deleted by another station, in every
+// series of the program and in each owner's series apart; two stations at
+// once never share one; an undone unit hands nothing out; a run that proposes
+// its own next number is refused one handed out already; a full series counts
+// its deleted last number; and a database made before the marks keeps its
+// numbers once migrated.
+#include "common/sql.h"
+#include "common/unit_of_work.h"
+#include "support/other_station.h"
+#include "support/test_database.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+// A row of `table` at `key` (and its owner), the columns not named left at
+// their implicit defaults: the series' rule does not care what the row holds.
+void InsertBareRow(const QString &table, const QString &column, const QString &key, const QString &ownerColumn,
+                   const QString &owner, const QString &extra, const QSqlDatabase &db)
+{
+    QString columns = column;
+    QString values = SqlQuote(key);
+    if (!ownerColumn.isEmpty()) {
+        columns += QStringLiteral(", ") + ownerColumn;
+        values += QStringLiteral(", ") + SqlQuote(owner);
+    }
+    // A second column the row needs unique (a member's key beside the
+    // registration number).
+    if (!extra.isEmpty()) {
+        columns += QStringLiteral(", ") + extra;
+        values += QStringLiteral(", ") + SqlQuote(QStringLiteral("K") + key.right(4));
+    }
+    RunSql(QStringLiteral("Set Statement sql_mode = '' For Insert Into ") + table + QStringLiteral(" (") + columns
+               + QStringLiteral(") Values (") + values + QStringLiteral(")"),
+           db);
+}
+
+QString SaveAtNextKey(const QString &table, const QString &column, int width, const KeyScope &scope,
+                      const QString &extra, const QSqlDatabase &db = MainDb())
+{
+    QString key;
+    RunUnitOfWork(
+        [&] {
+            key = NextKey(table, column, width, scope, db);
+            InsertBareRow(table, column, key, scope.column, scope.value, extra, db);
+        },
+        db);
+    return key;
+}
+
+QString Padded(qlonglong n, int width)
+{
+    return QString::number(n).rightJustified(width, QLatin1Char('0'));
+}
+
+int RunDbScript(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("bash"), QStringList{QStringLiteral(ORBEX_SOURCE_DIR "/scripts/db.sh")} + args);
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit) {
+        qWarning("%s", p.readAll().constData());
+        return -1;
+    }
+    if (p.exitCode() != 0)
+        qWarning("%s", p.readAll().constData());
+    return p.exitCode();
+}
+
+} // namespace
+
+class TestKeySeries : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void deletedNewestIsNeverTakenAgain_data();
+    void deletedNewestIsNeverTakenAgain();
+    void undoneUnitHandsNothingOut();
+    void numbersCountedOnInOneUnitLandWithIt();
+    void twoStationsDeletingAndSavingNeverShareANumber();
+    void proposedNumberIsClaimedOnlyWhenFree_data();
+    void proposedNumberIsClaimedOnlyWhenFree();
+    void fullSeriesCountsItsDeletedLastNumber();
+    void migratedDatabaseKeepsItsNumbers();
+};
+
+void TestKeySeries::initTestCase()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server");
+    QVERIFY(TestDatabase::CreateAndOpen());
+}
+
+void TestKeySeries::deletedNewestIsNeverTakenAgain_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("owner"); // the owner's column of a series numbered per owner
+    QTest::addColumn<QString>("extra");
+    const auto row = [](const char *table, const char *column, int width, const char *owner = "",
+                        const char *extra = "") {
+        QTest::newRow(QByteArray(table).append('.').append(column).constData())
+            << QString::fromLatin1(table) << QString::fromLatin1(column) << width << QString::fromLatin1(owner)
+            << QString::fromLatin1(extra);
+    };
+    // The books: slips and guides, postings, their settlements.
+    row("COB_CB", "ID_COB_CB", 6);
+    row("COB_CB_BX", "ID_COB_CB_BX", 6);
+    row("LAN", "ID_LAN", 6);
+    row("LAN_BX", "ID_LAN_BX", 6);
+    // Members: key, registration number (not a key), plans, withdrawals,
+    // dependants numbered per member.
+    row("ASS", "ID_ASS", 5);
+    row("ASS", "MAT", 5, "", "ID_ASS");
+    row("ASS_MTB", "ID_ASS_MTB", 5);
+    row("ABX", "ID_ABX", 6);
+    row("ASS_DEP", "ID_DEP", 2, "ID_ASS");
+    // Services.
+    row("AGD", "ID_AGD", 6);
+    row("TEL", "ID_TEL", 6);
+    row("CAT", "ID_CAT", 6);
+    row("CIPA", "ID_CIPA", 6);
+    row("CONS", "ID_CONS", 6);
+    row("CLI", "ID_CLI", 5);
+    row("AJUR", "ID_AJUR", 5);
+    // Finance.
+    row("CONFIX", "ID_CONFIX", 6);
+    row("CHQ", "ID_CHQ", 6);
+    row("CCX", "ID_CCX", 3);
+    // Registers, the price bands numbered per agreement.
+    row("CNV", "ID_CNV", 3);
+    row("CNV_TBL", "ID_CNV_TBL", 3, "ID_CNV");
+    row("CADGER", "ID_CADGER", 6);
+    row("CID", "ID_CID", 5);
+    row("EMP", "ID_EMP", 5);
+    row("ATI", "ID_ATI", 5);
+    row("PROF", "ID_PROF", 5);
+    row("REG", "ID_REG", 3);
+    row("MTB", "ID_MTB", 3);
+    row("CTB", "ID_CTB", 5);
+    row("PLC", "ID_PLC", 5);
+    row("PMV", "ID_PMV", 3);
+    row("POR", "ID_POR", 5);
+    row("TIP_DOC", "ID_TIP_DOC", 3);
+    row("TIP_COB", "ID_TIP_COB", 3);
+    row("COB_PRE", "ID_COB_PRE", 6);
+    row("USR", "ID_USR", 3);
+    row("USR_GRU", "ID_USR_GRU", 2);
+}
+
+void TestKeySeries::deletedNewestIsNeverTakenAgain()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(int, width);
+    QFETCH(QString, owner);
+    QFETCH(QString, extra);
+    const KeyScope mine = owner.isEmpty() ? KeyScope{} : KeyScope{owner, QStringLiteral("001")};
+    const KeyScope another = owner.isEmpty() ? KeyScope{} : KeyScope{owner, QStringLiteral("002")};
+    const qlonglong before = GreatestKeyTaken(table, column, mine);
+
+    // This station saves two rows; another deletes the newest.
+    const QString first = SaveAtNextKey(table, column, width, mine, extra);
+    const QString second = SaveAtNextKey(table, column, width, mine, extra);
+    QCOMPARE(first, Padded(before + 1, width));
+    QCOMPARE(second, Padded(before + 2, width));
+    OtherStation other;
+    QString condition = column + QStringLiteral(" = ") + SqlQuote(second);
+    if (!owner.isEmpty())
+        condition += QStringLiteral(" and ") + owner + QStringLiteral(" = ") + SqlQuote(mine.value);
+    QCOMPARE(RunSql(QStringLiteral("Delete From ") + table + QStringLiteral(" Where ") + condition, other.db())
+                 .numRowsAffected(),
+             1);
+
+    // The next save, on either station, takes a new number.
+    QCOMPARE(PeekNextKey(table, column, width, mine), Padded(before + 3, width));
+    QCOMPARE(SaveAtNextKey(table, column, width, mine, extra, other.db()), Padded(before + 3, width));
+    RunSql(QStringLiteral("Delete From ") + table + QStringLiteral(" Where ") + column + QStringLiteral(" = ")
+               + SqlQuote(Padded(before + 3, width)),
+           other.db());
+    QCOMPARE(SaveAtNextKey(table, column, width, mine, extra), Padded(before + 4, width));
+
+    // Each owner's series runs apart from the others'.
+    if (!owner.isEmpty())
+        QCOMPARE(SaveAtNextKey(table, column, width, another, extra), Padded(1, width));
+}
+
+void TestKeySeries::undoneUnitHandsNothingOut()
+{
+    // Nothing carried the number of a unit that was undone: it is the next one's.
+    const QString expected = PeekNextKey(QStringLiteral("TEL"), QStringLiteral("ID_TEL"), 6);
+    struct Undone {};
+    try {
+        RunUnitOfWork([&] {
+            QCOMPARE(NextKey(QStringLiteral("TEL"), QStringLiteral("ID_TEL"), 6), expected);
+            throw Undone{};
+        });
+        QFAIL("the unit was not undone");
+    } catch (const Undone &) {
+    }
+    QCOMPARE(SaveAtNextKey(QStringLiteral("TEL"), QStringLiteral("ID_TEL"), 6, {}, {}), expected);
+}
+
+void TestKeySeries::numbersCountedOnInOneUnitLandWithIt()
+{
+    // One unit taking several numbers of a series (a list of settlements, a
+    // withdrawal's two rows): consecutive, and all of them handed out once
+    // the unit lands, also after their rows are deleted.
+    const qlonglong before = GreatestKeyTaken(QStringLiteral("ABX"), QStringLiteral("ID_ABX"));
+    QStringList keys;
+    RunUnitOfWork([&] {
+        for (int i = 0; i < 3; ++i) {
+            keys << NextKey(QStringLiteral("ABX"), QStringLiteral("ID_ABX"), 6);
+            InsertBareRow(QStringLiteral("ABX"), QStringLiteral("ID_ABX"), keys.last(), {}, {}, {}, MainDb());
+        }
+    });
+    QCOMPARE(keys, (QStringList{Padded(before + 1, 6), Padded(before + 2, 6), Padded(before + 3, 6)}));
+    TestDatabase::Exec(QStringLiteral("Delete From ABX Where ID_ABX >= ") + SqlQuote(keys.first()));
+    OtherStation other;
+    QCOMPARE(SaveAtNextKey(QStringLiteral("ABX"), QStringLiteral("ID_ABX"), 6, {}, {}, other.db()),
+             Padded(before + 4, 6));
+}
+
+void TestKeySeries::twoStationsDeletingAndSavingNeverShareANumber()
+{
+    // Two stations save at once, each deleting its own newest row now and
+    // then: every number handed out is a row's alone.
+    TestDatabase::Exec(QStringLiteral("Create Table TWOS (ID_TWOS CHAR(6) NOT NULL PRIMARY KEY, WHO CHAR(1) NOT NULL) "
+                                      "ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("Create Table TWOS_LOG (ID_TWOS CHAR(6) NOT NULL, WHO CHAR(1) NOT NULL) "
+                                      "ENGINE=InnoDB"));
+    QString failuresA, failuresB;
+    const auto station = [](const QString &who, QString &failures) {
+        return [&failures, who](const QSqlDatabase &db) {
+            try {
+                for (int i = 1; i <= 30; ++i) {
+                    QString key;
+                    RunUnitOfWork(
+                        [&] {
+                            key = NextKey(QStringLiteral("TWOS"), QStringLiteral("ID_TWOS"), 6, {}, db);
+                            RunSql(QStringLiteral("Insert Into TWOS Values (") + SqlQuote(key) + QStringLiteral(", ")
+                                       + SqlQuote(who) + QStringLiteral(")"),
+                                   db);
+                            RunSql(QStringLiteral("Insert Into TWOS_LOG Values (") + SqlQuote(key)
+                                       + QStringLiteral(", ") + SqlQuote(who) + QStringLiteral(")"),
+                                   db);
+                        },
+                        db);
+                    if (i % 3 == 0)
+                        RunSql(QStringLiteral("Delete From TWOS Where ID_TWOS = ") + SqlQuote(key), db);
+                }
+            } catch (const DbError &e) {
+                failures += e.message();
+            }
+        };
+    };
+    StationThread a(station(QStringLiteral("A"), failuresA), QStringLiteral("station_a"));
+    StationThread b(station(QStringLiteral("B"), failuresB), QStringLiteral("station_b"));
+    a.start();
+    b.start();
+    QVERIFY(a.wait(120000));
+    QVERIFY(b.wait(120000));
+    QVERIFY2(failuresA.isEmpty() && failuresB.isEmpty(), qPrintable(failuresA + failuresB));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From TWOS_LOG")), QStringLiteral("60"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(Distinct ID_TWOS) From TWOS_LOG")),
+             QStringLiteral("60"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Max(ID_TWOS) From TWOS_LOG")), QStringLiteral("000060"));
+}
+
+void TestKeySeries::proposedNumberIsClaimedOnlyWhenFree_data()
+{
+    QTest::addColumn<int>("handedOut"); // the series' mark (0: none yet)
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<bool>("claimed");
+    QTest::newRow("the next one") << 2 << "000001 000002" << "000003" << true;
+    QTest::newRow("the deleted newest one") << 2 << "000001" << "000002" << false;
+    QTest::newRow("one handed out before") << 5 << "000001" << "000003" << false;
+    QTest::newRow("below one typed by hand") << 1 << "000001 000005" << "000003" << false;
+    QTest::newRow("one typed by hand") << 1 << "000001 000002" << "000002" << false;
+    QTest::newRow("a series without a mark") << 0 << "" << "000001" << true;
+    QTest::newRow("past a gap") << 1 << "" << "000004" << true;
+}
+
+void TestKeySeries::proposedNumberIsClaimedOnlyWhenFree()
+{
+    QFETCH(int, handedOut);
+    QFETCH(QString, stored);
+    QFETCH(QString, proposed);
+    QFETCH(bool, claimed);
+    TestDatabase::Exec(QStringLiteral("Create Or Replace Table PROP (ID_PROP CHAR(6) NOT NULL PRIMARY KEY) "
+                                      "ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB = 'PROP'"));
+    if (handedOut > 0)
+        TestDatabase::Exec(QStringLiteral("Insert Into ORBEX_NUMERACAO (TAB, COL, ESC, ULT) Values ('PROP', "
+                                          "'ID_PROP', '', %1)")
+                               .arg(handedOut));
+    const QStringList rows = stored.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &key : rows)
+        TestDatabase::Exec(QStringLiteral("Insert Into PROP Values (") + SqlQuote(key) + QStringLiteral(")"));
+    bool refused = false;
+    try {
+        RunUnitOfWork(
+            [&] {
+                RunSqlThenCommit(ClaimKeyStatements(QStringLiteral("PROP"), QStringLiteral("ID_PROP"), proposed)
+                                 << QStringLiteral("Insert Into PROP Values (") + SqlQuote(proposed)
+                                        + QStringLiteral(")"));
+            },
+            MainDb(), 1);
+    } catch (const DbError &e) {
+        // Refused as a duplicate key, which a run's unit of work takes again.
+        QVERIFY2(e.failure() == DbFailure::SimultaneousSave, qPrintable(e.message()));
+        refused = true;
+    }
+    QCOMPARE(!refused, claimed);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_PROP From PROP Order By 1")),
+             claimed ? QStringList(rows) << proposed : rows);
+    if (claimed)
+        QCOMPARE(PeekNextKey(QStringLiteral("PROP"), QStringLiteral("ID_PROP"), 6),
+                 Padded(proposed.toLongLong() + 1, 6));
+}
+
+void TestKeySeries::fullSeriesCountsItsDeletedLastNumber()
+{
+    TestDatabase::Exec(QStringLiteral("Create Table FULLS (ID CHAR(2) NOT NULL PRIMARY KEY) ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("Insert Into FULLS Values ('98')"));
+    QCOMPARE(SaveAtNextKey(QStringLiteral("FULLS"), QStringLiteral("ID"), 2, {}, {}), QStringLiteral("99"));
+    TestDatabase::Exec(QStringLiteral("Delete From FULLS Where ID = '99'"));
+    QCOMPARE(GreatestKeyTaken(QStringLiteral("FULLS"), QStringLiteral("ID")), 99);
+    QCOMPARE(PeekNextKey(QStringLiteral("FULLS"), QStringLiteral("ID"), 2), QString());
+    QVERIFY_THROWS_EXCEPTION(KeyRangeFull, RunUnitOfWork([] { NextKey(QStringLiteral("FULLS"), QStringLiteral("ID"), 2); }));
+}
+
+void TestKeySeries::migratedDatabaseKeepsItsNumbers()
+{
+    // A database with its rows from before the marks: migrated, its greatest
+    // numbers stay handed out when their rows are deleted, each member's
+    // dependants apart.
+    const QString name = TestDatabase::SuiteName() + QStringLiteral("_old");
+    QVERIFY(TestDatabase::Create(name));
+    const QString connection = QStringLiteral("old_database");
+    QSqlDatabase db = OpenConnection(connection, TestDatabase::Settings(name));
+    RunSql(QStringLiteral("Drop Table ORBEX_NUMERACAO"), db);
+    RunSql(QStringLiteral("Delete From ORBEX_MIGRACOES Where ARQ Like '%numbering_marks%'"), db);
+    for (const char *key : {"000001", "000002", "000003"})
+        InsertBareRow(QStringLiteral("LAN"), QStringLiteral("ID_LAN"), QString::fromLatin1(key), {}, {}, {}, db);
+    for (const char *key : {"00007", "00009"})
+        InsertBareRow(QStringLiteral("ASS"), QStringLiteral("MAT"), QString::fromLatin1(key), {}, {},
+                      QStringLiteral("ID_ASS"), db);
+    for (const char *dep : {"01", "02", "03"})
+        InsertBareRow(QStringLiteral("ASS_DEP"), QStringLiteral("ID_DEP"), QString::fromLatin1(dep),
+                      QStringLiteral("ID_ASS"), QStringLiteral("00001"), {}, db);
+    InsertBareRow(QStringLiteral("ASS_DEP"), QStringLiteral("ID_DEP"), QStringLiteral("01"), QStringLiteral("ID_ASS"),
+                  QStringLiteral("00002"), {}, db);
+    QCOMPARE(RunDbScript({QStringLiteral("migrate"), qEnvironmentVariable("ORBEX_TEST_PORT"), name}), 0);
+
+    RunSql(QStringLiteral("Delete From LAN Where ID_LAN = '000003'"), db);
+    RunSql(QStringLiteral("Delete From ASS Where MAT = '00009'"), db);
+    RunSql(QStringLiteral("Delete From ASS_DEP Where ID_DEP = '03' or ID_ASS = '00002'"), db);
+    QCOMPARE(SaveAtNextKey(QStringLiteral("LAN"), QStringLiteral("ID_LAN"), 6, {}, {}, db), QStringLiteral("000004"));
+    QCOMPARE(SaveAtNextKey(QStringLiteral("ASS"), QStringLiteral("MAT"), 5, {}, QStringLiteral("ID_ASS"), db),
+             QStringLiteral("00010"));
+    QCOMPARE(SaveAtNextKey(QStringLiteral("ASS_DEP"), QStringLiteral("ID_DEP"), 2,
+                           KeyScope{QStringLiteral("ID_ASS"), QStringLiteral("00001")}, {}, db),
+             QStringLiteral("04"));
+    QCOMPARE(SaveAtNextKey(QStringLiteral("ASS_DEP"), QStringLiteral("ID_DEP"), 2,
+                           KeyScope{QStringLiteral("ID_ASS"), QStringLiteral("00002")}, {}, db),
+             QStringLiteral("02"));
+    db = QSqlDatabase();
+    CloseConnection(connection);
+    QSqlDatabase::removeDatabase(connection);
+}
+
+QTEST_GUILESS_MAIN(TestKeySeries)
+#include "tst_key_series.moc"
