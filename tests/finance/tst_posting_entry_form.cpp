@@ -313,7 +313,7 @@ void TestPostingEntryForm::documentSavedByAnotherStationAtOnce()
                               "'', '', '001', '', '', '')"),
                db);
         holding.release();
-        waitSeen = CommitWhenAnotherWaitsIn(db, QStringLiteral("Select Max(ID_LAN)%for update"));
+        waitSeen = CommitWhenAnotherWaitsIn(db, QStringLiteral("Insert Into ORBEX_NUMERACAO%Max(ID_LAN)%"));
     });
     station.start();
     QVERIFY(holding.tryAcquire(1, 60000));

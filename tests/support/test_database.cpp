@@ -94,8 +94,13 @@ void TestDatabase::Exec(const QString &statement)
         static const QRegularExpression emptied(QStringLiteral("^\\s*Delete\\s+From\\s+(\\w+)\\s*$"),
                                                 QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch m = emptied.match(statement);
-        if (m.hasMatch())
-            RunSql(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB = ") + SqlQuote(m.captured(1).toUpper()));
+        if (m.hasMatch()) {
+            try {
+                RunSql(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB = ") + SqlQuote(m.captured(1).toUpper()));
+            } catch (const DbError &) {
+                // A database not made from db/ (an import's source) keeps no marks.
+            }
+        }
     } catch (const DbError &e) {
         QFAIL(qPrintable(QStringLiteral("%1\n%2").arg(e.message(), statement)));
     }

@@ -8,6 +8,7 @@
 #include "common/db.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
+#include "common/unit_of_work.h"
 #include "support/commit_relay.h"
 #include "support/other_station.h"
 #include "support/slip_code_validator.h"
@@ -221,11 +222,12 @@ void TestBillingRun::duplicateCheck()
     TestDatabase::Exec(QStringLiteral("Delete From COB_CB Where REF = '000002'"));
     Recorder second;
     const BillingRunResult again = RunPreBilling(Settings({"000001", "000002"}), second.hooks());
-    // The billed template is skipped and takes no key: the other gets the next one.
+    // The billed template is skipped and takes no key: the other gets the
+    // next one, never the deleted slip's.
     QCOMPARE(again.written, 1);
-    QCOMPARE(again.batch, QStringLiteral("000002"));
+    QCOMPARE(again.batch, QStringLiteral("000003"));
     QCOMPARE(second.memo.first(), QStringLiteral("Registro já lançado em cobrança - 000001"));
-    QCOMPARE(Slips(), (QStringList{"000001|000001|000001", "000002|000002|000002"}));
+    QCOMPARE(Slips(), (QStringList{"000001|000001|000001", "000003|000002|000003"}));
     BillingRunSettings unchecked = Settings({"000001", "000002"});
     unchecked.duplicateCheck = false;
     Recorder third;
@@ -542,7 +544,7 @@ void TestBillingRun::waitsForTheKeyAnotherStationIsTaking()
     RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('000001', 'E')"), other.db());
     running.start();
     // The other station ends whatever was seen, so the run finishes.
-    QVERIFY(other.CommitOnceAnotherWaitsIn(QStringLiteral("Insert Into COB_CB Values%")));
+    QVERIFY(other.CommitOnceAnotherWaitsIn(QStringLiteral("Insert Into ORBEX_NUMERACAO%COB_CB%")));
     QVERIFY(running.wait(60000));
     QCOMPARE(int(running.result.outcome), int(BillingRunResult::Outcome::Finished));
     QCOMPARE(running.result.written, 1);
@@ -579,7 +581,7 @@ void TestBillingRun::anotherStationTakesTheKeyAfterTheRunsLast()
     QCOMPARE(RunSql(QStringLiteral("Select Max(ID_COB_CB) From COB_CB for update"), other.db()).next(), true);
     RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('000002', 'E')"), other.db());
     goOn.release();
-    QVERIFY(other.CommitOnceAnotherWaitsIn(QStringLiteral("Insert Into COB_CB Values%")));
+    QVERIFY(other.CommitOnceAnotherWaitsIn(QStringLiteral("Insert Into ORBEX_NUMERACAO%COB_CB%")));
     QVERIFY(running.wait(60000));
     QCOMPARE(int(running.result.outcome), int(BillingRunResult::Outcome::Finished));
     QCOMPARE(running.result.written, 3);

@@ -136,8 +136,9 @@ void TestBillingDocuments::nextKey()
                                .arg(QStringLiteral("AEG").at(i % 3)));
     TestDatabase::Exec(QStringLiteral("Delete From COB_CB Where ID_COB_CB = '000005'"));
     QCOMPARE(NextBillingDocumentKey(), QStringLiteral("000010"));
+    // Neither the deleted newest slip's key nor one handed out before comes again.
     TestDatabase::Exec(QStringLiteral("Delete From COB_CB Where ID_COB_CB = '000009'"));
-    QCOMPARE(NextBillingDocumentKey(), QStringLiteral("000009"));
+    QCOMPARE(NextBillingDocumentKey(), QStringLiteral("000011"));
     TestDatabase::Exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('999999', 'G')"));
     QVERIFY_THROWS_EXCEPTION(KeyRangeFull, NextBillingDocumentKey());
 

@@ -444,15 +444,15 @@ void TestSettlements::wholeListNeverSettlesTwice()
 void TestSettlements::lostAnswerLookedUpByItsOwnRow_data()
 {
     QTest::addColumn<bool>("undo");
-    // Before the look, another station takes the key the unit wrote or freed
-    // for a settlement of its own.
+    // Before the look, another station undoes the unit's settlement (or finds
+    // it undone) and pays the document again, under a key of its own.
     QTest::addColumn<bool>("keyTakenMeanwhile");
     QTest::addColumn<SaveLookUp>("looked");
     QTest::newRow("settlement") << false << false << SaveLookUp::Landed;
-    // As after a commit that never arrived: the key was free again.
-    QTest::newRow("settlement, its key holding another's row") << false << true << SaveLookUp::NotLanded;
+    // The settlement's own row is gone: the other payment is not taken for it.
+    QTest::newRow("settlement, undone and paid again meanwhile") << false << true << SaveLookUp::NotLanded;
     QTest::newRow("undo") << true << false << SaveLookUp::Landed;
-    QTest::newRow("undo, its key holding another's row") << true << true << SaveLookUp::Landed;
+    QTest::newRow("undo, paid again meanwhile") << true << true << SaveLookUp::Landed;
 }
 
 // A settlement or an undo whose commit answer was lost, the server away: the
@@ -479,7 +479,9 @@ void TestSettlements::lostAnswerLookedUpByItsOwnRow()
         if (!undo)
             QVERIFY(UndoSettlement(QStringLiteral("000001")).recorded());
         const SettlementResult other = RecordSettlement(Pay("000001", "25,00"));
-        QCOMPARE(other.settlement.key, QStringLiteral("000001"));
+        // A key handed out is never handed out again, landed or not: the
+        // other station's settlement has a key of its own.
+        QCOMPARE(other.settlement.key, QStringLiteral("000002"));
     }
     first.relay.serverBack();
     QCOMPARE(LookUpUnconfirmedSave(*r.lostAnswer), looked);
