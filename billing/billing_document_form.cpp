@@ -850,6 +850,10 @@ void BillingDocumentForm::B_ALTERARClick()
         const QString key = ShownKey();
         if (key.isEmpty())
             return;
+        // The edit page reads the record stored under the key: one another
+        // row took the number of is shown as stored first, not edited.
+        if (!Settlements->RecordAsShown(false))
+            return;
         if (DocumentSettlementLocked(key)) {
             ShowWarning(kLocked);
             return;
@@ -867,7 +871,10 @@ void BillingDocumentForm::AutorizarAlterao1Click()
     const QString key = AuthorisedRecord(QStringLiteral("ALT"), ShownKey(), LogOperation::Alter,
                                          Expand(Description().alterRefusedText));
     if (!key.isEmpty())
-        Guarded([&] { StartAlteration(key, true); });
+        Guarded([&] {
+            if (Settlements->RecordAsShown(false))
+                StartAlteration(key, true);
+        });
 }
 
 void BillingDocumentForm::AutorizarExcluso1Click()
@@ -1051,8 +1058,12 @@ void BillingDocumentForm::UpdateListRow(const QString &key)
 
 void BillingDocumentForm::B_CANCELARClick()
 {
+    // An alteration given up leaves the page on the record it was on, also
+    // one the list no longer holds (settled in full under "Em Aberto").
+    const QString altered = InEditMode() && EditKind() == 1 ? ShownKey() : QString();
     SetChargeEditsEnabled(true);
     MaintenanceForm::B_CANCELARClick();
+    Guarded([&] { Settlements->KeepShowing(altered); });
 }
 
 // --- batches --------------------------------------------------------------------

@@ -371,6 +371,7 @@ private:
     void ClearSettlementSelection() override;
     QAbstractItemView *SettlementList() const override;
     QString ShownPayer() const override;
+    std::optional<SeenRecord> ShownRecordAsRead() const override;
     QList<QWidget *> WidgetsOffWhileSettling() const override;
     QList<QWidget *> WidgetsOnWhileSettling() const override;
     void ShowSettlementTab() override;

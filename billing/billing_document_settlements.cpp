@@ -177,6 +177,14 @@ QString BillingDocumentForm::ShownPayer() const
     return PAYER->Name();
 }
 
+std::optional<SeenRecord> BillingDocumentForm::ShownRecordAsRead() const
+{
+    if (m_loaded.key.isEmpty() || m_loaded.key != ShownKey())
+        return std::nullopt;
+    return SeenRecord{m_loaded.key,   m_loaded.kind,    m_loaded.payerId, m_loaded.dueDate,
+                      m_loaded.value, m_loaded.balance, m_loaded.settled};
+}
+
 QList<QWidget *> BillingDocumentForm::WidgetsOffWhileSettling() const
 {
     return {B_PRIMEIRO, B_ANTERIOR, B_PROXIMO, B_ULTIMO, B_NOVO,    B_ALTERAR, B_EXCLUIR, B_GRAVAR, B_CANCELAR,
@@ -327,8 +335,16 @@ void BillingDocumentForm::OfferReceipt(const QString &documentKey, const QString
 
 void BillingDocumentForm::ReciboemAberto1Click()
 {
-    // The document the page shows and the settlement its "Baixas" page shows.
-    PrintReceipt(ShownKey(), P_COB_BX->EditCOD_BX->text().trimmed());
+    // The document the page shows and the settlement its "Baixas" page
+    // shows, as the clerk sees them: never another row's figures.
+    bool asShown = false;
+    Guarded([&] {
+        // The record's own row first: one replaced takes its settlements with it.
+        asShown = Settlements->RecordAsShown(false) && Settlements->SettlementAsShown()
+                  && Settlements->RecordAsShown(true);
+    });
+    if (asShown)
+        PrintReceipt(ShownKey(), P_COB_BX->EditCOD_BX->text().trimmed());
 }
 
 void BillingDocumentForm::PrintReceipt(const QString &slip, const QString &settlementKey)

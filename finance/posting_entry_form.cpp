@@ -122,6 +122,10 @@ void TFLAN::B_ALTERARClick()
         const QString key = ShownKey();
         if (key.isEmpty())
             return;
+        // The edit page reads the posting stored under the key: one another
+        // row took the number of is shown as stored first, not edited.
+        if (!Settlements->RecordAsShown(false))
+            return;
         // Any settlement on or before its holder's lock date forbids it.
         if (PostingSettlementLocked(key)) {
             ShowWarning(kRegistroBloqueado);
@@ -271,6 +275,9 @@ void TFLAN::UpdateListRow(const QString &key)
 void TFLAN::B_CANCELARClick()
 {
     PairExitsHeld hold(this);
+    // An alteration given up leaves the page on the record it was on, also
+    // one the list no longer holds (settled in full under "Em Aberto").
+    const QString altered = InEditMode() && EditKind() == 1 ? ShownKey() : QString();
     AtivarButoes();
     SetEntryControlsEnabled(true, true);
     if (!m_lastInsertedKey.isEmpty()) {
@@ -278,6 +285,7 @@ void TFLAN::B_CANCELARClick()
         m_lastInsertedKey.clear();
     }
     B_PESQClick();
+    Guarded([&] { Settlements->KeepShowing(altered); });
 }
 
 void TFLAN::RG_LOTClick()
@@ -302,6 +310,8 @@ void TFLAN::AutorizarAlterao1Click()
     if (key.isEmpty())
         return;
     Guarded([&] {
+        if (!Settlements->RecordAsShown(false))
+            return;
         // No lock test: the authorising user vouches for the change.
         if (StartAlteration(key))
             EditTIPClick();

@@ -647,6 +647,10 @@ void TFLAN::LoadRow(const QString &key)
             AmountField(spec.name)->setText(spec.defaultValue);
     const Amount balance = PostingAmount(r.value(QStringLiteral("SLD")));
     m_loadedPosting = PostingRecord();
+    m_loadedPosting.key = key;
+    m_loadedPosting.type = type;
+    m_loadedPosting.counterpartyId = StoredText(r, QStringLiteral("ID_CADGER"));
+    m_loadedPosting.dueDate = r.value(QStringLiteral("DAT_V")).toDate();
     m_loadedPosting.amount = PostingAmount(r.value(QStringLiteral("VLR")));
     m_loadedPosting.fine = PostingAmount(r.value(QStringLiteral("MUL")));
     m_loadedPosting.interest = PostingAmount(r.value(QStringLiteral("JUR")));

@@ -226,6 +226,7 @@ private:
     QString SettlementKeyAt(int row) const override;
     QAbstractItemView *SettlementList() const override;
     QString ShownPayer() const override;
+    std::optional<SeenRecord> ShownRecordAsRead() const override;
     QList<QWidget *> WidgetsOffWhileSettling() const override;
     QList<QWidget *> WidgetsOnWhileSettling() const override;
     void ShowSettlementTab() override;

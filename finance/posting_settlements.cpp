@@ -125,6 +125,14 @@ QString TFLAN::ShownPayer() const
     return CADGER->Name();
 }
 
+std::optional<SeenRecord> TFLAN::ShownRecordAsRead() const
+{
+    const PostingRecord &p = m_loadedPosting;
+    if (p.key.isEmpty() || p.key != ShownKey())
+        return std::nullopt;
+    return SeenRecord{p.key, p.type, p.counterpartyId, p.dueDate, p.amount, p.balance, p.settled};
+}
+
 QList<QWidget *> TFLAN::WidgetsOffWhileSettling() const
 {
     return {B_PRIMEIRO, B_ANTERIOR, B_PROXIMO, B_ULTIMO, B_NOVO,   B_ALTERAR, B_EXCLUIR, B_GRAVAR,
@@ -217,6 +225,10 @@ void TFLAN::ReciboemAberto1Click()
             ShowWarning(kUnauthorisedMessage);
             return;
         }
+        // The posting as the page names it, figures and all: a receipt
+        // never states another counterparty or amount than those shown.
+        if (!posting.isEmpty() && !Settlements->RecordAsShown(true))
+            return;
         // The credit form logs the request, the debit form only a receipt made.
         if (m_texts.receiptLogsPosting)
             WriteAccessLog(user, m_texts.logKey, shown, LogOperation::Print, m_texts.receiptLog);

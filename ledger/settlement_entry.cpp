@@ -222,6 +222,8 @@ bool SettlementEntry::ShowRefusal(const SettlementResult &r, const QString &regi
         break;
     case SettlementResult::Outcome::Locked:
     case SettlementResult::Outcome::AlreadySettled:
+    case SettlementResult::Outcome::Changed:
+    case SettlementResult::Outcome::SettlementGone:
         ShowWarning(r.message);
         break;
     case SettlementResult::Outcome::NotFound:
@@ -258,6 +260,9 @@ bool SettlementEntry::ContinueList(const SettlementResult &r, const QString &set
     case SettlementResult::Outcome::BalanceRefused:
     case SettlementResult::Outcome::NotFound:
     case SettlementResult::Outcome::AlreadySettled:
+    // A list's rows are settled by their keys alone: never told.
+    case SettlementResult::Outcome::Changed:
+    case SettlementResult::Outcome::SettlementGone:
         return true;
     case SettlementResult::Outcome::LimitRefused:
         ShowWarning(r.message);

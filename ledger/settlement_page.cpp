@@ -44,8 +44,7 @@ const QString kWholeListDone = QStringLiteral("A baixa em lote foi gravada. O qu
 const QString kUndoDone = QStringLiteral("A baixa foi desfeita. O que se seguiu à gravação falhou:");
 
 // An undo, or an alteration, of a settlement that is no longer stored.
-const QString kSettlementGone =
-    QStringLiteral("Esta baixa não está mais gravada: ela já foi desfeita. A lista de baixas foi lida novamente.");
+const QString &kSettlementGone = kSettlementUndoneElsewhere;
 // A command on a record the page no longer shows once it was read again (or
 // pressed on a page that showed none).
 const QString kPageReadAgain =
@@ -193,11 +192,13 @@ void SettlementPage::G_LISTA_BXClick()
     PairExitsHeld hold(m_form);
     m_host->SettlementGuarded([this] {
         const QString key = CurrentSettlementKey();
+        m_shownSettlement.reset();
         const std::optional<Settlement> s = key.isEmpty() ? std::nullopt : ReadOne(key);
         if (s)
             Entry->Show(*s);
         else
             Entry->Clear();
+        m_shownSettlement = s;
     });
     UpdateUndoButton();
 }
@@ -249,31 +250,22 @@ void SettlementPage::B_BAIXARClick()
             ShowWarning(m_d.nothingToSettleText);
             return;
         }
-        Amount openBalance;
         // The stored record decides, not a list cell that may be stale: one
-        // settled in full has nothing left to settle.
-        if (m_d.book == SettlementBook::Documents) {
-            const std::optional<BillingDocument> doc = ReadBillingDocument(record);
-            if (!doc) {
-                m_form->TellRowGone();
-                return;
-            }
-            if (doc->balance.cents() <= 0 && !doc->value.isZero()) {
-                ShowWarning(m_d.alreadySettledText);
-                return;
-            }
-            openBalance = doc->balance;
-        } else {
-            const std::optional<PostingFigures> posting = ReadPostingFigures(record);
-            if (!posting) {
-                m_form->TellRowGone();
-                return;
-            }
-            if (posting->balance.cents() <= 0 && !posting->amount.isZero()) {
-                ShowWarning(m_d.alreadySettledText);
-                return;
-            }
+        // another row took the number of is not settled, one settled in full
+        // has nothing left to settle, and one settled or altered elsewhere
+        // is shown as stored before the clerk types an amount for it.
+        const std::optional<SeenRecord> stored = storedAsShown();
+        if (!stored)
+            return;
+        if (stored->balance.cents() <= 0 && !stored->value.isZero()) {
+            ShowWarning(m_d.alreadySettledText);
+            return;
         }
+        if (!m_host->ShownRecordAsRead()->SameFigures(*stored)) {
+            readAgain(record, kRecordChangedElsewhere);
+            return;
+        }
+        const Amount openBalance = stored->balance;
         if (!m_d.startLogText.isEmpty())
             WriteAccessLog(user, m_d.logKey, record, LogOperation::Insert, m_d.startLogText);
         if (m_d.firstSettlementKeepsList && CurrentSettlementKey().isEmpty())
@@ -284,6 +276,8 @@ void SettlementPage::B_BAIXARClick()
         DesativarButoes_BX();
         m_editKind = 0;
         m_host->ClearSettlementSelection();
+        m_seenRecord = stored;
+        m_editedSettlement.reset();
         // The open balance already holds what was added or deducted.
         Entry->Prefill(m_d.book == SettlementBook::Postings ? m_host->ShownOpenBalance() : openBalance);
         Entry->CB_LOTE->setChecked(false);
@@ -310,6 +304,20 @@ void SettlementPage::G_LISTA_BXDblClick()
             return;
         }
     }
+    // The settlement opened is the one listed, as the clerk sees it: one
+    // undone elsewhere opens nothing else in its place, one altered
+    // elsewhere is shown as stored first.
+    std::optional<SeenRecord> record;
+    std::optional<Settlement> seen;
+    if (!m_host->SettlementGuarded([&] {
+            record = storedAsShown();
+            if (record && !settlementAsShown(key, seen))
+                record.reset();
+        })
+        || !record)
+        return;
+    m_seenRecord = record;
+    m_editedSettlement = seen;
     m_rememberedSettlement = key;
     if (m_d.editShowsSettlementAtOnce)
         G_LISTA_BXClick();
@@ -342,9 +350,14 @@ void SettlementPage::B_GRAVAR_BXClick()
         Entry->ComputeNet();
         const Settlement typed = Entry->Typed(recordKey());
         const bool postings = m_d.book == SettlementBook::Postings;
+        // The record, and the settlement altered, must still be those the
+        // entry opened on when the save locks them.
+        SettlementTests tests;
+        tests.record = m_seenRecord;
         if (m_editKind == 1) {
+            tests.settlement = m_editedSettlement;
             // An alteration asks no raise question and takes no key.
-            SettlementResult r = postings ? AlterPostingSettlement(typed) : AlterSettlement(typed);
+            SettlementResult r = postings ? AlterPostingSettlement(typed, tests) : AlterSettlement(typed, tests);
             if (!settled(r, kAlterationFound))
                 return;
             afterSettlement(typed.documentKey, typed.key, kAlterationDone);
@@ -371,7 +384,7 @@ void SettlementPage::B_GRAVAR_BXClick()
                 raise = true;
             }
         }
-        SettlementResult r = postings ? RecordPostingSettlement(typed, raise) : RecordSettlement(typed);
+        SettlementResult r = postings ? RecordPostingSettlement(typed, raise, tests) : RecordSettlement(typed, tests);
         if (!settled(r, kSettlementFound))
             return;
         afterSettlement(typed.documentKey, r.settlement.key, kSettlementDone);
@@ -383,6 +396,15 @@ bool SettlementPage::settled(SettlementResult &r, const QString &found, bool edi
 {
     if (!r.lostAnswer && r.outcome == SettlementResult::Outcome::NotFound) {
         recordGone(editing);
+        return false;
+    }
+    // Not the row the clerk saw: nothing was written, and the page shows
+    // what is stored before the clerk decides again.
+    if (!r.lostAnswer
+        && (r.outcome == SettlementResult::Outcome::Changed || r.outcome == SettlementResult::Outcome::SettlementGone)) {
+        if (editing)
+            leaveEditState();
+        readAgain(recordKey(), r.message);
         return false;
     }
     if (!r.lostAnswer)
@@ -559,7 +581,7 @@ bool SettlementPage::readAgainIfStale()
     // as stale as it was.
     m_stale = ConnectionLost(MainDb().connectionName());
     if (!m_stale)
-        keepShowing(record);
+        KeepShowing(record);
     if (m_stale || recordKey() != record) {
         if (!m_stale)
             ShowWarning(kPageReadAgain);
@@ -578,11 +600,83 @@ void SettlementPage::afterSettlement(const QString &record, const QString &settl
     m_rememberedSettlement = settlementKey;
     relistAfterStep(done, [this, record] {
         m_host->RelistAfterSettlement();
-        keepShowing(record);
+        KeepShowing(record);
     });
 }
 
-void SettlementPage::keepShowing(const QString &record)
+std::optional<SeenRecord> SettlementPage::storedAsShown()
+{
+    const QString record = recordKey();
+    const std::optional<SeenRecord> stored = ReadSeenRecord(m_d.book == SettlementBook::Postings, record);
+    if (!stored) {
+        m_form->TellRowGone(record);
+        return std::nullopt;
+    }
+    const std::optional<SeenRecord> seen = m_host->ShownRecordAsRead();
+    if (!seen || !seen->SameRow(*stored)) {
+        readAgain(record, kRecordChangedElsewhere);
+        return std::nullopt;
+    }
+    return stored;
+}
+
+bool SettlementPage::RecordAsShown(bool figures)
+{
+    if (recordKey().isEmpty())
+        return true;
+    const std::optional<SeenRecord> stored = storedAsShown();
+    if (!stored)
+        return false;
+    if (figures && !m_host->ShownRecordAsRead()->SameFigures(*stored)) {
+        readAgain(recordKey(), kRecordChangedElsewhere);
+        return false;
+    }
+    return true;
+}
+
+bool SettlementPage::settlementAsShown(const QString &key, std::optional<Settlement> &seen)
+{
+    seen.reset();
+    if (m_shownSettlement && m_shownSettlement->key == key)
+        seen = m_shownSettlement;
+    const std::optional<Settlement> stored = ReadOne(key);
+    const QString record = recordKey();
+    // Its key now another record's settlement: the record's own is gone.
+    if (!stored || stored->documentKey != record) {
+        readAgain(record, kSettlementGone);
+        return false;
+    }
+    // A settlement the entry never showed is taken as listed.
+    if (!seen)
+        seen = stored;
+    if (!SameSettlement(*stored, *seen)) {
+        readAgain(record, kSettlementChangedElsewhere);
+        return false;
+    }
+    return true;
+}
+
+bool SettlementPage::SettlementAsShown()
+{
+    const QString key = Entry->EditCOD_BX->text().trimmed();
+    if (key.isEmpty())
+        return true;
+    std::optional<Settlement> seen;
+    return settlementAsShown(key, seen);
+}
+
+void SettlementPage::readAgain(const QString &record, const QString &message)
+{
+    m_host->RememberRecord(record);
+    m_rememberedSettlement = CurrentSettlementKey();
+    m_host->SettlementGuarded([&] {
+        m_host->RelistAfterSettlement();
+        KeepShowing(record);
+    });
+    ShowWarning(message);
+}
+
+void SettlementPage::KeepShowing(const QString &record)
 {
     // The search may have left the record out (settled in full under "Em
     // Aberto", or the period): the page would show the next row's figures,
@@ -628,11 +722,16 @@ void SettlementPage::B_BAIXA_DESClick()
             return;
         if (!readAgainIfStale())
             return;
-        const std::optional<Settlement> s = ReadOne(key);
-        if (!s) {
-            ShowWarning(kSettlementGone);
+        // The settlement undone is the one listed, of the record the page
+        // names, as the clerk sees them: a record deleted is told so, one
+        // another row took the number of, a settlement undone or altered
+        // elsewhere are shown as stored, and nothing is undone or logged.
+        const std::optional<SeenRecord> seenRecord = storedAsShown();
+        if (!seenRecord)
             return;
-        }
+        std::optional<Settlement> s;
+        if (!settlementAsShown(key, s))
+            return;
         const std::optional<QDate> lock = HolderLockDate(s->holderId);
         if (DateInLockedPeriod(s->date, lock)) {
             ShowWarning(m_d.book == SettlementBook::Postings ? PostingUndoLockedMessage(*lock, s->holderId)
@@ -653,15 +752,18 @@ void SettlementPage::B_BAIXA_DESClick()
             if (const QString listed = m_host->SettlementKeyAt(i); !listed.isEmpty() && listed != key)
                 left << listed;
         const SettlementHook inUnit = m_d.undoLogBeforeQuestion ? SettlementHook() : rows;
-        SettlementResult r = m_d.book == SettlementBook::Postings ? UndoPostingSettlement(key, {}, inUnit)
-                                                                  : UndoSettlement(key, {}, inUnit);
+        SettlementTests tests;
+        tests.record = seenRecord;
+        tests.settlement = s;
+        SettlementResult r = m_d.book == SettlementBook::Postings ? UndoPostingSettlement(key, tests, inUnit)
+                                                                  : UndoSettlement(key, tests, inUnit);
         if (!settled(r, kUndoFound, false))
             return;
         m_host->RememberRecord(record);
         m_rememberedSettlement = left.value(row - 1);
         relistAfterStep(kUndoDone, [&] {
             m_host->RelistAfterUndo(row);
-            keepShowing(record);
+            KeepShowing(record);
         });
     });
 }

@@ -105,6 +105,10 @@ public:
     virtual QAbstractItemView *SettlementList() const = 0;
     // The name of the record's payer (or counterparty) as the form shows it.
     virtual QString ShownPayer() const = 0;
+    // The record the page shows as it was read when it was shown: what the
+    // clerk sees, whatever is stored under its key since. Nothing when the
+    // page shows none.
+    virtual std::optional<SeenRecord> ShownRecordAsRead() const = 0;
     // The widgets switched off while a settlement is typed, and on.
     virtual QList<QWidget *> WidgetsOffWhileSettling() const = 0;
     virtual QList<QWidget *> WidgetsOnWhileSettling() const = 0;
@@ -162,6 +166,20 @@ public:
     // A settlement or an alteration is being typed into the entry.
     bool Typing() const;
 
+    // Before a command on the record the page shows (its settlements, a
+    // receipt, an alteration): true when it is still stored as the clerk
+    // sees it (the same row; with `figures`, also its open balance and
+    // settled amount). Otherwise the clerk is told (deleted, or altered by
+    // another station), the page is read again to show what is stored,
+    // nothing is written, and false. Throws DbError.
+    bool RecordAsShown(bool figures);
+    // The same for the settlement the entry shows (none shown: true): one
+    // undone or altered elsewhere is told and the page read again.
+    bool SettlementAsShown();
+    // After a step: record `record` shown again when the search that
+    // followed left another row (or none) on the page, unless it is gone.
+    void KeepShowing(const QString &record);
+
 public slots:
     void B_BAIXARClick();
     void B_GRAVAR_BXClick();
@@ -197,10 +215,16 @@ private:
     void leaveEditState();
     // The caption naming the record the form shows.
     void nameRecord();
-    // After the search that follows a step: record `record` shown again
-    // when the search left another row (or none) on the page, unless it is
-    // gone.
-    void keepShowing(const QString &record);
+    // The record the page shows as stored, when it is the row the clerk
+    // sees; otherwise told (gone, or another row) and the page read again.
+    std::optional<SeenRecord> storedAsShown();
+    // The settlement `key` as the clerk saw it on the entry (nothing when
+    // the entry shows another or none), compared with what is stored; a
+    // settlement gone or altered is told and the page read again: false.
+    bool settlementAsShown(const QString &key, std::optional<Settlement> &seen);
+    // A command refused because the page no longer shows what is stored:
+    // the record `record` and its settlements read again, then `message`.
+    void readAgain(const QString &record, const QString &message);
     // Before a command on the record, once a step's outcome could not be
     // told (`m_stale`): the record, the list and the settlements read again,
     // on the record the clerk was on. Throws DbError (one message, the
@@ -229,4 +253,10 @@ private:
     // A step whose outcome could not be told (the server away) left the page
     // showing the record and its settlements as they were before it.
     bool m_stale = false;
+    // The settlement the entry shows, as read for it.
+    std::optional<Settlement> m_shownSettlement;
+    // What the open entry's save must still find stored: the record as the
+    // clerk saw it when the entry opened, and the settlement altered.
+    std::optional<SeenRecord> m_seenRecord;
+    std::optional<Settlement> m_editedSettlement;
 };

@@ -79,6 +79,7 @@ BillingDocument DocumentFromRow(const Book &book, const QSqlQuery &q)
     d.key = StoredText(q, "ID_LAN");
     d.kind = StoredText(q, "TIP");
     d.folderId = StoredText(q, "ID_PMV");
+    d.payerId = StoredText(q, "ID_CADGER");
     d.dueDate = q.value(QStringLiteral("DAT_V")).toDate();
     d.value = MoneyField(q, "VLR");
     d.fine = MoneyField(q, "MUL");
@@ -88,6 +89,20 @@ BillingDocument DocumentFromRow(const Book &book, const QSqlQuery &q)
     d.balance = MoneyField(q, "SLD");
     d.settled = MoneyField(q, "VLR_BX");
     return d;
+}
+
+SeenRecord SeenOf(const BillingDocument &d)
+{
+    return SeenRecord{d.key, d.kind, d.payerId, d.dueDate, d.value, d.balance, d.settled};
+}
+
+// The record the clerk saw (when the operation was told it) is the row
+// locked under its key: not another one that took its number, nor one
+// altered since.
+void TestSeenRecord(const SettlementTests &tests, const BillingDocument &locked)
+{
+    if (tests.record && !tests.record->SameRow(SeenOf(locked)))
+        throw Refusal{SettlementResult::Outcome::Changed, kRecordChangedElsewhere};
 }
 
 // The document row locked for the rest of the unit, then read.
@@ -521,6 +536,7 @@ SettlementResult Record(const Book &book, const Settlement &s, const SettlementT
                 w.net = SettlementNet(w);
             // Locks first, then every read the tests depend on.
             BillingDocument doc = LockDocument(book, w.documentKey, db);
+            TestSeenRecord(tests, doc);
             if (wholeBalance) {
                 w.principal = doc.balance;
                 w.fine = w.interest = w.discount = w.fee = Amount();
@@ -560,7 +576,12 @@ SettlementResult Alter(const Book &book, const Settlement &s, const SettlementTe
             Settlement w = s;
             w.net = SettlementNet(w);
             const BillingDocument doc = LockDocument(book, w.documentKey, db);
+            TestSeenRecord(tests, doc);
             const std::optional<Settlement> old = ReadOne(book, w.key, db);
+            if ((!old || old->documentKey != w.documentKey) && tests.settlement)
+                throw Refusal{SettlementResult::Outcome::SettlementGone, kSettlementUndoneElsewhere};
+            if (old && tests.settlement && !SameSettlement(*old, *tests.settlement))
+                throw Refusal{SettlementResult::Outcome::Changed, kSettlementChangedElsewhere};
             if (!old || old->documentKey != w.documentKey)
                 throw Refusal{SettlementResult::Outcome::NotFound, {}};
             const QHash<QString, HolderRow> holders = LockHolders({old->holderId, w.holderId}, db);
@@ -594,18 +615,27 @@ SettlementResult Undo(const Book &book, const QString &key, const SettlementTest
     return Run(
         [&](SettlementResult &result) {
             const std::optional<Settlement> found = ReadOne(book, key, db);
-            if (!found)
+            // The record the clerk saw is the one locked, whatever record
+            // the key names now.
+            const QString record = tests.record ? tests.record->key : found ? found->documentKey : QString();
+            if (record.isEmpty())
                 throw Refusal{SettlementResult::Outcome::NotFound, {}};
-            const BillingDocument doc = LockDocument(book, found->documentKey, db);
-            HolderRow holder = LockHolder(found->holderId, db);
+            const BillingDocument doc = LockDocument(book, record, db);
+            TestSeenRecord(tests, doc);
             // Read again under the document's lock: another station may have
-            // undone it meanwhile.
+            // undone or altered it meanwhile, or its key may now be another
+            // record's settlement.
             const std::optional<Settlement> s = ReadOne(book, key, db);
+            // Its key now another record's settlement: this record's is gone.
+            if ((!s || s->documentKey != doc.key) && tests.settlement)
+                throw Refusal{SettlementResult::Outcome::SettlementGone, kSettlementUndoneElsewhere};
             if (!s)
                 throw Refusal{SettlementResult::Outcome::NotFound, {}};
-            // Altered meanwhile to another holder: that holder's lock date holds.
-            if (s->holderId != found->holderId)
-                holder.lockDate = HolderLockDate(s->holderId, db);
+            if (s->documentKey != doc.key || (tests.settlement && !SameSettlement(*s, *tests.settlement)))
+                throw Refusal{SettlementResult::Outcome::Changed, kSettlementChangedElsewhere};
+            // Taken after the document's, as every operation orders its locks;
+            // no settlement of the document changes while it is held.
+            const HolderRow holder = LockHolder(s->holderId, db);
             if (tests.postingLock)
                 TestLock(book, *s, holder, true);
             const BillingDocument after = AfterSettlement(book, doc, *s, -1);
@@ -795,6 +825,31 @@ SettlementResult UndoSettlement(const QString &key, const SettlementTests &tests
                                 const QSqlDatabase &db)
 {
     return Undo(DocumentBook(), key, tests, beforeWrite, db);
+}
+
+bool SeenRecord::SameRow(const SeenRecord &other) const
+{
+    return key == other.key && kind == other.kind && ownerId == other.ownerId && dueDate == other.dueDate
+           && value == other.value;
+}
+
+std::optional<SeenRecord> ReadSeenRecord(bool posting, const QString &key, const QSqlDatabase &db)
+{
+    const Book &book = posting ? PostingBook() : DocumentBook();
+    QSqlQuery q = RunSql(QStringLiteral("Select * From ") + book.documents + QStringLiteral(" Where ")
+                             + book.documentKey + QStringLiteral(" = ") + SqlQuote(key),
+                         db);
+    if (!q.next())
+        return std::nullopt;
+    return SeenOf(DocumentFromRow(book, q));
+}
+
+bool SameSettlement(const Settlement &a, const Settlement &b)
+{
+    return a.key == b.key && a.documentKey == b.documentKey && a.holderId == b.holderId
+           && a.cashCompositionId == b.cashCompositionId && a.documentNumber == b.documentNumber
+           && a.reference == b.reference && a.date == b.date && a.principal == b.principal && a.fine == b.fine
+           && a.interest == b.interest && a.discount == b.discount && a.fee == b.fee && a.net == b.net;
 }
 
 std::optional<PostingFigures> ReadPostingFigures(const QString &key, const QSqlDatabase &db)

@@ -65,6 +65,40 @@ Amount DocumentBalanceByRule(const BillingDocument &doc);
 // kind's rule.
 BillingDocument DocumentAfterSettlement(const BillingDocument &doc, const Settlement &s, int sign);
 
+// The settled record as a clerk saw it: what tells it from another row
+// stored later under the same number (its kind, its owner: the member or
+// company of a document, the counterparty of a posting; its due date and
+// value), and the figures a settlement moves.
+struct SeenRecord {
+    QString key;     // ID_COB_CB or ID_LAN
+    QString kind;    // TIP
+    QString ownerId; // ID_EMPASS or ID_CADGER
+    QDate dueDate;   // DAT_V
+    Amount value;    // VLR
+    Amount balance;  // SLD
+    Amount settled;  // VLR_BX
+
+    // The same row: key, kind, owner, due date and value.
+    bool SameRow(const SeenRecord &other) const;
+    // The same row with the same open balance and settled amount.
+    bool SameFigures(const SeenRecord &other) const { return SameRow(other) && balance == other.balance && settled == other.settled; }
+};
+
+// A record of either book as stored now (a billing document when not
+// `posting`); nothing when it is gone.
+std::optional<SeenRecord> ReadSeenRecord(bool posting, const QString &key, const QSqlDatabase &db = MainDb());
+
+// Every column of two settlements alike.
+bool SameSettlement(const Settlement &a, const Settlement &b);
+
+// What an operation found instead of the row the clerk saw.
+inline const QString kRecordChangedElsewhere = QStringLiteral(
+    "Este registro foi alterado por outra estação! A página foi lida novamente: confira-o antes de continuar.");
+inline const QString kSettlementChangedElsewhere = QStringLiteral(
+    "Esta baixa foi alterada por outra estação! A lista de baixas foi lida novamente: confira-a antes de continuar.");
+inline const QString kSettlementUndoneElsewhere =
+    QStringLiteral("Esta baixa não está mais gravada: ela já foi desfeita. A lista de baixas foi lida novamente.");
+
 // Which tests an operation runs. The return-file reader runs none of them:
 // a payment the bank received posts even inside a locked period, and an
 // overpaid slip posts with its balance floored at 0.
@@ -72,7 +106,15 @@ struct SettlementTests {
     bool postingLock = true;
     bool holderLimit = true;
     bool balance = true;
-    static SettlementTests none() { return {false, false, false}; }
+    // The record as the clerk saw it: the row locked under its key must be
+    // the same row (SeenRecord::SameRow), or the operation is refused as
+    // Changed. Nothing: any row under the key.
+    std::optional<SeenRecord> record;
+    // An alteration's or an undo's settlement as the clerk saw it: one
+    // stored under its key with other values is refused as Changed, one no
+    // longer stored as SettlementGone. Nothing: any row under the key.
+    std::optional<Settlement> settlement;
+    static SettlementTests none() { return {false, false, false, {}, {}}; }
 };
 
 // Runs inside the operation's unit of work after the write statements are
@@ -90,6 +132,11 @@ struct SettlementResult {
         // nothing open and a settlement already there; nothing written
         AlreadySettled,
         RegisterFull,  // no settlement key after "999999"
+        // `message`: the record or the settlement under its key is not the
+        // one the clerk saw (SettlementTests::record, ::settlement)
+        Changed,
+        // the settlement the clerk saw is no longer stored (undone elsewhere)
+        SettlementGone,
         DatabaseError, // `message`: the server's text; nothing written
     };
     Outcome outcome = Outcome::Recorded;
