@@ -950,6 +950,12 @@ protected:
     // (ShowRowAsStored), every column alike. A row the page never showed
     // (none was noted for `key`) is not asked about.
     void RequireSeenRow(const QString &key);
+    // A digest of record `key` as stored now, what the page shows of it
+    // (with `lock`, a locking read); empty when it is not stored. The
+    // register's row; a form whose page shows and saves rows under the
+    // record with it (SaveChildRows) adds theirs, so that a save never puts
+    // back rows another station changed since the page read them.
+    virtual QString SeenDigest(const QString &key, bool lock);
     // The condition that finds row `key` of the register's table
     // ("ID_CID = '00001'"); a register whose key is listed otherwise than it
     // is stored (a date) spells it as stored.

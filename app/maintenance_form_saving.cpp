@@ -662,17 +662,22 @@ void MaintenanceForm::noteSeenRow(const QString &key)
     m_seenRow.reset();
     if (key.isEmpty() || m_d.table.isEmpty() || m_d.keyColumn.isEmpty())
         return;
-    const QString digest = StoredRowDigest(m_d.table, RowCondition(key));
+    const QString digest = SeenDigest(key, false);
     // A row not stored is not seen: the commands on it are told it is gone.
     if (!digest.isEmpty())
         m_seenRow = SeenRow{key, digest};
+}
+
+QString MaintenanceForm::SeenDigest(const QString &key, bool lock)
+{
+    return StoredRowDigest(m_d.table, RowCondition(key), lock);
 }
 
 bool MaintenanceForm::seenRowStands(const QString &key, bool lock)
 {
     if (!m_seenRow || m_seenRow->key != key.trimmed() || m_d.table.isEmpty())
         return true;
-    const QString stored = StoredRowDigest(m_d.table, RowCondition(key), lock);
+    const QString stored = SeenDigest(key, lock);
     // A row gone is RowGone's to tell.
     return stored.isEmpty() || stored == m_seenRow->digest;
 }

@@ -364,6 +364,16 @@ QHash<QString, QString> StoredRowDigests(const QString &table, const QString &ke
     return digests;
 }
 
+QString StoredRowsDigest(const QString &table, const QString &condition, const QString &order, bool lock,
+                         const QSqlDatabase &db)
+{
+    QSqlQuery q = RunSql(QStringLiteral("Select Md5(Group_Concat(") + RowDigestExpression(table, db)
+                             + QStringLiteral(" Order By ") + order + QStringLiteral(")) From ") + table
+                             + QStringLiteral(" Where ") + condition + (lock ? QStringLiteral(" for update") : QString()),
+                         db);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 QString StoredRowDigest(const QString &table, const QString &condition, bool lock, const QSqlDatabase &db)
 {
     QSqlQuery q = RunSql(QStringLiteral("Select ") + RowDigestExpression(table, db) + QStringLiteral(" From ") + table

@@ -134,6 +134,11 @@ QString StoredRowDigest(const QString &table, const QString &condition, bool loc
                         const QSqlDatabase &db = MainDb());
 // The expression StoredRowDigest reads, for a select over `table` alone.
 QString RowDigestExpression(const QString &table, const QSqlDatabase &db = MainDb());
+// One digest of all the rows of `table` that `condition` finds, in `order`:
+// what a screen shows of the rows under its record; a row changed, added or
+// removed since gives another. Empty when there is none.
+QString StoredRowsDigest(const QString &table, const QString &condition, const QString &order, bool lock = false,
+                         const QSqlDatabase &db = MainDb());
 // The digests of the rows of `table` that `condition` finds, by their
 // `keyColumn` (trimmed): what a list just read keeps of each row it shows.
 QHash<QString, QString> StoredRowDigests(const QString &table, const QString &keyColumn, const QString &condition,
