@@ -367,8 +367,9 @@ QHash<QString, QString> StoredRowDigests(const QString &table, const QString &ke
 QString StoredRowsDigest(const QString &table, const QString &condition, const QString &order, bool lock,
                          const QSqlDatabase &db)
 {
-    QSqlQuery q = RunSql(QStringLiteral("Select Md5(Group_Concat(") + RowDigestExpression(table, db)
-                             + QStringLiteral(" Order By ") + order + QStringLiteral(")) From ") + table
+    const QString row = RowDigestExpression(table, db);
+    QSqlQuery q = RunSql(QStringLiteral("Select Md5(Group_Concat(") + row + QStringLiteral(" Order By ")
+                             + (order.isEmpty() ? row : order) + QStringLiteral(")) From ") + table
                              + QStringLiteral(" Where ") + condition + (lock ? QStringLiteral(" for update") : QString()),
                          db);
     return q.next() ? q.value(0).toString() : QString();

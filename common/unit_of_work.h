@@ -134,7 +134,8 @@ QString StoredRowDigest(const QString &table, const QString &condition, bool loc
                         const QSqlDatabase &db = MainDb());
 // The expression StoredRowDigest reads, for a select over `table` alone.
 QString RowDigestExpression(const QString &table, const QSqlDatabase &db = MainDb());
-// One digest of all the rows of `table` that `condition` finds, in `order`:
+// One digest of all the rows of `table` that `condition` finds, in `order`
+// (empty: rows without a key of their own, in the order of their digests):
 // what a screen shows of the rows under its record; a row changed, added or
 // removed since gives another. Empty when there is none.
 QString StoredRowsDigest(const QString &table, const QString &condition, const QString &order, bool lock = false,
