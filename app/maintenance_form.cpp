@@ -617,13 +617,13 @@ bool MaintenanceForm::RecordStored(const QString &key)
 
 void MaintenanceForm::AlterShownRecord()
 {
-    if (!ShownRecordGoneRefused())
+    if (!ShownRecordGoneRefused() && !ShownRecordChangedRefused())
         B_ALTERARClick();
 }
 
 void MaintenanceForm::DeleteShownRecord()
 {
-    if (!ShownRecordGoneRefused())
+    if (!ShownRecordGoneRefused() && !ShownRecordChangedRefused())
         B_EXCLUIRClick();
 }
 

@@ -741,7 +741,8 @@ public:
     // shows none). Guarded does this for a RowGone that reaches it.
     void TellRowGone(const QString &key = {});
     // Alterar and Excluir as the clerk gives them (button, shortcut, double
-    // click): ShownRecordGoneRefused, then the form's handler.
+    // click): ShownRecordGoneRefused and ShownRecordChangedRefused, then the
+    // form's handler.
     void AlterShownRecord();
     void DeleteShownRecord();
     // An alteration or a deletion another user authorises ("Autorizar

@@ -562,15 +562,18 @@ void TestPostingEntryForm::postingChangedElsewhere()
     QFETCH(QString, command);
     QFETCH(bool, taken);
     const PostingFormTexts texts = PostingFormTexts::Debit();
+    // Due on a Monday: an alteration saves without a question.
+    Posting listed{QStringLiteral("000002"), texts.type};
+    listed.due = QDate(2024, 3, 11);
     Write({QStringLiteral("000001"), texts.type});
-    Write({QStringLiteral("000002"), texts.type});
+    Write(listed);
     ScriptedMessages msgs;
     auto form = OpenListingAll(texts);
     QVERIFY(SelectKey(form.get(), QStringLiteral("000002")));
     const auto changeElsewhere = [&] {
         OtherStation other;
         if (taken) {
-            Posting rent{QStringLiteral("000002"), texts.type};
+            Posting rent = listed;
             rent.history = QStringLiteral("ALUGUEL DE JUNHO");
             rent.amount = rent.balance = QStringLiteral("99.00");
             RunSql(QStringLiteral("Delete From LAN Where ID_LAN = '000002'"), other.db());
@@ -610,7 +613,11 @@ void TestPostingEntryForm::postingChangedElsewhere()
     QVERIFY(!form->InEditMode());
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat_Ws('|', HIS, VLR) From LAN Where ID_LAN = '000002'")),
              taken ? QStringLiteral("ALUGUEL DE JUNHO|99.00") : QStringLiteral("ALUGUEL DE JUNHO|100.00"));
-    QVERIFY(LogRows().isEmpty());
+    // The prompt's row of who authorised stands; nothing of the command.
+    QStringList logged = LogRows();
+    if (command == QStringLiteral("Autorizar Exclusão"))
+        QCOMPARE(logged.removeIf([](const QString &row) { return row.startsWith(QLatin1String("FUSR_AUT|")); }), 1);
+    QCOMPARE(logged, QStringList());
     QCOMPARE(form->ShownKey(), QStringLiteral("000002"));
     QCOMPARE(form->FieldValue(QStringLiteral("EditHIS")), QStringLiteral("ALUGUEL DE JUNHO"));
 }

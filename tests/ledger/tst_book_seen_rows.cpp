@@ -107,9 +107,13 @@ void TestBookSeenRows::commandOnARecordChangedElsewhere()
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat_Ws('|', VLR, SLD) From %1 Where ID_%1 = ").arg(table)
                                   + SqlQuote(kRecord)),
              QStringLiteral("99.00|99.00"));
-    // What was logged before the change (a deletion's opening row) stands;
-    // the command's write logged nothing, an authorisation's rows went with it.
-    QCOMPARE(LogRows(), logRows);
+    // What was logged before the change (a deletion's opening row) stands,
+    // and the prompt's row of who authorised; the command's write logged
+    // nothing, the authorised action's rows went with it.
+    QStringList logged = LogRows();
+    if (command.startsWith(QLatin1String("Autorizar")))
+        QCOMPARE(logged.removeIf([](const QString &row) { return row.startsWith(QLatin1String("FUSR_AUT|")); }), 1);
+    QCOMPARE(logged, logRows);
     QCOMPARE(FailuresReachingTheGuard(), guardBefore);
     QCOMPARE(o->ShownKey(), kRecord);
     QCOMPARE(o->AmountField(QStringLiteral("EditVLR"))->text(), QStringLiteral("99,00"));

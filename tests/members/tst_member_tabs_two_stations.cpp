@@ -292,7 +292,7 @@ void TestMemberTabsTwoStations::rowChangedByAnotherStation_data()
             if (list == QLatin1String("dependants"))
                 cases.append({QStringLiteral("Excluir"), QStringLiteral("before the write")});
             for (const auto &[command, when] : cases)
-                QTest::newRow(qPrintable(QStringList{list, change, command, when}.join(QStringLiteral(", "))))
+                QTest::newRow(qPrintable((QStringList{list, change, command, when}).join(QStringLiteral(", "))))
                     << list << command << change << when;
         }
 }

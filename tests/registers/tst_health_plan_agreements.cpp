@@ -456,7 +456,7 @@ void TestHealthPlanAgreements::itemChangedByAnotherStation_data()
     };
     for (const QString &change : {QStringLiteral("number taken"), QStringLiteral("changed")})
         for (const auto &[command, when] : cases)
-            QTest::newRow(qPrintable(QStringList{change, command, when}.join(QStringLiteral(", "))))
+            QTest::newRow(qPrintable((QStringList{change, command, when}).join(QStringLiteral(", "))))
                 << command << change << when;
 }
 
