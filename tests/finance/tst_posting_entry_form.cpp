@@ -616,7 +616,7 @@ void TestPostingEntryForm::postingChangedElsewhere()
     // The prompt's row of who authorised stands; nothing of the command.
     QStringList logged = LogRows();
     if (command == QStringLiteral("Autorizar Exclusão"))
-        QCOMPARE(logged.removeIf([](const QString &row) { return row.startsWith(QLatin1String("FUSR_AUT|")); }), 1);
+        QCOMPARE(logged.removeIf([](const QString &row) { return row.startsWith(QLatin1String("FUSR_AUT|")); }), qsizetype(1));
     QCOMPARE(logged, QStringList());
     QCOMPARE(form->ShownKey(), QStringLiteral("000002"));
     QCOMPARE(form->FieldValue(QStringLiteral("EditHIS")), QStringLiteral("ALUGUEL DE JUNHO"));

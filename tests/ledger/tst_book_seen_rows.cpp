@@ -112,7 +112,7 @@ void TestBookSeenRows::commandOnARecordChangedElsewhere()
     // nothing, the authorised action's rows went with it.
     QStringList logged = LogRows();
     if (command.startsWith(QLatin1String("Autorizar")))
-        QCOMPARE(logged.removeIf([](const QString &row) { return row.startsWith(QLatin1String("FUSR_AUT|")); }), 1);
+        QCOMPARE(logged.removeIf([](const QString &row) { return row.startsWith(QLatin1String("FUSR_AUT|")); }), qsizetype(1));
     QCOMPARE(logged, logRows);
     QCOMPARE(FailuresReachingTheGuard(), guardBefore);
     QCOMPARE(o->ShownKey(), kRecord);
