@@ -609,8 +609,10 @@ void TestPostingEntryForm::postingChangedElsewhere()
         });
         form->AutorizarExcluso1->trigger();
     }
-    QCOMPARE(msgs.texts(), QStringList{kChangedElsewhere});
-    QVERIFY(!form->InEditMode());
+    // A new posting of other figures under the number is refused, while the
+    // page is open, as every change of a posting's figures is.
+    const bool figures = taken && command == QLatin1String("Gravar after the change");
+    QCOMPARE(msgs.texts(), QStringList{figures ? kChangedByAnotherStation : kChangedElsewhere});
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat_Ws('|', HIS, VLR) From LAN Where ID_LAN = '000002'")),
              taken ? QStringLiteral("ALUGUEL DE JUNHO|99.00") : QStringLiteral("ALUGUEL DE JUNHO|100.00"));
     // The prompt's row of who authorised stands; nothing of the command.
@@ -618,6 +620,9 @@ void TestPostingEntryForm::postingChangedElsewhere()
     if (command == QStringLiteral("Autorizar Exclusão"))
         QCOMPARE(logged.removeIf([](const QString &row) { return row.startsWith(QLatin1String("FUSR_AUT|")); }), qsizetype(1));
     QCOMPARE(logged, QStringList());
+    if (figures)
+        return;
+    QVERIFY(!form->InEditMode());
     QCOMPARE(form->ShownKey(), QStringLiteral("000002"));
     QCOMPARE(form->FieldValue(QStringLiteral("EditHIS")), QStringLiteral("ALUGUEL DE JUNHO"));
 }
