@@ -478,7 +478,7 @@ bool MaintenanceForm::ShowRecord(const QString &key)
 {
     if (key.isEmpty() || !RecordStored(key))
         return false;
-    LoadRow(key);
+    ShowRowAsStored(key);
     // The list's highlight is on the record's row, or on none: a row left
     // highlighted would claim to be what the page shows.
     if (const int row = ListedRowOf(ShownKey()); row > 0) {
@@ -501,6 +501,7 @@ bool MaintenanceForm::Guarded(const std::function<void()> &work)
 {
     bool full = false;
     bool gone = false;
+    bool changed = false;
     bool followUpFailed = false;
     const bool ran = RunShowingErrors([&] {
         try {
@@ -509,6 +510,8 @@ bool MaintenanceForm::Guarded(const std::function<void()> &work)
             full = true;
         } catch (const RowGone &) {
             gone = true;
+        } catch (const RowChanged &) {
+            changed = true;
         } catch (const DbError &e) {
             // After a save that landed: told once, as no failure of the save.
             if (!ToldAfterSave(e))
@@ -520,7 +523,9 @@ bool MaintenanceForm::Guarded(const std::function<void()> &work)
         ShowWarning(RegisterFullMessage(DES));
     if (gone)
         TellRowGone();
-    return ran && !full && !gone && !followUpFailed;
+    if (changed)
+        TellRowChanged();
+    return ran && !full && !gone && !changed && !followUpFailed;
 }
 
 bool MaintenanceForm::ShownRecordGoneRefused()
@@ -558,8 +563,44 @@ void MaintenanceForm::TellRowGone(const QString &key)
     // for a record that no longer exists.
     Guarded([this] {
         RereadListedRows(false);
-        LoadRow(CurrentKey());
+        ShowRowAsStored(CurrentKey());
     });
+}
+
+bool MaintenanceForm::ShownRecordChangedRefused()
+{
+    return changedRefused(ShownKey().isEmpty() ? CurrentKey() : ShownKey());
+}
+
+bool MaintenanceForm::changedRefused(const QString &key)
+{
+    bool stands = true;
+    if (!Guarded([&] { stands = key.isEmpty() || seenRowStands(key, false); }))
+        return true;
+    if (!stands)
+        TellRowChanged(key);
+    return !stands;
+}
+
+void MaintenanceForm::TellRowChanged(const QString &key)
+{
+    const QString changed = !key.isEmpty() ? key.trimmed() : ShownKey();
+    ShowWarning(kChangedElsewhere);
+    PairExitsHeld hold(this);
+    // What was typed goes unsaved: it was typed over a row no longer stored.
+    if (InEditMode())
+        AtivarButoes();
+    Guarded([&] {
+        RereadListedRows(false);
+        if (!ShowRecord(changed))
+            ShowRowAsStored(CurrentKey());
+    });
+}
+
+void MaintenanceForm::ShowRowAsStored(const QString &key)
+{
+    LoadRow(key);
+    noteSeenRow(ShownKey());
 }
 
 QString MaintenanceForm::RowCondition(const QString &key) const
@@ -576,27 +617,27 @@ bool MaintenanceForm::RecordStored(const QString &key)
 
 void MaintenanceForm::AlterShownRecord()
 {
-    if (!ShownRecordGoneRefused())
+    if (!ShownRecordGoneRefused() && !ShownRecordChangedRefused())
         B_ALTERARClick();
 }
 
 void MaintenanceForm::DeleteShownRecord()
 {
-    if (!ShownRecordGoneRefused())
+    if (!ShownRecordGoneRefused() && !ShownRecordChangedRefused())
         B_EXCLUIRClick();
 }
 
 QString MaintenanceForm::AuthorisedRecord(const QString &right, const QString &recordId, const QString &operation,
                                           const QString &refusalText)
 {
-    if (ShownRecordGoneRefused())
+    if (ShownRecordGoneRefused() || ShownRecordChangedRefused())
         return {};
     bool authorised = false;
     Guarded([&] {
         authorised = RequestAuthorisation(this, m_d.formKey, right, m_d.logKey, recordId, operation, refusalText);
     });
     const QString key = authorised ? ShownKey() : QString();
-    if (key.isEmpty() || ShownRecordGoneRefused()) {
+    if (key.isEmpty() || ShownRecordGoneRefused() || ShownRecordChangedRefused()) {
         // Nothing of the authorised action is left to log: the authoriser's
         // row goes with the clerk's, and the clerk's with the write.
         DropAuthorisedAction();
@@ -707,7 +748,7 @@ void MaintenanceForm::DesativarButoes()
     PC_CAD->setCurrentWidget(TS_CAD);
     // The record the page shows, read again: the one an alteration is of,
     // whatever row the list holds.
-    m_pageReadFailed = !Guarded([this] { LoadRow(ShownKey()); });
+    m_pageReadFailed = !Guarded([this] { ShowRowAsStored(ShownKey()); });
     ShowPageTop();
 }
 
@@ -916,7 +957,7 @@ void MaintenanceForm::EditPESQChange()
 void MaintenanceForm::G_LISTAClick()
 {
     PairExitsHeld hold(this);
-    Guarded([this] { LoadRow(CurrentKey()); });
+    Guarded([this] { ShowRowAsStored(CurrentKey()); });
     ShowPageTop();
 }
 
@@ -946,12 +987,25 @@ void MaintenanceForm::LoadRow(const QString &key)
         q.Close();
         return;
     }
-    // The values of the record's own row, whatever row is current.
+    // The values of the record's own row, whatever row is current: the
+    // table's columns as stored now (the list may have been read before
+    // another station changed the row, or gave its number to a new one), the
+    // list's own columns (names of joined tables) from the list.
     const int listed = ListedRowOf(key);
     const int row = listed > 0 ? listed : Row();
-    for (const FieldSpec &spec : std::as_const(m_d.fields))
-        if (!spec.column.isEmpty())
-            SetFieldValue(spec.name, m_model->Value(spec.column, row));
+    QSqlRecord stored;
+    if (!m_d.table.isEmpty() && !m_d.keyColumn.isEmpty()) {
+        QSqlQuery q = RunSql(QStringLiteral("Select * From ") + m_d.table + QStringLiteral(" Where ")
+                             + RowCondition(key));
+        if (q.next())
+            stored = q.record();
+    }
+    for (const FieldSpec &spec : std::as_const(m_d.fields)) {
+        if (spec.column.isEmpty())
+            continue;
+        const int at = stored.indexOf(spec.column);
+        SetFieldValue(spec.name, at >= 0 ? stored.value(at) : m_model->Value(spec.column, row));
+    }
 }
 
 void MaintenanceForm::NewRowDefaults()
@@ -1019,6 +1073,12 @@ void MaintenanceForm::B_ALTERARClick()
 
 bool MaintenanceForm::BeginAlteration(const QString &key)
 {
+    // The page would be read again as stored: an alteration opened so
+    // would show, and save, a row the clerk never chose.
+    if (changedRefused(key)) {
+        DropAuthorisedAction();
+        return false;
+    }
     m_rememberedKey = key;
     DesativarButoes(); // reads the record onto the edit page
     // A page that could not be read (told already) opens no alteration.

@@ -129,6 +129,7 @@ class QSqlRecord;
 class QStatusBar;
 class QTabWidget;
 class QTableView;
+class QTableWidget;
 class QVBoxLayout;
 class TFloatEdit;
 
@@ -710,6 +711,27 @@ public:
     // opens a page or asks a question, and goes no further then: there is
     // nothing left to alter, delete or settle.
     bool ShownRecordGoneRefused();
+    // Whether the row stored under the key of the record the page shows is
+    // no longer the row the page showed: another station changed it, or
+    // deleted it and saved a new row that took its number. The clerk is told
+    // so (kChangedElsewhere) and the page and the list show what is stored
+    // (TellRowChanged). Alterar, Excluir and the authorised commands ask it
+    // after ShownRecordGoneRefused; their writes ask again under the row's
+    // lock (RequireSeenRow).
+    bool ShownRecordChangedRefused();
+    // A command or a write found the record `key` (the page's when empty)
+    // changed or replaced by another station: the clerk is told so, an edit
+    // state ends without writing what was typed, and the list's rows and the
+    // page are read again as stored.
+    void TellRowChanged(const QString &key = {});
+    // Thrown inside a write's unit of work by RequireSeenRow: the unit is
+    // undone with all it wrote, and the clerk is told (Guarded, RunSave).
+    struct RowChanged {};
+    // Record `key` read onto the page (LoadRow) and taken as the row the
+    // clerk sees from now on: what a later command on it checks against. A
+    // form that reads its page again after a write of its own (a settlement)
+    // shows it through here.
+    void ShowRowAsStored(const QString &key);
     // A command or a write found that another station deleted the record on
     // the page or the list (RowGone): the clerk is told so, an edit state
     // ends (there is no row left to save it onto), and the list reads its
@@ -719,7 +741,8 @@ public:
     // shows none). Guarded does this for a RowGone that reaches it.
     void TellRowGone(const QString &key = {});
     // Alterar and Excluir as the clerk gives them (button, shortcut, double
-    // click): ShownRecordGoneRefused, then the form's handler.
+    // click): ShownRecordGoneRefused and ShownRecordChangedRefused, then the
+    // form's handler.
     void AlterShownRecord();
     void DeleteShownRecord();
     // An alteration or a deletion another user authorises ("Autorizar
@@ -749,17 +772,34 @@ public:
     struct ChildRow {
         QString table;     // empty for a row not stored yet (a new one)
         QString condition; // what finds it, from what the child list loaded
+        // The digest of the row as the child list read it (ChildRowSeen):
+        // a command and a write on it are refused when the row stored under
+        // its number is no longer that row. Empty: not asked.
+        QString seen = {};
     };
+    // Once a child list has listed its rows into `grid`: each listed row
+    // (its number in cell 0) keeps the digest of the row of `table` stored
+    // under that number (`keyColumn`, among the rows `condition` finds), so
+    // that a later command on it acts only on that row.
+    static void KeepChildRowsSeen(QTableWidget *grid, const QString &table, const QString &keyColumn,
+                                  const QString &condition);
+    // What KeepChildRowsSeen kept for the row of `grid` listed under number
+    // `key` (empty: none), for the ChildRow of a command on that row.
+    static QString ChildRowSeen(const QTableWidget *grid, const QString &key);
     // A command on a listed child row (its Alterar, its Excluir) asks first,
     // before it shows the row or asks a question: true when the row, or the
-    // record `recordKey` it hangs from, is no longer stored. The gone row
-    // was told then (TellChildRowGone) and the command goes no further.
+    // record `recordKey` it hangs from, is no longer stored, or when the row
+    // stored under its number is no longer the one listed (its `seen`). The
+    // gone or changed row was told then (TellChildRowGone, kChangedElsewhere
+    // with the list read again) and the command goes no further.
     bool ChildRowGoneRefused(const QString &recordKey, const ChildRow &child, const std::function<void()> &relist);
     // A child list's write as one unit of work: the record `recordKey`
-    // locked (LockRow), then the child row it writes onto, then `writes`
-    // (the log row, the statements). When either is gone the unit is undone
-    // with all it wrote, the gone row is told and false is returned: a write
-    // that finds no row is never a save. Other failures propagate.
+    // locked (LockRow), then the child row it writes onto, checked under its
+    // lock to be still the row listed (its `seen`), then `writes` (the log
+    // row, the statements). When either is gone, or the child row changed or
+    // replaced, the unit is undone with all it wrote, the clerk is told and
+    // the list read again, and false is returned: a write that finds no row,
+    // or another row, is never a save. Other failures propagate.
     bool WriteOntoChildRow(const QString &recordKey, const ChildRow &child, const std::function<void()> &writes,
                            const std::function<void()> &relist);
     // Another station deleted a listed child row or the record it hangs
@@ -854,6 +894,7 @@ protected:
             Unconfirmed,  // `message`: the commit's answer was lost; `key` is looked up
             DuplicateAppeared, // another station saved the same values meanwhile; nothing written
             Gone,         // another station deleted the row (RowGone); nothing written
+            Changed,      // another station changed or replaced the row (RowChanged); nothing written
         };
         Kind kind = Kind::Written;
         QString key; // the row written (or whose landing could not be told)
@@ -905,6 +946,17 @@ protected:
     // Inside a unit of work: row `key` of the register locked until it ends;
     // RowGone when no such row is stored.
     void LockRow(const QString &key);
+    // Inside a write's unit of work, once row `key` is locked: throws
+    // RowChanged unless the stored row is still the one the page showed
+    // (ShowRowAsStored), every column alike. A row the page never showed
+    // (none was noted for `key`) is not asked about.
+    void RequireSeenRow(const QString &key);
+    // A digest of record `key` as stored now, what the page shows of it
+    // (with `lock`, a locking read); empty when it is not stored. The
+    // register's row; a form whose page shows and saves rows under the
+    // record with it (SaveChildRows) adds theirs, so that a save never puts
+    // back rows another station changed since the page read them.
+    virtual QString SeenDigest(const QString &key, bool lock);
     // The condition that finds row `key` of the register's table
     // ("ID_CID = '00001'"); a register whose key is listed otherwise than it
     // is stored (a date) spells it as stored.
@@ -1096,7 +1148,19 @@ private:
         QString digest;
     };
     std::optional<InsertedRow> m_insertedRow;
-    QStringList m_tableColumns; // of m_d.table, read once
+    // The row the page shows as it was stored when the page read it: its
+    // key and the digest of every column (StoredRowDigest).
+    struct SeenRow {
+        QString key;
+        QString digest;
+    };
+    std::optional<SeenRow> m_seenRow;
+    void noteSeenRow(const QString &key);
+    // ShownRecordChangedRefused for record `key`.
+    bool changedRefused(const QString &key);
+    // Whether the row stored under `key` is the one noted as seen (true when
+    // none was noted for it, or the register has no table of its own).
+    bool seenRowStands(const QString &key, bool lock);
 };
 
 // ---------------------------------------------------------------------------
@@ -1131,6 +1195,11 @@ QString RegisterFullMessage(const QString &pluralSubject);
 // A command on a row that another station deleted since the list was searched.
 inline const QString kDeletedByAnotherStation =
     QStringLiteral("Este registro foi excluído por outra estação! Pesquise novamente para atualizar a lista.");
+// A command on a record whose row another station changed since the page
+// showed it, or deleted and replaced by a new row under the same number.
+inline const QString kChangedElsewhere =
+    QStringLiteral("Este registro foi alterado por outra estação! A tela mostra agora o registro como está gravado; "
+                   "confira-o antes de repetir o comando.");
 // The same once this station's own deletion, whose answer was lost, is found
 // to have landed.
 inline const QString kDeletedHere =

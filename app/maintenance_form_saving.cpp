@@ -260,6 +260,10 @@ void MaintenanceForm::followAlteration(const QString &key)
     // the record just altered.
     if (ShownKey() != key.trimmed())
         ShowRecord(key.trimmed());
+    // The page shows what this station has just written: that is the row a
+    // next command on it acts on.
+    else
+        noteSeenRow(key.trimmed());
 }
 
 void MaintenanceForm::FollowSave(const QString &done, const std::function<void()> &next)
@@ -300,6 +304,9 @@ bool MaintenanceForm::showSaveOutcome(const SaveOutcome &outcome, SaveKind kind)
     case SaveOutcome::Kind::Gone:
         TellRowGone();
         break;
+    case SaveOutcome::Kind::Changed:
+        TellRowChanged(outcome.key);
+        break;
     }
     return false;
 }
@@ -315,6 +322,8 @@ MaintenanceForm::SaveOutcome MaintenanceForm::RunSave(const std::function<void(S
         outcome.kind = SaveOutcome::Kind::DuplicateAppeared;
     } catch (const RowGone &) {
         outcome.kind = SaveOutcome::Kind::Gone;
+    } catch (const RowChanged &) {
+        outcome.kind = SaveOutcome::Kind::Changed;
     } catch (const SaveUnconfirmed &e) {
         outcome.kind = SaveOutcome::Kind::Unconfirmed;
         outcome.message = e.message();
@@ -349,6 +358,7 @@ MaintenanceForm::SaveOutcome MaintenanceForm::WriteAlteration(const QString &key
             // Its update alone could not tell a row gone: one that changes
             // nothing counts no row either.
             LockRow(key);
+            RequireSeenRow(key);
             RecheckDuplicates();
             if (!m_d.alterLogText.isEmpty())
                 WriteAccessLog(AppState().CurrentUserId, m_d.logKey, key, LogOperation::Alter,
@@ -377,6 +387,8 @@ void MaintenanceForm::B_EXCLUIRClick()
         const QString key = ShownKey();
         // No record shown: nothing to ask about and nothing to log.
         if (key.isEmpty())
+            return;
+        if (ShownRecordChangedRefused())
             return;
         DeletionStarting(key);
         if (!DeletionGuardsPass(key, false)) {
@@ -537,18 +549,7 @@ bool MaintenanceForm::SaveLanded(SaveKind kind, const QString &key)
 
 QString MaintenanceForm::rowDigestExpression()
 {
-    if (m_tableColumns.isEmpty()) {
-        const QSqlRecord record =
-            RunSql(QStringLiteral("Select * From ") + m_d.table + QStringLiteral(" Where 1 = 0")).record();
-        for (int i = 0; i < record.count(); ++i)
-            m_tableColumns << record.fieldName(i);
-    }
-    // Quote tells an empty text from a Null and keeps the separator out of
-    // the values.
-    QStringList quoted;
-    for (const QString &column : std::as_const(m_tableColumns))
-        quoted << QStringLiteral("Quote(`") + column + QStringLiteral("`)");
-    return QStringLiteral("Md5(Concat_Ws(',', ") + quoted.join(QStringLiteral(", ")) + QStringLiteral("))");
+    return RowDigestExpression(m_d.table);
 }
 
 QString MaintenanceForm::storedRowDigest(const QString &key)
@@ -589,6 +590,7 @@ bool MaintenanceForm::WriteDeletion(const QString &key)
         // referenced the row (settled the document, took the city for a
         // member): the guards are asked again under locks.
         LockRow(key);
+        RequireSeenRow(key);
         referenced = !DeletionGuardsPass(key, true);
         if (referenced)
             return;
@@ -644,6 +646,37 @@ QStringList MaintenanceForm::DeletionStatements(const QString &key) const
 void MaintenanceForm::LockRow(const QString &key)
 {
     LockStoredRow(m_d.table, RowCondition(key));
+}
+
+void MaintenanceForm::RequireSeenRow(const QString &key)
+{
+    if (!seenRowStands(key.trimmed(), true))
+        throw RowChanged{};
+}
+
+void MaintenanceForm::noteSeenRow(const QString &key)
+{
+    m_seenRow.reset();
+    if (key.isEmpty() || m_d.table.isEmpty() || m_d.keyColumn.isEmpty())
+        return;
+    const QString digest = SeenDigest(key, false);
+    // A row not stored is not seen: the commands on it are told it is gone.
+    if (!digest.isEmpty())
+        m_seenRow = SeenRow{key, digest};
+}
+
+QString MaintenanceForm::SeenDigest(const QString &key, bool lock)
+{
+    return StoredRowDigest(m_d.table, RowCondition(key), lock);
+}
+
+bool MaintenanceForm::seenRowStands(const QString &key, bool lock)
+{
+    if (!m_seenRow || m_seenRow->key != key.trimmed() || m_d.table.isEmpty())
+        return true;
+    const QString stored = SeenDigest(key, lock);
+    // A row gone is RowGone's to tell.
+    return stored.isEmpty() || stored == m_seenRow->digest;
 }
 
 bool MaintenanceForm::DeletionGuardsPass(const QString &key, bool lockingRead)

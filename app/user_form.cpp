@@ -7,6 +7,7 @@
 #include "common/app_state.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
+#include "common/unit_of_work.h"
 #include "common/widgets/grid_fit.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/wait_form.h"
@@ -295,6 +296,17 @@ void TFUSR_P::G_SEGDblClick(int row, int column)
         else if (v == QLatin1String("N"))
             cell(column)->setText(QStringLiteral("S"));
     }
+}
+
+QString TFUSR_P::SeenDigest(const QString &key, bool lock)
+{
+    // The rights are saved with the user, as the grid shows them.
+    const QString user = MaintenanceForm::SeenDigest(key, lock);
+    if (user.isEmpty())
+        return user;
+    return user + QLatin1Char('/')
+           + StoredRowsDigest(QStringLiteral("SEG_USR"), QStringLiteral("ID_USR = ") + SqlQuote(key),
+                              QStringLiteral("ID_SEG_FRM"), lock);
 }
 
 void TFUSR_P::SaveChildRows(const QString &key, bool)

@@ -33,6 +33,7 @@ protected:
     void NewRowDefaults() override;
     bool Validate() override;
     void SaveChildRows(const QString &key, bool inserting) override;
+    QString SeenDigest(const QString &key, bool lock) override;
     QString RefusalRecordId(const QString &right) const override;
     QString PrintRecordId() const override;
     QString CustomFieldValue(const FieldSpec &spec) const override;

@@ -901,6 +901,7 @@ void BillingDocumentForm::AutorizarExcluso1Click()
             logTexts << Expand(Description().deleteLogText);
         logTexts.removeAll(QString());
         DeleteBillingDocumentWithSettlements(key, m_kind.members, [&] {
+            RequireSeenRow(key);
             for (const QString &text : std::as_const(logTexts))
                 WriteAccessLog(user, Description().logKey, key, LogOperation::Delete, text);
         });
@@ -1026,11 +1027,11 @@ MaintenanceForm::SaveOutcome BillingDocumentForm::WriteAlteration(const QString 
         logTexts << m_kind.alterationAuthorisedLogText;
     logTexts << Expand(Description().alterLogText);
     logTexts.removeAll(QString());
-    if (!logTexts.isEmpty())
-        hooks.beforeWrite = [&](const BillingDocument &) {
-            for (const QString &text : std::as_const(logTexts))
-                WriteAccessLog(AppState().CurrentUserId, Description().logKey, key, LogOperation::Alter, text);
-        };
+    hooks.beforeWrite = [&](const BillingDocument &) {
+        RequireSeenRow(key);
+        for (const QString &text : std::as_const(logTexts))
+            WriteAccessLog(AppState().CurrentUserId, Description().logKey, key, LogOperation::Alter, text);
+    };
     hooks.afterWrite = [&](const BillingDocument &) { SaveChildRows(key, false); };
     return OutcomeOf(UpdateBillingDocument(d, m_loaded, *m_typeContext, m_kind.alteredColumns, hooks));
 }
@@ -1039,7 +1040,10 @@ bool BillingDocumentForm::WriteDeletion(const QString &key)
 {
     const QString recordId = DeleteRecordId(key);
     const QString user = AppState().CurrentUserId;
-    return DeleteBillingDocument(key, [&] { WriteDeletionLog(user, recordId); });
+    return DeleteBillingDocument(key, [&] {
+        RequireSeenRow(key);
+        WriteDeletionLog(user, recordId);
+    });
 }
 
 void BillingDocumentForm::DeletionStarting(const QString &key)

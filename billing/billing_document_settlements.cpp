@@ -229,7 +229,7 @@ void BillingDocumentForm::RelistAfterSettlement()
     const bool listKept = m_firstSearchGuard <= 0;
     B_PESQClick();
     if (listKept)
-        LoadRow(ShownKey());
+        ShowRowAsStored(ShownKey());
 }
 
 void BillingDocumentForm::RelistAfterUndo(int row)

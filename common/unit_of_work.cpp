@@ -2,7 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QHash>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QThread>
 
 namespace {
@@ -337,3 +339,53 @@ void LockStoredRow(const QString &table, const QString &condition, const QSqlDat
         throw RowGone{};
 }
 
+QString RowDigestExpression(const QString &table, const QSqlDatabase &db)
+{
+    // The columns are read once per connection and table: a screen takes a
+    // digest whenever it shows a row.
+    static QHash<QString, QString> expressions;
+    const QString cacheKey = db.connectionName() + QLatin1Char('/') + table.toUpper();
+    if (const auto found = expressions.constFind(cacheKey); found != expressions.constEnd())
+        return *found;
+    const QSqlRecord record = RunSql(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1 = 0"), db).record();
+    // Quote tells an empty text from a Null and keeps the separator out of
+    // the values.
+    QStringList quoted;
+    for (int i = 0; i < record.count(); ++i)
+        quoted << QStringLiteral("Quote(") + table + QStringLiteral(".`") + record.fieldName(i) + QStringLiteral("`)");
+    const QString expression =
+        QStringLiteral("Md5(Concat_Ws(',', ") + quoted.join(QStringLiteral(", ")) + QStringLiteral("))");
+    expressions.insert(cacheKey, expression);
+    return expression;
+}
+
+QHash<QString, QString> StoredRowDigests(const QString &table, const QString &keyColumn, const QString &condition,
+                                         const QSqlDatabase &db)
+{
+    QHash<QString, QString> digests;
+    QSqlQuery q = RunSql(QStringLiteral("Select ") + keyColumn + QStringLiteral(", ") + RowDigestExpression(table, db)
+                             + QStringLiteral(" From ") + table + QStringLiteral(" Where ") + condition,
+                         db);
+    while (q.next())
+        digests.insert(q.value(0).toString().trimmed(), q.value(1).toString());
+    return digests;
+}
+
+QString StoredRowsDigest(const QString &table, const QString &condition, const QString &order, bool lock,
+                         const QSqlDatabase &db)
+{
+    const QString row = RowDigestExpression(table, db);
+    QSqlQuery q = RunSql(QStringLiteral("Select Md5(Group_Concat(") + row + QStringLiteral(" Order By ")
+                             + (order.isEmpty() ? row : order) + QStringLiteral(")) From ") + table
+                             + QStringLiteral(" Where ") + condition + (lock ? QStringLiteral(" for update") : QString()),
+                         db);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+QString StoredRowDigest(const QString &table, const QString &condition, bool lock, const QSqlDatabase &db)
+{
+    QSqlQuery q = RunSql(QStringLiteral("Select ") + RowDigestExpression(table, db) + QStringLiteral(" From ") + table
+                             + QStringLiteral(" Where ") + condition + (lock ? QStringLiteral(" for update") : QString()),
+                         db);
+    return q.next() ? q.value(0).toString() : QString();
+}

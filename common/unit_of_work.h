@@ -4,6 +4,8 @@
 #include "db.h"
 #include "key_series.h"
 
+#include <QHash>
+
 #include <functional>
 
 // Thrown inside a unit of work by a write that finds no row where the
@@ -106,6 +108,26 @@ void LockStoredRow(const QString &table, const QString &condition, const QSqlDat
 // read LockStoredRow makes.
 bool RowStored(const QString &table, const QString &condition, const QSqlDatabase &db = MainDb(),
                bool lock = false);
+
+// A digest of every column of the row of `table` that `condition` finds, as
+// stored now (with `lock`, the locking read LockStoredRow makes); empty when
+// there is none. A screen keeps the digest of the row it shows: a row another
+// station changed since, or deleted with a new row saved under its number,
+// gives another digest, however alike the two rows' keys are.
+QString StoredRowDigest(const QString &table, const QString &condition, bool lock = false,
+                        const QSqlDatabase &db = MainDb());
+// The expression StoredRowDigest reads, for a select over `table` alone.
+QString RowDigestExpression(const QString &table, const QSqlDatabase &db = MainDb());
+// One digest of all the rows of `table` that `condition` finds, in `order`
+// (empty: rows without a key of their own, in the order of their digests):
+// what a screen shows of the rows under its record; a row changed, added or
+// removed since gives another. Empty when there is none.
+QString StoredRowsDigest(const QString &table, const QString &condition, const QString &order, bool lock = false,
+                         const QSqlDatabase &db = MainDb());
+// The digests of the rows of `table` that `condition` finds, by their
+// `keyColumn` (trimmed): what a list just read keeps of each row it shows.
+QHash<QString, QString> StoredRowDigests(const QString &table, const QString &keyColumn, const QString &condition,
+                                         const QSqlDatabase &db = MainDb());
 
 // The refusal of an alteration whose row another station changed (settled,
 // altered, deleted) since the screen loaded it: the alteration writes nothing.

@@ -12,6 +12,7 @@
 #include "common/clock.h"
 #include "common/db.h"
 #include "common/sql.h"
+#include "common/unit_of_work.h"
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/float_edit.h"
 
@@ -107,6 +108,17 @@ void TFBOL_EMP_P::SaveChildRows(const QString &key, bool inserting)
     if (!G_LISTA_EMPASS)
         return;
     WriteDocumentMembers(key, MarkedMembers(), !inserting);
+}
+
+QString TFBOL_EMP_P::SeenDigest(const QString &key, bool lock)
+{
+    // The members marked on the entry are saved with it.
+    const QString entry = BillingDocumentForm::SeenDigest(key, lock);
+    if (entry.isEmpty() || !G_LISTA_EMPASS)
+        return entry;
+    return entry + QLatin1Char('/')
+           + StoredRowsDigest(QStringLiteral("COB_CB_ASS"), QStringLiteral("ID_COB_CB = ") + SqlQuote(key),
+                              QStringLiteral("ID_ASS"), lock);
 }
 
 void TFBOL_EMP_P::Saved(const QString &key, bool inserting)

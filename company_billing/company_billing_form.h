@@ -81,6 +81,7 @@ protected:
     bool Validate() override;
     QString LayoutRefusal(const QString &layout) const override;
     void SaveChildRows(const QString &key, bool inserting) override;
+    QString SeenDigest(const QString &key, bool lock) override;
     void Saved(const QString &key, bool inserting) override;
     QString RefusalRecordId(const QString &right) const override;
     void CompleteScreenDocument(BillingDocument &doc) const override;

@@ -249,6 +249,7 @@ MaintenanceForm::SaveOutcome TFLAN::WriteAlteration(const QString &key)
         // or the save is refused when it moved what the page shows.
         const std::optional<PostingRecord> written =
             UpdatePosting(posting, m_loadedPosting, [&](const PostingRecord &) {
+                RequireSeenRow(key);
                 WriteAccessLog(user, Description().logKey, key, kAlterOperation, m_texts.alterLog);
             });
         if (!written) {
@@ -299,7 +300,10 @@ bool TFLAN::WriteDeletion(const QString &key)
 {
     const QString recordId = DeleteRecordId(key);
     const QString user = AppState().CurrentUserId;
-    return DeletePosting(key, [&] { WriteDeletionLog(user, recordId); });
+    return DeletePosting(key, [&] {
+        RequireSeenRow(key);
+        WriteDeletionLog(user, recordId);
+    });
 }
 
 void TFLAN::AutorizarAlterao1Click()
@@ -341,7 +345,10 @@ void TFLAN::AutorizarExcluso1Click()
         // Its rows name the posting the deletion's statements delete.
         DeletePostingWithSettlements(
             key,
-            [&] { WriteAccessLog(user, logKey, key, kDeleteOperation, m_texts.authorisedDeleteSettlementsLog); },
+            [&] {
+                RequireSeenRow(key);
+                WriteAccessLog(user, logKey, key, kDeleteOperation, m_texts.authorisedDeleteSettlementsLog);
+            },
             [&] {
                 if (!m_texts.authorisedDeletePostingLog.isEmpty())
                     WriteAccessLog(user, logKey, key, kDeleteOperation, m_texts.authorisedDeletePostingLog);

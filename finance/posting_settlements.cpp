@@ -153,7 +153,7 @@ void TFLAN::SettlementPageOpened()
 {
     // The posting the page names as stored, with its settlements: the
     // list's row may be another one.
-    Guarded([this] { LoadRow(ShownKey()); });
+    Guarded([this] { ShowRowAsStored(ShownKey()); });
 }
 
 bool TFLAN::WholeListAllowed() const

@@ -42,11 +42,12 @@ QLineEdit *upperEdit(const char *name, int length, QWidget *parent)
     return e;
 }
 
-// Dependant `number` of member `member`, as the list showed it.
-TFASS_P::ChildRow dependantRow(const QString &member, const QString &number)
+// Dependant `number` of member `member`, as `grid` listed it.
+TFASS_P::ChildRow dependantRow(const QString &member, const QString &number, const QTableWidget *grid)
 {
     return {QStringLiteral("ASS_DEP"),
-            QStringLiteral("ID_ASS = ") + SqlQuote(member) + QStringLiteral(" and ID_DEP = ") + SqlQuote(number)};
+            QStringLiteral("ID_ASS = ") + SqlQuote(member) + QStringLiteral(" and ID_DEP = ") + SqlQuote(number),
+            TFASS_P::ChildRowSeen(grid, number)};
 }
 
 } // namespace
@@ -181,6 +182,8 @@ void TFASS_P::MontarListaDEP()
             G_LISTA_DEP->setItem(row, c, new QTableWidgetItem(cells.at(c)));
     }
     q.Close();
+    KeepChildRowsSeen(G_LISTA_DEP, QStringLiteral("ASS_DEP"), QStringLiteral("ID_DEP"),
+                      QStringLiteral("ID_ASS = ") + SqlQuote(member));
     if (G_LISTA_DEP->rowCount() > 0)
         G_LISTA_DEP->setCurrentCell(0, 0);
 }
@@ -294,7 +297,7 @@ void TFASS_P::B_ALTERARDEPClick()
         const int row = G_LISTA_DEP->currentRow();
         if (G_LISTA_DEP->rowCount() == 0 || row < 0)
             return;
-        if (ChildRowGoneRefused(MemberKey(), dependantRow(MemberKey(), MemberTabs::GridCell(G_LISTA_DEP, row, 0)),
+        if (ChildRowGoneRefused(MemberKey(), dependantRow(MemberKey(), MemberTabs::GridCell(G_LISTA_DEP, row, 0), G_LISTA_DEP),
                                 [this, row] { RelistDependantsWithout(row); }))
             return;
         if (!MemberTabs::UserMay(QStringLiteral("ALT")))
@@ -319,7 +322,7 @@ void TFASS_P::B_GRAVARDEPClick()
     bool written = false;
     const bool saved = Guarded([&] {
         try {
-            written = WriteOntoChildRow(member, inserting ? ChildRow{} : dependantRow(member, altered), [&] {
+            written = WriteOntoChildRow(member, inserting ? ChildRow{} : dependantRow(member, altered, G_LISTA_DEP), [&] {
                 if (inserting) {
                     // The number is taken with the insert, so two stations
                     // adding dependants to one member never share one.
@@ -386,7 +389,7 @@ void TFASS_P::B_EXCLUIRDEPClick()
     const QString number = MemberTabs::GridCell(G_LISTA_DEP, row, 0);
     const auto relist = [this, row] { RelistDependantsWithout(row); };
     Guarded([&] {
-        if (ChildRowGoneRefused(member, dependantRow(member, number), relist))
+        if (ChildRowGoneRefused(member, dependantRow(member, number, G_LISTA_DEP), relist))
             return;
         if (!CheckFormPermission(kFormKey, QStringLiteral("EXC"), kFormKey, member, LogOperation::Delete,
                                  QStringLiteral("Acesso negado FASS - Excluido Dados - Dependente")))
@@ -398,7 +401,7 @@ void TFASS_P::B_EXCLUIRDEPClick()
         const QString user = AppState().CurrentUserId;
         // Deleted by another station while the question stood: the log row
         // goes with the unit, and the clerk is told.
-        if (!WriteOntoChildRow(member, dependantRow(member, number), [&] {
+        if (!WriteOntoChildRow(member, dependantRow(member, number, G_LISTA_DEP), [&] {
                 WriteAccessLog(user, kFormKey, member, LogOperation::Delete,
                                QStringLiteral("FASS - Excluido Dados - Dependente"));
                 RunSql(QStringLiteral("Delete From ASS_DEP Where ID_ASS = ") + SqlQuote(member)

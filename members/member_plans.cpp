@@ -69,11 +69,12 @@ bool HasPlan(const QString &member, const QString &item)
     return found;
 }
 
-// Plan `item` of member `member`, as the list showed it.
-TFASS_P::ChildRow planRow(const QString &member, const QString &item)
+// Plan `item` of member `member`, as `grid` listed it.
+TFASS_P::ChildRow planRow(const QString &member, const QString &item, const QTableWidget *grid)
 {
     return {QStringLiteral("ASS_PLC"),
-            QStringLiteral("ID_ASS = ") + SqlQuote(member) + QStringLiteral(" and ID_PLC = ") + SqlQuote(item)};
+            QStringLiteral("ID_ASS = ") + SqlQuote(member) + QStringLiteral(" and ID_PLC = ") + SqlQuote(item),
+            TFASS_P::ChildRowSeen(grid, item)};
 }
 
 } // namespace
@@ -231,6 +232,8 @@ void TFASS_P::MontarListaPLC()
             G_LISTA_PLC->setItem(row, c, new QTableWidgetItem(cells.at(c)));
     }
     q.Close();
+    KeepChildRowsSeen(G_LISTA_PLC, QStringLiteral("ASS_PLC"), QStringLiteral("ID_PLC"),
+                      QStringLiteral("ID_ASS = ") + SqlQuote(member));
     if (G_LISTA_PLC->rowCount() > 0)
         G_LISTA_PLC->setCurrentCell(0, 0);
     G_LISTA_PLCClick();
@@ -316,7 +319,7 @@ void TFASS_P::B_ALTERARPLCClick()
         const int row = G_LISTA_PLC->currentRow();
         if (G_LISTA_PLC->rowCount() == 0 || row < 0)
             return;
-        if (ChildRowGoneRefused(MemberKey(), planRow(MemberKey(), MemberTabs::GridCell(G_LISTA_PLC, row, 0)),
+        if (ChildRowGoneRefused(MemberKey(), planRow(MemberKey(), MemberTabs::GridCell(G_LISTA_PLC, row, 0), G_LISTA_PLC),
                                 [this, row] { RelistPlansWithout(row); }))
             return;
         if (!MemberTabs::UserMay(QStringLiteral("ALT")))
@@ -365,7 +368,7 @@ void TFASS_P::B_GRAVARPLCClick()
             refused = true;
             return;
         }
-        written = WriteOntoChildRow(member, inserting ? ChildRow{} : planRow(member, altered), [&] {
+        written = WriteOntoChildRow(member, inserting ? ChildRow{} : planRow(member, altered, G_LISTA_PLC), [&] {
             if (inserting) {
                 WriteAccessLog(user, kMemberPlansFormKey, member, LogOperation::Insert,
                                QStringLiteral("FASS - Incluido Dados - PLC"));
@@ -427,7 +430,7 @@ void TFASS_P::B_EXCLUIRPLCClick()
     Guarded([&] {
         // Asked before the attempt's log row: a plan another station removed
         // is no attempt to remove it.
-        if (ChildRowGoneRefused(member, planRow(member, item), [this, row] { RelistPlansWithout(row); }))
+        if (ChildRowGoneRefused(member, planRow(member, item, G_LISTA_PLC), [this, row] { RelistPlansWithout(row); }))
             return;
         if (!CheckFormPermission(kMemberPlansFormKey, QStringLiteral("EXC"), kMemberPlansFormKey, member,
                                  LogOperation::Delete, QStringLiteral("Acesso negado FASS - Excluir Dados - PLC")))
@@ -474,7 +477,7 @@ void TFASS_P::B_GRAVARASSMTBClick()
         const Amount value = Amount::fromText(EditASSMTB_VLR->text());
         try {
             // The history row and the removal stand or fall together.
-            written = WriteOntoChildRow(member, planRow(member, item), [&] {
+            written = WriteOntoChildRow(member, planRow(member, item, G_LISTA_PLC), [&] {
                 if (closed != opened) {
                     const QString key = NextKey(QStringLiteral("ASS_MTB"), QStringLiteral("ID_ASS_MTB"), 5);
                     RunSql(QStringLiteral(" Insert Into ASS_MTB Values (")

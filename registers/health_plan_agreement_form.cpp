@@ -55,11 +55,12 @@ QPushButton *itemButton(QWidget *parent, const char *name, const QString &captio
     return b;
 }
 
-// Item `item` of agreement `agreement`'s price table, as the grid showed it.
-TFCNV_P::ChildRow itemRow(const QString &agreement, const QString &item)
+// Item `item` of agreement `agreement`'s price table, as `grid` listed it.
+TFCNV_P::ChildRow itemRow(const QString &agreement, const QString &item, const QTableWidget *grid)
 {
-    return {QStringLiteral("CNV_TBL"), QStringLiteral("ID_CNV = ") + SqlQuote(agreement)
-                                           + QStringLiteral(" and ID_CNV_TBL = ") + SqlQuote(item)};
+    return {QStringLiteral("CNV_TBL"),
+            QStringLiteral("ID_CNV = ") + SqlQuote(agreement) + QStringLiteral(" and ID_CNV_TBL = ") + SqlQuote(item),
+            TFCNV_P::ChildRowSeen(grid, item)};
 }
 
 } // namespace
@@ -547,6 +548,8 @@ void TFCNV_P::MontarListaCNV_TBL(const QString &agreement, const QString &itemKe
             selected = row;
     }
     q.Close();
+    KeepChildRowsSeen(G_LISTACNV_TBL, QStringLiteral("CNV_TBL"), QStringLiteral("ID_CNV_TBL"),
+                      QStringLiteral("ID_CNV = ") + SqlQuote(agreement));
     m_fillingItems = false;
     SetItemRow(selected + 1);
     G_LISTACNV_TBLClick();
@@ -657,7 +660,7 @@ void TFCNV_P::B_ALTERARCNV_TBLClick()
     const QString item = CurrentItemKey();
     if (item.isEmpty())
         return;
-    if (ChildRowGoneRefused(EditCOD->text(), itemRow(EditCOD->text(), item), [this] { relistItemsWithoutCurrent(); }))
+    if (ChildRowGoneRefused(EditCOD->text(), itemRow(EditCOD->text(), item, G_LISTACNV_TBL), [this] { relistItemsWithoutCurrent(); }))
         return;
     m_itemKind = 1;
     DesativarButoesCNV_TBL();
@@ -743,7 +746,7 @@ void TFCNV_P::B_GRAVARCNV_TBLClick()
             B_NOVOCNV_TBLClick();
             return;
         }
-        if (!WriteOntoChildRow(agreement, itemRow(agreement, itemKey), [&] {
+        if (!WriteOntoChildRow(agreement, itemRow(agreement, itemKey, G_LISTACNV_TBL), [&] {
                 WriteAccessLog(user, kFormKey, agreement + QLatin1Char('-') + itemKey, LogOperation::Alter,
                                Description().alterLogText);
                 q.ExecSQL(QStringLiteral("Update CNV_TBL Set PLANO=") + SqlQuote(plan) + QStringLiteral(", IDADE_I=")
@@ -769,7 +772,7 @@ void TFCNV_P::B_EXCLUIRCNV_TBLClick()
         if (itemKey.isEmpty())
             return;
         const auto relist = [this] { relistItemsWithoutCurrent(); };
-        if (ChildRowGoneRefused(agreement, itemRow(agreement, itemKey), relist))
+        if (ChildRowGoneRefused(agreement, itemRow(agreement, itemKey, G_LISTACNV_TBL), relist))
             return;
         if (!AskYesNo(QStringLiteral("Deseja realmente excluir o item \"[ ") + itemKey
                       + QStringLiteral(" ]\" da Tabela de Preços do Convênio?")))
@@ -778,7 +781,7 @@ void TFCNV_P::B_EXCLUIRCNV_TBLClick()
         const QString user = AppState().CurrentUserId;
         // Deleted by another station while the question stood: the log row
         // goes with the unit, and the clerk is told.
-        if (!WriteOntoChildRow(agreement, itemRow(agreement, itemKey), [&] {
+        if (!WriteOntoChildRow(agreement, itemRow(agreement, itemKey, G_LISTACNV_TBL), [&] {
                 WriteAccessLog(user, kFormKey, agreement + QLatin1Char('-') + itemKey, LogOperation::Delete,
                                Description().deleteLogText);
                 FDados->QAUX.ExecSQL(QStringLiteral("Delete From CNV_TBL Where (ID_CNV = ") + SqlQuote(agreement)

@@ -408,6 +408,13 @@ void TFAGD_P::MontarLista()
         return;
     m_rowToSelect = m_model->Fill(q.Query(), !q.Eof(), m_lastEditedCode);
     m_lastEditedCode.clear();
+    QStringList codes;
+    for (const QString &code : m_model->SetKeys())
+        codes << SqlQuote(code);
+    m_seenRows = codes.isEmpty() ? QHash<QString, QString>()
+                                 : StoredRowDigests(QStringLiteral("AGD"), QStringLiteral("ID_AGD"),
+                                                    QStringLiteral("ID_AGD In (") + codes.join(QLatin1Char(','))
+                                                        + QStringLiteral(")"));
     SetRow(m_rowToSelect);
     G_LISTAClick();
 }
@@ -675,6 +682,28 @@ void TFAGD_P::relistWithoutSelectedRow()
     G_LISTAClick();
 }
 
+bool TFAGD_P::changedElsewhere(const QString &code, bool lock)
+{
+    const auto seen = m_seenRows.constFind(code);
+    if (seen == m_seenRows.constEnd())
+        return false;
+    const QString stored = StoredRowDigest(QStringLiteral("AGD"), RowCondition(code), lock);
+    // A row gone is RowGone's to tell.
+    return !stored.isEmpty() && stored != *seen;
+}
+
+void TFAGD_P::tellChanged()
+{
+    ShowWarning(kChangedElsewhere);
+    guarded([this] {
+        const int row = Row();
+        LimparLista();
+        openList(m_listSql);
+        SetRow(row);
+        G_LISTAClick();
+    });
+}
+
 QString TFAGD_P::RowCondition(const QString &code)
 {
     return QStringLiteral("ID_AGD = ") + SqlQuote(code);
@@ -735,6 +764,10 @@ void TFAGD_P::B_ALTERARClick()
             return;
         if (!RowStored(QStringLiteral("AGD"), RowCondition(code)))
             throw RowGone{};
+        if (changedElsewhere(code, false)) {
+            tellChanged();
+            return;
+        }
         m_lastEditedCode = code;
         runDialog(1, code);
     });
@@ -753,17 +786,30 @@ void TFAGD_P::B_EXCLUIRClick()
             return;
         if (!RowStored(QStringLiteral("AGD"), RowCondition(code)))
             throw RowGone{};
+        if (changedElsewhere(code, false)) {
+            tellChanged();
+            return;
+        }
         if (!AskYesNo(QStringLiteral("Deseja realmente excluir o Compromisso \"[ ") + code + QStringLiteral(" ]\"?")))
             return;
         const UnitOfWorkAction deleting(UnitAction::Deletion);
         // Deleted by another station while the question stood: RowGone,
-        // and the log row is undone with the unit.
+        // and the log row is undone with the unit. Another appointment
+        // booked under its number meanwhile is left alone: nothing written.
+        bool changed = false;
         RunUnitOfWork([&] {
             LockStoredRow(QStringLiteral("AGD"), RowCondition(code));
+            changed = changedElsewhere(code, true);
+            if (changed)
+                return;
             WriteAccessLog(AppState().CurrentUserId, kFormKey, kBuiltInUser, LogOperation::Delete,
                            QStringLiteral("FAGD - Excluir Dados"));
             FDados->QAUX.ExecSQL(QStringLiteral("Delete From AGD Where ID_AGD = ") + SqlQuote(code));
         });
+        if (changed) {
+            tellChanged();
+            return;
+        }
         relistWithoutSelectedRow();
     });
 }

@@ -149,6 +149,12 @@ private:
     // The list read again after the selected appointment left the table,
     // the row that took its place selected.
     void relistWithoutSelectedRow();
+    // Whether the appointment stored under `code` is no longer the one the
+    // list read (another station changed it, or deleted it and booked a new
+    // one under its number); with `lock`, a locking read inside a unit.
+    bool changedElsewhere(const QString &code, bool lock);
+    // Says so, and lists the rows again as stored, on the same row.
+    void tellChanged();
     // The condition that finds appointment `code` in AGD.
     static QString RowCondition(const QString &code);
     bool allowed(const QString &right, const QString &operation, const QString &refusal);
@@ -164,5 +170,7 @@ private:
     QString m_lastEditedCode;
     int m_rowToSelect = 0;
     QString m_listSql;
+    // The digest of each listed appointment as the list read it, by its code.
+    QHash<QString, QString> m_seenRows;
     bool m_closed = false;
 };

@@ -1,5 +1,7 @@
 #include "services/committee_form.h"
 
+#include "common/unit_of_work.h"
+
 #include "app/data_module.h"
 #include "app/register_pairs.h"
 #include "app/search_period.h"
@@ -329,6 +331,17 @@ void TFCIPA_P::SaveChildRows(const QString &key, bool inserting)
     const QString rows = Eleitos->ReplaceStatement(key);
     if (!rows.isEmpty())
         FDados->QAUX.ExecSQL(rows);
+}
+
+QString TFCIPA_P::SeenDigest(const QString &key, bool lock)
+{
+    // The elected are saved with the term, as the grid shows them.
+    const QString term = MaintenanceForm::SeenDigest(key, lock);
+    if (term.isEmpty())
+        return term;
+    return term + QLatin1Char('/')
+           + StoredRowsDigest(QStringLiteral("CIPA_ELEITOS"), QStringLiteral("ID_CIPA = ") + SqlQuote(key),
+                              QStringLiteral("ID_CIPA_ELEITOS"), lock);
 }
 
 QStringList TFCIPA_P::DeletionStatements(const QString &key) const

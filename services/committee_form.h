@@ -55,6 +55,7 @@ protected:
     QString UpdateStatement(const QString &key) const override;
     QStringList DeletionStatements(const QString &key) const override;
     void SaveChildRows(const QString &key, bool inserting) override;
+    QString SeenDigest(const QString &key, bool lock) override;
     void UpdateListRow(const QString &key) override;
     QString CustomFieldValue(const FieldSpec &spec) const override;
     void SetCustomFieldValue(const FieldSpec &spec, const QVariant &value) override;

@@ -5,6 +5,7 @@
 #include "common/clock.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
+#include "common/unit_of_work.h"
 #include "common/widgets/grid_fit.h"
 #include "common/widgets/message_service.h"
 #include "services/legal_agenda_report.h"
@@ -275,6 +276,17 @@ void TFJUR_P::UpdateListRow(const QString &key)
 }
 
 // --- saving and deleting ------------------------------------------------------------
+
+QString TFJUR_P::SeenDigest(const QString &key, bool lock)
+{
+    // The agenda's lines are saved with the case, as the grid shows them.
+    const QString legalCase = MaintenanceForm::SeenDigest(key, lock);
+    if (legalCase.isEmpty())
+        return legalCase;
+    return legalCase + QLatin1Char('/')
+           + StoredRowsDigest(QStringLiteral("AJUR_AGD"), QStringLiteral("ID_AJUR = ") + SqlQuote(key), QString(),
+                              lock);
+}
 
 void TFJUR_P::SaveChildRows(const QString &key, bool inserting)
 {

@@ -58,6 +58,7 @@ protected:
     bool Validate() override;
     QStringList DeletionStatements(const QString &key) const override;
     void SaveChildRows(const QString &key, bool inserting) override;
+    QString SeenDigest(const QString &key, bool lock) override;
     void UpdateListRow(const QString &key) override;
     void ConfigureReport(ListReport &report) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -2,7 +2,9 @@
 // the first code, a series of installments, the weekend question, the
 // duplicate document, the balance, the holder lock, the billing-type kind,
 // a fully settled posting, deletions plain and authorised with their log
-// rows, the series refused whole at a failure or the end of the key range.
+// rows, the series refused whole at a failure or the end of the key range,
+// and every command on a posting another station changed, or replaced by a
+// new posting under its number, refused.
 #include "posting_fixture.h"
 
 #include "app/authorization_prompt.h"
@@ -109,6 +111,8 @@ private slots:
     void deletion();
     void authorisedDeletion_data();
     void authorisedDeletion();
+    void postingChangedElsewhere_data();
+    void postingChangedElsewhere();
     void authorisedAlterationSkipsTheLock();
     void cancelledPromptIsRefused();
     void authoriserNamedInTheLog();
@@ -536,6 +540,91 @@ void TestPostingEntryForm::authorisedDeletion()
     QVERIFY(Postings().isEmpty());
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From LAN_BX")), QStringLiteral("0"));
     QVERIFY(form->CurrentKey().isEmpty());
+}
+
+void TestPostingEntryForm::postingChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("taken"); // else changed
+    for (const char *command : {"Excluir", "Autorizar Exclusão", "Alterar+Gravar", "Gravar after the change"})
+        for (const bool taken : {true, false})
+            QTest::newRow(qPrintable(QString::fromUtf8(command)
+                                     + (taken ? QStringLiteral(", number taken") : QStringLiteral(", changed"))))
+                << QString::fromUtf8(command) << taken;
+}
+
+// The debit form lists posting 000002 (HISTORICO, 100,00). Another station
+// deletes it and saves "ALUGUEL DE JUNHO" 99,00, which takes 000002, or
+// changes its history: every command on the listed row is refused, nothing
+// is written or logged, and the page shows the posting as stored.
+void TestPostingEntryForm::postingChangedElsewhere()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, taken);
+    const PostingFormTexts texts = PostingFormTexts::Debit();
+    // Due on a Monday: an alteration saves without a question.
+    Posting listed{QStringLiteral("000002"), texts.type};
+    listed.due = QDate(2024, 3, 11);
+    Write({QStringLiteral("000001"), texts.type});
+    Write(listed);
+    ScriptedMessages msgs;
+    auto form = OpenListingAll(texts);
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000002")));
+    const auto changeElsewhere = [&] {
+        OtherStation other;
+        if (taken) {
+            Posting rent = listed;
+            rent.history = QStringLiteral("ALUGUEL DE JUNHO");
+            rent.amount = rent.balance = QStringLiteral("99.00");
+            RunSql(QStringLiteral("Delete From LAN Where ID_LAN = '000002'"), other.db());
+            RunSql(QStringLiteral("Insert Into LAN Values ") + RowValues(rent), other.db());
+        } else {
+            RunSql(QStringLiteral("Update LAN Set HIS = 'ALUGUEL DE JUNHO' Where ID_LAN = '000002'"), other.db());
+        }
+    };
+    if (command == QLatin1String("Gravar after the change")) {
+        form->B_ALTERARClick();
+        QVERIFY(form->InEditMode());
+        changeElsewhere();
+        form->B_GRAVARClick();
+    } else if (command != QStringLiteral("Autorizar Exclusão")) {
+        changeElsewhere();
+        if (command == QLatin1String("Excluir")) {
+            form->B_EXCLUIRClick();
+        } else if (command == QLatin1String("Alterar+Gravar")) {
+            form->B_ALTERARClick();
+            if (form->InEditMode())
+                form->B_GRAVARClick();
+        }
+    }
+    if (command == QStringLiteral("Autorizar Exclusão")) {
+        // The change comes while the authorisation prompt stands.
+        AppState().CurrentUserId = AppState().CurrentUserIdCopy = QStringLiteral("901");
+        WhenModalShown([&](QWidget *modal) {
+            auto *prompt = qobject_cast<TFUSR_AUT *>(modal);
+            QVERIFY(prompt);
+            changeElsewhere();
+            QTest::keyClicks(prompt->EditSEN, QStringLiteral("qjx"));
+            Click(modal, QStringLiteral("B_Entrar"));
+        });
+        form->AutorizarExcluso1->trigger();
+    }
+    // A new posting of other figures under the number is refused, while the
+    // page is open, as every change of a posting's figures is.
+    const bool figures = taken && command == QLatin1String("Gravar after the change");
+    QCOMPARE(msgs.texts(), QStringList{figures ? kChangedByAnotherStation : kChangedElsewhere});
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Concat_Ws('|', HIS, VLR) From LAN Where ID_LAN = '000002'")),
+             taken ? QStringLiteral("ALUGUEL DE JUNHO|99.00") : QStringLiteral("ALUGUEL DE JUNHO|100.00"));
+    // The prompt's row of who authorised stands; nothing of the command.
+    QStringList logged = LogRows();
+    if (command == QStringLiteral("Autorizar Exclusão"))
+        QCOMPARE(logged.removeIf([](const QString &row) { return row.startsWith(QLatin1String("FUSR_AUT|")); }), qsizetype(1));
+    QCOMPARE(logged, QStringList());
+    if (figures)
+        return;
+    QVERIFY(!form->InEditMode());
+    QCOMPARE(form->ShownKey(), QStringLiteral("000002"));
+    QCOMPARE(form->FieldValue(QStringLiteral("EditHIS")), QStringLiteral("ALUGUEL DE JUNHO"));
 }
 
 void TestPostingEntryForm::authorisedAlterationSkipsTheLock()

@@ -3,7 +3,10 @@
 // row is being altered, while the deletion's question or the closing panel
 // stands, or before a new row is saved. Nothing is written, no log row stays
 // of it, the clerk reads what every register says, the list is read again
-// without the row, and the next save goes through.
+// without the row, and the next save goes through. The same when another
+// station changed the listed row, or deleted it and saved a new one under its
+// number: the command and its write are refused as the row was altered
+// elsewhere, and the list shows the row as stored.
 #include "registers/register_fixture.h"
 #include "members/member_tabs_fixture.h"
 #include "common/clock.h"
@@ -112,6 +115,8 @@ private slots:
     void init();
     void rowDeletedByAnotherStation_data();
     void rowDeletedByAnotherStation();
+    void rowChangedByAnotherStation_data();
+    void rowChangedByAnotherStation();
 };
 
 void TestMemberTabsTwoStations::initTestCase()
@@ -270,6 +275,105 @@ void TestMemberTabsTwoStations::rowDeletedByAnotherStation()
     QCOMPARE(TestDatabase::Scalar(c.altered.arg(member, c.kept)), c.alteredValue);
     QCOMPARE(LogRows(), logged + QStringList{c.alterLog.arg(member)});
     QCOMPARE(FailuresReachingTheGuard(), guardBefore);
+}
+
+void TestMemberTabsTwoStations::rowChangedByAnotherStation_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("when");
+    for (const QString &list : {QStringLiteral("dependants"), QStringLiteral("plans")})
+        for (const QString &change : {QStringLiteral("number taken"), QStringLiteral("changed")}) {
+            QList<QPair<QString, QString>> cases = {{QStringLiteral("Excluir"), QStringLiteral("before the command")},
+                                                    {QStringLiteral("Alterar"), QStringLiteral("before the command")},
+                                                    {QStringLiteral("Alterar"), QStringLiteral("before the write")}};
+            // The plans' deletion logs its attempt and opens a panel instead.
+            if (list == QLatin1String("dependants"))
+                cases.append({QStringLiteral("Excluir"), QStringLiteral("before the write")});
+            for (const auto &[command, when] : cases)
+                QTest::newRow(qPrintable((QStringList{list, change, command, when}).join(QStringLiteral(", "))))
+                    << list << command << change << when;
+        }
+}
+
+void TestMemberTabsTwoStations::rowChangedByAnotherStation()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, command);
+    QFETCH(QString, change);
+    QFETCH(QString, when);
+    const ChildList c = List(list);
+    const bool plans = list == QLatin1String("plans");
+    const auto button = [&](const char *name) { return QString::fromLatin1(name) + c.buttons; };
+    // Dependant 02 (BRUNO) replaced by CARLA PEREIRA, or renamed; plan 00020
+    // taken again with other terms, or its note changed.
+    const bool taken = change == QLatin1String("number taken");
+    const QString shown = plans ? (taken ? QStringLiteral("OUTRO PLANO") : QStringLiteral("ALTERADO"))
+                                : (taken ? QStringLiteral("CARLA PEREIRA") : QStringLiteral("BRUNO SOUZA"));
+    const int shownColumn = plans ? 3 : 1;
+
+    ScriptedMessages msgs;
+    auto form = MemberTabsFixture::OpenOn(kMember, c.tab);
+    QTableWidget *grid = form.get()->*c.grid;
+    QVERIFY(SelectChild(grid, c.deleted));
+    const int guardBefore = FailuresReachingTheGuard();
+    QStringList leftStored;
+    const auto changeElsewhere = [&] {
+        OtherStation other;
+        QStringList statements;
+        if (plans && taken)
+            statements << QStringLiteral("Delete From ASS_PLC Where ID_ASS = '00001' and ID_PLC = '00020'")
+                       << QStringLiteral("Insert Into ASS_PLC Values ('00001', '00020', '2024-04-01', 'OUTRO PLANO', 99.00)");
+        else if (plans)
+            statements << QStringLiteral("Update ASS_PLC Set OBS = 'ALTERADO' Where ID_ASS = '00001' and ID_PLC = '00020'");
+        else if (taken)
+            statements << QStringLiteral("Delete From ASS_DEP Where ID_ASS = '00001' and ID_DEP = '02'")
+                       << QStringLiteral("Insert Into ASS_DEP (ID_ASS, ID_DEP, NOM, DAT_N, STATUS) Values "
+                                         "('00001', '02', 'CARLA PEREIRA', '2016-07-08', 'Ativo')");
+        else
+            statements << QStringLiteral("Update ASS_DEP Set NOM = 'BRUNO SOUZA' Where ID_ASS = '00001' and ID_DEP = '02'");
+        for (const QString &statement : statements)
+            RunSql(statement, other.db());
+        leftStored = StoredChildren();
+    };
+
+    int questions = 0;
+    if (when == QLatin1String("before the command"))
+        changeElsewhere();
+    if (command == QLatin1String("Excluir")) {
+        if (when == QLatin1String("before the write")) {
+            msgs.answer(true, changeElsewhere);
+            questions = 1;
+        }
+        Click(form.get(), button("B_EXCLUIR"));
+    } else {
+        Click(form.get(), button("B_ALTERAR"));
+        if (when == QLatin1String("before the write")) {
+            QVERIFY(Child<QPushButton>(form.get(), button("B_GRAVAR"))->isEnabled());
+            // "Gravar" with nothing typed: what the page showed is not written back.
+            changeElsewhere();
+            Click(form.get(), button("B_GRAVAR"));
+        }
+    }
+
+    QCOMPARE(msgs.texts().size(), questions + 1);
+    QCOMPARE(msgs.texts().last(), kChangedElsewhere);
+    QCOMPARE(StoredChildren(), leftStored);
+    QCOMPARE(LogRows(), QStringList());
+    QCOMPARE(FailuresReachingTheGuard(), guardBefore);
+    QVERIFY(!Child<QPushButton>(form.get(), button("B_GRAVAR"))->isEnabled());
+    QVERIFY(!form->PASS_MTB->isVisible());
+    // The list shows the row as stored, and a command on it now goes on.
+    QCOMPARE(GridKeys(grid), (QStringList{c.kept, c.deleted}));
+    QVERIFY(SelectChild(grid, c.deleted));
+    QCOMPARE(grid->item(grid->currentRow(), shownColumn)->text(), shown);
+    msgs.clear();
+    Click(form.get(), button("B_ALTERAR"));
+    c.typeAlteration(form.get());
+    Click(form.get(), button("B_GRAVAR"));
+    QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.lastText()));
+    QCOMPARE(TestDatabase::Scalar(c.altered.arg(kMember, c.deleted)), c.alteredValue);
 }
 
 QTEST_MAIN(TestMemberTabsTwoStations)

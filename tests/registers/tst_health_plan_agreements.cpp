@@ -1,6 +1,7 @@
 // Health-plan agreements: the age bands a price table accepts, the item
 // editor's states, its writes on an item or agreement another station deleted,
-// one agreement per name and per account, the deletion of an agreement with
+// or changed or replaced since the grid showed it, one agreement per name and
+// per account, the deletion of an agreement with
 // its items, the list with its situation filter and the printed price table.
 #include "register_fixture.h"
 #include "common/clock.h"
@@ -82,6 +83,8 @@ private slots:
     void itemDeletedAfterTheQuestion();
     void itemDeletedByAnotherStation_data();
     void itemDeletedByAnotherStation();
+    void itemChangedByAnotherStation_data();
+    void itemChangedByAnotherStation();
     void oneAgreementPerNameAndAccount_data();
     void oneAgreementPerNameAndAccount();
     void deletionStatementsInOrder();
@@ -438,6 +441,87 @@ void TestHealthPlanAgreements::itemDeletedByAnotherStation()
              QStringLiteral("777,77"));
     QCOMPARE(LogRows(), QStringList{QStringLiteral("FCNV|%1-001|1|Alterado registro").arg(agreement)});
     QCOMPARE(FailuresReachingTheGuard(), guardBefore);
+}
+
+void TestHealthPlanAgreements::itemChangedByAnotherStation_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("when");
+    const QList<QPair<QString, QString>> cases = {
+        {QStringLiteral("Excluir"), QStringLiteral("before the command")},
+        {QStringLiteral("Excluir"), QStringLiteral("before the write")},
+        {QStringLiteral("Alterar"), QStringLiteral("before the command")},
+        {QStringLiteral("Alterar"), QStringLiteral("before the write")},
+    };
+    for (const QString &change : {QStringLiteral("number taken"), QStringLiteral("changed")})
+        for (const auto &[command, when] : cases)
+            QTest::newRow(qPrintable((QStringList{change, command, when}).join(QStringLiteral(", "))))
+                << command << change << when;
+}
+
+// Item 002 of the price table changed by another station after the grid
+// showed it, or deleted with a new band saved under its number: the command
+// and its write are refused as the row was altered elsewhere ("Gravar" with
+// nothing typed writes nothing back), nothing is logged, and the grid shows
+// the item as stored.
+void TestHealthPlanAgreements::itemChangedByAnotherStation()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, change);
+    QFETCH(QString, when);
+    const auto items = [] { return TestDatabase::Rows(QStringLiteral("Select * From CNV_TBL Order By 1, 2")); };
+    ScriptedMessages msgs;
+    auto form = alterFirst();
+    QVERIFY(selectItem(form.get(), QStringLiteral("002")));
+    const int guardBefore = FailuresReachingTheGuard();
+    QStringList leftStored;
+    const auto changeElsewhere = [&] {
+        OtherStation other;
+        if (change == QLatin1String("number taken")) {
+            RunSql(QStringLiteral("Delete From CNV_TBL Where ID_CNV = '001' and ID_CNV_TBL = '002'"), other.db());
+            RunSql(QStringLiteral("Insert Into CNV_TBL Values "
+                                  "('001', '002', 'Familiar', 60, 70, 350.00, 500.00, '2024-03-01')"),
+                   other.db());
+        } else {
+            RunSql(QStringLiteral("Update CNV_TBL Set PRE_E = 350.00 Where ID_CNV = '001' and ID_CNV_TBL = '002'"),
+                   other.db());
+        }
+        leftStored = items();
+    };
+    int questions = 0;
+    if (when == QLatin1String("before the command"))
+        changeElsewhere();
+    if (command == QLatin1String("Excluir")) {
+        if (when == QLatin1String("before the write")) {
+            msgs.answer(true, changeElsewhere);
+            questions = 1;
+        }
+        Click(form.get(), QStringLiteral("B_EXCLUIRCNV_TBL"));
+    } else {
+        Click(form.get(), QStringLiteral("B_ALTERARCNV_TBL"));
+        if (when == QLatin1String("before the write")) {
+            QVERIFY(form->InItemEdit());
+            changeElsewhere();
+            Click(form.get(), QStringLiteral("B_GRAVARCNV_TBL"));
+        }
+    }
+    QCOMPARE(msgs.texts().size(), questions + 1);
+    QCOMPARE(msgs.texts().last(), kChangedElsewhere);
+    QCOMPARE(items(), leftStored);
+    QVERIFY(LogRows().isEmpty());
+    QCOMPARE(FailuresReachingTheGuard(), guardBefore);
+    QVERIFY(!form->InItemEdit());
+    QVERIFY(form->InEditMode());
+    // The grid shows the item as stored, and a command on it now goes on.
+    QVERIFY(selectItem(form.get(), QStringLiteral("002")));
+    QCOMPARE(form->ItemCell(4, form->ItemRow()), QStringLiteral("350,00"));
+    msgs.clear();
+    msgs.answer(true);
+    Click(form.get(), QStringLiteral("B_EXCLUIRCNV_TBL"));
+    QCOMPARE(msgs.texts().size(), 1);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From CNV_TBL Where ID_CNV = '001' and ID_CNV_TBL = '002'")),
+             QStringLiteral("0"));
 }
 
 void TestHealthPlanAgreements::oneAgreementPerNameAndAccount_data()

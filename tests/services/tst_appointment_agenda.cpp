@@ -1,6 +1,7 @@
 // The appointment agenda's windows: the edit dialog's opening, saves and
 // look-ups, the browser's fillers, rights, permission rule, deletion (an
-// appointment another station deleted included), print, slots and summary.
+// appointment another station deleted, or replaced under its number,
+// included), print, slots and summary.
 #include "app/form_registry.h"
 #include "common/clock.h"
 #include "common/output_folder.h"
@@ -144,6 +145,8 @@ private slots:
     void deletion();
     void deletedByAnotherStation_data();
     void deletedByAnotherStation();
+    void replacedByAnotherStation_data();
+    void replacedByAnotherStation();
     void dialogOnADeletedAppointmentCloses();
     void printedList();
     void slotsFromTheBrowser_data();
@@ -571,6 +574,57 @@ void TestAppointmentAgendaForms::deletion()
     QCOMPARE(LogRows(), QStringList{QStringLiteral("FAGD|QJX|2|FAGD - Excluir Dados")});
     QCOMPARE(Codes(form.get()), QStringList{QStringLiteral("000001")});
     QCOMPARE(form->CurrentKey(), QStringLiteral("000001"));
+}
+
+void TestAppointmentAgendaForms::replacedByAnotherStation_data()
+{
+    QTest::addColumn<bool>("beforeCommand"); // else while the deletion's question stands
+    QTest::newRow("booked before the command") << true;
+    QTest::newRow("booked before the write") << false;
+}
+
+// The listed 000002 deleted by another station, which then books another
+// appointment that takes 000002: Excluir on the listed row leaves the new
+// appointment alone, logs nothing, and the list shows it.
+void TestAppointmentAgendaForms::replacedByAnotherStation()
+{
+    QFETCH(bool, beforeCommand);
+    Stored(QStringLiteral("000001"), QStringLiteral("001"), QStringLiteral("08:00:00"), QStringLiteral("0"));
+    Stored(QStringLiteral("000002"), QStringLiteral("002"), QStringLiteral("09:00:00"), QStringLiteral("1"),
+           QStringLiteral("FUNCAO = 'SOLDADOR'"));
+    ScriptedMessages msgs;
+    auto form = OpenBrowser();
+    form->MC_DATClick();
+    QVERIFY(Select(form.get(), QStringLiteral("000002")));
+    const int guardBefore = FailuresReachingTheGuard();
+    const auto bookElsewhere = [] {
+        DeleteElsewhere(QStringLiteral("000002"));
+        Stored(QStringLiteral("000002"), QStringLiteral("001"), QStringLiteral("10:00:00"), QStringLiteral("0"),
+               QStringLiteral("FUNCAO = 'PINTOR'"));
+    };
+    QStringList told;
+    if (beforeCommand) {
+        bookElsewhere();
+    } else {
+        msgs.answer(true, bookElsewhere);
+        told << QStringLiteral("Deseja realmente excluir o Compromisso \"[ 000002 ]\"?");
+    }
+    form->B_EXCLUIRClick();
+    told << kChangedElsewhere;
+    QCOMPARE(msgs.texts(), told);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_AGD, ID_USR, HOR, FUNCAO From AGD Order By ID_AGD")),
+             (QStringList{QStringLiteral("000001|001|08:00:00|"), QStringLiteral("000002|001|10:00:00|PINTOR")}));
+    QVERIFY(LogRows().isEmpty());
+    QCOMPARE(FailuresReachingTheGuard(), guardBefore);
+    // The list shows the appointment as stored; Excluir on it now goes on.
+    QVERIFY(Select(form.get(), QStringLiteral("000002")));
+    QCOMPARE(form->Cell(2, form->Row()), QStringLiteral("10:00"));
+    msgs.clear();
+    msgs.answer(true);
+    form->B_EXCLUIRClick();
+    QCOMPARE(msgs.texts().size(), 1);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From AGD Where ID_AGD = '000002'")),
+             QStringLiteral("0"));
 }
 
 void TestAppointmentAgendaForms::deletedByAnotherStation_data()

@@ -2,7 +2,8 @@
 // the elected edited in memory (numbering, blank rows, the 99-row limit, the
 // editor's states), open mandates kept as Null, the period filter, the
 // deletion guard, the full register, the printed list and the popup's
-// committee report.
+// committee report; and elected another station changed since the term was
+// shown never written back.
 #include "registers/register_fixture.h"
 #include "common/clock.h"
 #include "common/widgets/lookup_pair.h"
@@ -10,6 +11,7 @@
 #include "common/widgets/ticked_date_time_edit.h"
 #include "services/committee_elected_editor.h"
 #include "services/committee_form.h"
+#include "support/other_station.h"
 #include "support/scripted_messages.h"
 
 #include <QCheckBox>
@@ -76,6 +78,8 @@ private slots:
     void hundredthRowRefused();
     void alterationWithEmptyGridRemovesEveryElected();
     void failedReplaceLeavesTermAndElectedUnchanged();
+    void electedChangedElsewhereAreNotWrittenBack_data();
+    void electedChangedElsewhereAreNotWrittenBack();
     void deletionRefusedWhileElectedExist();
     void openMandatesAndThePeriodFilter_data();
     void openMandatesAndThePeriodFilter();
@@ -313,6 +317,60 @@ void TestCommitteeForm::failedReplaceLeavesTermAndElectedUnchanged()
     // The edit page keeps what was typed, ready to be saved again.
     QVERIFY(form->InEditMode());
     QCOMPARE(form->Eleitos->RowCount(), 3);
+}
+
+void TestCommitteeForm::electedChangedElsewhereAreNotWrittenBack_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("whileEditing"); // else before Alterar
+    for (const char *change : {"altered", "added", "removed"})
+        for (const bool editing : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(change),
+                                                                 editing ? QStringLiteral("while editing")
+                                                                         : QStringLiteral("before Alterar"))))
+                << QString::fromLatin1(change) << editing;
+}
+
+// Another station changes the elected of the term shown: Alterar, or
+// Gravar with nothing typed, is refused as the record was altered
+// elsewhere, and the elected stay as that station stored them.
+void TestCommitteeForm::electedChangedElsewhereAreNotWrittenBack()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, whileEditing);
+    ScriptedMessages msgs;
+    auto form = Open<TFCIPA_P>();
+    Search(form.get(), 0, QString());
+    QVERIFY(SelectKey(form.get(), QStringLiteral("000001")));
+    QStringList stored;
+    const auto changeElsewhere = [&] {
+        OtherStation other;
+        if (change == QLatin1String("altered"))
+            RunSql(QStringLiteral("Update CIPA_ELEITOS Set EMP_EFET = 'ZECA' Where ID_CIPA = '000001' and "
+                                  "ID_CIPA_ELEITOS = '02'"),
+                   other.db());
+        else if (change == QLatin1String("added"))
+            RunSql(QStringLiteral("Insert Into CIPA_ELEITOS Values ('000001', '03', 'SECRETARIO', 'LIA', '', '', '')"),
+                   other.db());
+        else
+            RunSql(QStringLiteral("Delete From CIPA_ELEITOS Where ID_CIPA = '000001' and ID_CIPA_ELEITOS = '02'"),
+                   other.db());
+        stored = StoredElected();
+    };
+    if (!whileEditing)
+        changeElsewhere();
+    form->B_ALTERARClick();
+    if (whileEditing) {
+        QVERIFY(form->InEditMode());
+        changeElsewhere();
+        form->B_GRAVARClick();
+    }
+    QCOMPARE(msgs.texts(), QStringList{kChangedElsewhere});
+    QVERIFY(!form->InEditMode());
+    QCOMPARE(StoredElected(), stored);
+    QVERIFY(LogRows().isEmpty());
+    // The page shows the elected as stored.
+    QCOMPARE(form->Eleitos->RowCount(), int(stored.size()));
 }
 
 void TestCommitteeForm::deletionRefusedWhileElectedExist()
