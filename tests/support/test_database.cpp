@@ -40,7 +40,22 @@ ConnectionSettings TestDatabase::Settings(const QString &name)
 {
     // Over TCP on the test server's port: the client library takes the port
     // from MYSQL_TCP_PORT, which the test command exports.
-    return ConnectionSettings{QStringLiteral("127.0.0.1"), name, QStringLiteral("root"), QString()};
+    ConnectionSettings s{QStringLiteral("127.0.0.1"), name, QStringLiteral("root"), QString()};
+    if (OverTls()) {
+        s.user = QStringLiteral("orbex_tls");
+        s.sslCa = TlsFile(QStringLiteral("ca.pem"));
+    }
+    return s;
+}
+
+bool TestDatabase::OverTls()
+{
+    return qEnvironmentVariableIntValue("ORBEX_TEST_TLS") == 1;
+}
+
+QString TestDatabase::TlsFile(const QString &name)
+{
+    return qEnvironmentVariable("ORBEX_TEST_SSL_DIR") + QLatin1Char('/') + name;
 }
 
 QString TestDatabase::SuiteName()
