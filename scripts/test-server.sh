@@ -16,7 +16,8 @@ trap cleanup EXIT
 # The server also takes encrypted connections, with a certificate for
 # 127.0.0.1 signed by a throwaway authority: the suites that run over TLS as
 # well (ORBEX_TEST_TLS, tests/CMakeLists.txt) reach it as an account it lets
-# in over TLS only, the test support's relays speaking TLS on both sides.
+# in over TLS only (tests/support/test_database.cpp), the test support's
+# relays speaking TLS on both sides.
 ssl=$tmp/ssl
 mkdir -p "$ssl"
 (
@@ -30,9 +31,6 @@ mkdir -p "$ssl"
 ) >/dev/null 2>&1 || { echo "the test server's certificates could not be made (openssl)" >&2; exit 1; }
 ORBEX_DB_FAST=1 bash "$here/scripts/db.sh" start "$tmp/data" "$port" "$tmp/s.sock" \
   --ssl-ca="$ssl/ca.pem" --ssl-cert="$ssl/server-cert.pem" --ssl-key="$ssl/server-key.pem"
-bash "$here/scripts/db.sh" client "$port" -e "
-  CREATE USER orbex_tls@localhost REQUIRE SSL; GRANT ALL ON *.* TO orbex_tls@localhost WITH GRANT OPTION;
-  CREATE USER orbex_tls@'127.0.0.1' REQUIRE SSL; GRANT ALL ON *.* TO orbex_tls@'127.0.0.1' WITH GRANT OPTION"
 # One postal-code database for every suite (its name is fixed).
 bash "$here/scripts/load-cep.sh" "$port" --fixture >/dev/null
 

@@ -58,6 +58,27 @@ QString TestDatabase::TlsFile(const QString &name)
     return qEnvironmentVariable("ORBEX_TEST_SSL_DIR") + QLatin1Char('/') + name;
 }
 
+QStringList TestDatabase::OwnServerOptions()
+{
+    if (!OverTls())
+        return {};
+    return {QStringLiteral("--ssl-ca=") + TlsFile(QStringLiteral("ca.pem")),
+            QStringLiteral("--ssl-cert=") + TlsFile(QStringLiteral("server-cert.pem")),
+            QStringLiteral("--ssl-key=") + TlsFile(QStringLiteral("server-key.pem"))};
+}
+
+QString TestDatabase::OwnServerAccounts()
+{
+    if (!OverTls())
+        return QStringLiteral("DO 0");
+    QStringList statements;
+    for (const char *host : {"localhost", "127.0.0.1"})
+        statements << QStringLiteral("CREATE USER IF NOT EXISTS orbex_tls@'%1' REQUIRE SSL; "
+                                     "GRANT ALL ON *.* TO orbex_tls@'%1' WITH GRANT OPTION")
+                          .arg(QLatin1String(host));
+    return statements.join(QStringLiteral("; "));
+}
+
 QString TestDatabase::SuiteName()
 {
     QString name = qEnvironmentVariable("ORBEX_TEST_NAME");
@@ -71,8 +92,9 @@ bool TestDatabase::Create(const QString &name)
     if (!Available())
         return false;
     const QString script = QStringLiteral(ORBEX_SOURCE_DIR "/scripts/db.sh");
+    // With the account of a suite over TLS, made by whichever suite comes first.
     if (!runScript({script, QStringLiteral("client"), port(), QStringLiteral("-e"),
-                    QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name)}))
+                    OwnServerAccounts() + QStringLiteral("; DROP DATABASE IF EXISTS `%1`").arg(name)}))
         return false;
     return runScript({script, QStringLiteral("load"), port(), name});
 }

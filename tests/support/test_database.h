@@ -18,6 +18,12 @@ bool OverTls();
 // "server-cert.pem" and "server-key.pem" (the server's certificate for
 // 127.0.0.1 and its key, which the relays present as the server's).
 QString TlsFile(const QString &name);
+// The options a server a test starts of its own (scripts/db.sh start) runs
+// with, and the statements that make the suite's account on a server (the
+// test server's included, by Create): over TLS, the test server's
+// certificate and an account that takes TLS only; nothing otherwise.
+QStringList OwnServerOptions();
+QString OwnServerAccounts();
 // Drops and creates database `name` from db/ (schema, seed rows, migrations).
 // Fails the calling test (returns false) when loading fails.
 bool Create(const QString &name);
