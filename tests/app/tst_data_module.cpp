@@ -16,6 +16,7 @@
 #include "support/gui_helpers.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
+#include "support/test_database_tls.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -7,6 +7,7 @@
 #include "common/unit_of_work.h"
 #include "support/commit_relay.h"
 #include "support/test_database.h"
+#include "support/test_database_tls.h"
 
 #include <QSqlDriver>
 #include <QSqlResult>

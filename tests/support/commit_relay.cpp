@@ -2,6 +2,7 @@
 
 #include "common/db.h"
 #include "test_database.h"
+#include "test_database_tls.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -245,11 +246,10 @@ bool CommitRelay::startTls(Link &link)
             ERR_clear_error();
             return false;
         }
-    } else {
-        // In clear: the rest of the login is watched as any other packet.
+        // A read takes all TLS holds (Receive), and a poll tells the rest.
+        SetBlocking(link.client, false);
+        SetBlocking(link.server, false);
     }
-    SetBlocking(link.client, false);
-    SetBlocking(link.server, false);
     return true;
 }
 

@@ -8,22 +8,8 @@
 namespace TestDatabase {
 // True when the test server answers; suites that need it QSKIP otherwise.
 bool Available();
-// Settings reaching database `name` on the test server; over TLS, as an
-// account the server lets in encrypted only, when the suite runs over TLS.
+// Settings reaching database `name` on the test server.
 ConnectionSettings Settings(const QString &name);
-// Whether the suite runs over TLS (ORBEX_TEST_TLS): its connections, and the
-// relays of the test support in front of the server, are encrypted.
-bool OverTls();
-// A file of the test server's throwaway authority: "ca.pem" (the authority),
-// "server-cert.pem" and "server-key.pem" (the server's certificate for
-// 127.0.0.1 and its key, which the relays present as the server's).
-QString TlsFile(const QString &name);
-// The options a server a test starts of its own (scripts/db.sh start) runs
-// with, and the statements that make the suite's account on a server (the
-// test server's included, by Create): over TLS, the test server's
-// certificate and an account that takes TLS only; nothing otherwise.
-QStringList OwnServerOptions();
-QString OwnServerAccounts();
 // Drops and creates database `name` from db/ (schema, seed rows, migrations).
 // Fails the calling test (returns false) when loading fails.
 bool Create(const QString &name);
