@@ -62,6 +62,8 @@ private:
     // standard input the file `input`; `typed` is typed on the terminal once
     // the password is asked for, as a person types it.
     Run onTerminal(const QString &name, const QStringList &args, const QString &input, const QByteArray &typed);
+    // A process with the mariadb client recorded, in a session of its own.
+    void prepare(QProcess &p) const;
     QList<ClientRun> clientRuns() const;
     void verifyNoPasswordShown();
     QString adminFile() const { return QStringLiteral("--defaults-extra-file=") + m_server->File(QStringLiteral("admin.cnf")); }
@@ -99,15 +101,20 @@ void TestOfficeServer::init()
     QFile::remove(m_bin.filePath(QStringLiteral("runs.log")));
 }
 
-Run TestOfficeServer::script(const QString &name, const QStringList &args, const QByteArray &input)
+void TestOfficeServer::prepare(QProcess &p) const
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PATH"), m_bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     // Never the terminal the tests were started from.
     p.setChildProcessModifier([] { ::setsid(); });
+}
+
+Run TestOfficeServer::script(const QString &name, const QStringList &args, const QByteArray &input)
+{
+    QProcess p;
+    prepare(p);
     p.start(QStringLiteral("bash"), QStringList{QStringLiteral(ORBEX_SOURCE_DIR "/scripts/") + name} + args);
     p.write(input);
     p.closeWriteChannel();
@@ -128,11 +135,7 @@ Run TestOfficeServer::onTerminal(const QString &name, const QStringList &args, c
         command += QLatin1Char(' ') + quoted(arg);
     command += QStringLiteral(" <") + quoted(input);
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PATH"), m_bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.setChildProcessModifier([] { ::setsid(); });
+    prepare(p);
     p.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
     QByteArray output;
     while (!output.contains("Enter password:") && p.waitForReadyRead(60000))
