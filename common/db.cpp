@@ -204,8 +204,12 @@ DbFailure DbError::FailureOf(const QString &nativeCode)
         return DbFailure::ConnectionLost;
     case 2002: case 2003: case 2005: case 1040: case 1129:
         return DbFailure::CannotConnect;
-    case 2026: // the TLS handshake failed, or the server does not encrypt
-        return DbFailure::EncryptionFailed;
+    case 2026: // a TLS error; see OpenConnection for the one of an opening
+        // On a session that was open, the client library tells a dropped
+        // encrypted connection (the server restarted, the network or an
+        // administrator ended the session) by this number alone ("unexpected
+        // eof while reading"): it is lost as a plain one would be.
+        return DbFailure::ConnectionLost;
     case 1044: case 1045: case 1130: case 1142: case 1143: case 1227: case 1698:
         return DbFailure::AccessDenied;
     case 1049:
@@ -333,7 +337,11 @@ QSqlDatabase OpenConnection(const QString &name, const ConnectionSettings &s)
     db.setConnectOptions(connectOptions(s));
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!db.open()) {
-        const DbError refused = DbError::From(db.lastError());
+        DbError refused = DbError::From(db.lastError());
+        // A TLS error while the connection opens is its handshake's: the
+        // server's certificate refused, or a server that does not encrypt.
+        if (refused.nativeCode() == QLatin1String("2026"))
+            refused = DbError(DbFailure::EncryptionFailed, refused.serverText(), refused.nativeCode());
         // The server answers a connection it refuses for being unencrypted
         // (require_secure_transport) as it answers a wrong password. The
         // same login over an encrypted connection tells them apart; it is

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages ORBEX builds and runs with, when missing.
 set -euo pipefail
 packages=(g++ cmake make ninja-build ccache pkg-config qt6-base-dev libqt6sql6-mysql qt6-charts-dev libgl-dev libmariadb-dev
-          libxlsxwriter-dev mariadb-server mariadb-client openssl xdg-utils unzip fonts-liberation
+          libxlsxwriter-dev libssl-dev mariadb-server mariadb-client openssl xdg-utils unzip fonts-liberation
           qt6-translations-l10n adwaita-icon-theme)
 missing=()
 for p in "${packages[@]}"; do

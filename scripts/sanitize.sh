@@ -43,5 +43,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # another program at once, so threads of the forking process do not matter.
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 die_after_fork=0 suppressions=$here/scripts/tsan.supp"
 status=0
-ctest --test-dir "$here/$dir" --output-on-failure -j"${ORBEX_JOBS:-$(nproc)}" -R "^($suites)\$" --timeout 1800 || status=$?
+# A suite that also runs over TLS (its "_tls" twin, tests/CMakeLists.txt) runs so here too.
+ctest --test-dir "$here/$dir" --output-on-failure -j"${ORBEX_JOBS:-$(nproc)}" -R "^($suites)(_tls)?\$" --timeout 1800 || status=$?
 exit $status

@@ -10,7 +10,8 @@
 #                 --defaults-file=FILE         the same, read alone
 #                 -h HOST  -P PORT  -S SOCKET  -u USER  --protocol=TCP  --ssl  --ssl-ca=FILE  --ssl-cert=FILE
 #                 --ssl-key=FILE  --ssl-verify-server-cert
-#                 -p                           ask for the password (once, for every step of the command)
+#                 -p                           ask for the password on the terminal (once, for every step of
+#                                              the command), whatever standard input is
 #               With no option the client's own settings apply: run as the system's root on the server's
 #               computer, Debian's server is reached through its socket.
 # A password is never taken on the command line (-pSECRET, --password=SECRET): every account of the
@@ -62,11 +63,17 @@ server_from_args() {
   server_where=${shown[*]:-the client\'s own settings}
   if [ -n "$ask" ]; then
     local password
-    if [ -t 0 ]; then
-      read -rs -p "Enter password: " password; echo >&2
-    else
-      IFS= read -r password || true
+    # Asked on the terminal, as the stock client asks, whatever standard
+    # input is: it may be what the command reads (a dump, "< file.sql").
+    if ! (: </dev/tty) 2>/dev/null; then
+      echo "$(basename "$0"): -p pede a senha no terminal, e este comando não tem um terminal." \
+        "Execute-o em um terminal, ou informe a senha em password= no grupo [client] de um arquivo" \
+        "de opções (--defaults-extra-file=ARQUIVO)." >&2
+      exit 2
     fi
+    printf 'Enter password: ' >/dev/tty
+    IFS= read -rs password </dev/tty || true
+    printf '\n' >/dev/tty
     server_tmp=$(mktemp -d "${TMPDIR:-/tmp}/orbex-client.XXXXXX")
     trap 'rm -rf "$server_tmp"' EXIT
     trap 'exit 130' INT TERM HUP

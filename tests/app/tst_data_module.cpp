@@ -16,6 +16,7 @@
 #include "support/gui_helpers.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
+#include "support/test_database_tls.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -387,7 +388,9 @@ void TestDataModule::restartBetweenTwoSaves()
         QString data;
         ~Stop() { script({QStringLiteral("stop"), data}); }
     } stop{data};
-    QVERIFY(script({QStringLiteral("start"), data, port, socket}, env));
+    const QStringList start = QStringList{QStringLiteral("start"), data, port, socket} + TestDatabase::OwnServerOptions();
+    QVERIFY(script(start, env));
+    QVERIFY(script({QStringLiteral("client"), port, QStringLiteral("-e"), TestDatabase::OwnServerAccounts()}));
     QVERIFY(script({QStringLiteral("load"), port, QStringLiteral("t_restart")}));
     QVERIFY(script({QStringLiteral("client"), port, QStringLiteral("t_restart"), QStringLiteral("-e"),
                     QString::fromLatin1(kRecTable)}));
@@ -401,7 +404,7 @@ void TestDataModule::restartBetweenTwoSaves()
     QCOMPARE(messages.texts(), QStringList());
 
     QVERIFY(script({QStringLiteral("stop"), data}));
-    QVERIFY(script({QStringLiteral("start"), data, port, socket}, env));
+    QVERIFY(script(start, env));
     // New sessions of the restarted server get none of the program's settings
     // unless the program applies them again.
     QVERIFY(script({QStringLiteral("client"), port, QStringLiteral("-e"),

@@ -7,6 +7,7 @@
 #include "common/unit_of_work.h"
 #include "support/commit_relay.h"
 #include "support/test_database.h"
+#include "support/test_database_tls.h"
 
 #include <QSqlDriver>
 #include <QSqlResult>
@@ -90,6 +91,8 @@ void TestCutAnswers::driverTakesACutAnswerForAStatementWithoutRows()
         db.setPassword(s.password);
         db.setDatabaseName(s.database);
         db.setPort(relay.port());
+        if (!s.sslCa.isEmpty())
+            db.setConnectOptions(QStringLiteral("SSL_CA=") + s.sslCa);
         QVERIFY2(db.open(), qPrintable(db.lastError().text()));
         relay.cutNextSelect(3000);
         {
@@ -101,7 +104,8 @@ void TestCutAnswers::driverTakesACutAnswerForAStatementWithoutRows()
             QCOMPARE(q.record().count(), 0);
             QVERIFY(!q.next());
             QCOMPARE(q.lastError().type(), QSqlError::NoError);
-            QCOMPARE(ClientErrorNumber(db), 2013u);
+            // Over TLS the client library names the drop a TLS error.
+            QCOMPARE(ClientErrorNumber(db), TestDatabase::OverTls() ? 2026u : 2013u);
             QVERIFY(!ClientErrorText(db).isEmpty());
         }
         // A true empty answer: a result set with its columns and no rows,

@@ -2,7 +2,13 @@
 // taking encrypted connections only: the project's commands create, migrate
 // and fill a database there through an option file or a password asked for,
 // and never put the password where other accounts read it (command lines,
-// the environment). What db/ holds makes a database with the stock client.
+// the environment); -p asks on the terminal whatever standard input is. What
+// db/ holds makes a database with the stock client. A station's encrypted
+// session that drops once open is a lost connection, not a refused
+// certificate.
+#include "common/db.h"
+#include "common/unit_of_work.h"
+#include "support/commit_relay.h"
 #include "support/office_server.h"
 #include "support/test_database.h"
 
@@ -14,6 +20,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -38,13 +45,25 @@ private slots:
     void init();
     void createdMigratedAndFilledThroughAnOptionFile();
     void passwordAskedForOnce();
+    void passwordAskedOnTheTerminalWhateverStandardInput();
+    void passwordWithoutATerminal();
+    void droppedEncryptedSessionIsALostConnection();
+    void serverCertificateOfTheAuthority_data();
+    void serverCertificateOfTheAuthority();
     void passwordOnTheCommandLineRefused_data();
     void passwordOnTheCommandLineRefused();
     void databaseMadeByHandFromDb();
 
 private:
-    // Runs a script of scripts/ with the mariadb client recorded.
+    // Runs a script of scripts/ with the mariadb client recorded, without a
+    // terminal (in a session of its own).
     Run script(const QString &name, const QStringList &args, const QByteArray &input = {});
+    // The same on a terminal of its own (a pseudo-terminal, script(1)), its
+    // standard input the file `input`; `typed` is typed on the terminal once
+    // the password is asked for, as a person types it.
+    Run onTerminal(const QString &name, const QStringList &args, const QString &input, const QByteArray &typed);
+    // A process with the mariadb client recorded, in a session of its own.
+    void prepare(QProcess &p) const;
     QList<ClientRun> clientRuns() const;
     void verifyNoPasswordShown();
     QString adminFile() const { return QStringLiteral("--defaults-extra-file=") + m_server->File(QStringLiteral("admin.cnf")); }
@@ -82,19 +101,50 @@ void TestOfficeServer::init()
     QFile::remove(m_bin.filePath(QStringLiteral("runs.log")));
 }
 
-Run TestOfficeServer::script(const QString &name, const QStringList &args, const QByteArray &input)
+void TestOfficeServer::prepare(QProcess &p) const
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PATH"), m_bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
+    // Never the terminal the tests were started from.
+    p.setChildProcessModifier([] { ::setsid(); });
+}
+
+Run TestOfficeServer::script(const QString &name, const QStringList &args, const QByteArray &input)
+{
+    QProcess p;
+    prepare(p);
     p.start(QStringLiteral("bash"), QStringList{QStringLiteral(ORBEX_SOURCE_DIR "/scripts/") + name} + args);
     p.write(input);
     p.closeWriteChannel();
     if (!p.waitForFinished(300000))
         return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+Run TestOfficeServer::onTerminal(const QString &name, const QStringList &args, const QString &input,
+                                 const QByteArray &typed)
+{
+    const auto quoted = [](QString word) {
+        return QLatin1Char('\'') + word.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+    };
+    QString command = quoted(QStringLiteral("bash")) + QLatin1Char(' ')
+                      + quoted(QStringLiteral(ORBEX_SOURCE_DIR "/scripts/") + name);
+    for (const QString &arg : args)
+        command += QLatin1Char(' ') + quoted(arg);
+    command += QStringLiteral(" <") + quoted(input);
+    QProcess p;
+    prepare(p);
+    p.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+    QByteArray output;
+    while (!output.contains("Enter password:") && p.waitForReadyRead(60000))
+        output += p.readAll();
+    p.write(typed + '\n');
+    if (!p.waitForFinished(300000))
+        return {};
+    output += p.readAll();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(output)};
 }
 
 QList<ClientRun> TestOfficeServer::clientRuns() const
@@ -182,14 +232,14 @@ void TestOfficeServer::createdMigratedAndFilledThroughAnOptionFile()
 
 void TestOfficeServer::passwordAskedForOnce()
 {
-    // -p: asked once (here on standard input, one line) for every client the
-    // command runs; the runs read it from a file of this user's alone, gone
-    // when the command ends.
+    // -p: asked once (on the terminal) for every client the command runs;
+    // the runs read it from a file of this user's alone, gone when the
+    // command ends.
     const QStringList server{QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-P"),
                              QString::number(m_server->port()), QStringLiteral("-u"), QStringLiteral("root"),
                              QStringLiteral("-p"), QStringLiteral("--ssl-ca=") + m_server->File(QStringLiteral("ca.pem"))};
-    Run r = script(QStringLiteral("load-cep.sh"), server + QStringList{QStringLiteral("--replace"), QStringLiteral("--fixture")},
-                   OfficeServer::RootPassword().toUtf8() + '\n');
+    Run r = onTerminal(QStringLiteral("load-cep.sh"), server + QStringList{QStringLiteral("--replace"), QStringLiteral("--fixture")},
+                       QStringLiteral("/dev/null"), OfficeServer::RootPassword().toUtf8());
     QVERIFY2(r.exitCode == 0, qPrintable(r.output));
     QVERIFY2(r.output.contains(QStringLiteral("PRAVIA-CEP: 5 localities")), qPrintable(r.output));
     const QList<ClientRun> runs = clientRuns();
@@ -200,12 +250,96 @@ void TestOfficeServer::passwordAskedForOnce()
 
     // The option file and -p together: the password typed, the rest from the file.
     init();
-    r = script(QStringLiteral("db.sh"), {QStringLiteral("client"), adminFile(), QStringLiteral("-p"), QStringLiteral("-N"),
-                                         QStringLiteral("-e"), QStringLiteral("Select @@port")},
-               OfficeServer::RootPassword().toUtf8() + '\n');
+    r = onTerminal(QStringLiteral("db.sh"), {QStringLiteral("client"), adminFile(), QStringLiteral("-p"), QStringLiteral("-N"),
+                                             QStringLiteral("-e"), QStringLiteral("Select @@port")},
+                   QStringLiteral("/dev/null"), OfficeServer::RootPassword().toUtf8());
     QVERIFY2(r.exitCode == 0, qPrintable(r.output));
-    QCOMPARE(r.output.trimmed(), QString::number(m_server->port()));
+    QCOMPARE(r.output.section(QStringLiteral("Enter password:"), 1).trimmed(), QString::number(m_server->port()));
     verifyNoPasswordShown();
+}
+
+void TestOfficeServer::passwordAskedOnTheTerminalWhateverStandardInput()
+{
+    // The README's way to load a moved database: the dump on standard input,
+    // the password typed on the terminal; the dump's first line is no
+    // password, and the whole dump reaches the server.
+    QCOMPARE(m_server->Root(QStringLiteral("CREATE DATABASE ORBEX_MOVIDO")), QString());
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QFile dump(work.filePath(QStringLiteral("orbex.sql")));
+    QVERIFY(dump.open(QIODevice::WriteOnly));
+    dump.write("CREATE TABLE MOVIDA (ID INT) ENGINE=InnoDB;\nINSERT INTO MOVIDA VALUES (1), (2);\n");
+    dump.close();
+    const Run r = onTerminal(QStringLiteral("db.sh"),
+                             {QStringLiteral("client"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-P"),
+                              QString::number(m_server->port()), QStringLiteral("-u"), QStringLiteral("root"), QStringLiteral("-p"),
+                              QStringLiteral("--ssl-ca=") + m_server->File(QStringLiteral("ca.pem")), QStringLiteral("ORBEX_MOVIDO")},
+                             dump.fileName(), OfficeServer::RootPassword().toUtf8());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    QCOMPARE(m_server->Root(QStringLiteral("Select Sum(ID) From ORBEX_MOVIDO.MOVIDA")), QStringLiteral("3"));
+    verifyNoPasswordShown();
+}
+
+void TestOfficeServer::passwordWithoutATerminal()
+{
+    // No terminal to ask on: said so, and nothing read from standard input
+    // or sent to the server.
+    const Run r = script(QStringLiteral("db.sh"),
+                         {QStringLiteral("client"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-P"),
+                          QString::number(m_server->port()), QStringLiteral("-u"), QStringLiteral("root"), QStringLiteral("-p"),
+                          QStringLiteral("--ssl-ca=") + m_server->File(QStringLiteral("ca.pem"))},
+                         OfficeServer::RootPassword().toUtf8() + "\nSelect 1;\n");
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.output.contains(QStringLiteral("-p pede a senha no terminal, e este comando não tem um terminal")),
+             qPrintable(r.output));
+    QVERIFY(clientRuns().isEmpty());
+}
+
+void TestOfficeServer::droppedEncryptedSessionIsALostConnection()
+{
+    // A station's session over TLS that the server ends once it is open
+    // (a restart, the network, an administrator): the client library says
+    // "TLS/SSL error" for it. A reading runs again on a new session; a unit
+    // of work is undone, and told so, never as a refused certificate.
+    QCOMPARE(m_server->Root(QStringLiteral("CREATE DATABASE IF NOT EXISTS ORBEX_QUEDA; "
+                                           "CREATE TABLE IF NOT EXISTS ORBEX_QUEDA.T (ID INT) ENGINE=InnoDB")),
+             QString());
+    const QString name = QStringLiteral("ESTACAO_TLS");
+    ConnectionSettings s{QStringLiteral("127.0.0.1"), QStringLiteral("ORBEX_QUEDA"), QStringLiteral("root"),
+                         OfficeServer::RootPassword(), m_server->port()};
+    s.sslCa = m_server->File(QStringLiteral("ca.pem"));
+    OpenConnection(name, s);
+    const auto kill = [&] {
+        QCOMPARE(m_server->Root(QStringLiteral("KILL CONNECTION %1").arg(ServerSessionId(name))), QString());
+    };
+    const QSqlDatabase db = QSqlDatabase::database(name, false);
+    const qint64 first = ServerSessionId(name);
+    kill();
+    try {
+        QSqlQuery q = RunSql(QStringLiteral("Show Status Like 'Ssl_cipher'"), db);
+        QVERIFY(q.next());
+        QVERIFY2(q.value(1).toString().startsWith(QStringLiteral("TLS")), qPrintable(q.value(1).toString()));
+    } catch (const DbError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QVERIFY(ServerSessionId(name) != first);
+
+    try {
+        RunUnitOfWork(
+            [&] {
+                RunSql(QStringLiteral("Insert Into T Values (1)"), db);
+                kill();
+                RunSql(QStringLiteral("Insert Into T Values (2)"), db);
+            },
+            db);
+        QFAIL("a unit of work on a dropped session was taken for saved");
+    } catch (const DbError &e) {
+        QCOMPARE(e.failure(), DbFailure::NotSaved);
+        QVERIFY2(!e.message().contains(QStringLiteral("certificado")), qPrintable(e.message()));
+    }
+    QCOMPARE(m_server->Root(QStringLiteral("Select Count(*) From ORBEX_QUEDA.T")), QStringLiteral("0"));
+    CloseConnection(name);
+    QSqlDatabase::removeDatabase(name);
 }
 
 void TestOfficeServer::passwordOnTheCommandLineRefused_data()
@@ -271,6 +405,44 @@ void TestOfficeServer::databaseMadeByHandFromDb()
     QCOMPARE(r.output.trimmed(), QString());
     QCOMPARE(m_server->Root(QStringLiteral("Select ARQ From %1.ORBEX_MIGRACOES Order By ARQ").arg(db)).split(QLatin1Char('\n')),
              migrations);
+}
+
+void TestOfficeServer::serverCertificateOfTheAuthority_data()
+{
+    QTest::addColumn<QString>("certificate");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("the server's own") << "server" << true;
+    // The stations' certificates come from an authority of their own: a
+    // station's key never lets its holder pose as the server.
+    QTest::newRow("a station's own, shown by a server") << "client" << false;
+}
+
+// A station reaches the office server through a relay that shows the
+// certificate of the case as the server's.
+void TestOfficeServer::serverCertificateOfTheAuthority()
+{
+    QFETCH(QString, certificate);
+    QFETCH(bool, taken);
+    CommitRelay relay(m_server->port(), m_server->File(certificate + QStringLiteral("-cert.pem")),
+                      m_server->File(certificate + QStringLiteral("-key.pem")));
+    ConnectionSettings s{QStringLiteral("127.0.0.1"), QString(), QStringLiteral("root"), OfficeServer::RootPassword(),
+                         relay.port()};
+    s.sslCa = m_server->File(QStringLiteral("ca.pem"));
+    const QString name = QStringLiteral("ESTACAO_CERTIFICADO");
+    try {
+        OpenConnection(name, s);
+        QVERIFY2(taken, "a station's certificate was taken for the server's");
+        QSqlQuery q = RunSql(QStringLiteral("Show Status Like 'Ssl_cipher'"), QSqlDatabase::database(name, false));
+        QVERIFY(q.next());
+        QVERIFY2(q.value(1).toString().startsWith(QStringLiteral("TLS")), qPrintable(q.value(1).toString()));
+    } catch (const DbError &e) {
+        QVERIFY2(!taken, qPrintable(e.message()));
+        QCOMPARE(e.failure(), DbFailure::EncryptionFailed);
+        QVERIFY2(e.message().startsWith(QStringLiteral("Não foi possível estabelecer a conexão criptografada")),
+                 qPrintable(e.message()));
+    }
+    CloseConnection(name);
+    QSqlDatabase::removeDatabase(name);
 }
 
 QTEST_GUILESS_MAIN(TestOfficeServer)

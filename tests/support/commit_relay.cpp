@@ -2,13 +2,18 @@
 
 #include "common/db.h"
 #include "test_database.h"
+#include "test_database_tls.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <limits>
 #include <utility>
 #include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -28,6 +33,10 @@ struct CommitRelay::Link {
     qsizetype rowsPassed = 0;
     int packetsPassed = 0;
     bool preparedToCut = false; // the answer of the prepared statement's next run is cut
+    // Over TLS: the program's side (this relay its server) and the server's
+    // (this relay its client); null while the link is in clear.
+    SSL *clientTls = nullptr;
+    SSL *serverTls = nullptr;
 };
 
 namespace {
@@ -75,9 +84,103 @@ void WriteAllToSocket(int fd, const char *data, qsizetype size)
     }
 }
 
+// One whole packet of the protocol read from `fd` (blocking); empty when the
+// peer went or said nothing in time.
+QByteArray ReadPacket(int fd)
+{
+    QByteArray packet(4, Qt::Uninitialized);
+    if (::recv(fd, packet.data(), 4, MSG_WAITALL) != 4)
+        return {};
+    const auto *b = reinterpret_cast<const uchar *>(packet.constData());
+    const qsizetype length = b[0] | (b[1] << 8) | (b[2] << 16);
+    packet.resize(4 + length);
+    if (length > 0 && ::recv(fd, packet.data() + 4, size_t(length), MSG_WAITALL) != length)
+        return {};
+    return packet;
+}
+
+// Waits until `fd` can go on with what `tls` wants (read or write).
+void WaitFor(SSL *tls, int fd, int result)
+{
+    const int error = SSL_get_error(tls, result);
+    pollfd p{fd, short(error == SSL_ERROR_WANT_WRITE ? POLLOUT : POLLIN), 0};
+    ::poll(&p, 1, 1000);
+}
+
+void WriteAll(SSL *tls, int fd, const char *data, qsizetype size)
+{
+    if (!tls) {
+        WriteAllToSocket(fd, data, size);
+        return;
+    }
+    for (int tries = 0; size > 0 && tries < 100; ++tries) {
+        const int n = SSL_write(tls, data, int(size));
+        if (n > 0) {
+            data += n;
+            size -= n;
+            continue;
+        }
+        const int error = SSL_get_error(tls, n);
+        if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE)
+            return;
+        WaitFor(tls, fd, n);
+    }
+}
+
+// What `fd` (through `tls`, when set) has for the relay now, appended to
+// `into`: its size, 0 once the peer went (or failed), -1 when nothing came
+// yet (what woke the relay was TLS records of no data). Everything TLS
+// holds is taken, so a poll of the socket tells when more comes.
+qsizetype Receive(SSL *tls, int fd, QByteArray &into)
+{
+    char buffer[65536];
+    if (!tls) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return 0;
+        into.append(buffer, n);
+        return n;
+    }
+    qsizetype taken = 0;
+    for (;;) {
+        const int n = SSL_read(tls, buffer, int(sizeof buffer));
+        if (n > 0) {
+            into.append(buffer, n);
+            taken += n;
+            continue;
+        }
+        ERR_clear_error();
+        if (SSL_get_error(tls, n) == SSL_ERROR_WANT_READ)
+            return taken > 0 ? taken : -1;
+        // Gone: what came before it is passed first, the next poll says so.
+        return taken;
+    }
+}
+
+void SetBlocking(int fd, bool blocking)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK);
+}
+
+// A wait of at most `seconds` on each read and write of `fd`.
+void SetTimeouts(int fd, int seconds)
+{
+    const timeval t{seconds, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
+}
+
 } // namespace
 
-CommitRelay::CommitRelay(int serverPort) : m_serverPort(serverPort)
+CommitRelay::CommitRelay(int serverPort)
+    : CommitRelay(serverPort,
+                  TestDatabase::OverTls() ? TestDatabase::TlsFile(QStringLiteral("server-cert.pem")) : QString(),
+                  TestDatabase::OverTls() ? TestDatabase::TlsFile(QStringLiteral("server-key.pem")) : QString())
+{
+}
+
+CommitRelay::CommitRelay(int serverPort, const QString &certificate, const QString &key) : m_serverPort(serverPort)
 {
     m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -89,6 +192,20 @@ CommitRelay::CommitRelay(int serverPort) : m_serverPort(serverPort)
     socklen_t length = sizeof a;
     ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &length);
     m_port = ntohs(a.sin_port);
+    if (!certificate.isEmpty()) {
+        // In a suite over TLS the program is shown the test server's own
+        // certificate: what the program checks of the server holds of the
+        // relay.
+        m_serverTls = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate_chain_file(m_serverTls, certificate.toLocal8Bit().constData());
+        SSL_CTX_use_PrivateKey_file(m_serverTls, key.toLocal8Bit().constData(), SSL_FILETYPE_PEM);
+        m_clientTls = SSL_CTX_new(TLS_client_method());
+        // Records of no data (a session ticket) leave a read with nothing
+        // rather than waiting for data: the relay's one thread serves every
+        // link.
+        SSL_CTX_clear_mode(m_serverTls, SSL_MODE_AUTO_RETRY);
+        SSL_CTX_clear_mode(m_clientTls, SSL_MODE_AUTO_RETRY);
+    }
     m_thread = std::thread([this] { loop(); });
 }
 
@@ -97,6 +214,43 @@ CommitRelay::~CommitRelay()
     m_stop = true;
     m_thread.join();
     ::close(m_listen);
+    SSL_CTX_free(m_serverTls);
+    SSL_CTX_free(m_clientTls);
+}
+
+bool CommitRelay::startTls(Link &link)
+{
+    // The server's greeting and the client's first packet pass in clear;
+    // when that packet asks for TLS, each side speaks TLS with the relay.
+    // Blocking, and bounded: a peer that stops midway ends its link.
+    SetTimeouts(link.client, 10);
+    SetTimeouts(link.server, 10);
+    const QByteArray greeting = ReadPacket(link.server);
+    if (greeting.isEmpty())
+        return false;
+    WriteAllToSocket(link.client, greeting.constData(), greeting.size());
+    if (greeting.size() > 4 && uchar(greeting.at(4)) == 0xFF)
+        return true; // turned away by the server: its refusal passed on
+    const QByteArray request = ReadPacket(link.client);
+    if (request.isEmpty())
+        return false;
+    WriteAllToSocket(link.server, request.constData(), request.size());
+    const auto *b = reinterpret_cast<const uchar *>(request.constData());
+    const bool asksTls = request.size() == 4 + 32 && (b[5] & 0x08); // capability CLIENT_SSL (0x800)
+    if (asksTls) {
+        link.serverTls = SSL_new(m_clientTls);
+        SSL_set_fd(link.serverTls, link.server);
+        link.clientTls = SSL_new(m_serverTls);
+        SSL_set_fd(link.clientTls, link.client);
+        if (SSL_connect(link.serverTls) != 1 || SSL_accept(link.clientTls) != 1) {
+            ERR_clear_error();
+            return false;
+        }
+        // A read takes all TLS holds (Receive), and a poll tells the rest.
+        SetBlocking(link.client, false);
+        SetBlocking(link.server, false);
+    }
+    return true;
 }
 
 int CommitRelay::connectServer() const
@@ -169,7 +323,7 @@ bool CommitRelay::armCut(Link &link, const QByteArray &packet)
 bool CommitRelay::passCutAnswer(Link &link)
 {
     const auto cut = [&](qsizetype bytes) {
-        WriteAllToSocket(link.client, link.fromServer.constData(), bytes);
+        toClient(link, link.fromServer.constData(), bytes);
         link.fromServer.clear();
         link.cutting = false;
         ++m_cuts;
@@ -208,7 +362,7 @@ bool CommitRelay::passCutAnswer(Link &link)
                 link.phase = 3;
                 if (first == 0xFE && length < 9) {
                     // The end of the column definitions.
-                    WriteAllToSocket(link.client, link.fromServer.constData(), size);
+                    toClient(link, link.fromServer.constData(), size);
                     link.fromServer.remove(0, size);
                     ++link.packetsPassed;
                     continue;
@@ -220,22 +374,36 @@ bool CommitRelay::passCutAnswer(Link &link)
                 return cut(link.cutRowBytes - link.rowsPassed);
             link.rowsPassed += size;
         }
-        WriteAllToSocket(link.client, link.fromServer.constData(), size);
+        toClient(link, link.fromServer.constData(), size);
         link.fromServer.remove(0, size);
         ++link.packetsPassed;
     }
 }
 
+// No TLS goodbye on either side: the peer sees its connection drop.
 void CommitRelay::shut(Link &link)
 {
+    SSL_free(std::exchange(link.clientTls, nullptr));
+    SSL_free(std::exchange(link.serverTls, nullptr));
     ::close(link.client);
     if (link.server >= 0)
         ::close(link.server);
     link.closed = true;
 }
 
+void CommitRelay::toClient(Link &link, const char *data, qsizetype size)
+{
+    WriteAll(link.clientTls, link.client, data, size);
+}
+
+void CommitRelay::toServer(Link &link, const char *data, qsizetype size)
+{
+    WriteAll(link.serverTls, link.server, data, size);
+}
+
 void CommitRelay::lose(Link &link)
 {
+    SSL_free(std::exchange(link.serverTls, nullptr));
     ::close(link.server);
     link.server = -1;
     if (auto work = std::exchange(m_atLoss, {}))
@@ -280,14 +448,14 @@ void CommitRelay::fromClient(Link &link)
             m_mode = Mode::Pass;
             link.losingAnswer = true;
         }
-        WriteAllToSocket(link.server, packet.constData(), packet.size());
+        toServer(link, packet.constData(), packet.size());
     }
 }
 
 void CommitRelay::loop()
 {
     std::vector<Link> links;
-    char buffer[65536];
+    QByteArray received;
     while (!m_stop) {
         std::vector<pollfd> fds{{m_listen, POLLIN, 0}};
         for (const Link &l : links) {
@@ -304,7 +472,10 @@ void CommitRelay::loop()
                 ::close(link.client);
             } else {
                 link.server = connectServer();
-                links.push_back(link);
+                if (m_serverTls && !startTls(link))
+                    shut(link);
+                else
+                    links.push_back(link);
             }
         }
         for (size_t i = 0; i + 1 < fds.size(); i += 2) {
@@ -312,42 +483,44 @@ void CommitRelay::loop()
             if (link.closed)
                 continue;
             if (fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) {
-                const ssize_t n = ::recv(link.client, buffer, sizeof buffer, 0);
-                if (n <= 0) {
+                const qsizetype n = Receive(link.clientTls, link.client, link.fromClient);
+                if (n == 0) {
                     shut(link);
                     continue;
                 }
-                link.fromClient.append(buffer, n);
                 fromClient(link);
                 if (link.closed)
                     continue;
             }
             if (fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)) {
-                const ssize_t n = ::recv(link.server, buffer, sizeof buffer, 0);
+                received.clear();
+                const qsizetype n = Receive(link.serverTls, link.server, received);
+                if (n < 0)
+                    continue;
                 if (n > 0 && link.losingAnswer) {
                     // The server has done the whole trip once its last answer
                     // came: the COMMIT's, or a refusal that stopped it.
-                    link.fromServer.append(buffer, n);
+                    link.fromServer.append(received);
                     if (LastAnswerCame(link.fromServer))
                         lose(link);
                     continue;
                 }
                 if (n > 0 && link.cutting) {
-                    link.fromServer.append(buffer, n);
+                    link.fromServer.append(received);
                     if (passCutAnswer(link))
                         continue;
                     if (!link.cutting) {
                         // Not a result set after all: passed as it came.
-                        WriteAllToSocket(link.client, link.fromServer.constData(), link.fromServer.size());
+                        toClient(link, link.fromServer.constData(), link.fromServer.size());
                         link.fromServer.clear();
                     }
                     continue;
                 }
-                if (n <= 0) {
+                if (n == 0) {
                     shut(link);
                     continue;
                 }
-                WriteAllToSocket(link.client, buffer, n);
+                toClient(link, received.constData(), received.size());
             }
         }
         std::erase_if(links, [](const Link &l) { return l.closed; });

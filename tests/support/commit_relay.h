@@ -9,13 +9,21 @@
 // It can also cut an answer short (cutNextSelect): the next statement that
 // reads rows gets part of its answer, then the connection drops, as when the
 // server ends a session while a result set travels.
+//
+// In a suite that runs over TLS (TestDatabase::OverTls) the relay ends TLS
+// on both sides: the program speaks TLS with it as with the server (it shows
+// the test server's certificate), and it speaks TLS with the server, so it
+// reads in clear what it passes, loses and cuts.
 #include <QByteArray>
+#include <QString>
 
 #include <atomic>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+struct ssl_ctx_st;
 
 class CommitRelay {
 public:
@@ -34,6 +42,9 @@ public:
     };
 
     explicit CommitRelay(int serverPort);
+    // Over TLS whatever the suite, showing the program `certificate` (and
+    // using `key`) as the server's own.
+    CommitRelay(int serverPort, const QString &certificate, const QString &key);
     ~CommitRelay();
     CommitRelay(const CommitRelay &) = delete;
     CommitRelay &operator=(const CommitRelay &) = delete;
@@ -79,6 +90,11 @@ private:
     // Passes what of the answer came before the cut; true once cut.
     bool passCutAnswer(Link &link);
 
+    // Over TLS: the greeting and the request for TLS passed, then the
+    // handshakes with the server and the program; false when either failed.
+    bool startTls(Link &link);
+    static void toClient(Link &link, const char *data, qsizetype size);
+    static void toServer(Link &link, const char *data, qsizetype size);
     static void shut(Link &link);
     void lose(Link &link);
     int connectServer() const;
@@ -95,6 +111,9 @@ private:
     std::mutex m_cutMutex;
     std::vector<Cut> m_armed; // armed, the first that matches cuts
     std::atomic<int> m_cuts{0};
+    // Over TLS: the relay as the program's server, and as the server's client.
+    ssl_ctx_st *m_serverTls = nullptr;
+    ssl_ctx_st *m_clientTls = nullptr;
     std::thread m_thread;
 };
 

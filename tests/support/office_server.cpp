@@ -19,8 +19,9 @@ OfficeServer::OfficeServer()
         m_error = QStringLiteral("no temporary folder");
         return;
     }
-    // The authority, the server's certificate for 127.0.0.1 signed by it, a
-    // station's own, and an authority that signed neither.
+    // The authority, the server's certificate for 127.0.0.1 signed by it, the
+    // stations' authority and a station's own certificate signed by that
+    // one, and an authority that signed none.
     const QStringList key{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
                           QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
     const auto authority = [&](const QString &name, const QString &subject) {
@@ -36,29 +37,30 @@ OfficeServer::OfficeServer()
         return;
     }
     names.close();
-    const auto signedBy = [&](const QString &name, const QString &subject) {
+    const auto signedBy = [&](const QString &name, const QString &subject, const QString &by) {
         return run(QStringLiteral("openssl"), QStringList{QStringLiteral("req")} + key
                                                      + QStringList{QStringLiteral("-keyout"), File(name + QStringLiteral("-key.pem")),
                                                                    QStringLiteral("-out"), File(name + QStringLiteral(".csr")),
                                                                    QStringLiteral("-subj"), subject})
                && run(QStringLiteral("openssl"),
                       {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), File(name + QStringLiteral(".csr")),
-                       QStringLiteral("-CA"), File(QStringLiteral("ca.pem")), QStringLiteral("-CAkey"),
-                       File(QStringLiteral("ca-key.pem")), QStringLiteral("-CAcreateserial"), QStringLiteral("-days"),
+                       QStringLiteral("-CA"), File(by + QStringLiteral(".pem")), QStringLiteral("-CAkey"),
+                       File(by + QStringLiteral("-key.pem")), QStringLiteral("-CAcreateserial"), QStringLiteral("-days"),
                        QStringLiteral("2"), QStringLiteral("-extfile"), File(QStringLiteral("names.cnf")), QStringLiteral("-out"),
                        File(name + QStringLiteral("-cert.pem"))});
     };
     if (!authority(QStringLiteral("ca"), QStringLiteral("/CN=ORBEX teste AC"))
+        || !authority(QStringLiteral("stations-ca"), QStringLiteral("/CN=ORBEX teste AC estacoes"))
         || !authority(QStringLiteral("other-ca"), QStringLiteral("/CN=Outra AC"))
-        || !signedBy(QStringLiteral("server"), QStringLiteral("/CN=127.0.0.1"))
-        || !signedBy(QStringLiteral("client"), QStringLiteral("/CN=estacao")))
+        || !signedBy(QStringLiteral("server"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("ca"))
+        || !signedBy(QStringLiteral("client"), QStringLiteral("/CN=estacao"), QStringLiteral("stations-ca")))
         return;
 
     m_port = TestDatabase::FreePort();
     const QString socket = File(QStringLiteral("s.sock"));
     m_started = true;
     if (!run(QStringLiteral("bash"), {kScript, QStringLiteral("start"), File(QStringLiteral("data")), QString::number(m_port), socket,
-                                      QStringLiteral("--ssl-ca=") + File(QStringLiteral("ca.pem")),
+                                      QStringLiteral("--ssl-ca=") + File(QStringLiteral("stations-ca.pem")),
                                       QStringLiteral("--ssl-cert=") + File(QStringLiteral("server-cert.pem")),
                                       QStringLiteral("--ssl-key=") + File(QStringLiteral("server-key.pem")),
                                       QStringLiteral("--require-secure-transport=ON")}))

@@ -2,7 +2,7 @@
 // A database server as an office runs one, for the tests of what reaches it:
 // on a port of its own (not the one MYSQL_TCP_PORT names), its root with a
 // password, and taking encrypted connections only, its certificate signed by
-// a throwaway authority. Started by scripts/db.sh in a folder of its own and
+// a throwaway authority, the stations' by another. Started by scripts/db.sh in a folder of its own and
 // stopped, folder and all, with the object.
 #include <QString>
 #include <QStringList>
@@ -21,8 +21,10 @@ public:
     // Characters an option file and a shell both have to take care of.
     static QString RootPassword() { return QStringLiteral("ofi#cina \"98\"\\"); }
     // Files of the folder: "ca.pem" (the authority that signed the server's
-    // certificate), "other-ca.pem" (one that did not), "client-cert.pem" and
-    // "client-key.pem" (a station's own, signed by the authority), and
+    // certificate and nothing else), "server-cert.pem" and "server-key.pem",
+    // "other-ca.pem" (one that signed none), "stations-ca.pem" (the one the
+    // server takes the stations' certificates from), "client-cert.pem" and
+    // "client-key.pem" (a station's own, signed by that one), and
     // "admin.cnf", the option file an administrator writes: host, port, user
     // root with its password, ssl-ca.
     QString File(const QString &name) const { return m_dir.filePath(name); }

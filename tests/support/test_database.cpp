@@ -1,4 +1,5 @@
 #include "test_database.h"
+#include "test_database_tls.h"
 
 #include "common/sql.h"
 
@@ -43,7 +44,12 @@ ConnectionSettings TestDatabase::Settings(const QString &name)
 {
     // Over TCP on the test server's port: the client library takes the port
     // from MYSQL_TCP_PORT, which the test command exports.
-    return ConnectionSettings{QStringLiteral("127.0.0.1"), name, QStringLiteral("root"), QString()};
+    ConnectionSettings s{QStringLiteral("127.0.0.1"), name, QStringLiteral("root"), QString()};
+    if (OverTls()) {
+        s.user = QStringLiteral("orbex_tls");
+        s.sslCa = TlsFile(QStringLiteral("ca.pem"));
+    }
+    return s;
 }
 
 QString TestDatabase::SuiteName()
@@ -59,8 +65,9 @@ bool TestDatabase::Create(const QString &name)
     if (!Available())
         return false;
     const QString script = QStringLiteral(ORBEX_SOURCE_DIR "/scripts/db.sh");
+    // With the account of a suite over TLS, made by whichever suite comes first.
     if (!runScript({script, QStringLiteral("client"), port(), QStringLiteral("-e"),
-                    QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name)}))
+                    OwnServerAccounts() + QStringLiteral("; DROP DATABASE IF EXISTS `%1`").arg(name)}))
         return false;
     return runScript({script, QStringLiteral("load"), port(), name});
 }
