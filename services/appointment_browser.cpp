@@ -760,7 +760,7 @@ void TFAGD_P::B_EXCLUIRClick()
         // and the log row is undone with the unit.
         RunUnitOfWork([&] {
             LockStoredRow(QStringLiteral("AGD"), RowCondition(code));
-            WriteAccessLog(AppState().CurrentUserId, kFormKey, kBuiltInUser, LogOperation::Delete,
+            WriteAccessLog(AppState().CurrentUserId, kFormKey, code, LogOperation::Delete,
                            QStringLiteral("FAGD - Excluir Dados"));
             FDados->QAUX.ExecSQL(QStringLiteral("Delete From AGD Where ID_AGD = ") + SqlQuote(code));
         });
