@@ -747,8 +747,13 @@ void MaintenanceForm::DesativarButoes()
     UpdateRunControls();
     PC_CAD->setCurrentWidget(TS_CAD);
     // The record the page shows, read again: the one an alteration is of,
-    // whatever row the list holds.
-    m_pageReadFailed = !Guarded([this] { ShowRowAsStored(ShownKey()); });
+    // whatever row the list holds. A new record's page is only cleared.
+    m_pageReadFailed = !Guarded([this] {
+        if (m_clearingForNew)
+            LoadRow(QString());
+        else
+            ShowRowAsStored(ShownKey());
+    });
     ShowPageTop();
 }
 
@@ -1050,7 +1055,10 @@ void MaintenanceForm::B_NOVOClick()
         if (CurrentKey().isEmpty())
             m_firstSearchGuard = 0;
         m_rememberedKey = CurrentKey();
-        DesativarButoes();
+        {
+            QScopedValueRollback clearing(m_clearingForNew, true);
+            DesativarButoes();
+        }
         m_editKind = 0;
         NewRowDefaults();
         ShowPageTop();

@@ -1056,6 +1056,7 @@ protected:
     virtual bool FormClose();
 
     int m_editKind = 0;
+    bool m_clearingForNew = false; // Novo: the edit page is cleared, no record read
     int m_firstSearchGuard = 0;
     QString m_rememberedKey;
 

@@ -518,10 +518,10 @@ void TFPAR::FormShow()
             });
     }
 
-    // The names of the references; a default whose record is gone opens its
-    // register's picker.
+    // The names of the references; a default whose record is gone shows no
+    // name, and the clerk chooses another when he wants to.
     for (LookupPair *p : Pairs())
-        p->CodeExit();
+        p->ShowCode(p->Code());
 
     EditRODAPE->setFocus(Qt::OtherFocusReason);
     for (int group = 1; group <= 5; ++group)

@@ -130,7 +130,6 @@ PersonRegisterForm::PersonRegisterForm(RegisterDescription description, PersonSe
     city.launcher = &OpenCitySearch;
     city.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FCID")); };
     city.telaName = formName;
-    city.unknownOnDisplay = m_search.unknownCityOpensPicker ? UnknownCode::OpenPicker : UnknownCode::LeaveNameEmpty;
     CID = new CityBlock(city, P_CAD);
 
     SB_C_CEP = new QToolButton(P_CAD);

@@ -45,9 +45,6 @@ struct PersonSearch {
     bool dateAlwaysOrdered = false; // the date statements always end with the order line
     int cityItem = -1; // "Cidade": the city's name, ordered by the city code
     int regionalItem = -1; // "Regional": the regional's name, ordered by its code
-    // Showing a row whose city is not registered opens the city picker
-    // (otherwise the name stays empty).
-    bool unknownCityOpensPicker = false;
     // Names of the city block's controls: "E_" gives EditE_ID_CID,
     // EditE_CIDNOM, EditE_CIDEST and SB_E_CID; "" EditID_CID, EditCIDNOM...
     QString cityPrefix = QStringLiteral("E_");

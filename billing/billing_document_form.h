@@ -106,7 +106,6 @@ struct BillingDocumentKind {
     // The first settlement of a document leaves the list as it was searched
     // (the document shown is reloaded) until the user searches again.
     bool firstSettlementKeepsList = false;
-    QString undoQuestion = QStringLiteral("Deseja realmente desfazer a baixa do Boleto ");
     // Receipts: line 7's opening of the text receipt.
     QString receiptLabel = QStringLiteral("    Recibo Associado Nº:  ");
     QString receiptPrintText;        // "FBOL_ASS - Imprimindo Dados"

@@ -56,7 +56,8 @@ SettlementPageDescription BillingDocumentKind::SettlementDescription(const QStri
     if (!settlementListLogText.isEmpty())
         d.listLogRows = {{LogOperation::Insert, settlementListLogText}};
     d.undoRefusedText = undoRefusedText;
-    d.undoQuestion = undoQuestion;
+    d.undoQuestion = guide ? QStringLiteral("Deseja realmente desfazer a baixa da Guia ")
+                           : QStringLiteral("Deseja realmente desfazer a baixa do Boleto ");
     d.undoLogRows = {{LogOperation::Delete, undoLogText}};
     d.undoLogBeforeQuestion = undoLogBeforeQuestion;
     return d;

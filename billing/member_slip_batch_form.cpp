@@ -39,7 +39,7 @@ DocumentBatchTraits MemberBatchTraits()
     s.intervalDaysEditable = false;
     s.dropApostrophe = true;
     s.payerWords = {QStringLiteral("Último associado cobrado"), QStringLiteral("Primeiro associado a cobrar"),
-                    QStringLiteral("no associado")};
+                    QStringLiteral("no associado"), QStringLiteral("associado")};
     return s;
 }
 

@@ -214,22 +214,18 @@ TFBOL_PRE_P::TFBOL_PRE_P(QWidget *parent)
 
 void TFBOL_PRE_P::buildEditPage()
 {
-    const auto withForm = [](LookupPairSettings s) {
-        s.unknownOnDisplay = UnknownCode::OpenPicker;
-        return s;
-    };
-    LookupPairSettings type = withForm(RegisterPairs::BillingType().Settings(kPreBillingFormName));
+    LookupPairSettings type = RegisterPairs::BillingType().Settings(kPreBillingFormName);
     // The picker checks the kind: the member kinds here, whatever another form set meanwhile.
     type.beforeLookup = [] { AppState().BillingKind = QStringLiteral("A"); };
     type.afterLookup = [this] { VerCobranca(); };
     TIP_COB = new LookupPair(type, P_CAD);
-    TIP_DOC = new LookupPair(withForm(RegisterPairs::DocumentType().Settings(kPreBillingFormName)), P_CAD);
-    ASS = new LookupPair(withForm(RegisterPairs::Member().Settings(kPreBillingFormName)), P_CAD);
-    PLC = new LookupPair(withForm(RegisterPairs::Account().Settings(kPreBillingFormName)), P_CAD);
+    TIP_DOC = new LookupPair(RegisterPairs::DocumentType().Settings(kPreBillingFormName), P_CAD);
+    ASS = new LookupPair(RegisterPairs::Member().Settings(kPreBillingFormName), P_CAD);
+    PLC = new LookupPair(RegisterPairs::Account().Settings(kPreBillingFormName), P_CAD);
     PLC_1
-        = new LookupPair(withForm(RegisterPairs::Account().Settings(kPreBillingFormName, QStringLiteral("_1"))), P_CAD);
+        = new LookupPair(RegisterPairs::Account().Settings(kPreBillingFormName, QStringLiteral("_1")), P_CAD);
     PLC_2
-        = new LookupPair(withForm(RegisterPairs::Account().Settings(kPreBillingFormName, QStringLiteral("_2"))), P_CAD);
+        = new LookupPair(RegisterPairs::Account().Settings(kPreBillingFormName, QStringLiteral("_2")), P_CAD);
     // The document type is not searched by its name: leaving the name looks the code up.
     // (The form's application-wide event filter sees its name edit leave.)
     TIP_DOC->NameEdit->removeEventFilter(TIP_DOC);
@@ -623,18 +619,14 @@ void TFBOL_PRE_P::NewRowDefaults()
     ComboField(QStringLiteral("EditDIA_V"))->setCurrentText(QStringLiteral("15"));
     EditREF->SetItemIndex(1);
     AmountField(QStringLiteral("EditVLR"))->setEnabled(true);
-    TIP_DOC->SetCodeQuietly(AID_TIP_DOC);
-    TIP_COB->SetCodeQuietly(AID_TIP_COB);
-    PLC->SetCodeQuietly(AID_PLC);
-    PLC_1->SetCodeQuietly(QStringLiteral("00000"));
-    PLC_2->SetCodeQuietly(QStringLiteral("00000"));
-    // The defaults are looked up as if typed: names, and the billing type's texts.
-    TIP_COB->CodeExit();
+    // The defaults shown with their names and the billing type's texts; a
+    // default whose record is gone shows no name and opens no picker.
+    TIP_COB->ShowCode(AID_TIP_COB);
     VerCobranca();
-    TIP_DOC->CodeExit();
-    PLC->CodeExit();
-    PLC_1->CodeExit();
-    PLC_2->CodeExit();
+    TIP_DOC->ShowCode(AID_TIP_DOC);
+    PLC->ShowCode(AID_PLC);
+    PLC_1->ShowCode(QStringLiteral("00000"));
+    PLC_2->ShowCode(QStringLiteral("00000"));
 }
 
 void TFBOL_PRE_P::B_NOVOClick()

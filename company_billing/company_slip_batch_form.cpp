@@ -28,7 +28,7 @@ CompanyBatchTwin Common()
     t.traits.payerStatus = QStringLiteral("Gerando Boleto para a Empresa \"");
     t.traits.intervalDaysEditable = true;
     t.traits.payerWords = {QStringLiteral("Última empresa cobrada"), QStringLiteral("Primeira empresa a cobrar"),
-                           QStringLiteral("na empresa")};
+                           QStringLiteral("na empresa"), QStringLiteral("empresa")};
     return t;
 }
 

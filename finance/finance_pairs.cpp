@@ -12,12 +12,9 @@
 
 namespace {
 
-// Unknown codes of a shown posting open the picker.
 LookupPair *MakePair(const RegisterPair &pair, const QString &formName, QWidget *parent)
 {
-    LookupPairSettings s = pair.Settings(formName);
-    s.unknownOnDisplay = UnknownCode::OpenPicker;
-    return new LookupPair(s, parent);
+    return new LookupPair(pair.Settings(formName), parent);
 }
 
 } // namespace
@@ -30,7 +27,6 @@ FinancePairs FinancePairs::Make(const QString &formName, QWidget *parent)
     p.CADGER = MakePair(RegisterPairs::GeneralRegister(), formName, parent);
     p.PLC = MakePair(RegisterPairs::Account(), formName, parent);
     LookupPairSettings type = RegisterPairs::BillingType().Settings(formName);
-    type.unknownOnDisplay = UnknownCode::OpenPicker;
     type.beforeLookup = [] { AppState().BillingKind.clear(); };
     p.TIP_COB = new LookupPair(type, parent);
     return p;

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -397,8 +399,6 @@ void TFLAN::buildChartTab()
     GRA_01->setPlotAreaBackgroundVisible(true);
 
     auto *series = new QBarSeries;
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     GRA_01->addSeries(series);
     auto *categories = new QBarCategoryAxis;
     categories->setLabelsColor(Qt::white);
@@ -409,6 +409,15 @@ void TFLAN::buildChartTab()
     values->setLabelFormat(QStringLiteral("%.2f"));
     GRA_01->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
+    // The axis figures with the decimal comma and the thousands dots.
+    GRA_01->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    GRA_01->setLocalizeNumbers(true);
+    for (int i = 0; i < 2; ++i) {
+        auto *mark = new QGraphicsSimpleTextItem(GRA_01);
+        mark->setZValue(10);
+        GRA_01Marks << mark;
+    }
+    connect(GRA_01, &QChart::plotAreaChanged, this, [this] { PlaceChartMarks(); });
 
     GRA_01View = new QChartView(GRA_01, TS_GRA);
     GRA_01View->setObjectName(QStringLiteral("GRA_01View"));
@@ -545,6 +554,23 @@ void TFLAN::ClearChart()
         series->clear();
     if (auto *axis = qobject_cast<QBarCategoryAxis *>(GRA_01->axes(Qt::Horizontal).value(0)))
         axis->clear();
+    for (QGraphicsSimpleTextItem *mark : std::as_const(GRA_01Marks))
+        mark->setText(QString());
+}
+
+void TFLAN::PlaceChartMarks()
+{
+    auto *series = qobject_cast<QBarSeries *>(GRA_01->series().value(0));
+    if (!series || series->barSets().isEmpty())
+        return;
+    const QBarSet *bars = series->barSets().first();
+    for (int i = 0; i < GRA_01Marks.size() && i < bars->count(); ++i) {
+        // Centred over the end of its bar; a bar's category sits at its index.
+        QGraphicsSimpleTextItem *mark = GRA_01Marks.at(i);
+        const QPointF end = GRA_01->mapToPosition(QPointF(i, bars->at(i)), series);
+        const QRectF box = mark->boundingRect();
+        mark->setPos(end.x() - box.width() / 2, end.y() - box.height() - 2);
+    }
 }
 
 void TFLAN::DrawChart()
@@ -574,6 +600,10 @@ void TFLAN::DrawChart()
     const double top = std::max({open.cents(), settled.cents(), qint64(0)}) / 100.0;
     const double bottom = std::min({open.cents(), settled.cents(), qint64(0)}) / 100.0;
     values->setRange(bottom, top > bottom ? top * 1.1 : bottom + 1);
+    // Written from the exact totals: the bars' doubles only place them.
+    GRA_01Marks.at(0)->setText(open.toGroupedText());
+    GRA_01Marks.at(1)->setText(settled.toGroupedText());
+    PlaceChartMarks();
 }
 
 QColor TFLAN::ListRowColour(int row) const

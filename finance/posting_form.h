@@ -13,6 +13,7 @@
 class LookupPair;
 class QChart;
 class QChartView;
+class QGraphicsSimpleTextItem;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -114,6 +115,9 @@ public:
     QWidget *TS_GRA = nullptr;
     QChartView *GRA_01View = nullptr;
     QChart *GRA_01 = nullptr;
+    // The value marks over the two bars, written as every figure of the
+    // program is ("4.390,46"): the series' own labels print a bare number.
+    QList<QGraphicsSimpleTextItem *> GRA_01Marks;
 
     // Installments of a new posting.
     QGroupBox *RG_LOT = nullptr;
@@ -195,6 +199,7 @@ protected:
     void ShowTotals();
     void DrawChart();
     void ClearChart();
+    void PlaceChartMarks();
     void ClearPage();
 
     PostingFormTexts m_texts;

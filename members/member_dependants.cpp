@@ -328,7 +328,7 @@ void TFASS_P::B_GRAVARDEPClick()
                     // adding dependants to one member never share one.
                     const QString number = NextKey(QStringLiteral("ASS_DEP"), QStringLiteral("ID_DEP"), 2,
                                                    KeyScope{QStringLiteral("ID_ASS"), member});
-                    WriteAccessLog(user, kFormKey, QString(), LogOperation::Insert,
+                    WriteAccessLog(user, kFormKey, member, LogOperation::Insert,
                                    QStringLiteral("FASS - Incluido Dados - Dependente"));
                     RunSql(QStringLiteral("Insert Into ASS_DEP Values (")
                            + QStringList{SqlQuote(member), SqlQuote(number), SqlQuote(EditNOMDEP->text()),
@@ -338,7 +338,7 @@ void TFASS_P::B_GRAVARDEPClick()
                                  .join(QStringLiteral(", "))
                            + QStringLiteral(")"));
                 } else {
-                    WriteAccessLog(user, kFormKey, QString(), LogOperation::Alter,
+                    WriteAccessLog(user, kFormKey, member, LogOperation::Alter,
                                    QStringLiteral("FASS - Alterado Dados - Dependente"));
                     RunSql(QStringLiteral("Update ASS_DEP Set NOM=") + SqlQuote(EditNOMDEP->text())
                            + QStringLiteral(", CPF=") + SqlQuote(EditCPFDEP->text()) + QStringLiteral(", CI=")

@@ -240,7 +240,6 @@ PersonSearch TFASS_P::Search()
     s.dateItem = 3;
     s.cityItem = 6;
     s.regionalItem = 7;
-    s.unknownCityOpensPicker = true;
     s.dateRead = true;
     return s;
 }
@@ -292,7 +291,6 @@ void TFASS_P::buildEditPage()
         s.launcher = std::move(launcher);
         s.savedColumn = [formKey] { return SavedSearchColumn(formKey); };
         s.telaName = kFormName;
-        s.unknownOnDisplay = UnknownCode::OpenPicker;
         return s;
     };
     EMP = new LookupPair(pair(QStringLiteral("EMP"), 5, &OpenCompanySearch, QStringLiteral("FEMP")), P_CAD);
@@ -309,7 +307,6 @@ void TFASS_P::buildEditPage()
         s.launcher = &OpenCitySearch;
         s.savedColumn = [] { return SavedSearchColumn(QStringLiteral("FCID")); };
         s.telaName = kFormName;
-        s.unknownOnDisplay = UnknownCode::OpenPicker;
         return s;
     };
     E_CID = new CityBlock(city(QStringLiteral("E_")), P_CAD);
@@ -484,7 +481,7 @@ void TFASS_P::LoadRow(const QString &key)
     EditCOD->setText(key);
     DataQuery &q = FDados->QAUX;
     q.Open(QStringLiteral("Select * From ASS Where (ID_ASS = ") + SqlQuote(key) + QStringLiteral(")"));
-    // The look-ups below may open a picker that uses the shared queries.
+    // Read whole first: the look-ups below use the shared queries.
     const QSqlRecord r = q.Query().record();
     q.Close();
 
@@ -505,7 +502,7 @@ void TFASS_P::LoadRow(const QString &key)
     P_FOTO->SetStretchText(r.value(QStringLiteral("STRETCH")).toString());
     P_FOTO->ShowImage(LoadRecordImage(QStringLiteral("ASS"), key));
 
-    // Names follow the codes as on leaving them (an unknown code opens its picker).
+    // Names follow the codes; a code its register lacks shows no name.
     for (const char *name : {"P_E_CID", "P_EMP", "P_PROF", "P_REG", "P_D_CID", "P_CADGER"})
         SetFieldValue(QString::fromLatin1(name), r.value(Spec(QString::fromLatin1(name))->column));
 

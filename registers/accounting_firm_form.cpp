@@ -45,7 +45,6 @@ PersonSearch firmSearch()
     s.dateItem = 3;
     s.dateAlwaysOrdered = true;
     s.cityItem = 6;
-    s.unknownCityOpensPicker = true;
     return s;
 }
 } // namespace

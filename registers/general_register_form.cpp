@@ -328,7 +328,6 @@ void TFCADGER_P::buildAddressBlock(AddressBlock &block, const QString &title)
     // code is present.
     city.clearNameWithCode = false;
     city.nameReadOnlyWhileCoded = true;
-    city.unknownOnDisplay = UnknownCode::OpenPicker;
     city.telaName = kFormName;
     block.CID = new CityBlock(city, block.Box);
 

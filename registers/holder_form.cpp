@@ -237,11 +237,6 @@ QString TFPOR_P::PrintRecordId() const
     return kBuiltInUser;
 }
 
-QString TFPOR_P::DeleteRecordId(const QString &) const
-{
-    return kBuiltInUser;
-}
-
 QStringList TFPOR_P::DeletionStatements(const QString &key) const
 {
     // The lock goes with its holder: a new holder that is given the same key

@@ -30,6 +30,5 @@ protected:
     void ListTotalsRead() override;
     QString RefusalRecordId(const QString &right) const override;
     QString PrintRecordId() const override;
-    QString DeleteRecordId(const QString &key) const override;
     QStringList DeletionStatements(const QString &key) const override;
 };

@@ -152,7 +152,6 @@ void TFCADGER_AGD_P::buildEditPage()
 {
     LookupPairSettings s = RegisterPairs::GeneralRegister().Settings(kServiceCallAgendaFormName);
     s.clearNameWithCode = false;
-    s.unknownOnDisplay = UnknownCode::OpenPicker;
     CADGER = new LookupPair(s, P_CAD);
 
     EditHOR_C = new QTimeEdit(P_CAD);

@@ -802,7 +802,7 @@ void TFAGD_P::B_EXCLUIRClick()
             changed = changedElsewhere(code, true);
             if (changed)
                 return;
-            WriteAccessLog(AppState().CurrentUserId, kFormKey, kBuiltInUser, LogOperation::Delete,
+            WriteAccessLog(AppState().CurrentUserId, kFormKey, code, LogOperation::Delete,
                            QStringLiteral("FAGD - Excluir Dados"));
             FDados->QAUX.ExecSQL(QStringLiteral("Delete From AGD Where ID_AGD = ") + SqlQuote(code));
         });

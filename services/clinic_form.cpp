@@ -56,7 +56,6 @@ PersonSearch clinicSearch()
     s.dateItem = 3;
     s.dateAlwaysOrdered = true;
     s.cityItem = 6;
-    s.unknownCityOpensPicker = true;
     s.cityPrefix = QString();
     return s;
 }

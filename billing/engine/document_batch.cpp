@@ -53,13 +53,18 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
     }
     const QList<QDate> dues =
         DueDateSeries(request.document.dueDate, request.quantity, request.step, request.intervalDays);
-    auto interrupted = [&](const DbError &e, const QString &payer, int written, const QString &unconfirmed) {
+    auto interrupted = [&](const DbError &e, const QString &payer, int written, const QString &unconfirmed,
+                           const QDate &unconfirmedDue = {}, const QString &unconfirmedKey = {}) {
         result.outcome = DocumentBatchResult::Outcome::Interrupted;
         result.message = e.message();
         DocumentBatchResume resume;
         resume.payer = payer;
         resume.written = written;
         resume.unconfirmed = unconfirmed;
+        if (!unconfirmed.isEmpty()) {
+            resume.unconfirmedDue = unconfirmedDue;
+            resume.unconfirmedKey = unconfirmedKey;
+        }
         resume.quantity = request.quantity;
         resume.dueDate = request.document.dueDate;
         resume.step = request.step;
@@ -83,9 +88,14 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
             return result;
         }
     } catch (const DbError &e) {
-        if (e.isServerAway() && !request.payers.isEmpty())
-            return interrupted(e, request.payers.first(), ResumedDocuments(request),
-                               ResumeApplies(request) ? request.resume->unconfirmed : QString());
+        if (e.isServerAway() && !request.payers.isEmpty()) {
+            // The document left unconfirmed by the run before stays so.
+            if (ResumeApplies(request))
+                return interrupted(e, request.payers.first(), ResumedDocuments(request),
+                                   request.resume->unconfirmed, request.resume->unconfirmedDue,
+                                   request.resume->unconfirmedKey);
+            return interrupted(e, request.payers.first(), 0, QString());
+        }
         result.outcome = DocumentBatchResult::Outcome::DatabaseError;
         result.message = e.message();
         return result;
@@ -144,7 +154,8 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
                 return interrupted(e, step.payer, k - 1,
                                    QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_EMPASS = ")
                                        + SqlQuote(written.payerId) + QStringLiteral(") and (LOT = ")
-                                       + SqlQuote(written.lot) + QStringLiteral(")"));
+                                       + SqlQuote(written.lot) + QStringLiteral(")"),
+                                   step.document.dueDate, written.key);
             } catch (const DbError &e) {
                 if (e.isServerAway())
                     return interrupted(e, step.payer, k - 1, QString());
@@ -170,29 +181,57 @@ QString DocumentBatchWrittenText(const DocumentBatchResult &r)
     return QString::number(r.written) + QStringLiteral(" Boletos Gerados para o Lote Nº ") + r.batchNumber;
 }
 
+namespace {
+
+QString writtenCount(int written)
+{
+    return QString::number(written) + (written == 1 ? QStringLiteral(" boleto gravado") : QStringLiteral(" boletos gravados"));
+}
+
+} // namespace
+
 QString DocumentBatchInterruptedMessage(const DocumentBatchResult &r, const BatchPayerWords &words)
 {
+    // A document whose save went unanswered may be stored: the clerk who
+    // read "nothing was written" would leave a billed slip nobody knows of.
+    const DocumentBatchResume *unconfirmed = r.resume && !r.resume->unconfirmed.isEmpty() ? &*r.resume : nullptr;
     QString text = QStringLiteral("Geração interrompida: ");
-    if (r.written == 0)
+    if (unconfirmed) {
+        text += QStringLiteral("não foi possível confirmar se o último boleto foi gravado.\nBoleto não confirmado: ")
+                + words.payer + QLatin1Char(' ') + unconfirmed->payer;
+        if (unconfirmed->unconfirmedDue.isValid())
+            text += QStringLiteral(", vencimento ") + unconfirmed->unconfirmedDue.toString(QStringLiteral("dd/MM/yyyy"));
+        if (!unconfirmed->unconfirmedKey.isEmpty())
+            text += QStringLiteral(", Nº ") + unconfirmed->unconfirmedKey;
+        text += QLatin1Char('.');
+        if (r.written == 0)
+            text += QStringLiteral("\nNenhum boleto anterior a ele foi gravado nesta geração.");
+        else
+            text += QStringLiteral("\nAntes dele: ") + writtenCount(r.written) + QStringLiteral(" no Lote Nº ")
+                    + r.batchNumber + QLatin1Char('.');
+    } else if (r.written == 0) {
         text += QStringLiteral("nenhum boleto foi gravado.");
-    else
-        text += QString::number(r.written) + (r.written == 1 ? QStringLiteral(" boleto gravado") : QStringLiteral(" boletos gravados"))
-                + QStringLiteral(" no Lote Nº ") + r.batchNumber + QLatin1Char('.');
+    } else {
+        text += writtenCount(r.written) + QStringLiteral(" no Lote Nº ") + r.batchNumber + QLatin1Char('.');
+    }
     if (!r.lastPayer.isEmpty())
         text += QLatin1Char('\n') + words.last + QStringLiteral(": ") + r.lastPayer + QLatin1Char('.');
     if (r.resume) {
         const DocumentBatchResume &next = *r.resume;
         text += QLatin1Char('\n') + words.next + QStringLiteral(": ") + next.payer;
-        if (next.written > 0 || !next.unconfirmed.isEmpty())
+        if (next.written > 0 || unconfirmed)
             text += QStringLiteral(" (") + QString::number(next.written) + QStringLiteral(" de ")
                     + QString::number(next.quantity) + QStringLiteral(" boletos já gravados")
-                    + (next.unconfirmed.isEmpty()
-                           ? QString()
-                           : QStringLiteral("; a gravação do seguinte não pôde ser confirmada e será conferida ao "
-                                            "continuar"))
-                    + QLatin1Char(')');
-        text += QStringLiteral(".\nA seleção agora começa ") + words.startsAt + QLatin1Char(' ') + next.payer
-                + QStringLiteral(": gere o lote novamente para continuar sem repetir boletos.");
+                    + (unconfirmed ? QStringLiteral(", fora o não confirmado") : QString()) + QLatin1Char(')');
+        if (unconfirmed)
+            text += QStringLiteral(".\nNão exclua nem repita boletos: quando o servidor voltar, gere o lote novamente. "
+                                   "A seleção agora começa ")
+                    + words.startsAt + QLatin1Char(' ') + next.payer
+                    + QStringLiteral(", e o boleto não confirmado será conferido antes de continuar, sem repetir "
+                                     "boletos.");
+        else
+            text += QStringLiteral(".\nA seleção agora começa ") + words.startsAt + QLatin1Char(' ') + next.payer
+                    + QStringLiteral(": gere o lote novamente para continuar sem repetir boletos.");
     }
     if (!r.message.isEmpty())
         text += QStringLiteral("\n\n") + r.message;

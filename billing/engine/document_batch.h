@@ -22,6 +22,10 @@ struct DocumentBatchResume {
     // The statement that finds his next document when the answer to its save
     // was lost with the server: asked again when the run goes on.
     QString unconfirmed;
+    // That document as the clerk is told of it: its due date, and its key
+    // when one was taken (the key it has if it was stored).
+    QDate unconfirmedDue;
+    QString unconfirmedKey;
     // The series it belongs to; another series starts the payer afresh.
     int quantity = 1;
     QDate dueDate;
@@ -78,6 +82,7 @@ struct BatchPayerWords {
     QString last;     // "Último associado cobrado"
     QString next;     // "Primeiro associado a cobrar"
     QString startsAt; // "no associado"
+    QString payer;    // "associado"
 };
 
 // What a run wrote: "6 Boletos Gerados para o Lote Nº 000731", or, when it
@@ -87,7 +92,8 @@ inline const QString kNoDocumentWrittenText = QStringLiteral("Nenhum boleto foi 
 
 // The message of an interrupted run: the lot, how many documents were
 // written, the last payer billed and the first one still to bill, then the
-// server's failure.
+// server's failure. A run whose last document could not be confirmed says so
+// first, names that document and what the clerk should do: it may be stored.
 QString DocumentBatchInterruptedMessage(const DocumentBatchResult &result, const BatchPayerWords &words);
 
 struct DocumentBatchCallbacks {

@@ -255,13 +255,9 @@ void LookupPair::ShowCode(const QString &code)
         Clear();
         return;
     }
-    if (m_s.unknownOnDisplay == UnknownCode::OpenPicker) {
-        SetCodeQuietly(trimmed);
-        NameEdit->clear();
-        CodeExit();
-        return;
-    }
     Guarded([&] {
+        if (m_s.beforeLookup)
+            m_s.beforeLookup();
         const QString padded = PadZeros(m_s.keyWidth, trimmed);
         SetCodeQuietly(padded);
         SetName(lookupName(padded));

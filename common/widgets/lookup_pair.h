@@ -6,12 +6,15 @@
 // text, and the button opens it with an empty text on the user's saved search
 // column. Nothing is written to the database.
 //
+// Showing a stored row never opens the picker: a code the register lacks is
+// shown with an empty name, and the clerk decides. Only a field the clerk
+// leaves, or the button, opens it.
+//
 // Forms differ in a few rules, which are settings here rather than copies of
 // the handlers: whether emptying the code empties the name, whether the name
-// is read-only while a code is present, what showing a row with an unknown
-// code does, which column holds the name, and a step of the form's own that
-// runs before every look-up (the parameters form sets BillingKind there, so
-// the billing-type picker checks the right kind).
+// is read-only while a code is present, which column holds the name, and a
+// step of the form's own that runs before every look-up (the parameters form
+// sets BillingKind there, so the billing-type picker checks the right kind).
 //
 // The widget lives below the application layer, so the picker is reached
 // through a function the form passes in (the register's launcher).
@@ -28,12 +31,6 @@ class QHBoxLayout;
 // the user closed it without choosing.
 using PickerLauncher = std::function<QString(const QString &searchText, int column)>;
 
-// What showing a row does with a code that the register does not have.
-enum class UnknownCode {
-    LeaveNameEmpty, // the code stays, the name is empty
-    OpenPicker,     // as leaving the code edit: the picker opens with the code
-};
-
 struct LookupPairSettings {
     QString table;            // referenced register ("ATI")
     QString keyColumn;        // empty: "ID_" + table
@@ -48,7 +45,7 @@ struct LookupPairSettings {
     // The user's saved search column of the picker's form, for the button
     // (SavedSearchColumn("FATI")); unset: column 0.
     std::function<int()> savedColumn;
-    // Runs first in every exit and button handler.
+    // Runs first in every exit and button handler, and when a row's code is shown.
     std::function<void()> beforeLookup;
     // Runs once a handler or a shown row has settled the code (found, picked,
     // or left empty by a closed picker): a step of the form's own that follows
@@ -61,7 +58,6 @@ struct LookupPairSettings {
     bool emptyNameOpensPicker = true;
     // Entering the name makes it read-only while the code edit holds a code.
     bool nameReadOnlyWhileCoded = false;
-    UnknownCode unknownOnDisplay = UnknownCode::LeaveNameEmpty;
     // A placeholder code whose name is typed by hand ("00000", a worker who
     // is not a member): leaving the code keeps the typed name and takes the
     // register's name only when none was typed.
@@ -116,9 +112,9 @@ public:
     void SetCodeQuietly(const QString &code);
     void SetName(const QString &name);
 
-    // Shows the code of a row on the edit page: padded, with its name, and,
-    // when the register does not have it, as `unknownOnDisplay` says. A blank
-    // code empties the pair.
+    // Shows the code of a stored row on the edit page: padded, with its name,
+    // or with an empty name when the register does not have it (a row removed
+    // outside the program); never a picker. A blank code empties the pair.
     void ShowCode(const QString &code);
     // Empties code and name.
     virtual void Clear();

@@ -891,9 +891,9 @@ void TestMemberSlipForm::batchGoesOnAfterALostAnswerWithoutBillingTwice_data()
     QTest::addColumn<QString>("written");
     for (int slip = 1; slip <= 4; ++slip)
         QTest::addRow("slip %d", slip) << slip
-                                       << (slip == 1   ? QStringLiteral("nenhum boleto foi gravado.")
-                                           : slip == 2 ? QStringLiteral("1 boleto gravado no Lote Nº 000001.")
-                                                       : QStringLiteral("%1 boletos gravados no Lote Nº 000001.")
+                                       << (slip == 1   ? QStringLiteral("Nenhum boleto anterior a ele foi gravado nesta geração.")
+                                           : slip == 2 ? QStringLiteral("Antes dele: 1 boleto gravado no Lote Nº 000001.")
+                                                       : QStringLiteral("Antes dele: %1 boletos gravados no Lote Nº 000001.")
                                                              .arg(slip - 1));
 }
 
@@ -923,12 +923,18 @@ void TestMemberSlipForm::batchGoesOnAfterALostAnswerWithoutBillingTwice()
     batch.B_GRAVARClick();
     QCOMPARE(m_msgs->shown().size(), 1);
     const QString text = m_msgs->lastText();
+    // The unanswered slip may be stored: it is named, never counted as not written.
+    const QStringList dues{"31/01/2011", "28/02/2011", "28/03/2011", "28/04/2011"};
     QCOMPARE(text.section(QStringLiteral("\n\n"), 0, 0),
-             QStringLiteral("Geração interrompida: ") + written
-                 + QStringLiteral("\nPrimeiro associado a cobrar: 00001 (%1 de 4 boletos já gravados; a gravação do "
-                                  "seguinte não pôde ser confirmada e será conferida ao continuar).\nA seleção agora "
-                                  "começa no associado 00001: gere o lote novamente para continuar sem repetir "
-                                  "boletos.")
+             QStringLiteral("Geração interrompida: não foi possível confirmar se o último boleto foi gravado.\nBoleto "
+                            "não confirmado: associado 00001, vencimento %1, Nº %2.\n")
+                     .arg(dues.at(slip - 1))
+                     .arg(slip, 6, 10, QLatin1Char('0'))
+                 + written
+                 + QStringLiteral("\nPrimeiro associado a cobrar: 00001 (%1 de 4 boletos já gravados, fora o não "
+                                  "confirmado).\nNão exclua nem repita boletos: quando o servidor voltar, gere o lote "
+                                  "novamente. A seleção agora começa no associado 00001, e o boleto não confirmado "
+                                  "será conferido antes de continuar, sem repetir boletos.")
                        .arg(slip - 1));
     QVERIFY2(text.section(QStringLiteral("\n\n"), 1).startsWith(
                  QStringLiteral("A conexão com o servidor de banco de dados foi perdida ao concluir a gravação")),

@@ -4,6 +4,7 @@
 // its totals, the refusal and log rows, and the search preference they share.
 #include "posting_fixture.h"
 
+#include "common/amount.h"
 #include "common/clock.h"
 #include "common/widgets/lookup_pair.h"
 #include "support/scripted_messages.h"
@@ -14,6 +15,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +38,8 @@ QStringList TotalsShown(const TFLAN *form)
             form->LabelPAG_L->text(), form->LabelREC_L->text(), form->LabelSLD_L->text()};
 }
 
-// The chart's bars as "label=value", and the colours of the two bars.
+// The chart's bars as "label=value mark", each bar's height checked against
+// its mark.
 QStringList Bars(const TFLAN *form)
 {
     QStringList bars;
@@ -45,8 +48,13 @@ QStringList Bars(const TFLAN *form)
     if (!series || !axis || series->barSets().isEmpty())
         return bars;
     const QBarSet *set = series->barSets().first();
-    for (int i = 0; i < set->count(); ++i)
-        bars << axis->at(i) + QLatin1Char('=') + QString::number(set->at(i), 'f', 2);
+    for (int i = 0; i < set->count(); ++i) {
+        const QString mark = i < form->GRA_01Marks.size() ? form->GRA_01Marks.at(i)->text() : QString();
+        const std::optional<Amount> shown = Amount::tryFromText(mark);
+        if (!shown || shown->cents() != qRound64(set->at(i) * 100))
+            return {QStringLiteral("bar %1 is %2, its mark reads %3").arg(i).arg(set->at(i)).arg(mark)};
+        bars << axis->at(i) + QLatin1Char('=') + mark;
+    }
     return bars;
 }
 
@@ -302,9 +310,11 @@ void TestPostingForm::totalsAndChartOfADebitList()
     QCOMPARE(TotalsShown(form.get()), (QStringList{"100,00", "0,00", "-100,00", "50,00", "0,00", "-50,00"}));
     QCOMPARE(form->GRA_01->title(), QStringLiteral("Total Pago e Total à Pagar"));
     QVERIFY(!form->GRA_01->legend()->isVisible());
-    QCOMPARE(Bars(form.get()), (QStringList{"À Pagar=100.00", "Pago=50.00"}));
+    QCOMPARE(Bars(form.get()), (QStringList{"À Pagar=100,00", "Pago=50,00"}));
     auto *series = qobject_cast<QBarSeries *>(form->GRA_01->series().value(0));
-    QVERIFY(series->isLabelsVisible());
+    // The value axis reads as the marks do.
+    QVERIFY(form->GRA_01->localizeNumbers());
+    QCOMPARE(form->GRA_01->locale().toString(4390.46, 'f', 2), QStringLiteral("4.390,46"));
     QBarSet *set = series->barSets().first();
     QCOMPARE(set->color(), QColor(Qt::red));
     QCOMPARE(set->selectedBars(), QList<int>{1});
@@ -319,7 +329,7 @@ void TestPostingForm::totalsAndChartOfADebitList()
     Search(form.get(), 0, QString());
     QVERIFY(ListedKeys(form.get()).isEmpty());
     QCOMPARE(TotalsShown(form.get()), QStringList(6, QStringLiteral("0,00")));
-    QCOMPARE(Bars(form.get()), (QStringList{"À Pagar=0.00", "Pago=0.00"}));
+    QCOMPARE(Bars(form.get()), (QStringList{"À Pagar=0,00", "Pago=0,00"}));
 }
 
 void TestPostingForm::totalsAndChartOfACreditList()
@@ -340,7 +350,15 @@ void TestPostingForm::totalsAndChartOfACreditList()
     QCOMPARE(TotalsShown(form.get()), (QStringList{"0,00", "100,30", "100,30", "0,00", "50,00", "50,00"}));
     QCOMPARE(form->Totals().toReceive, Amount::fromCents(10030));
     QCOMPARE(form->GRA_01->title(), QStringLiteral("Total Recebido e Total à Receber"));
-    QCOMPARE(Bars(form.get()), (QStringList{"A Receber=100.30", "Recebimentos=50.00"}));
+    QCOMPARE(Bars(form.get()), (QStringList{"A Receber=100,30", "Recebimentos=50,00"}));
+    // Thousands read with their dots, as every other figure of the program.
+    Posting big{QStringLiteral("000005")};
+    big.amount = QStringLiteral("5390.46");
+    big.balance = QStringLiteral("4290.16");
+    big.settled = QStringLiteral("1100.30");
+    Write(big);
+    SearchAll(form.get());
+    QCOMPARE(Bars(form.get()), (QStringList{"A Receber=4.390,46", "Recebimentos=1.150,30"}));
 }
 
 void TestPostingForm::rowColours()

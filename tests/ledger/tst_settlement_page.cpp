@@ -26,8 +26,10 @@ const QString kUnauthorised = QStringLiteral("Usuário não autorizado!");
 
 QString Undo(Book b)
 {
-    return IsPosting(b) ? QStringLiteral("Deseja realmente desfazer a baixa do Lançamento \"[ 000001 ]\"?")
-                        : QStringLiteral("Deseja realmente desfazer a baixa do Boleto \"[ 000001 ]\"?");
+    if (IsPosting(b))
+        return QStringLiteral("Deseja realmente desfazer a baixa do Lançamento \"[ 000001 ]\"?");
+    return b == Book::Guide ? QStringLiteral("Deseja realmente desfazer a baixa da Guia \"[ 000001 ]\"?")
+                            : QStringLiteral("Deseja realmente desfazer a baixa do Boleto \"[ 000001 ]\"?");
 }
 
 } // namespace

@@ -459,8 +459,10 @@ void TestSettlementPageLostAnswers::lostUndoKeepsTheRecordNamed()
         QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Esta baixa não está mais gravada: ela já foi desfeita. "
                                                              "A lista de baixas foi lida novamente.")});
     } else {
-        const QString noun = IsPosting(book) ? QStringLiteral("Lançamento") : QStringLiteral("Boleto");
-        QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Deseja realmente desfazer a baixa do ") + noun
+        const QString noun = IsPosting(book)         ? QStringLiteral("do Lançamento")
+                             : book == Book::Guide ? QStringLiteral("da Guia")
+                                                   : QStringLiteral("do Boleto");
+        QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("Deseja realmente desfazer a baixa ") + noun
                                               + QStringLiteral(" \"[ 000002 ]\"?")});
     }
     // The page still names 000002, as stored.

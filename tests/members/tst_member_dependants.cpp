@@ -111,7 +111,7 @@ void TestMemberDependants::insertWritesTheRowAndStaysOpen()
     QCOMPARE(msgs.texts(), QStringList());
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select * From ASS_DEP")),
              QStringList{QStringLiteral("00001|01|JOANA D'ARC|123|MG-1|04/03/2015|FILHA|X|Ativo")});
-    QCOMPARE(LogRows(), QStringList{QStringLiteral("FASS||0|FASS - Incluido Dados - Dependente")});
+    QCOMPARE(LogRows(), QStringList{QStringLiteral("FASS|00001|0|FASS - Incluido Dados - Dependente")});
     // The next dependant can be typed at once.
     QVERIFY(form->B_GRAVARDEP->isEnabled());
     QVERIFY(form->EditNOMDEP->text().isEmpty());
@@ -194,7 +194,7 @@ void TestMemberDependants::alterationAndDeletion()
     QVERIFY(!form->B_GRAVARDEP->isEnabled());
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_ASS, ID_DEP, STATUS From ASS_DEP Order By ID_ASS, ID_DEP")),
              (QStringList{"00001|01|Ativo", "00001|02|Desativo", "00002|02|Ativo"}));
-    QCOMPARE(LogRows(), QStringList{QStringLiteral("FASS||1|FASS - Alterado Dados - Dependente")});
+    QCOMPARE(LogRows(), QStringList{QStringLiteral("FASS|00001|1|FASS - Alterado Dados - Dependente")});
 
     // New after an alteration inserts and leaves the altered one as it was.
     form->B_NOVODEPClick();

@@ -150,7 +150,7 @@ private slots:
     void dateThatIsNoDateAbandonsTheSearch();
     void postalCodeFillsTheAddress_data();
     void postalCodeFillsTheAddress();
-    void unknownCityOpensThePicker();
+    void codesTheRegistersLackOpenNoPicker();
     void printRefusedEmptyAndDone();
     void pickerReturnsTheKey();
     void consultationOpensTheMember_data();
@@ -628,25 +628,77 @@ void TestMemberForm::postalCodeFillsTheAddress()
     QVERIFY(form->E_CID->Code().isEmpty());
 }
 
-void TestMemberForm::unknownCityOpensThePicker()
+// A member whose referrer and city are gone from their registers (a database
+// from an older office, a row removed outside the program): showing him, an
+// alteration, Novo and the save of a new member open no picker by themselves;
+// the codes are shown without names and saved as they stand.
+void TestMemberForm::codesTheRegistersLackOpenNoPicker()
 {
     ScriptedMessages msgs;
-    const FormFactory previous = FindForm(QStringLiteral("TFCID_P"));
-    RegisterForm(QStringLiteral("TFCID_P"), &StubPicker::make);
+    const QStringList pickers{"TFCADGER_P", "TFCID_P", "TFEMP_P", "TFPROF_P", "TFREG_P"};
+    QList<FormFactory> previous;
+    for (const QString &picker : pickers) {
+        previous << FindForm(picker);
+        RegisterForm(picker, &StubPicker::make);
+    }
     StubPicker::opened = 0;
     StubPicker::result = QStringLiteral("00001");
     auto form = Open<TFASS_P>();
     InsertMembers(form.get());
-    TestDatabase::Exec(QStringLiteral("Update ASS Set ID_CID = '00099' Where ID_ASS = '00001'"));
+    TestDatabase::Exec(QStringLiteral("Update ASS Set ID_CADGER = '000777', ID_CID = '00099' Where ID_ASS = '00001'"));
+
     Search(form.get(), 1, QStringLiteral("JOSE"));
+    QCOMPARE(StubPicker::opened, 0);
+    QCOMPARE(form->CADGER->Code(), QStringLiteral("000777"));
+    QCOMPARE(form->CADGER->Name(), QString());
+    QCOMPARE(form->D_CID->Code(), QStringLiteral("00099"));
+    QCOMPARE(form->D_CID->Name(), QString());
+
+    // Altered and saved: the codes stand as stored, the clerk decided nothing about them.
+    form->B_ALTERARClick();
+    QCOMPARE(StubPicker::opened, 0);
+    QVERIFY(form->B_GRAVAR->isEnabled());
+    form->LineField(QStringLiteral("EditNOM"))->setText(QStringLiteral("JOSE ALTERADO"));
+    form->B_GRAVARClick();
+    QCOMPARE(msgs.texts(), QStringList());
+    QCOMPARE(StubPicker::opened, 0);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select NOM, ID_CADGER, ID_CID From ASS Where ID_ASS = '00001'")),
+             QStringList{QStringLiteral("JOSE ALTERADO|000777|00099")});
+
+    // Novo clears the page: the member shown is not read again first.
+    form->B_NOVOClick();
+    QCOMPARE(StubPicker::opened, 0);
+    QCOMPARE(form->EditCOD->text(), QString());
+    QCOMPARE(form->CADGER->Code(), QStringLiteral("000000"));
+    QCOMPARE(form->D_CID->Code(), QString());
+    form->B_CANCELARClick();
+
+    // A new member saved with the same referrer: the next empty page follows
+    // without the saved member being shown through a picker.
+    FillNew(form.get(), QStringLiteral("MARIA"), kOtherCpf);
+    form->CADGER->SetCodeQuietly(QStringLiteral("000777"));
+    form->B_GRAVARClick();
+    QCOMPARE(msgs.texts(), QStringList());
+    QCOMPARE(StubPicker::opened, 0);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select NOM, ID_CADGER From ASS Where ID_ASS = '00002'")),
+             QStringList{QStringLiteral("MARIA|000777")});
+    QVERIFY(form->B_GRAVAR->isEnabled());
+    QCOMPARE(form->EditCOD->text(), QString());
+    form->B_CANCELARClick();
+
+    // Typed by the clerk, an unknown code still opens its picker on leaving.
+    form->B_NOVOClick();
+    form->CADGER->CodeEdit->setText(QStringLiteral("888"));
+    form->CADGER->CodeExit();
     QCOMPARE(StubPicker::opened, 1);
-    QCOMPARE(form->D_CID->Code(), QStringLiteral("00001"));
-    QCOMPARE(form->D_CID->Name(), QStringLiteral("BELO HORIZONTE"));
-    QCOMPARE(AppState().Tela, QStringLiteral("FASS_P"));
-    if (previous)
-        RegisterForm(QStringLiteral("TFCID_P"), previous);
-    else
-        UnregisterForm(QStringLiteral("TFCID_P"));
+    form->B_CANCELARClick();
+
+    for (qsizetype i = 0; i < pickers.size(); ++i) {
+        if (previous.at(i))
+            RegisterForm(pickers.at(i), previous.at(i));
+        else
+            UnregisterForm(pickers.at(i));
+    }
 }
 
 void TestMemberForm::printRefusedEmptyAndDone()

@@ -61,7 +61,7 @@ ChildList List(const QString &name)
                 [](TFASS_P *f) { f->EditNOMDEP->setText(QStringLiteral("NOME NOVO")); },
                 QStringLiteral("Select NOM From ASS_DEP Where ID_ASS = '%1' and ID_DEP = '%2'"),
                 QStringLiteral("NOME NOVO"),
-                QStringLiteral("FASS||1|FASS - Alterado Dados - Dependente"),
+                QStringLiteral("FASS|%1|1|FASS - Alterado Dados - Dependente"),
                 [](TFASS_P *f) { f->EditNOMDEP->setText(QStringLiteral("TERCEIRO")); }};
     return {&TFASS_P::TS_FIN,
             &TFASS_P::G_LISTA_PLC,

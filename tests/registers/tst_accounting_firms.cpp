@@ -1,6 +1,6 @@
 // The accounting firms: the row a save writes, the duplicate test on the
 // name and on a typed document, the companies that keep a firm, the search
-// box's limits, the city picker for an unknown city, and the firm reports
+// box's limits, an unknown city shown without its picker, and the firm reports
 // with the firms whose city is empty or unknown.
 #include "common/sql.h"
 #include "register_fixture.h"
@@ -48,7 +48,7 @@ private slots:
     void companiesKeepAFirm();
     void searchBoxKeepsTheLastLimit_data();
     void searchBoxKeepsTheLastLimit();
-    void unknownCityOpensTheCityPicker();
+    void unknownCityShownWithoutThePicker();
     void printedList();
     void reportStatement_data();
     void reportStatement();
@@ -221,14 +221,18 @@ void TestAccountingFirms::searchBoxKeepsTheLastLimit()
     QCOMPARE(form->EditPESQ->maxLength(), limit);
 }
 
-void TestAccountingFirms::unknownCityOpensTheCityPicker()
+// A stored firm whose city is gone from its register: the code shown without
+// a name, no picker opened by itself.
+void TestAccountingFirms::unknownCityShownWithoutThePicker()
 {
     TestDatabase::Exec(QStringLiteral("Insert Into CTB (ID_CTB, NOM, ID_CID) Values ('00001', 'CONTAS', '00077')"));
     auto form = Open<TFCTB_P>();
     Search(form.get(), 0, QString());
-    QCOMPARE(m_cityPickers, 1);
-    // The picker was closed without a choice.
-    QCOMPARE(form->CID->Code(), QString());
+    QCOMPARE(form->CID->Code(), QStringLiteral("00077"));
+    QCOMPARE(form->CID->Name(), QString());
+    form->B_ALTERARClick();
+    form->B_CANCELARClick();
+    QCOMPARE(m_cityPickers, 0);
 }
 
 void TestAccountingFirms::printedList()

@@ -184,7 +184,7 @@ void TestHolderForm::deletedHolderTakesItsLock()
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_POR From POR Order By ID_POR")),
              (QStringList{"00001", "00002", "00003"}));
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_POR From POR_PER")), QStringList{"00001"});
-    QCOMPARE(LogRows(), QStringList{QStringLiteral("FPOR|QJX|2|FPOR - Excluir Dados")});
+    QCOMPARE(LogRows(), QStringList{QStringLiteral("FPOR|00004|2|FPOR - Excluir Dados")});
     // The last row was deleted: the row above is selected.
     QCOMPARE(form->CurrentKey(), QStringLiteral("00003"));
 }

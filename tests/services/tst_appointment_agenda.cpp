@@ -571,7 +571,7 @@ void TestAppointmentAgendaForms::deletion()
     QVERIFY(LogRows().isEmpty());
     msgs.answer(true);
     form->B_EXCLUIRClick();
-    QCOMPARE(LogRows(), QStringList{QStringLiteral("FAGD|QJX|2|FAGD - Excluir Dados")});
+    QCOMPARE(LogRows(), QStringList{QStringLiteral("FAGD|000002|2|FAGD - Excluir Dados")});
     QCOMPARE(Codes(form.get()), QStringList{QStringLiteral("000001")});
     QCOMPARE(form->CurrentKey(), QStringLiteral("000001"));
 }

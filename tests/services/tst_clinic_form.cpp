@@ -60,7 +60,7 @@ private slots:
     void searchStatement_data();
     void searchStatement();
     void cityBlock();
-    void unknownCityOpensThePicker();
+    void unknownCityShownWithoutThePicker();
     void otherStateSwitchesTheCity_data();
     void otherStateSwitchesTheCity();
     void postalCodeFill();
@@ -379,16 +379,22 @@ void TestClinicForm::cityBlock()
     QCOMPARE(m_cityPickers, 0);
 }
 
-void TestClinicForm::unknownCityOpensThePicker()
+// A stored clinic whose city is gone from its register: shown with the code
+// and no name, and no picker opens by itself, also on Alterar and Novo.
+void TestClinicForm::unknownCityShownWithoutThePicker()
 {
     TestDatabase::Exec(QStringLiteral("Insert Into CLI (ID_CLI, NOM, ID_CID) Values ('00001', 'VIDA', '00077')"));
     auto form = Open<TFCLI_P>();
     Search(form.get(), 0, QString());
-    QCOMPARE(m_cityPickers, 1);
-    // Closed without a choice: code, name and state are empty.
-    QCOMPARE(form->CID->Code(), QString());
+    QCOMPARE(form->CID->Code(), QStringLiteral("00077"));
     QCOMPARE(form->CID->Name(), QString());
-    QCOMPARE(form->CID->State(), QString());
+    form->B_ALTERARClick();
+    QCOMPARE(form->CID->Code(), QStringLiteral("00077"));
+    form->B_CANCELARClick();
+    form->B_NOVOClick();
+    QCOMPARE(form->CID->Code(), QString());
+    form->B_CANCELARClick();
+    QCOMPARE(m_cityPickers, 0);
 }
 
 void TestClinicForm::otherStateSwitchesTheCity_data()

@@ -197,26 +197,20 @@ void TestLookupPair::emptyingTheCode()
 
 void TestLookupPair::showingARow_data()
 {
-    QTest::addColumn<int>("unknown");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QStringList>("pickerCalls");
-    const int leave = int(UnknownCode::LeaveNameEmpty);
-    const int pick = int(UnknownCode::OpenPicker);
-    QTest::newRow("known code") << leave << "00012" << "00012" << "INDÚSTRIA TÊXTIL" << QStringList();
-    QTest::newRow("unknown code, name left empty") << leave << "00099" << "00099" << "" << QStringList();
-    QTest::newRow("unknown code opens the picker") << pick << "00099" << "00007" << "COMÉRCIO VAREJISTA"
-                                                   << QStringList{"00099|0"};
-    QTest::newRow("blank code empties the pair") << pick << "" << "" << "" << QStringList();
+    QTest::newRow("known code") << "00012" << "00012" << "INDÚSTRIA TÊXTIL";
+    QTest::newRow("short code padded") << "12" << "00012" << "INDÚSTRIA TÊXTIL";
+    QTest::newRow("unknown code kept, name left empty") << "00099" << "00099" << "";
+    QTest::newRow("blank code empties the pair") << "" << "" << "";
 }
 
+// A stored row is shown as it is: never a picker, whatever the code.
 void TestLookupPair::showingARow()
 {
-    QFETCH(int, unknown);
     QFETCH(QString, stored);
     LookupPairSettings s = activitySettings(m_picker);
-    s.unknownOnDisplay = UnknownCode(unknown);
     m_picker.answer = QStringLiteral("00007");
     LookupPair pair(s, m_window.get());
     pair.SetCode(QStringLiteral("00012"));
@@ -224,7 +218,7 @@ void TestLookupPair::showingARow()
     pair.ShowCode(stored);
     QTEST(pair.Code(), "code");
     QTEST(pair.Name(), "name");
-    QTEST(m_picker.calls, "pickerCalls");
+    QVERIFY(m_picker.calls.isEmpty());
 }
 
 void TestLookupPair::nameColumnOtherThanNom()

@@ -341,7 +341,7 @@ void TestDocumentBatch::lostServerMidRun()
         QVERIFY(first.resume);
         const QString text = DocumentBatchInterruptedMessage(
             first, {QStringLiteral("Último associado cobrado"), QStringLiteral("Primeiro associado a cobrar"),
-                    QStringLiteral("no associado")});
+                    QStringLiteral("no associado"), QStringLiteral("associado")});
         QCOMPARE(text.section(QStringLiteral("\n\n"), 0, 0), message);
         QVERIFY2(text.section(QStringLiteral("\n\n"), 1).startsWith(
                      QStringLiteral("A conexão com o servidor de banco de dados foi perdida")),
@@ -378,15 +378,22 @@ void TestDocumentBatch::lostAnswerGoesOnWithoutBillingTwice_data()
     QTest::addColumn<int>("payer"); // 0-based, of 00001, 00002, 00003
     QTest::addColumn<int>("slip");  // of the payer's four
     QTest::addColumn<QString>("message");
-    const auto second = [](int slip) {
+    // The headline never says what the unanswered slip's fate was: it names
+    // that slip (payer, due date, the key it has if stored) and what to do.
+    const QStringList dues{"31/01/2011", "28/02/2011", "28/03/2011", "28/04/2011"};
+    const auto second = [&dues](int slip) {
         const int written = 4 + slip - 1;
-        return QStringLiteral("Geração interrompida: %1 boletos gravados no Lote Nº 000001.\nÚltimo associado "
-                              "cobrado: 00001.\nPrimeiro associado a cobrar: 00002 (%2 de 4 boletos já gravados; a "
-                              "gravação do seguinte não pôde ser confirmada e será conferida ao continuar).\nA "
-                              "seleção agora começa no associado 00002: gere o lote novamente para continuar sem "
-                              "repetir boletos.")
+        return QStringLiteral("Geração interrompida: não foi possível confirmar se o último boleto foi gravado.\n"
+                              "Boleto não confirmado: associado 00002, vencimento %3, Nº %4.\n"
+                              "Antes dele: %1 boletos gravados no Lote Nº 000001.\nÚltimo associado cobrado: 00001.\n"
+                              "Primeiro associado a cobrar: 00002 (%2 de 4 boletos já gravados, fora o não "
+                              "confirmado).\nNão exclua nem repita boletos: quando o servidor voltar, gere o lote "
+                              "novamente. A seleção agora começa no associado 00002, e o boleto não confirmado será "
+                              "conferido antes de continuar, sem repetir boletos.")
             .arg(written)
-            .arg(slip - 1);
+            .arg(slip - 1)
+            .arg(dues.at(slip - 1))
+            .arg(written + 1, 6, 10, QLatin1Char('0'));
     };
     for (const char *kind : {"A", "E", "G"})
         for (int slip = 1; slip <= 4; ++slip)
@@ -395,9 +402,11 @@ void TestDocumentBatch::lostAnswerGoesOnWithoutBillingTwice_data()
     // Nothing of the run confirmed: the first slip of all went unanswered.
     QTest::newRow("the run's very first slip")
         << "A" << 0 << 1
-        << "Geração interrompida: nenhum boleto foi gravado.\nPrimeiro associado a cobrar: 00001 (0 de 4 boletos já "
-           "gravados; a gravação do seguinte não pôde ser confirmada e será conferida ao continuar).\nA seleção "
-           "agora começa no associado 00001: gere o lote novamente para continuar sem repetir boletos.";
+        << "Geração interrompida: não foi possível confirmar se o último boleto foi gravado.\nBoleto não confirmado: "
+           "associado 00001, vencimento 31/01/2011, Nº 000001.\nNenhum boleto anterior a ele foi gravado nesta "
+           "geração.\nPrimeiro associado a cobrar: 00001 (0 de 4 boletos já gravados, fora o não confirmado).\nNão "
+           "exclua nem repita boletos: quando o servidor voltar, gere o lote novamente. A seleção agora começa no "
+           "associado 00001, e o boleto não confirmado será conferido antes de continuar, sem repetir boletos.";
 }
 
 // The answer to one slip's commit is lost after the server stored it, and the
@@ -435,7 +444,7 @@ void TestDocumentBatch::lostAnswerGoesOnWithoutBillingTwice()
         QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QString::number(lostSlip));
         const QString text = DocumentBatchInterruptedMessage(
             first, {QStringLiteral("Último associado cobrado"), QStringLiteral("Primeiro associado a cobrar"),
-                    QStringLiteral("no associado")});
+                    QStringLiteral("no associado"), QStringLiteral("associado")});
         QCOMPARE(text.section(QStringLiteral("\n\n"), 0, 0), message);
         QVERIFY2(text.section(QStringLiteral("\n\n"), 1).startsWith(
                      QStringLiteral("A conexão com o servidor de banco de dados foi perdida ao concluir a gravação")),
