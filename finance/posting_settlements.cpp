@@ -225,14 +225,14 @@ void TFLAN::ReciboemAberto1Click()
             ShowWarning(kUnauthorisedMessage);
             return;
         }
-        // The posting as the page names it, figures and all: a receipt
-        // never states another counterparty or amount than those shown.
-        if (!posting.isEmpty() && !Settlements->RecordAsShown(true))
-            return;
         // The credit form logs the request, the debit form only a receipt made.
         if (m_texts.receiptLogsPosting)
             WriteAccessLog(user, m_texts.logKey, shown, LogOperation::Print, m_texts.receiptLog);
         if (posting.isEmpty())
+            return;
+        // The posting as the page names it, figures and all: a receipt
+        // never states another counterparty or amount than those shown.
+        if (!Settlements->RecordAsShown(true))
             return;
         TFLAN_I report(true);
         report.Receipt = ReadPostingReceipt(posting);

@@ -327,6 +327,9 @@ void TestSettlementSeenRows::commandOnARowChangedElsewhere()
     else
         Click(o.get(), QStringLiteral("B_ALTERAR"));
 
+    // The credit form logs a receipt's request, whatever follows.
+    if (command == QLatin1String("receipt") && book == Book::Credit)
+        logRows << QStringLiteral("FLAN_C|000001|3|FLAN_C - Imprimir Dados");
     // Told once, nothing written or logged, no receipt.
     QStringList texts = m_msgs->texts();
     if (asked && !texts.isEmpty())
