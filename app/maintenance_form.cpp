@@ -707,7 +707,8 @@ void MaintenanceForm::DesativarButoes()
     PC_CAD->setCurrentWidget(TS_CAD);
     // The record the page shows, read again: the one an alteration is of,
     // whatever row the list holds. A new record's page is only cleared.
-    m_pageReadFailed = !Guarded([this] { LoadRow(m_clearingForNew ? QString() : ShownKey()); });
+    m_pageReadFailed =
+        !Guarded([this] { LoadRow(m_clearingForNew && !NewRowStartsFromShown() ? QString() : ShownKey()); });
     ShowPageTop();
 }
 
