@@ -749,7 +749,7 @@ void MaintenanceForm::DesativarButoes()
     // The record the page shows, read again: the one an alteration is of,
     // whatever row the list holds. A new record's page is only cleared.
     m_pageReadFailed = !Guarded([this] {
-        if (m_clearingForNew)
+        if (m_clearingForNew && !NewRowStartsFromShown())
             LoadRow(QString());
         else
             ShowRowAsStored(ShownKey());

@@ -856,6 +856,9 @@ protected:
     virtual void LoadRow(const QString &key);
     // Clears the fields and puts a new row's defaults.
     virtual void NewRowDefaults();
+    // Novo starts from the record shown, read again, instead of an empty
+    // page (a form that offers to keep the last record's data).
+    virtual bool NewRowStartsFromShown() const { return false; }
     // Required fields in order; false after the message (the focus is set).
     virtual bool Validate();
     // True after a duplicate message (the focus is set). An override reads

@@ -224,6 +224,11 @@ void TFCHQ_P::B_NOVOClick()
         FocusField(QStringLiteral("EditDAT_V"));
 }
 
+bool TFCHQ_P::NewRowStartsFromShown() const
+{
+    return CB_DADOS->isChecked();
+}
+
 void TFCHQ_P::NewRowDefaults()
 {
     // A new cheque can be typed as any type.

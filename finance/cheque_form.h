@@ -40,6 +40,7 @@ protected:
     QString ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const override;
     bool SearchAllowed() override;
     void NewRowDefaults() override;
+    bool NewRowStartsFromShown() const override;
     bool Validate() override;
     QString InsertStatement(const QString &key) const override;
     QString UpdateStatement(const QString &key) const override;

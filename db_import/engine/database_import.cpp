@@ -10,9 +10,152 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
 namespace DbImport {
 
 namespace {
+
+// The target's connection, on a thread of its own: the server takes one
+// statement there while the run reads the next rows and writes the next
+// statement, as a dump piped into the client keeps both sides busy. One piece
+// of work at a time; what it throws comes back to the run's thread.
+class TargetSession {
+public:
+    using Work = std::function<void(const QSqlDatabase &)>;
+
+    // Opens the connection on the session's thread; throws DbError (the
+    // thread gone again) when it cannot.
+    TargetSession(const QString &name, const ConnectionSettings &settings)
+        : m_thread([this, name, settings] { serve(name, settings); })
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_opened; });
+        if (m_failure) {
+            lock.unlock();
+            m_thread.join();
+            std::rethrow_exception(m_failure);
+        }
+    }
+
+    ~TargetSession()
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return !m_busy; });
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    TargetSession(const TargetSession &) = delete;
+    TargetSession &operator=(const TargetSession &) = delete;
+
+    // Hands `work` over once the work before it ended, and returns at once;
+    // that one's failure is thrown instead.
+    void start(Work work)
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return !m_busy; });
+            if (m_failure)
+                std::rethrow_exception(std::exchange(m_failure, nullptr));
+            m_work = std::move(work);
+            m_busy = true;
+        }
+        m_changed.notify_all();
+    }
+
+    // Waits for the work handed over; throws what it threw.
+    void finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_busy; });
+        if (m_failure)
+            std::rethrow_exception(std::exchange(m_failure, nullptr));
+    }
+
+    // Waits for the work handed over and forgets how it ended (a table that
+    // failed is rolled back next).
+    void settle() noexcept
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_busy; });
+        m_failure = nullptr;
+    }
+
+    void call(Work work)
+    {
+        start(std::move(work));
+        finish();
+    }
+
+private:
+    void serve(const QString &name, const ConnectionSettings &settings)
+    {
+        {
+            QSqlDatabase db;
+            std::exception_ptr failure;
+            try {
+                db = OpenConnection(name, settings);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            {
+                std::lock_guard lock(m_mutex);
+                m_opened = true;
+                m_failure = failure;
+            }
+            m_changed.notify_all();
+            if (!failure) {
+                for (;;) {
+                    Work work;
+                    {
+                        std::unique_lock lock(m_mutex);
+                        m_changed.wait(lock, [this] { return m_busy || m_stop; });
+                        if (!m_busy)
+                            break;
+                        work = std::move(m_work);
+                    }
+                    std::exception_ptr thrown;
+                    try {
+                        work(db);
+                    } catch (...) {
+                        thrown = std::current_exception();
+                    }
+                    {
+                        std::lock_guard lock(m_mutex);
+                        m_failure = thrown;
+                        m_busy = false;
+                    }
+                    m_changed.notify_all();
+                }
+            }
+            if (db.isValid())
+                db.close();
+        }
+        // No handle of it is left on this thread, where it was made.
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    Work m_work;
+    bool m_opened = false;
+    bool m_busy = false;
+    bool m_stop = false;
+    std::exception_ptr m_failure;
+    std::thread m_thread; // last: started once the rest is in place
+};
 
 // A table of the target with no key of its own is first gathered here, so that
 // only the rows the target does not hold yet go in.
@@ -70,7 +213,7 @@ struct CopiedColumn {
 
 class TableCopy {
 public:
-    TableCopy(const ImportTable &table, const QSqlDatabase &source, const QSqlDatabase &target, ImportSink &sink,
+    TableCopy(const ImportTable &table, const QSqlDatabase &source, TargetSession &target, ImportSink &sink,
               const ImportOptions &options, qint64 maxBytes, const QHash<QString, TargetColumn> &targetColumns)
         : t(table)
         , src(source)
@@ -93,11 +236,21 @@ private:
     void copyRows(QSqlQuery &q, const QString &intoTable);
     void copyImages(QSqlQuery &q);
     void execute(StatementBatch &batch);
+    void finishStatement();
+    void runOnTarget(const QString &statement);
     void logRow(const QSqlQuery &q);
+
+    // The statement the target is taking while the next one is written.
+    struct Sent {
+        int rows;
+        qint64 bytes;
+        QString statement;
+    };
 
     const ImportTable &t;
     QSqlDatabase src;
-    QSqlDatabase dst;
+    TargetSession &dst;
+    std::optional<Sent> sent;
     ImportSink &sink;
     const ImportOptions &options;
     qint64 maxBytes;
@@ -141,17 +294,36 @@ void TableCopy::logRow(const QSqlQuery &q)
 
 void TableCopy::execute(StatementBatch &batch)
 {
-    const int batchRows = batch.rows();
-    const qint64 bytes = batch.bytes();
-    const QString statement = batch.take();
-    QSqlQuery q(dst);
-    if (!q.exec(statement)) {
-        sink.statementFailed(statement);
-        throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode(), statement);
+    finishStatement();
+    Sent next{batch.rows(), batch.bytes(), batch.take()};
+    dst.start([statement = next.statement](const QSqlDatabase &db) {
+        QSqlQuery q(db);
+        if (!q.exec(statement))
+            throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode(), statement);
+    });
+    sent = std::move(next);
+}
+
+void TableCopy::finishStatement()
+{
+    if (!sent)
+        return;
+    const Sent done = std::move(*sent);
+    sent.reset();
+    try {
+        dst.finish();
+    } catch (const DbError &) {
+        sink.statementFailed(done.statement);
+        throw;
     }
     ++statements;
-    sink.statementExecuted(batchRows, bytes);
+    sink.statementExecuted(done.rows, done.bytes);
     sink.statementCleared();
+}
+
+void TableCopy::runOnTarget(const QString &statement)
+{
+    dst.call([&statement](const QSqlDatabase &db) { RunSql(statement, db); });
 }
 
 void TableCopy::copyRows(QSqlQuery &q, const QString &intoTable)
@@ -189,6 +361,7 @@ void TableCopy::copyRows(QSqlQuery &q, const QString &intoTable)
         throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode(), t.select);
     if (!batch.isEmpty())
         execute(batch);
+    finishStatement();
 }
 
 void TableCopy::copyImages(QSqlQuery &q)
@@ -203,32 +376,58 @@ void TableCopy::copyImages(QSqlQuery &q)
     }
     const QString header = QStringLiteral("REPLACE INTO ") + t.table + QStringLiteral(" (") + names.join(QLatin1Char(','))
                            + QStringLiteral(") VALUES");
-    QSqlQuery w(dst);
-    if (!w.prepare(header + QStringLiteral(" (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")")))
-        throw DbError(errorText(w.lastError()), w.lastError().nativeErrorCode(), header);
+    // The prepared statement lives and goes on the target's thread, with its connection.
+    auto writer = std::make_shared<std::optional<QSqlQuery>>();
+    struct Dropped {
+        TargetSession &dst;
+        std::shared_ptr<std::optional<QSqlQuery>> writer;
+        ~Dropped()
+        {
+            dst.settle();
+            try {
+                dst.call([w = writer](const QSqlDatabase &) { w->reset(); });
+            } catch (...) {
+            }
+        }
+    } dropped{dst, writer};
+    const QString prepared = header + QStringLiteral(" (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    dst.call([&](const QSqlDatabase &db) {
+        QSqlQuery &w = writer->emplace(db);
+        if (!w.prepare(prepared))
+            throw DbError(errorText(w.lastError()), w.lastError().nativeErrorCode(), header);
+    });
     while (q.next()) {
         ++rows;
         QStringList shown;
+        QVariantList binds;
         for (qsizetype i = 0; i < columns.size(); ++i) {
             const CopiedColumn &c = columns.at(i);
             const QVariant value = q.value(c.sourceIndex);
             if (c.kind == ValueKind::Image) {
                 const bool none = value.isNull();
                 const QByteArray bytes = value.toByteArray();
-                w.bindValue(int(i), none ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(bytes));
+                binds << (none ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(bytes));
                 shown << (none ? QStringLiteral("NULL") : QStringLiteral("<imagem de %1 bytes>").arg(bytes.size()));
             } else {
                 const QString text = StoredText(value);
-                w.bindValue(int(i), text);
+                binds << text;
                 shown << SqlQuote(text);
             }
         }
         const QString statement = header + QStringLiteral("\n(") + shown.join(QStringLiteral(", ")) + QStringLiteral(");");
         sink.statementCleared();
         sink.statementLine(statement);
-        if (!w.exec()) {
+        try {
+            dst.call([&](const QSqlDatabase &) {
+                QSqlQuery &w = **writer;
+                for (qsizetype i = 0; i < binds.size(); ++i)
+                    w.bindValue(int(i), binds.at(i));
+                if (!w.exec())
+                    throw DbError(errorText(w.lastError()), w.lastError().nativeErrorCode(), statement);
+            });
+        } catch (const DbError &) {
             sink.statementFailed(statement);
-            throw DbError(errorText(w.lastError()), w.lastError().nativeErrorCode(), statement);
+            throw;
         }
         ++statements;
         sink.statementExecuted(1, Utf8Length(statement));
@@ -249,11 +448,11 @@ void TableCopy::run()
 
     QString intoTable = t.table;
     if (t.skipEqualRows) {
-        RunSql(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kStagingTable, dst);
-        RunSql(QStringLiteral("CREATE TEMPORARY TABLE ") + kStagingTable + QStringLiteral(" LIKE ") + t.table, dst);
+        runOnTarget(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kStagingTable);
+        runOnTarget(QStringLiteral("CREATE TEMPORARY TABLE ") + kStagingTable + QStringLiteral(" LIKE ") + t.table);
         intoTable = kStagingTable;
     }
-    RunSql(QStringLiteral("START TRANSACTION"), dst);
+    runOnTarget(QStringLiteral("START TRANSACTION"));
     try {
         if (hasImage)
             copyImages(q);
@@ -271,21 +470,30 @@ void TableCopy::run()
                 names << c.name;
                 equal << QStringLiteral("(h.%1 <=> n.%1)").arg(c.name);
             }
-            RunSql(QStringLiteral("INSERT INTO ") + t.table + QStringLiteral(" (") + names.join(QLatin1Char(','))
-                       + QStringLiteral(") Select n.") + names.join(QStringLiteral(",n.")) + QStringLiteral(" From ")
-                       + kStagingTable + QStringLiteral(" n Where Not Exists (Select 1 From ") + t.table
-                       + QStringLiteral(" h Where ") + equal.join(QStringLiteral(" And ")) + QStringLiteral(")"),
-                   dst);
+            runOnTarget(QStringLiteral("INSERT INTO ") + t.table + QStringLiteral(" (") + names.join(QLatin1Char(','))
+                        + QStringLiteral(") Select n.") + names.join(QStringLiteral(",n.")) + QStringLiteral(" From ")
+                        + kStagingTable + QStringLiteral(" n Where Not Exists (Select 1 From ") + t.table
+                        + QStringLiteral(" h Where ") + equal.join(QStringLiteral(" And ")) + QStringLiteral(")"));
         }
-        RunSql(QStringLiteral("COMMIT"), dst);
+        runOnTarget(QStringLiteral("COMMIT"));
     } catch (...) {
-        QSqlQuery(dst).exec(QStringLiteral("ROLLBACK"));
-        if (t.skipEqualRows)
-            QSqlQuery(dst).exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kStagingTable);
+        // The statement the target was still taking ends first; the run
+        // reports the failure it caught, not that one's.
+        sent.reset();
+        dst.settle();
+        const bool staged = t.skipEqualRows;
+        try {
+            dst.call([staged](const QSqlDatabase &db) {
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+                if (staged)
+                    QSqlQuery(db).exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kStagingTable);
+            });
+        } catch (...) {
+        }
         throw;
     }
     if (t.skipEqualRows)
-        RunSql(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kStagingTable, dst);
+        runOnTarget(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kStagingTable);
     if (t.success == SuccessLog::AfterTableAlways || (t.success == SuccessLog::AfterTable && rows > 0))
         sink.logLine(t.successLine());
 }
@@ -305,7 +513,7 @@ bool selected(const ImportTable &t, const ImportOptions &options)
 // server gathers them by itself only some seconds after a bulk fill; a list
 // opened meanwhile would be planned on tables it still takes for empty. The
 // rows are in either way: a refusal here leaves that to the server.
-void gatherStatistics(const QSqlDatabase &dst, const ImportResult &result)
+void gatherStatistics(TargetSession &dst, const ImportResult &result)
 {
     QStringList filled;
     for (const auto &[table, rows] : result.tableRows) {
@@ -315,22 +523,25 @@ void gatherStatistics(const QSqlDatabase &dst, const ImportResult &result)
     if (filled.isEmpty())
         return;
     try {
-        RunSql(QStringLiteral("ANALYZE TABLE ") + filled.join(QStringLiteral(", ")), dst);
+        const QString statement = QStringLiteral("ANALYZE TABLE ") + filled.join(QStringLiteral(", "));
+        dst.call([&statement](const QSqlDatabase &db) { RunSql(statement, db); });
     } catch (const DbError &) {
     }
 }
 
-ImportResult copyAll(const QSqlDatabase &src, const QSqlDatabase &dst, ImportSink &sink, const ImportOptions &options)
+ImportResult copyAll(const QSqlDatabase &src, TargetSession &dst, ImportSink &sink, const ImportOptions &options)
 {
     ImportResult result;
     qint64 maxBytes = options.maxStatementBytes;
     QHash<QString, TargetColumn> targetColumns;
     try {
-        if (maxBytes <= 0) {
-            QSqlQuery q = RunSql(QStringLiteral("Select @@max_allowed_packet"), dst);
-            maxBytes = StatementLimit(q.next() ? q.value(0).toLongLong() : 0);
-        }
-        targetColumns = readTargetColumns(dst);
+        dst.call([&](const QSqlDatabase &db) {
+            if (maxBytes <= 0) {
+                QSqlQuery q = RunSql(QStringLiteral("Select @@max_allowed_packet"), db);
+                maxBytes = StatementLimit(q.next() ? q.value(0).toLongLong() : 0);
+            }
+            targetColumns = readTargetColumns(db);
+        });
     } catch (const DbError &e) {
         result.status = ImportStatus::TargetConnectionFailed;
         result.detail = e.message();
@@ -392,7 +603,7 @@ ImportResult RunImport(const ConnectionSettings &source, const ConnectionSetting
     ImportResult result;
     {
         QSqlDatabase src;
-        QSqlDatabase dst;
+        std::optional<TargetSession> dst;
         try {
             src = OpenConnection(sourceName, source);
         } catch (const DbError &e) {
@@ -401,22 +612,21 @@ ImportResult RunImport(const ConnectionSettings &source, const ConnectionSetting
         }
         if (result.completed()) {
             try {
-                dst = OpenConnection(targetName, target);
+                dst.emplace(targetName, target);
             } catch (const DbError &e) {
                 result.status = ImportStatus::TargetConnectionFailed;
                 result.detail = e.message();
             }
         }
         if (result.completed())
-            result = copyAll(src, dst, sink, options);
+            result = copyAll(src, *dst, sink, options);
         if (src.isValid())
             src.close();
-        if (dst.isValid())
-            dst.close();
+        // The target's session closes and removes its connection on its thread.
+        dst.reset();
     }
-    // Only now that no handle of them is left, the connections can go.
+    // Only now that no handle of it is left, the source's connection can go.
     QSqlDatabase::removeDatabase(sourceName);
-    QSqlDatabase::removeDatabase(targetName);
     return result;
 }
 

@@ -7,7 +7,8 @@
 //
 // A run is synchronous and opens and removes its own connections, so it may
 // run on any thread; it tells how it goes through an ImportSink, called on that
-// same thread.
+// same thread. The target's connection works on a thread of the run's own, so
+// the server takes one statement while the next one is written.
 #include "common/db.h"
 #include "import_tables.h"
 
