@@ -94,6 +94,7 @@
 // that row.
 #include "app/access_control.h"
 #include "common/db.h"
+#include "common/unit_of_work.h"
 #include "common/report/field_format.h"
 #include "common/report/list_report.h"
 #include "common/report/list_sums_pass.h"
@@ -1199,11 +1200,6 @@ QString RegisterFullMessage(const QString &pluralSubject);
 // A command on a row that another station deleted since the list was searched.
 inline const QString kDeletedByAnotherStation =
     QStringLiteral("Este registro foi excluído por outra estação! Pesquise novamente para atualizar a lista.");
-// A command on a record whose row another station changed since the page
-// showed it, or deleted and replaced by a new row under the same number.
-inline const QString kChangedElsewhere =
-    QStringLiteral("Este registro foi alterado por outra estação! A tela mostra agora o registro como está gravado; "
-                   "confira-o antes de repetir o comando.");
 // The same once this station's own deletion, whose answer was lost, is found
 // to have landed.
 inline const QString kDeletedHere =

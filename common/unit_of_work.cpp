@@ -342,8 +342,9 @@ void LockStoredRow(const QString &table, const QString &condition, const QSqlDat
 QString RowDigestExpression(const QString &table, const QSqlDatabase &db)
 {
     // The columns are read once per connection and table: a screen takes a
-    // digest whenever it shows a row.
-    static QHash<QString, QString> expressions;
+    // digest whenever it shows a row. Connections belong to one thread, and so
+    // does each cache.
+    thread_local QHash<QString, QString> expressions;
     const QString cacheKey = db.connectionName() + QLatin1Char('/') + table.toUpper();
     if (const auto found = expressions.constFind(cacheKey); found != expressions.constEnd())
         return *found;

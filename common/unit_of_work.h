@@ -134,6 +134,12 @@ QHash<QString, QString> StoredRowDigests(const QString &table, const QString &ke
 inline const QString kChangedByAnotherStation =
     QStringLiteral("O documento foi alterado por outra estação. Abra-o novamente antes de gravar.");
 
+// A command on a record whose row another station changed since the page
+// showed it, or deleted and replaced by a new row under the same number.
+inline const QString kChangedElsewhere =
+    QStringLiteral("Este registro foi alterado por outra estação! A tela mostra agora o registro como está gravado; "
+                   "confira-o antes de repetir o comando.");
+
 // True while RunUnitOfWork is running `work` on this thread.
 bool InUnitOfWork();
 // True while RunUnitOfWork is running `work` on connection `connection` on this thread.

@@ -262,7 +262,7 @@ void SettlementPage::B_BAIXARClick()
             return;
         }
         if (!m_host->ShownRecordAsRead()->SameFigures(*stored)) {
-            readAgain(record, kRecordChangedElsewhere);
+            readAgain(record, kChangedElsewhere);
             return;
         }
         const Amount openBalance = stored->balance;
@@ -614,7 +614,7 @@ std::optional<SeenRecord> SettlementPage::storedAsShown()
     }
     const std::optional<SeenRecord> seen = m_host->ShownRecordAsRead();
     if (!seen || !seen->SameRow(*stored)) {
-        readAgain(record, kRecordChangedElsewhere);
+        readAgain(record, kChangedElsewhere);
         return std::nullopt;
     }
     return stored;
@@ -628,7 +628,7 @@ bool SettlementPage::RecordAsShown(bool figures)
     if (!stored)
         return false;
     if (figures && !m_host->ShownRecordAsRead()->SameFigures(*stored)) {
-        readAgain(recordKey(), kRecordChangedElsewhere);
+        readAgain(recordKey(), kChangedElsewhere);
         return false;
     }
     return true;

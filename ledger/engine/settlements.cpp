@@ -102,7 +102,7 @@ SeenRecord SeenOf(const BillingDocument &d)
 void TestSeenRecord(const SettlementTests &tests, const BillingDocument &locked)
 {
     if (tests.record && !tests.record->SameRow(SeenOf(locked)))
-        throw Refusal{SettlementResult::Outcome::Changed, kRecordChangedElsewhere};
+        throw Refusal{SettlementResult::Outcome::Changed, kChangedElsewhere};
 }
 
 // The document row locked for the rest of the unit, then read.

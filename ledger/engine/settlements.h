@@ -92,8 +92,6 @@ std::optional<SeenRecord> ReadSeenRecord(bool posting, const QString &key, const
 bool SameSettlement(const Settlement &a, const Settlement &b);
 
 // What an operation found instead of the row the clerk saw.
-inline const QString kRecordChangedElsewhere = QStringLiteral(
-    "Este registro foi alterado por outra estação! A página foi lida novamente: confira-o antes de continuar.");
 inline const QString kSettlementChangedElsewhere = QStringLiteral(
     "Esta baixa foi alterada por outra estação! A lista de baixas foi lida novamente: confira-a antes de continuar.");
 inline const QString kSettlementUndoneElsewhere =

@@ -221,24 +221,24 @@ void TestSettlementSeenRows::commandOnARowChangedElsewhere_data()
         // 5,00 made 8,00 there.
         {"Desfazer Baixa", "altered", kSettlementChangedElsewhere, false},
         {"Desfazer Baixa", "record deleted", kDeletedByAnotherStation, false},
-        {"Desfazer Baixa", "record replaced", kRecordChangedElsewhere, true},
+        {"Desfazer Baixa", "record replaced", kChangedElsewhere, true},
         // While the undo's question stands on the screen.
         {"Desfazer Baixa, asked", "undone, number taken", kSettlementUndoneElsewhere, false},
         {"Desfazer Baixa, asked", "altered", kSettlementChangedElsewhere, false},
-        {"Desfazer Baixa, asked", "record replaced", kRecordChangedElsewhere, true},
-        {"Baixar", "record replaced", kRecordChangedElsewhere, true},
+        {"Desfazer Baixa, asked", "record replaced", kChangedElsewhere, true},
+        {"Baixar", "record replaced", kChangedElsewhere, true},
         // Replaced while the clerk types the settlement.
-        {"Gravar Baixa", "record replaced", kRecordChangedElsewhere, true},
+        {"Gravar Baixa", "record replaced", kChangedElsewhere, true},
         {"double click", "undone", kSettlementUndoneElsewhere, false},
         {"double click", "undone, number taken", kSettlementUndoneElsewhere, false},
         {"double click", "altered", kSettlementChangedElsewhere, false},
         // Elsewhere while the clerk types the alteration.
         {"Gravar alteração", "altered", kSettlementChangedElsewhere, false},
         {"Gravar alteração", "undone, number taken", kSettlementUndoneElsewhere, false},
-        {"Gravar alteração", "record replaced", kRecordChangedElsewhere, true},
-        {"receipt", "record replaced", kRecordChangedElsewhere, true},
+        {"Gravar alteração", "record replaced", kChangedElsewhere, true},
+        {"receipt", "record replaced", kChangedElsewhere, true},
         {"receipt", "altered", kSettlementChangedElsewhere, false},
-        {"Alterar", "record replaced", kRecordChangedElsewhere, true},
+        {"Alterar", "record replaced", kChangedElsewhere, true},
     };
     for (Book b : {Book::MemberSlip, Book::CompanySlip, Book::Guide, Book::Credit, Book::Debit})
         for (const Case &c : cases) {
