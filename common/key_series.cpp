@@ -126,15 +126,19 @@ QStringList ClaimKeyStatements(const QString &table, const QString &column, cons
                      + QStringLiteral(" >= ") + SqlQuote(key);
     if (!scope.isEmpty())
         stored += QStringLiteral(" and ") + scope.column + QStringLiteral(" = ") + SqlQuote(scope.value);
-    const QString condition = markCondition(table, column, scope);
-    // Inserting the mark's own row again is what fails as a duplicate key.
-    return {QStringLiteral("Insert Into ") + kMarks + QStringLiteral(" (TAB, COL, ESC, ULT) Select TAB, COL, ESC, ULT From ")
-                + kMarks + QStringLiteral(" Where ") + condition + QStringLiteral(" and (ULT >= ") + number
-                + QStringLiteral(" or Exists (") + stored + QStringLiteral(")) for update"),
-            QStringLiteral("Insert Into ") + kMarks + QStringLiteral(" (TAB, COL, ESC, ULT) Values (")
-                + SqlQuote(table.toUpper()) + QStringLiteral(", ") + SqlQuote(column.toUpper()) + QStringLiteral(", ")
-                + SqlQuote(scope.value) + QStringLiteral(", ") + number
-                + QStringLiteral(") On Duplicate Key Update ULT = Greatest(ULT, Values(ULT))")};
+    const QString series = SqlQuote(table.toUpper()) + QStringLiteral(", ") + SqlQuote(column.toUpper());
+    // One statement, a single look at the mark's row: the series' guard row
+    // (its owner's key with a star, made here when missing) comes first;
+    // then the mark is raised to the key, or, when the key was handed out
+    // already or a key as great is stored, the mark's row is moved onto the
+    // guard row's key, which fails as a duplicate key. The guard row itself
+    // is left as it is.
+    return {QStringLiteral("Insert Into ") + kMarks + QStringLiteral(" (TAB, COL, ESC, ULT) Values (") + series
+            + QStringLiteral(", ") + SqlQuote(scope.value + QLatin1Char('*')) + QStringLiteral(", 0), (") + series
+            + QStringLiteral(", ") + SqlQuote(scope.value) + QStringLiteral(", ") + number
+            + QStringLiteral(") On Duplicate Key Update ESC = If(Right(ESC, 1) = '*' or ULT < Values(ULT) and not "
+                             "Exists (")
+            + stored + QStringLiteral("), ESC, Concat(ESC, '*')), ULT = Greatest(ULT, Values(ULT))")};
 }
 
 void KeySeriesInUnit::Forget()

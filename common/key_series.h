@@ -50,11 +50,11 @@ qlonglong GreatestKeyTaken(const QString &table, const QString &column, const Ke
 QString GreatestKeyTakenExpression(const QString &table, const QString &column, const KeyScope &scope = {});
 
 // For a run that proposes its next number itself (the previous one plus one)
-// rather than asking first: the statements that, sent in the same trip before
-// the row's insert, take `key` for the series. The first fails as a duplicate
-// key when the series handed out `key` or a later number already, or stores
-// one (the unit of work is undone and runs again, as after any duplicate
-// key); the second raises the mark to `key`, held locked until the unit ends.
+// rather than asking first: what, sent in the same trip before the row's
+// insert, takes `key` for the series and raises its mark to it, held locked
+// until the unit ends. When the series handed out `key` or a later number
+// already, or stores one, it fails as a duplicate key: the unit of work is
+// undone and runs again, as after any duplicate key.
 QStringList ClaimKeyStatements(const QString &table, const QString &column, const QString &key,
                                const KeyScope &scope = {});
 

@@ -185,6 +185,8 @@ void TestMemberForm::init()
     Clock::Fix(QDateTime(QDate(2024, 5, 12), QTime(10, 30, 15)));
     AppState().ImportedImagePath.clear();
     TestDatabase::Exec(QStringLiteral("Delete From ASS Where ID_ASS <> '00000'"));
+    // Every case numbers its members from the seeded one on.
+    TestDatabase::Exec(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB In ('ASS', 'ASS_DEP')"));
     for (const char *table : {"SEG_HIS", "ABX", "IMG", "ASS_DEP", "ASS_PLC", "AGD", "CAT", "COB_CB_ASS", "COB_CB", "CONS"})
         TestDatabase::Exec(QStringLiteral("Delete From ") + QString::fromLatin1(table));
 }
@@ -812,8 +814,8 @@ void TestMemberForm::twoStationsInsertingAtOnce()
                                db);
                         inserted.release();
                         // Held until the form's save is seen waiting for the
-                        // greatest key (a minute at most).
-                        waited = AnotherSessionWaitsIn(QStringLiteral("%From ASS %for update%"), db);
+                        // number (a minute at most).
+                        waited = AnotherSessionWaitsIn(QStringLiteral("Insert Into ORBEX_NUMERACAO%From ASS%"), db);
                     },
                     db);
             } catch (...) {
