@@ -133,6 +133,8 @@ void TestBillingTypeForm::init()
     for (const char *table : {"IMG", "SEG_HIS", "COB_CB", "COB_PRE", "CONFIX", "LAN", "PMV", "POR"})
         TestDatabase::Exec(QStringLiteral("Delete From ") + QString::fromLatin1(table));
     TestDatabase::Exec(QStringLiteral("Delete From TIP_COB Where ID_TIP_COB <> '000'"));
+    // Each case numbers its billing types from 001 again.
+    TestDatabase::Exec(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB = 'TIP_COB'"));
     TestDatabase::Exec(QStringLiteral("Update PAR Set ID_TIP_COB = '', GID_TIP_COB = '', EID_TIP_COB = '', "
                                       "AID_TIP_COB = ''"));
     TestDatabase::Exec(QStringLiteral("Insert Into PMV (ID_PMV, NOM) Values ('001', 'SINDICATO DOS METALURGICOS')"));

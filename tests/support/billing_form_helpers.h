@@ -97,7 +97,7 @@ inline void AnswerPrompt(const QString &password)
 }
 
 // Another station's save of a document of `kind`, holding key 000001
-// uncommitted until the form's save is seen waiting for the greatest key:
+// uncommitted until the form's save is seen waiting for the number:
 // start it, wait for `inserted`, then save; `waited` tells whether the save
 // was seen waiting (the station commits after a minute without).
 class KeyHoldingStation : public QThread {
@@ -122,7 +122,7 @@ protected:
                                .arg(m_kind)))
                 error = q.lastError().text();
             inserted.release();
-            waited = AnotherSessionWaitsIn(QStringLiteral("%From COB_CB %for update%"), db);
+            waited = AnotherSessionWaitsIn(QStringLiteral("Insert Into ORBEX_NUMERACAO%Max(ID_COB_CB)%"), db);
             q.exec(QStringLiteral("Commit"));
             db.close();
         }
