@@ -122,23 +122,20 @@ QStringList ClaimKeyStatements(const QString &table, const QString &column, cons
                                const KeyScope &scope)
 {
     const QString number = QString::number(key.trimmed().toLongLong());
-    QString stored = QStringLiteral("Select 1 From ") + table + QStringLiteral(" Where ") + column
-                     + QStringLiteral(" >= ") + SqlQuote(key);
-    if (!scope.isEmpty())
-        stored += QStringLiteral(" and ") + scope.column + QStringLiteral(" = ") + SqlQuote(scope.value);
     const QString series = SqlQuote(table.toUpper()) + QStringLiteral(", ") + SqlQuote(column.toUpper());
     // One statement, a single look at the mark's row: the series' guard row
     // (its owner's key with a star, made here when missing) comes first;
     // then the mark is raised to the key, or, when the key was handed out
-    // already or a key as great is stored, the mark's row is moved onto the
-    // guard row's key, which fails as a duplicate key. The guard row itself
-    // is left as it is.
+    // already, the mark's row is moved onto the guard row's key, which fails
+    // as a duplicate key. The guard row itself is left as it is. A key the
+    // table holds already fails at the row's own insert; the table is not
+    // read here, since a read of it inside this statement would lock its
+    // last rows against every other station's insert until the unit ends.
     return {QStringLiteral("Insert Into ") + kMarks + QStringLiteral(" (TAB, COL, ESC, ULT) Values (") + series
             + QStringLiteral(", ") + SqlQuote(scope.value + QLatin1Char('*')) + QStringLiteral(", 0), (") + series
             + QStringLiteral(", ") + SqlQuote(scope.value) + QStringLiteral(", ") + number
-            + QStringLiteral(") On Duplicate Key Update ESC = If(Right(ESC, 1) = '*' or ULT < Values(ULT) and not "
-                             "Exists (")
-            + stored + QStringLiteral("), ESC, Concat(ESC, '*')), ULT = Greatest(ULT, Values(ULT))")};
+            + QStringLiteral(") On Duplicate Key Update ESC = If(Right(ESC, 1) = '*' or ULT < Values(ULT), ESC, "
+                             "Concat(ESC, '*')), ULT = Greatest(ULT, Values(ULT))")};
 }
 
 void KeySeriesInUnit::Forget()

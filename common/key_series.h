@@ -53,8 +53,9 @@ QString GreatestKeyTakenExpression(const QString &table, const QString &column, 
 // rather than asking first: what, sent in the same trip before the row's
 // insert, takes `key` for the series and raises its mark to it, held locked
 // until the unit ends. When the series handed out `key` or a later number
-// already, or stores one, it fails as a duplicate key: the unit of work is
-// undone and runs again, as after any duplicate key.
+// already, it fails as a duplicate key, as the row's insert does when the
+// table holds `key`: the unit of work is undone and runs again, as after any
+// duplicate key. The key must be the table's primary key.
 QStringList ClaimKeyStatements(const QString &table, const QString &column, const QString &key,
                                const KeyScope &scope = {});
 

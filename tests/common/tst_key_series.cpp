@@ -279,7 +279,8 @@ void TestKeySeries::proposedNumberIsClaimedOnlyWhenFree_data()
     QTest::newRow("the next one") << 2 << "000001 000002" << "000003" << true;
     QTest::newRow("the deleted newest one") << 2 << "000001" << "000002" << false;
     QTest::newRow("one handed out before") << 5 << "000001" << "000003" << false;
-    QTest::newRow("below one typed by hand") << 1 << "000001 000005" << "000003" << false;
+    // Never handed out: a row typed above it by hand does not make it taken.
+    QTest::newRow("below one typed by hand") << 1 << "000001 000005" << "000003" << true;
     QTest::newRow("one typed by hand") << 1 << "000001 000002" << "000002" << false;
     QTest::newRow("a series without a mark") << 0 << "" << "000001" << true;
     QTest::newRow("past a gap") << 1 << "" << "000004" << true;
@@ -316,11 +317,12 @@ void TestKeySeries::proposedNumberIsClaimedOnlyWhenFree()
         refused = true;
     }
     QCOMPARE(!refused, claimed);
-    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_PROP From PROP Order By 1")),
-             claimed ? QStringList(rows) << proposed : rows);
+    QStringList expected = claimed ? QStringList(rows) << proposed : rows;
+    expected.sort();
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_PROP From PROP Order By 1")), expected);
     if (claimed)
         QCOMPARE(PeekNextKey(QStringLiteral("PROP"), QStringLiteral("ID_PROP"), 6),
-                 Padded(proposed.toLongLong() + 1, 6));
+                 Padded(expected.last().toLongLong() + 1, 6));
 }
 
 void TestKeySeries::fullSeriesCountsItsDeletedLastNumber()
