@@ -335,7 +335,7 @@ MaintenanceForm::SaveOutcome MaintenanceForm::RunSave(const std::function<void(S
 MaintenanceForm::SaveOutcome MaintenanceForm::WriteInsertion()
 {
     const QString user = AppState().CurrentUserId;
-    m_insertedRow = InsertedRow{};
+    m_insertedRow = StoredRowSeen{};
     return RunSave([&](SaveOutcome &outcome) {
         RunUnitOfWork([&] {
             *m_insertedRow = {};
@@ -662,7 +662,7 @@ void MaintenanceForm::noteSeenRow(const QString &key)
     const QString digest = SeenDigest(key, false);
     // A row not stored is not seen: the commands on it are told it is gone.
     if (!digest.isEmpty())
-        m_seenRow = SeenRow{key, digest};
+        m_seenRow = StoredRowSeen{key, digest};
 }
 
 QString MaintenanceForm::SeenDigest(const QString &key, bool lock)
