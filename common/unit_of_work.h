@@ -129,6 +129,16 @@ QString StoredRowsDigest(const QString &table, const QString &condition, const Q
 QHash<QString, QString> StoredRowDigests(const QString &table, const QString &keyColumn, const QString &condition,
                                          const QSqlDatabase &db = MainDb());
 
+// A row of a list as the list read it: its key and the digest of the row
+// (RowDigestExpression) read with it. A command over the listed set acts on
+// a row only while StoredRowDigest, read under the row's lock, still gives
+// that digest: a row changed or replaced since the list read it is left as
+// it is and told apart.
+struct ListedRow {
+    QString key;
+    QString digest;
+};
+
 // The refusal of an alteration whose row another station changed (settled,
 // altered, deleted) since the screen loaded it: the alteration writes nothing.
 inline const QString kChangedByAnotherStation =
