@@ -5,6 +5,7 @@
 #include "common/app_state.h"
 #include "data_module.h"
 #include "common/db.h"
+#include "common/schema_migrations.h"
 #include "main_window.h"
 #include "settings_file.h"
 #include "common/widgets/message_service.h"
@@ -35,6 +36,26 @@ void OpenCepConnection(const ConnectionSettings &main)
     ConnectionSettings cep = main;
     cep.database = QStringLiteral("PRAVIA-CEP");
     OpenConnection(kCepConnection, cep);
+}
+
+// A database that has not had every migration this program was built with
+// (loaded from an older dump, an upgrade whose migrate step was skipped)
+// works for readings, but saves that meet a missing table or column are
+// refused: the clerk learns it now, with the command that mends it, rather
+// than at the first refused save. The program goes on either way.
+void TellMissingMigrations(const ConnectionSettings &main)
+{
+    QStringList missing;
+    try {
+        missing = MissingMigrations(MainDb());
+    } catch (const DbError &) {
+        // An account that may not read the record (or a server gone again):
+        // the saves still tell a missing table when they meet one.
+        return;
+    }
+    if (missing.isEmpty())
+        return;
+    ShowWarning(MigrationsMissingMessage(main.database, main.host, missing), QStringLiteral("ORBEX"));
 }
 } // namespace
 
@@ -91,6 +112,8 @@ StartupOutcome StartProgram(const StartupOptions &options)
         outcome.exitStatus = 1;
         return outcome;
     }
+
+    TellMissingMigrations(main);
 
     if (options.createMainWindow)
         outcome.mainWindow = new TFPRI;

@@ -22,9 +22,11 @@ struct StartupOutcome {
 bool InstallPortuguese(QApplication &app);
 
 // Steps up to the message loop: settings file, wait window, title, data
-// module, main connection, telephone masks, postal-code connection, main
-// window. A failure shows its own text in an error box and gives a non-zero
-// exit status; nothing is written anywhere.
+// module, main connection, telephone masks, postal-code connection, the
+// database's migrations, main window. A failure shows its own text in an
+// error box and gives a non-zero exit status; nothing is written anywhere. A
+// database behind the program's migrations is told in a warning, and the
+// program goes on.
 StartupOutcome StartProgram(const StartupOptions &options = {});
 
 // The whole run: StartProgram, then the message loop until the main window

@@ -1,6 +1,7 @@
 #include "db.h"
 
 #include "client_handle.h"
+#include "schema_migrations.h"
 #include "unit_of_work.h"
 
 #include <QDate>
@@ -15,7 +16,7 @@
 
 namespace {
 
-QString sentenceOf(DbFailure failure, UnitAction action = UnitAction::Save)
+QString sentenceOf(DbFailure failure, const QString &serverText, UnitAction action = UnitAction::Save)
 {
     switch (failure) {
     case DbFailure::ConnectionLost:
@@ -68,6 +69,8 @@ QString sentenceOf(DbFailure failure, UnitAction action = UnitAction::Save)
     case DbFailure::EncryptionFailed:
         return QStringLiteral("Não foi possível estabelecer a conexão criptografada com o servidor de banco de dados. "
                               "Verifique o certificado configurado (SSL_CA) e o certificado do servidor.");
+    case DbFailure::SchemaBehind:
+        return SchemaBehindSentence(serverText);
     case DbFailure::Refused:
         break;
     }
@@ -155,7 +158,7 @@ DbError::DbError(const QString &serverText, const QString &nativeCode, const QSt
 }
 
 DbError::DbError(DbFailure failure, const QString &serverText, const QString &nativeCode, const QString &statement)
-    : std::runtime_error((sentenceOf(failure) + QLatin1Char(' ') + serverText).toStdString())
+    : std::runtime_error((sentenceOf(failure, serverText) + QLatin1Char(' ') + serverText).toStdString())
     , m_failure(failure)
     , m_serverText(serverText.trimmed())
     , m_nativeCode(nativeCode)
@@ -170,7 +173,7 @@ DbError DbError::From(const QSqlError &error, const QString &statement)
 
 QString DbError::sentence() const
 {
-    return sentenceOf(m_failure, m_action);
+    return sentenceOf(m_failure, m_serverText, m_action);
 }
 
 void DbError::setAction(UnitAction action)
@@ -222,6 +225,10 @@ DbFailure DbError::FailureOf(const QString &nativeCode)
         return DbFailure::Referenced;
     case 1452:
         return DbFailure::MissingReference;
+    // A table or column the program names and the database lacks: a
+    // database whose migrations were not applied, never a fault of the row.
+    case 1146: case 1054:
+        return DbFailure::SchemaBehind;
     case 1048: case 1101: case 1264: case 1265: case 1292: case 1364: case 1366: case 1406: case 1690:
         return DbFailure::BadValue;
     default:

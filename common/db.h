@@ -31,6 +31,7 @@ enum class DbFailure {
     SimultaneousSave, // another station kept taking the same new key
     EncryptionRequired, // the server takes encrypted connections only, and this one is not
     EncryptionFailed,   // the encrypted connection could not be made (a certificate refused)
+    SchemaBehind,       // a table or column the program uses is not in the database: its migrations are behind
 };
 
 // What a unit of work was doing, as the sentence of its lost answer names it

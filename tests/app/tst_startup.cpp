@@ -18,10 +18,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 class TestStartup : public QObject {
@@ -35,6 +37,8 @@ private slots:
     void keysIgnoreCaseAndMissingKeysAreEmpty();
     void startsWithEightParameterLines();
     void postalCodeConnectionFollowsTheServer();
+    void databaseBehindTheProgram_data();
+    void databaseBehindTheProgram();
     void connectionFailureShowsServerMessage_data();
     void connectionFailureShowsServerMessage();
     void officeStationConnects_data();
@@ -48,6 +52,8 @@ private:
     // A settings file beside the office server's certificates, naming its
     // port and the database the stations use there.
     QString writeOfficeSettings(const QString &keys);
+    // The files of db/migrations, as scripts/db.sh applies them.
+    static QStringList migrationFiles();
     QTemporaryDir m_dir;
     QString m_db;
     std::unique_ptr<OfficeServer> m_office;
@@ -71,6 +77,11 @@ void TestStartup::initTestCase()
                      "CREATE USER orbex_x509@'%' IDENTIFIED BY 'senha-da-estacao' REQUIRE X509; "
                      "GRANT SELECT ON ORBEX_ESCRITORIO.* TO orbex_x509@'%'")),
                  QString());
+        // Its database has had every migration, as one the stations use.
+        QCOMPARE(m_office->Root(QStringLiteral("CREATE TABLE ORBEX_ESCRITORIO.ORBEX_MIGRACOES (ARQ VARCHAR(200) NOT NULL "
+                                               "PRIMARY KEY); INSERT INTO ORBEX_ESCRITORIO.ORBEX_MIGRACOES VALUES ('%1')")
+                                    .arg(migrationFiles().join(QStringLiteral("'), ('")))),
+                 QString());
     }
 }
 
@@ -83,6 +94,13 @@ QString TestStartup::writeSettings(const QByteArray &bytes)
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
     return path;
+}
+
+QStringList TestStartup::migrationFiles()
+{
+    QStringList files = QDir(QStringLiteral(ORBEX_SOURCE_DIR "/db/migrations")).entryList({QStringLiteral("*.sql")}, QDir::Files);
+    std::sort(files.begin(), files.end(), [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+    return files;
 }
 
 QString TestStartup::writeOfficeSettings(const QString &keys)
@@ -214,6 +232,72 @@ void TestStartup::postalCodeConnectionFollowsTheServer()
     QVERIFY(CepAvailable());
     QCOMPARE(ConnectionParameters(kCepConnection).at(2), QStringLiteral("Database=PRAVIA-CEP"));
     QVERIFY(messages.shown().isEmpty());
+}
+
+void TestStartup::databaseBehindTheProgram_data()
+{
+    // Statements joined by ";" that make the database so, and undo it.
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("undo");
+    QTest::addColumn<QStringList>("missing"); // empty: no message
+    const QStringList all = migrationFiles();
+    const QString last = all.last();
+    // A dump made before the last migration, loaded without "migrate".
+    QTest::newRow("the last migration missing")
+        << QStringLiteral("Delete From ORBEX_MIGRACOES Where ARQ = '%1';Rename Table ORBEX_NUMERACAO To NUMERACAO_FORA")
+               .arg(last)
+        << QStringLiteral("Insert Into ORBEX_MIGRACOES (ARQ) Values ('%1');Rename Table NUMERACAO_FORA To ORBEX_NUMERACAO")
+               .arg(last)
+        << QStringList{last};
+    QTest::newRow("older than the record of migrations")
+        << "Rename Table ORBEX_MIGRACOES To MIGRACOES_FORA" << "Rename Table MIGRACOES_FORA To ORBEX_MIGRACOES" << all;
+    QTest::newRow("up to date") << "" << "" << QStringList{};
+    QTest::newRow("ahead: a newer program's migration")
+        << "Insert Into ORBEX_MIGRACOES (ARQ) Values ('9990_newer_version.sql')"
+        << "Delete From ORBEX_MIGRACOES Where ARQ = '9990_newer_version.sql'" << QStringList{};
+}
+
+void TestStartup::databaseBehindTheProgram()
+{
+    if (m_db.isEmpty())
+        QSKIP("no test database server");
+    QFETCH(QString, make);
+    QFETCH(QString, undo);
+    QFETCH(QStringList, missing);
+    for (const QString &statement : make.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        TestDatabase::Exec(statement);
+    auto restore = qScopeGuard([&] {
+        OpenConnection(kMainConnection, TestDatabase::Settings(m_db));
+        for (const QString &statement : undo.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            TestDatabase::Exec(statement);
+    });
+    ScriptedMessages messages;
+    StartupOptions options;
+    options.createMainWindow = false;
+    options.settingsPath = writeSettings(QStringLiteral("[ORBEX]\r\nSERV=127.0.0.1\r\nBANCO=%1\r\nUSUARIO=root\r\n")
+                                             .arg(m_db).toLatin1());
+    // The program goes on: readings work, and a save that meets what is
+    // missing says so again.
+    QCOMPARE(StartProgram(options).exitStatus, 0);
+    QVERIFY(MainDb().isOpen());
+    if (missing.isEmpty()) {
+        QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.texts().join('\n')));
+        return;
+    }
+    QCOMPARE(messages.shown().size(), 1);
+    const ShownMessage shown = messages.shown().first();
+    QCOMPARE(shown.icon, MessageIcon::Warning);
+    QCOMPARE(shown.caption, QStringLiteral("ORBEX"));
+    const QString count = missing.size() == 1 ? QStringLiteral("falta 1 atualização do esquema")
+                                              : QStringLiteral("faltam %1 atualizações do esquema").arg(missing.size());
+    QVERIFY2(shown.text.startsWith(QStringLiteral("O banco de dados %1 (servidor 127.0.0.1) precisa ser atualizado "
+                                                  "para esta versão do programa: %2 (%3")
+                                       .arg(m_db, count, missing.first())),
+             qPrintable(shown.text));
+    QVERIFY2(shown.text.contains(QStringLiteral("\n\nbash scripts/db.sh migrate --defaults-extra-file=orbex-admin.cnf ")
+                                 + m_db + QStringLiteral("\n\n")),
+             qPrintable(shown.text));
+    QVERIFY2(shown.text.contains(QStringLiteral("\"bash scripts/run.sh\" aplica as atualizações")), qPrintable(shown.text));
 }
 
 void TestStartup::connectionFailureShowsServerMessage_data()

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -53,6 +54,7 @@ private slots:
     void passwordOnTheCommandLineRefused_data();
     void passwordOnTheCommandLineRefused();
     void databaseMadeByHandFromDb();
+    void stationAccountOfTheReadme();
 
 private:
     // Runs a script of scripts/ with the mariadb client recorded, without a
@@ -405,6 +407,70 @@ void TestOfficeServer::databaseMadeByHandFromDb()
     QCOMPARE(r.output.trimmed(), QString());
     QCOMPARE(m_server->Root(QStringLiteral("Select ARQ From %1.ORBEX_MIGRACOES Order By ARQ").arg(db)).split(QLatin1Char('\n')),
              migrations);
+}
+
+void TestOfficeServer::stationAccountOfTheReadme()
+{
+    // The README's statements for a station that presents a certificate of
+    // its own, as an administrator types them, with this server's stand-ins
+    // for the office's addresses, database and the subjects of step 1.
+    QFile readme(QStringLiteral(ORBEX_SOURCE_DIR "/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const QString step = text.section(QStringLiteral("3. **The database user.**"), 1).section(QStringLiteral("\n4. **"), 0, 0);
+    QVERIFY(!step.isEmpty());
+    QStringList statements;
+    for (const QString &line : step.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("       ")) && line.contains(QStringLiteral("'orbex_estacao1'")))
+            statements << line.trimmed();
+    QCOMPARE(statements.size(), 2);
+    QVERIFY2(statements.first().startsWith(QStringLiteral("CREATE USER")) && statements.first().contains(QStringLiteral("REQUIRE X509")),
+             qPrintable(statements.first()));
+    const auto forThisServer = [](QString statement) {
+        return statement.replace(QStringLiteral("'...'"), QStringLiteral("'senha-estacao1'"))
+            .replace(QStringLiteral("'192.168.0.%'"), QStringLiteral("'%'"))
+            .replace(QStringLiteral(" ON ORBEX.*"), QStringLiteral(" ON ORBEX_LEIAME.*"));
+    };
+    QCOMPARE(m_server->Root(QStringLiteral("CREATE DATABASE ORBEX_LEIAME; CREATE TABLE ORBEX_LEIAME.T (ID INT); ")
+                            + forThisServer(statements.join(QLatin1Char(' ')))),
+             QString());
+
+    const QString name = QStringLiteral("ESTACAO1");
+    ConnectionSettings station{QStringLiteral("127.0.0.1"), QStringLiteral("ORBEX_LEIAME"), QStringLiteral("orbex_estacao1"),
+                               QStringLiteral("senha-estacao1"), m_server->port()};
+    station.sslCa = m_server->File(QStringLiteral("ca.pem"));
+    ConnectionSettings withCertificate = station;
+    withCertificate.sslCert = m_server->File(QStringLiteral("client-cert.pem"));
+    withCertificate.sslKey = m_server->File(QStringLiteral("client-key.pem"));
+    const auto connects = [&](const ConnectionSettings &s) {
+        try {
+            OpenConnection(name, s);
+            RunSql(QStringLiteral("Insert Into T Values (1)"), QSqlDatabase::database(name, false));
+            CloseConnection(name);
+            return QString();
+        } catch (const DbError &e) {
+            CloseConnection(name);
+            return e.message();
+        }
+    };
+    QCOMPARE(connects(withCertificate), QString());
+    // The password alone is refused.
+    QVERIFY(connects(station).startsWith(DbError(DbFailure::AccessDenied, QString()).sentence()));
+
+    // The clause that takes one station's certificate alone.
+    const QRegularExpression clause(QStringLiteral("`(REQUIRE SUBJECT '[^']*' AND\\s+ISSUER '[^']*')`"));
+    QString require = clause.match(step).captured(1).simplified();
+    QVERIFY2(require.contains(QStringLiteral("'/CN=estacao1'")) && require.contains(QStringLiteral("'/CN=ORBEX AC estacoes'")),
+             qPrintable(step));
+    // The README's subjects name another station's certificate than this one's.
+    QCOMPARE(m_server->Root(QStringLiteral("ALTER USER 'orbex_estacao1'@'%' ") + require), QString());
+    QVERIFY(connects(withCertificate).startsWith(DbError(DbFailure::AccessDenied, QString()).sentence()));
+    require.replace(QStringLiteral("'/CN=estacao1'"), QStringLiteral("'/CN=estacao'"))
+        .replace(QStringLiteral("'/CN=ORBEX AC estacoes'"), QStringLiteral("'/CN=ORBEX teste AC estacoes'"));
+    QCOMPARE(m_server->Root(QStringLiteral("ALTER USER 'orbex_estacao1'@'%' ") + require), QString());
+    QCOMPARE(connects(withCertificate), QString());
+    QCOMPARE(m_server->Root(QStringLiteral("Select Count(*) From ORBEX_LEIAME.T")), QStringLiteral("2"));
+    QSqlDatabase::removeDatabase(name);
 }
 
 void TestOfficeServer::serverCertificateOfTheAuthority_data()

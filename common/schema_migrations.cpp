@@ -1,0 +1,82 @@
+#include "common/schema_migrations.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace {
+
+// Whoever reads either message learns the same way out.
+QString HowToUpdate(const QString &database)
+{
+    return QStringLiteral("Peça ao administrador do sistema que execute, na pasta do programa:\n\n")
+           + MigrateCommand(database)
+           + QStringLiteral("\n\n(No servidor próprio de uma estação, \"bash scripts/run.sh\" aplica as atualizações.)");
+}
+
+// The database a refusal is about: the one a missing table's name carries
+// ("Table 'orbex.orbex_numeracao' doesn't exist", lower case on a server that
+// folds names), spelt as the station's settings spell it when it is theirs.
+QString DatabaseOf(const QString &serverText)
+{
+    QString main = ConnectionSettingsOf(kMainConnection).database;
+    if (main.isEmpty())
+        main = QStringLiteral("ORBEX");
+    static const QRegularExpression table(QStringLiteral("^Table '([^'.]+)\\."));
+    const QRegularExpressionMatch m = table.match(serverText.trimmed());
+    if (!m.hasMatch() || m.captured(1).compare(main, Qt::CaseInsensitive) == 0)
+        return main;
+    return m.captured(1);
+}
+
+} // namespace
+
+QStringList MissingMigrations(const QSqlDatabase &db)
+{
+    QStringList recorded;
+    try {
+        QSqlQuery q = RunSql(QStringLiteral("Select ARQ From ORBEX_MIGRACOES"), db);
+        while (q.next())
+            recorded << q.value(0).toString().trimmed();
+    } catch (const DbError &e) {
+        // No record at all: older than every migration.
+        if (e.nativeCode() != QLatin1String("1146"))
+            throw;
+    }
+    QStringList missing;
+    for (const QString &name : BuiltMigrations())
+        if (!recorded.contains(name, Qt::CaseInsensitive))
+            missing << name;
+    return missing;
+}
+
+QString MigrateCommand(const QString &database)
+{
+    return QStringLiteral("bash scripts/db.sh migrate --defaults-extra-file=orbex-admin.cnf ") + database;
+}
+
+QString MigrationsMissingMessage(const QString &database, const QString &server, const QStringList &missing)
+{
+    // A very old database lacks them all: the first few name the gap well enough.
+    constexpr int kNamed = 5;
+    QString names = missing.mid(0, kNamed).join(QStringLiteral(", "));
+    if (missing.size() > kNamed)
+        names += QStringLiteral(" e mais %1").arg(missing.size() - kNamed);
+    const QString where = server.isEmpty() ? QString() : QStringLiteral(" (servidor %1)").arg(server);
+    const QString count = missing.size() == 1
+                              ? QStringLiteral("falta 1 atualização do esquema")
+                              : QStringLiteral("faltam %1 atualizações do esquema").arg(missing.size());
+    return QStringLiteral("O banco de dados %1%2 precisa ser atualizado para esta versão do programa: %3 (%4).\n\n"
+                          "As consultas funcionam, mas as gravações que dependem das atualizações serão recusadas "
+                          "até que elas sejam aplicadas. ")
+               .arg(database, where, count, names)
+           + HowToUpdate(database);
+}
+
+QString SchemaBehindSentence(const QString &serverText)
+{
+    const QString database = DatabaseOf(serverText);
+    return QStringLiteral("Falta no banco de dados %1 uma tabela ou coluna que esta versão do programa usa: "
+                          "o banco de dados precisa ser atualizado, e nada foi gravado. ")
+               .arg(database)
+           + HowToUpdate(database);
+}

@@ -1,0 +1,107 @@
+// A database behind the program's migrations: a save or a reading that meets
+// a table or column the database lacks is told as such, with the command
+// that brings the database up to date, and stores nothing.
+#include "registers/register_fixture.h"
+#include "registers/city_form.h"
+#include "support/scripted_messages.h"
+
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QtTest>
+
+using namespace RegisterFixture;
+
+class TestMissingSchema : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void missingPieceIsToldWithTheCommand_data();
+    void missingPieceIsToldWithTheCommand();
+};
+
+void TestMissingSchema::initTestCase()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server");
+    QVERIFY(TestDatabase::CreateAndOpen());
+    UseBuiltInUser();
+}
+
+void TestMissingSchema::init()
+{
+    TestDatabase::Exec(QStringLiteral("Delete From CID"));
+    TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));
+    TestDatabase::Exec(QStringLiteral("Insert Into CID Values ('00001', 'BELO HORIZONTE', 'MG', '30140071', '1')"));
+}
+
+void TestMissingSchema::missingPieceIsToldWithTheCommand_data()
+{
+    QTest::addColumn<QString>("altering"); // empty: a new city; "-": a search alone
+    QTest::addColumn<QString>("away");     // takes the piece out of the database
+    QTest::addColumn<QString>("back");
+    QTest::addColumn<QString>("server");   // the server's text, told below
+    // A dump made before the numbering marks, loaded without its migrations.
+    QTest::newRow("new city, the numbering marks missing")
+        << "" << "Rename Table ORBEX_NUMERACAO To NUMERACAO_FORA" << "Rename Table NUMERACAO_FORA To ORBEX_NUMERACAO"
+        << "orbex_numeracao' doesn't exist";
+    QTest::newRow("city altered, a column missing")
+        << "00001" << "Alter Table CID Rename Column CEP To CEP_ANTIGO"
+        << "Alter Table CID Rename Column CEP_ANTIGO To CEP" << "Unknown column";
+    QTest::newRow("search, a table missing")
+        << "-" << "Rename Table CID_TIP To CID_TIP_FORA" << "Rename Table CID_TIP_FORA To CID_TIP"
+        << "cid_tip' doesn't exist";
+}
+
+void TestMissingSchema::missingPieceIsToldWithTheCommand()
+{
+    QFETCH(QString, altering);
+    QFETCH(QString, away);
+    QFETCH(QString, back);
+    QFETCH(QString, server);
+    const QString db = TestDatabase::SuiteName();
+    const QStringList before = TestDatabase::Rows(QStringLiteral("Select * From CID"));
+    ScriptedMessages msgs;
+    auto form = Open<TFCID_P>();
+    if (altering != QLatin1String("-"))
+        StartEdit(form.get(), altering);
+    TestDatabase::Exec(away);
+    auto restore = qScopeGuard([&] { TestDatabase::Exec(back); });
+    if (altering == QLatin1String("-")) {
+        Search(form.get(), 0, QString());
+    } else {
+        form->LineField(QStringLiteral("EditNOM"))->setText(QStringLiteral("CONTAGEM"));
+        Click(form.get(), QStringLiteral("B_GRAVAR"));
+    }
+
+    QCOMPARE(msgs.shown().size(), 1);
+    QCOMPARE(msgs.shown().first().icon, MessageIcon::Error);
+    const QString text = msgs.lastText();
+    QVERIFY2(text.startsWith(QStringLiteral("Falta no banco de dados %1 uma tabela ou coluna que esta versão do "
+                                            "programa usa: o banco de dados precisa ser atualizado, e nada foi gravado.")
+                                 .arg(db)),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("bash scripts/db.sh migrate --defaults-extra-file=orbex-admin.cnf ") + db),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("bash scripts/run.sh")), qPrintable(text));
+    QVERIFY2(text.contains(server, Qt::CaseInsensitive), qPrintable(text));
+    // Nothing stored: neither the row nor its log row.
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select * From CID")), before);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")), QStringLiteral("0"));
+    if (altering == QLatin1String("-"))
+        return;
+
+    // What was typed is still on the page: once the database has the piece,
+    // the same "Gravar" saves it.
+    restore.dismiss();
+    TestDatabase::Exec(back);
+    QVERIFY(form->InEditMode());
+    Click(form.get(), QStringLiteral("B_GRAVAR"));
+    QCOMPARE(msgs.shown().size(), 1);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From CID Where NOM = 'CONTAGEM'")),
+             QStringLiteral("1"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")), QStringLiteral("1"));
+}
+
+QTEST_MAIN(TestMissingSchema)
+#include "tst_missing_schema.moc"
