@@ -40,6 +40,44 @@ QString numericKey(const QString &column)
     return QStringLiteral("Trim(") + column + QStringLiteral(") Rlike '^[0-9]{1,18}$'");
 }
 
+// Inside the table's transaction a statement whose session was lost is
+// never run again on a new one: the transaction's rows went with the old.
+QSqlQuery runInTransaction(const QString &statement, const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(statement))
+        throw DbError::From(q.lastError(), statement);
+    return q;
+}
+
+QHash<QString, qlonglong> greatestStored(const NumberedSeries &series, const QSqlDatabase &db, bool inTransaction)
+{
+    const auto run = [&](const QString &statement) {
+        return inTransaction ? runInTransaction(statement, db) : RunSql(statement, db);
+    };
+    QHash<QString, qlonglong> greatest;
+    if (!series.perOwner()) {
+        // The key's index walked from its end down to the first numeric key.
+        QSqlQuery q = run(QStringLiteral("Select Cast(Trim(") + series.column + QStringLiteral(") As Unsigned) From ")
+                          + series.table + QStringLiteral(" Where ") + numericKey(series.column)
+                          + QStringLiteral(" Order By ") + series.column + QStringLiteral(" Desc Limit 1"));
+        if (q.next())
+            greatest.insert(QString(), q.value(0).toLongLong());
+        return greatest;
+    }
+    QSqlQuery q = run(QStringLiteral("Select ") + series.scopeColumn + QStringLiteral(", Max(Cast(Trim(")
+                      + series.column + QStringLiteral(") As Unsigned)) From ") + series.table
+                      + QStringLiteral(" Where ") + numericKey(series.column) + QStringLiteral(" Group By ")
+                      + series.scopeColumn);
+    while (q.next()) {
+        const QString owner = q.value(0).toString();
+        if (!isGuardOwner(owner))
+            greatest.insert(owner, q.value(1).toLongLong());
+    }
+    return greatest;
+}
+
 } // namespace
 
 QHash<QString, QList<NumberedSeries>> ReadNumberedSeries(const QSqlDatabase &db)
@@ -94,29 +132,7 @@ SeriesMarks ReadSourceMarks(const QSqlDatabase &source)
 
 QHash<QString, qlonglong> GreatestStoredNumbers(const NumberedSeries &series, const QSqlDatabase &db)
 {
-    QHash<QString, qlonglong> greatest;
-    const QString table = series.table;
-    if (!series.perOwner()) {
-        // The key's index walked from its end down to the first numeric key.
-        QSqlQuery q = RunSql(QStringLiteral("Select Cast(Trim(") + series.column + QStringLiteral(") As Unsigned) From ")
-                                 + table + QStringLiteral(" Where ") + numericKey(series.column)
-                                 + QStringLiteral(" Order By ") + series.column + QStringLiteral(" Desc Limit 1"),
-                             db);
-        if (q.next())
-            greatest.insert(QString(), q.value(0).toLongLong());
-        return greatest;
-    }
-    QSqlQuery q = RunSql(QStringLiteral("Select ") + series.scopeColumn + QStringLiteral(", Max(Cast(Trim(")
-                             + series.column + QStringLiteral(") As Unsigned)) From ") + table
-                             + QStringLiteral(" Where ") + numericKey(series.column) + QStringLiteral(" Group By ")
-                             + series.scopeColumn,
-                         db);
-    while (q.next()) {
-        const QString owner = q.value(0).toString();
-        if (!isGuardOwner(owner))
-            greatest.insert(owner, q.value(1).toLongLong());
-    }
-    return greatest;
+    return greatestStored(series, db, false);
 }
 
 QStringList RaiseMarkStatements(const NumberedSeries &series, const QHash<QString, qlonglong> &marks)
@@ -161,7 +177,7 @@ void TableMarks::readSource(const QSqlDatabase &source, const SeriesMarks &sourc
 {
     m_raise.clear();
     for (const NumberedSeries &s : std::as_const(m_series)) {
-        QHash<QString, qlonglong> raise = GreatestStoredNumbers(s, source);
+        QHash<QString, qlonglong> raise = greatestStored(s, source, false);
         const QHash<QString, qlonglong> marks = sourceMarks.value(seriesKey(s.table, s.column));
         for (auto m = marks.cbegin(); m != marks.cend(); ++m) {
             // A mark of a whole table's series is never an owner's, nor the reverse.
@@ -180,7 +196,7 @@ void TableMarks::raiseBeforeCopy(const QSqlDatabase &target) const
         NumberedSeries marked = m_series.at(i);
         marked.table = marked.table.toUpper();
         for (const QString &statement : RaiseMarkStatements(marked, m_raise.at(i)))
-            RunSql(statement, target);
+            runInTransaction(statement, target);
     }
 }
 
@@ -192,7 +208,7 @@ void TableMarks::raiseAfterCopy(const QSqlDatabase &target) const
             continue;
         // Only the marks taken before the copy: their rows are this
         // transaction's already, so nothing here waits for another station.
-        const QHash<QString, qlonglong> stored = GreatestStoredNumbers(m_series.at(i), target);
+        const QHash<QString, qlonglong> stored = greatestStored(m_series.at(i), target, true);
         QHash<QString, qlonglong> further;
         for (auto b = before.cbegin(); b != before.cend(); ++b) {
             const qlonglong now = stored.value(b.key());
@@ -202,7 +218,7 @@ void TableMarks::raiseAfterCopy(const QSqlDatabase &target) const
         NumberedSeries marked = m_series.at(i);
         marked.table = marked.table.toUpper();
         for (const QString &statement : RaiseMarkStatements(marked, further))
-            RunSql(statement, target);
+            runInTransaction(statement, target);
     }
 }
 
