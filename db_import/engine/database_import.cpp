@@ -1,5 +1,6 @@
 #include "database_import.h"
 
+#include "import_marks.h"
 #include "import_values.h"
 
 #include "common/sql.h"
@@ -202,6 +203,14 @@ QHash<QString, TargetColumn> readTargetColumns(const QSqlDatabase &db)
     return columns;
 }
 
+// What every table of the run reads of the numbering: the target's series,
+// and the source's marks, read once, when the first table with a series
+// needs them.
+struct RunNumbering {
+    QHash<QString, QList<NumberedSeries>> series;
+    std::optional<SeriesMarks> sourceMarks;
+};
+
 // One column as this run copies it: where the source holds it and what the
 // target takes.
 struct CopiedColumn {
@@ -214,7 +223,8 @@ struct CopiedColumn {
 class TableCopy {
 public:
     TableCopy(const ImportTable &table, const QSqlDatabase &source, TargetSession &target, ImportSink &sink,
-              const ImportOptions &options, qint64 maxBytes, const QHash<QString, TargetColumn> &targetColumns)
+              const ImportOptions &options, qint64 maxBytes, const QHash<QString, TargetColumn> &targetColumns,
+              RunNumbering &numbering)
         : t(table)
         , src(source)
         , dst(target)
@@ -222,6 +232,7 @@ public:
         , options(options)
         , maxBytes(maxBytes)
         , targetColumns(targetColumns)
+        , numbering(numbering)
     {
     }
 
@@ -255,6 +266,7 @@ private:
     const ImportOptions &options;
     qint64 maxBytes;
     const QHash<QString, TargetColumn> &targetColumns;
+    RunNumbering &numbering;
     QList<CopiedColumn> columns;
     int logIndex = -1;
 };
@@ -440,6 +452,12 @@ void TableCopy::copyImages(QSqlQuery &q)
 
 void TableCopy::run()
 {
+    TableMarks marks(t, numbering.series);
+    if (!marks.isEmpty()) {
+        if (!numbering.sourceMarks)
+            numbering.sourceMarks = ReadSourceMarks(src);
+        marks.readSource(src, *numbering.sourceMarks);
+    }
     QSqlQuery q;
     openSource(q);
     bool hasImage = false;
@@ -454,6 +472,9 @@ void TableCopy::run()
     }
     runOnTarget(QStringLiteral("START TRANSACTION"));
     try {
+        // The marks first, as a station saving takes its number before its row.
+        if (!marks.isEmpty())
+            dst.call([&marks](const QSqlDatabase &db) { marks.raiseBeforeCopy(db); });
         if (hasImage)
             copyImages(q);
         else
@@ -475,6 +496,8 @@ void TableCopy::run()
                         + kStagingTable + QStringLiteral(" n Where Not Exists (Select 1 From ") + t.table
                         + QStringLiteral(" h Where ") + equal.join(QStringLiteral(" And ")) + QStringLiteral(")"));
         }
+        if (!marks.isEmpty())
+            dst.call([&marks](const QSqlDatabase &db) { marks.raiseAfterCopy(db); });
         runOnTarget(QStringLiteral("COMMIT"));
     } catch (...) {
         // The statement the target was still taking ends first; the run
@@ -534,6 +557,7 @@ ImportResult copyAll(const QSqlDatabase &src, TargetSession &dst, ImportSink &si
     ImportResult result;
     qint64 maxBytes = options.maxStatementBytes;
     QHash<QString, TargetColumn> targetColumns;
+    RunNumbering numbering;
     try {
         dst.call([&](const QSqlDatabase &db) {
             if (maxBytes <= 0) {
@@ -541,6 +565,7 @@ ImportResult copyAll(const QSqlDatabase &src, TargetSession &dst, ImportSink &si
                 maxBytes = StatementLimit(q.next() ? q.value(0).toLongLong() : 0);
             }
             targetColumns = readTargetColumns(db);
+            numbering.series = ReadNumberedSeries(db);
         });
     } catch (const DbError &e) {
         result.status = ImportStatus::TargetConnectionFailed;
@@ -551,7 +576,7 @@ ImportResult copyAll(const QSqlDatabase &src, TargetSession &dst, ImportSink &si
         if (!selected(t, options))
             continue;
         sink.tableStarted(t);
-        TableCopy copy(t, src, dst, sink, options, maxBytes, targetColumns);
+        TableCopy copy(t, src, dst, sink, options, maxBytes, targetColumns, numbering);
         try {
             copy.run();
         } catch (const DbError &e) {

@@ -1,7 +1,9 @@
 #pragma once
 // The copy of another database of the system into ours: table by table in the
 // list's order, each table in one transaction on a connection of the copy's
-// own, rows with a present key overwritten and nothing deleted. As the run
+// own, rows with a present key overwritten and nothing deleted; with its rows
+// a table raises the numbering marks of its series (import_marks.h), so no
+// number the source handed out is handed out again here. As the run
 // ends, completed or stopped, the server gathers the statistics of the tables
 // it filled.
 //

@@ -1,0 +1,225 @@
+#include "import_marks.h"
+
+#include "common/sql.h"
+
+#include <QSqlQuery>
+
+namespace DbImport {
+
+namespace {
+
+const QString kMarks = QStringLiteral("ORBEX_NUMERACAO");
+
+// Rows of marks in one statement: a member's dependants make one series per
+// member, thousands of them on a large source.
+constexpr int kMarksPerStatement = 500;
+
+QString seriesKey(const QString &table, const QString &column)
+{
+    return table.toUpper() + QLatin1Char('\n') + column.toUpper();
+}
+
+bool isGuardOwner(const QString &owner)
+{
+    return owner.endsWith(QLatin1Char('*'));
+}
+
+bool hasPlainColumn(const ImportTable &table, const QString &column)
+{
+    for (const ImportColumn &c : table.columns) {
+        if (!c.optional && c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A key as a number: digits only, around blanks; what is typed otherwise
+// ("X0001", a member key "M9125") is no number of the series.
+QString numericKey(const QString &column)
+{
+    return QStringLiteral("Trim(") + column + QStringLiteral(") Rlike '^[0-9]{1,18}$'");
+}
+
+// Inside the table's transaction a statement whose session was lost is
+// never run again on a new one: the transaction's rows went with the old.
+QSqlQuery runInTransaction(const QString &statement, const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(statement))
+        throw DbError::From(q.lastError(), statement);
+    return q;
+}
+
+QHash<QString, qlonglong> greatestStored(const NumberedSeries &series, const QSqlDatabase &db, bool inTransaction)
+{
+    const auto run = [&](const QString &statement) {
+        return inTransaction ? runInTransaction(statement, db) : RunSql(statement, db);
+    };
+    QHash<QString, qlonglong> greatest;
+    if (!series.perOwner()) {
+        // The key's index walked from its end down to the first numeric key.
+        QSqlQuery q = run(QStringLiteral("Select Cast(Trim(") + series.column + QStringLiteral(") As Unsigned) From ")
+                          + series.table + QStringLiteral(" Where ") + numericKey(series.column)
+                          + QStringLiteral(" Order By ") + series.column + QStringLiteral(" Desc Limit 1"));
+        if (q.next())
+            greatest.insert(QString(), q.value(0).toLongLong());
+        return greatest;
+    }
+    QSqlQuery q = run(QStringLiteral("Select ") + series.scopeColumn + QStringLiteral(", Max(Cast(Trim(")
+                      + series.column + QStringLiteral(") As Unsigned)) From ") + series.table
+                      + QStringLiteral(" Where ") + numericKey(series.column) + QStringLiteral(" Group By ")
+                      + series.scopeColumn);
+    while (q.next()) {
+        const QString owner = q.value(0).toString();
+        if (!isGuardOwner(owner))
+            greatest.insert(owner, q.value(1).toLongLong());
+    }
+    return greatest;
+}
+
+} // namespace
+
+QHash<QString, QList<NumberedSeries>> ReadNumberedSeries(const QSqlDatabase &db)
+{
+    QHash<QString, QList<NumberedSeries>> series;
+    // Tables whose whole primary key is one text column.
+    QSqlQuery q = RunSql(
+        QStringLiteral("Select k.TABLE_NAME, Min(k.COLUMN_NAME) From information_schema.KEY_COLUMN_USAGE k "
+                       "Join information_schema.COLUMNS c On c.TABLE_SCHEMA = k.TABLE_SCHEMA "
+                       "And c.TABLE_NAME = k.TABLE_NAME And c.COLUMN_NAME = k.COLUMN_NAME "
+                       "Where k.TABLE_SCHEMA = DATABASE() And k.CONSTRAINT_NAME = 'PRIMARY' "
+                       "And Upper(k.TABLE_NAME) <> ")
+            + SqlQuote(kMarks)
+            + QStringLiteral(" Group By k.TABLE_NAME "
+                             "Having Count(*) = 1 And Sum(c.DATA_TYPE In ('char', 'varchar')) = 1"),
+        db);
+    while (q.next()) {
+        const QString table = q.value(0).toString().toUpper();
+        series[table] << NumberedSeries{table, q.value(1).toString().toUpper(), QString()};
+    }
+    // The registration number beside the member's key, and the series each
+    // owner numbers apart.
+    series[QStringLiteral("ASS")] << NumberedSeries{QStringLiteral("ASS"), QStringLiteral("MAT"), QString()};
+    series[QStringLiteral("ASS_DEP")] << NumberedSeries{QStringLiteral("ASS_DEP"), QStringLiteral("ID_DEP"),
+                                                        QStringLiteral("ID_ASS")};
+    series[QStringLiteral("CNV_TBL")] << NumberedSeries{QStringLiteral("CNV_TBL"), QStringLiteral("ID_CNV_TBL"),
+                                                        QStringLiteral("ID_CNV")};
+    return series;
+}
+
+SeriesMarks ReadSourceMarks(const QSqlDatabase &source)
+{
+    SeriesMarks marks;
+    QSqlQuery has = RunSql(QStringLiteral("Select 1 From information_schema.TABLES Where TABLE_SCHEMA = DATABASE() "
+                                          "And Upper(TABLE_NAME) = ")
+                               + SqlQuote(kMarks),
+                           source);
+    if (!has.next())
+        return marks;
+    QSqlQuery q = RunSql(QStringLiteral("Select TAB, COL, ESC, ULT From ") + kMarks
+                             + QStringLiteral(" Where ESC Not Like '%*'"),
+                         source);
+    while (q.next()) {
+        const QString owner = q.value(2).toString();
+        if (isGuardOwner(owner))
+            continue;
+        qlonglong &mark = marks[seriesKey(q.value(0).toString(), q.value(1).toString())][owner];
+        mark = qMax(mark, q.value(3).toLongLong());
+    }
+    return marks;
+}
+
+QHash<QString, qlonglong> GreatestStoredNumbers(const NumberedSeries &series, const QSqlDatabase &db)
+{
+    return greatestStored(series, db, false);
+}
+
+QStringList RaiseMarkStatements(const NumberedSeries &series, const QHash<QString, qlonglong> &marks)
+{
+    QStringList statements;
+    QStringList rows;
+    const QString prefix = QLatin1Char('(') + SqlQuote(series.table) + QStringLiteral(", ") + SqlQuote(series.column)
+                           + QStringLiteral(", ");
+    // Owners in a fixed order, so two runs take the marks' rows alike.
+    QStringList owners = marks.keys();
+    owners.sort();
+    for (const QString &owner : std::as_const(owners)) {
+        const qlonglong mark = marks.value(owner);
+        if (mark <= 0)
+            continue;
+        rows << prefix + SqlQuote(owner) + QStringLiteral(", ") + QString::number(mark) + QLatin1Char(')');
+        if (rows.size() == kMarksPerStatement) {
+            statements << rows.join(QStringLiteral(", "));
+            rows.clear();
+        }
+    }
+    if (!rows.isEmpty())
+        statements << rows.join(QStringLiteral(", "));
+    for (QString &s : statements)
+        s = QStringLiteral("Insert Into ") + kMarks + QStringLiteral(" (TAB, COL, ESC, ULT) Values ") + s
+            + QStringLiteral(" On Duplicate Key Update ULT = Greatest(ULT, Values(ULT))");
+    return statements;
+}
+
+TableMarks::TableMarks(const ImportTable &table, const QHash<QString, QList<NumberedSeries>> &series)
+{
+    for (NumberedSeries s : series.value(table.table.toUpper())) {
+        if (!hasPlainColumn(table, s.column) || (s.perOwner() && !hasPlainColumn(table, s.scopeColumn)))
+            continue;
+        // The source and the target are read as the copy's statements spell the table.
+        s.table = table.table;
+        m_series << s;
+    }
+}
+
+void TableMarks::readSource(const QSqlDatabase &source, const SeriesMarks &sourceMarks)
+{
+    m_raise.clear();
+    for (const NumberedSeries &s : std::as_const(m_series)) {
+        QHash<QString, qlonglong> raise = greatestStored(s, source, false);
+        const QHash<QString, qlonglong> marks = sourceMarks.value(seriesKey(s.table, s.column));
+        for (auto m = marks.cbegin(); m != marks.cend(); ++m) {
+            // A mark of a whole table's series is never an owner's, nor the reverse.
+            if (m.key().isEmpty() == s.perOwner())
+                continue;
+            qlonglong &to = raise[m.key()];
+            to = qMax(to, m.value());
+        }
+        m_raise << raise;
+    }
+}
+
+void TableMarks::raiseBeforeCopy(const QSqlDatabase &target) const
+{
+    for (qsizetype i = 0; i < m_raise.size(); ++i) {
+        NumberedSeries marked = m_series.at(i);
+        marked.table = marked.table.toUpper();
+        for (const QString &statement : RaiseMarkStatements(marked, m_raise.at(i)))
+            runInTransaction(statement, target);
+    }
+}
+
+void TableMarks::raiseAfterCopy(const QSqlDatabase &target) const
+{
+    for (qsizetype i = 0; i < m_raise.size(); ++i) {
+        const QHash<QString, qlonglong> &before = m_raise.at(i);
+        if (before.isEmpty())
+            continue;
+        // Only the marks taken before the copy: their rows are this
+        // transaction's already, so nothing here waits for another station.
+        const QHash<QString, qlonglong> stored = greatestStored(m_series.at(i), target, true);
+        QHash<QString, qlonglong> further;
+        for (auto b = before.cbegin(); b != before.cend(); ++b) {
+            const qlonglong now = stored.value(b.key());
+            if (now > b.value())
+                further.insert(b.key(), now);
+        }
+        NumberedSeries marked = m_series.at(i);
+        marked.table = marked.table.toUpper();
+        for (const QString &statement : RaiseMarkStatements(marked, further))
+            runInTransaction(statement, target);
+    }
+}
+
+}

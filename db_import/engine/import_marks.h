@@ -1,0 +1,85 @@
+#pragma once
+// The numbering marks (ORBEX_NUMERACAO) of the series a copied table holds.
+// The target must never hand out again a number the source handed out, holds
+// or brought in: a deleted slip's number lives on in its "our number" at the
+// bank, a deleted posting's on its printed voucher. So each copied table
+// raises its series' marks to the greatest of the source's mark, the greatest
+// number stored (the source's rows with the target's own) and the target's
+// mark. Marks only go up.
+//
+// The raise runs inside the table's own transaction, so a table that fails
+// leaves its marks as they were. The marks' rows are taken before the first
+// row of the table is written, as every station taking a number takes the
+// mark before it writes its row: a station saving meanwhile waits for the
+// table, it never locks against it.
+#include "common/db.h"
+#include "import_tables.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace DbImport {
+
+// A numbered series: the table and column as the marks name them (upper
+// case) and, for a series numbered apart per owner, the owner's column.
+struct NumberedSeries {
+    QString table;
+    QString column;
+    QString scopeColumn; // empty: one series for the table
+
+    bool perOwner() const { return !scopeColumn.isEmpty(); }
+};
+
+// The series of a database: each table keyed by one text column (its key),
+// the registration number, and the series numbered per owner. Keyed by the
+// table in upper case. Throws DbError.
+QHash<QString, QList<NumberedSeries>> ReadNumberedSeries(const QSqlDatabase &db);
+
+// Marks of a source, every real series' (the guard rows a per-unit claim
+// leaves, owner keys ending in '*', are no series); keyed by "TAB\nCOL", then
+// by owner ("" for a series of the whole table). Empty when the source is
+// older than the marks. Throws DbError.
+using SeriesMarks = QHash<QString, QHash<QString, qlonglong>>;
+SeriesMarks ReadSourceMarks(const QSqlDatabase &source);
+
+// The raise of one copied table's marks.
+class TableMarks {
+public:
+    // The series of `table` that the copy writes (their key and owner columns
+    // among its columns), from `series` of the target.
+    TableMarks(const ImportTable &table, const QHash<QString, QList<NumberedSeries>> &series);
+
+    bool isEmpty() const { return m_series.isEmpty(); }
+
+    // Before the table's transaction, on the source: its marks for these
+    // series and the greatest number of its rows. Throws DbError.
+    void readSource(const QSqlDatabase &source, const SeriesMarks &sourceMarks);
+
+    // Inside the table's transaction, before its first row: the marks raised
+    // to what the source holds. Throws DbError.
+    void raiseBeforeCopy(const QSqlDatabase &target) const;
+
+    // Inside the table's transaction, after its last row: the marks of the
+    // series raised before raised again to the rows now stored, where those
+    // go further (the target's own rows, or rows the source gained while it
+    // was read). Throws DbError.
+    void raiseAfterCopy(const QSqlDatabase &target) const;
+
+private:
+    QList<NumberedSeries> m_series;
+    // Per series (same order), per owner: the number the mark is raised to.
+    QList<QHash<QString, qlonglong>> m_raise;
+};
+
+// The greatest number stored in each of `series` (per owner for a series
+// numbered per owner), read without a lock; a key that is no number (typed
+// by hand) counts as none and hides no numeric one. Throws DbError.
+QHash<QString, qlonglong> GreatestStoredNumbers(const NumberedSeries &series, const QSqlDatabase &db);
+
+// The statements that raise `marks` of `series` (owner -> number), never
+// lowering one; a few rows to a statement.
+QStringList RaiseMarkStatements(const NumberedSeries &series, const QHash<QString, qlonglong> &marks);
+
+}

@@ -1,0 +1,348 @@
+// The numbers of the series after a database import, on two real databases
+// of the test server: a fresh installation that begins with the import, and a
+// source that handed out numbers it no longer holds. Every number the source
+// handed out, held or brought in stays taken in the target, also after the
+// row that bore it is deleted.
+#include "db_import/engine/database_import.h"
+#include "billing/engine/document_batch.h"
+#include "common/key_series.h"
+#include "common/sql.h"
+#include "common/text_utils.h"
+#include "support/test_database.h"
+
+#include <QtTest>
+
+using namespace DbImport;
+
+namespace {
+
+class QuietSink : public ImportSink {};
+
+QDate D(const char *ddmmyyyy)
+{
+    return DateFromText(QString::fromLatin1(ddmmyyyy));
+}
+
+BillingDocument MemberSlip(const QString &member, const QDate &due)
+{
+    BillingDocument d;
+    d.kind = QStringLiteral("A");
+    d.payerId = member;
+    d.folderId = QStringLiteral("001");
+    d.accountId = QStringLiteral("00000");
+    d.documentTypeId = QStringLiteral("004");
+    d.issueDate = D("01/01/2011");
+    d.dueDate = due;
+    d.value = Amount::fromText(u"100,00");
+    d.balance = d.value;
+    d.billingTypeId = QStringLiteral("003");
+    return d;
+}
+
+// A member of `db` with his registration number equal to his key.
+QString MemberRow(const QString &key)
+{
+    return QStringLiteral("Insert Into ASS (ID_ASS, MAT, NOM, DAT_C, DAT_F, ID_EMP, ASS_SIN, ASS_CLU, ASS_AUT, "
+                          "ASS_APO, STRETCH, SEX, ID_CADGER) Values ('%1', '%1', 'SOCIO %1', CURRENT_DATE, "
+                          "CURRENT_DATE, '00000', 'Sim', 'Não', 'Não', 'Não', 'Sim', 'Masculino', '000000')")
+        .arg(key);
+}
+
+} // namespace
+
+class TestImportNumbering : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void deletedNewestRowKeepsItsNumber_data();
+    void deletedNewestRowKeepsItsNumber();
+    void numbersTheSourceHandedOutAreNotHandedOutAgain();
+    void sourceOlderThanTheMarks();
+    void failedTableLeavesItsMarks();
+
+private:
+    QSqlDatabase src() const { return QSqlDatabase::database(QStringLiteral("SRC")); }
+    QSqlDatabase dst() const { return MainDb(); }
+    void runOn(const QSqlDatabase &db, const QString &sql)
+    {
+        try {
+            RunSql(sql, db);
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(e.message() + QLatin1Char('\n') + sql));
+        }
+    }
+    QString scalar(const QSqlDatabase &db, const QString &sql)
+    {
+        QSqlQuery q = RunSql(sql, db);
+        return q.next() ? DisplayText(q.value(0)) : QString();
+    }
+    QStringList marks(const QSqlDatabase &db)
+    {
+        QStringList out;
+        QSqlQuery q = RunSql(QStringLiteral("Select TAB, COL, ESC, ULT From ORBEX_NUMERACAO Order By TAB, COL, ESC"), db);
+        while (q.next())
+            out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                               q.value(3).toString()}
+                       .join(QLatin1Char('|'));
+        return out;
+    }
+    ImportResult import()
+    {
+        QuietSink sink;
+        return RunImport(TestDatabase::Settings(m_source), TestDatabase::Settings(m_target), sink);
+    }
+    // The billing type and member the slips of both databases are written with.
+    void billingSetUp(const QSqlDatabase &db);
+    void copyReference(const QString &name, bool made = true);
+    // A table of the source a case alters or drops.
+    void alterSource(const QString &table, const QString &sql)
+    {
+        m_altered.insert(table.toUpper());
+        runOn(src(), sql);
+    }
+
+    QStringList m_tables;
+    QSet<QString> m_altered;
+    QString m_reference;
+    QString m_source;
+    QString m_target;
+};
+
+void TestImportNumbering::initTestCase()
+{
+    if (!TestDatabase::Available())
+        QSKIP("no test database server (ORBEX_TEST_PORT)");
+    m_target = TestDatabase::SuiteName();
+    m_source = m_target + QStringLiteral("_src");
+    m_reference = m_target + QStringLiteral("_ref");
+    // A new installation's database, copied afresh for each case.
+    QVERIFY(TestDatabase::Create(m_reference));
+    QVERIFY(TestDatabase::CreateAndOpen(m_target));
+    const QSqlDatabase ref = OpenConnection(QStringLiteral("REF"), TestDatabase::Settings(m_reference));
+    QSqlQuery q = RunSql(QStringLiteral("Select TABLE_NAME From information_schema.TABLES Where "
+                                        "TABLE_SCHEMA = DATABASE() And TABLE_TYPE = 'BASE TABLE'"),
+                         ref);
+    while (q.next())
+        m_tables << q.value(0).toString();
+    runOn(ref, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_source));
+    runOn(ref, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(m_source));
+    copyReference(m_source, false);
+}
+
+void TestImportNumbering::copyReference(const QString &name, bool made)
+{
+    // Tables a case altered or dropped are made anew; the others only get
+    // their rows back.
+    const QSqlDatabase ref = QSqlDatabase::database(QStringLiteral("REF"));
+    for (const QString &table : std::as_const(m_tables)) {
+        if (!made || m_altered.contains(table.toUpper())) {
+            runOn(ref, QStringLiteral("DROP TABLE IF EXISTS `%1`.%2").arg(name, table));
+            runOn(ref, QStringLiteral("CREATE TABLE `%1`.%2 LIKE %2").arg(name, table));
+        } else {
+            runOn(ref, QStringLiteral("DELETE FROM `%1`.%2").arg(name, table));
+        }
+        runOn(ref, QStringLiteral("INSERT INTO `%1`.%2 Select * From %2").arg(name, table));
+    }
+}
+
+void TestImportNumbering::init()
+{
+    copyReference(m_source);
+    m_altered.clear();
+    copyReference(m_target);
+    OpenConnection(QStringLiteral("SRC"), TestDatabase::Settings(m_source));
+}
+
+void TestImportNumbering::billingSetUp(const QSqlDatabase &db)
+{
+    runOn(db, QStringLiteral("Insert Into PMV (ID_PMV, NOM) Values ('001', 'SINDICATO')"));
+    runOn(db, QStringLiteral("Insert Into TIP_COB (ID_TIP_COB, DES, TIPO, SIT, ID_PMV, CODCED, CODCED_DIG, BAN, AGE, "
+                             "ID_COB_MOE, ID_COB_MOD, EMI_BOL, TAM_NN, CARTEIRA, ID_SICOB, ID_SITCS, ID_TIPENT, MULTA, "
+                             "JUROS) Values ('003', 'SIGCB', '3', '0', '001', '123456', '7', '1049', '', '9', '1', "
+                             "'4', 0, '', '', '', '', 2.00, 1.00)"));
+    runOn(db, MemberRow(QStringLiteral("00001")));
+}
+
+void TestImportNumbering::deletedNewestRowKeepsItsNumber_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("owner");      // of a series numbered per owner
+    QTest::addColumn<QStringList>("source"); // statements on the source
+    QTest::addColumn<QString>("deleted");    // the target's row deleted after the import
+    QTest::addColumn<QString>("next");
+    QTest::newRow("credit posting")
+        << "LAN" << "ID_LAN" << 6 << QString()
+        << QStringList{"Insert Into LAN (ID_LAN, TIP, VLR) Values ('200818', 'C', 10), ('200819', 'C', 12), "
+                       "('200820', 'C', 18.40)"}
+        << "Delete From LAN Where ID_LAN = '200820'" << "200821";
+    QTest::newRow("holder") << "POR" << "ID_POR" << 5 << QString()
+                            << QStringList{"Insert Into POR (ID_POR, DES) Values ('00006', 'CAIXA'), ('00007', 'BANCO')"}
+                            << "Delete From POR Where ID_POR = '00007'" << "00008";
+    QTest::newRow("general register")
+        << "CADGER" << "ID_CADGER" << 6 << QString()
+        << QStringList{"Insert Into CADGER (ID_CADGER, NOM) Values ('000096', 'A'), ('000097', 'B')"}
+        << "Delete From CADGER Where ID_CADGER = '000097'" << "000098";
+    QTest::newRow("appointment") << "AGD" << "ID_AGD" << 6 << QString()
+                                 << QStringList{"Insert Into AGD (ID_AGD, CON) Values ('000001', 'A'), ('000002', 'B'), "
+                                                "('000003', 'C')"}
+                                 << "Delete From AGD Where ID_AGD = '000003'" << "000004";
+    // The new installation's own document type 004 left a mark of 4.
+    QTest::newRow("document type above the seeded one")
+        << "TIP_DOC" << "ID_TIP_DOC" << 3 << QString()
+        << QStringList{"Insert Into TIP_DOC (ID_TIP_DOC, DES) Values ('005', 'A'), ('006', 'B'), ('007', 'C')"}
+        << "Delete From TIP_DOC Where ID_TIP_DOC = '007'" << "008";
+    QTest::newRow("registration number")
+        << "ASS" << "MAT" << 5 << QString() << QStringList{MemberRow("00001"), MemberRow("00002")}
+        << "Delete From ASS Where ID_ASS = '00002'" << "00003";
+    QTest::newRow("member's dependant")
+        << "ASS_DEP" << "ID_DEP" << 2 << "00001"
+        << QStringList{MemberRow("00001"), "Insert Into ASS_DEP (ID_ASS, ID_DEP, NOM) Values ('00001', '01', 'A'), "
+                                           "('00001', '02', 'B'), ('00002', '05', 'C')"}
+        << "Delete From ASS_DEP Where ID_ASS = '00001' And ID_DEP = '02'" << "03";
+    // A key typed by hand sorts above the digits: the numeric ones still count.
+    QTest::newRow("city beside a key that is no number")
+        << "CID" << "ID_CID" << 5 << QString()
+        << QStringList{"Insert Into CID (ID_CID, NOM) Select LPad(seq, 5, '0'), Concat('CIDADE ', seq) "
+                       "From seq_1_to_12",
+                       "Insert Into CID (ID_CID, NOM) Values ('X0001', 'DIGITADA')"}
+        << "Delete From CID Where ID_CID = '00012'" << "00013";
+}
+
+void TestImportNumbering::deletedNewestRowKeepsItsNumber()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(int, width);
+    QFETCH(QString, owner);
+    QFETCH(QStringList, source);
+    QFETCH(QString, deleted);
+    QFETCH(QString, next);
+    for (const QString &statement : std::as_const(source))
+        runOn(src(), statement);
+    const ImportResult result = import();
+    QVERIFY2(result.completed(), qPrintable(result.detail));
+    runOn(dst(), deleted);
+    const KeyScope scope = owner.isEmpty() ? KeyScope{} : KeyScope{QStringLiteral("ID_ASS"), owner};
+    QCOMPARE(NextKey(table, column, width, scope), next);
+}
+
+// The source saved slips 000122 to 000126 (one by itself, a batch of four)
+// and a posting 000042, then deleted them. Their numbers, and the slips'
+// "our numbers" at the bank, are not handed out again after the import.
+void TestImportNumbering::numbersTheSourceHandedOutAreNotHandedOutAgain()
+{
+    billingSetUp(src());
+    runOn(src(), QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP, DOC, VLR, SLD) Select LPad(seq, 6, '0'), 'A', "
+                                "'antigo', 5, 5 From seq_1_to_121"));
+    runOn(src(), QStringLiteral("Insert Into LAN (ID_LAN, TIP, VLR) Select LPad(seq, 6, '0'), 'C', 5 "
+                                "From seq_1_to_41"));
+    const auto sourceContext = ReadSlipTypeContext(QStringLiteral("003"), SlipCaller::MemberSlipForm, src());
+    QVERIFY(sourceContext);
+    const BillingDocumentWrite single =
+        InsertBillingDocument(MemberSlip(QStringLiteral("00001"), D("10/02/2011")), *sourceContext,
+                              LotRule::single(), {}, src());
+    QVERIFY2(single.written(), qPrintable(single.message));
+    QCOMPARE(single.document.key, QStringLiteral("000122"));
+    DocumentBatchRequest request;
+    request.document = MemberSlip(QString(), D("10/03/2011"));
+    request.payers = QStringList{QStringLiteral("00001")};
+    request.quantity = 4;
+    const auto batchContext = ReadSlipTypeContext(QStringLiteral("003"), SlipCaller::MemberBatch, src());
+    QVERIFY(batchContext);
+    QStringList oldOurNumbers{single.document.ourNumber};
+    DocumentBatchCallbacks keep;
+    keep.afterDocument = [&](const BillingDocument &d) { oldOurNumbers << d.ourNumber; };
+    const DocumentBatchResult batch = RunDocumentBatch(request, *batchContext, keep, src());
+    QCOMPARE(int(batch.outcome), int(DocumentBatchResult::Outcome::Done));
+    QCOMPARE(batch.keys, (QStringList{"000123", "000124", "000125", "000126"}));
+    QCOMPARE(NextKey(QStringLiteral("LAN"), QStringLiteral("ID_LAN"), 6, {}, src()), QStringLiteral("000042"));
+    runOn(src(), QStringLiteral("Delete From COB_CB Where ID_COB_CB > '000121'"));
+    runOn(src(), QStringLiteral("Delete From LAN Where ID_LAN = '000042'"));
+
+    const ImportResult result = import();
+    QVERIFY2(result.completed(), qPrintable(result.detail));
+
+    const auto context = ReadSlipTypeContext(QStringLiteral("003"), SlipCaller::MemberSlipForm);
+    QVERIFY(context);
+    const BillingDocumentWrite again =
+        InsertBillingDocument(MemberSlip(QStringLiteral("00001"), D("10/02/2011")), *context, LotRule::single());
+    QVERIFY2(again.written(), qPrintable(again.message));
+    QCOMPARE(again.document.key, QStringLiteral("000127"));
+    QStringList newOurNumbers{again.document.ourNumber};
+    DocumentBatchCallbacks note;
+    note.afterDocument = [&](const BillingDocument &d) { newOurNumbers << d.ourNumber; };
+    const DocumentBatchResult second =
+        RunDocumentBatch(request, *ReadSlipTypeContext(QStringLiteral("003"), SlipCaller::MemberBatch), note);
+    QCOMPARE(int(second.outcome), int(DocumentBatchResult::Outcome::Done));
+    QCOMPARE(second.keys, (QStringList{"000128", "000129", "000130", "000131"}));
+    QCOMPARE(newOurNumbers.size(), 5);
+    for (const QString &ourNumber : std::as_const(newOurNumbers)) {
+        QVERIFY(!ourNumber.isEmpty());
+        QVERIFY2(!oldOurNumbers.contains(ourNumber), qPrintable(ourNumber));
+    }
+    QCOMPARE(NextKey(QStringLiteral("LAN"), QStringLiteral("ID_LAN"), 6), QStringLiteral("000043"));
+}
+
+// A database made before the marks: it has no table of them. It imports, and
+// the target's marks follow the rows it brought.
+void TestImportNumbering::sourceOlderThanTheMarks()
+{
+    alterSource(QStringLiteral("ORBEX_NUMERACAO"), QStringLiteral("Drop Table ORBEX_NUMERACAO"));
+    runOn(src(), QStringLiteral("Insert Into LAN (ID_LAN, TIP, VLR) Select LPad(seq, 6, '0'), 'C', 5 "
+                                "From seq_1_to_10"));
+    runOn(src(), QStringLiteral("Insert Into TIP_DOC (ID_TIP_DOC, DES) Values ('009', 'NOVO')"));
+    const ImportResult result = import();
+    QVERIFY2(result.completed(), qPrintable(result.detail));
+    QCOMPARE(scalar(dst(), QStringLiteral("Select ULT From ORBEX_NUMERACAO Where TAB = 'LAN' And COL = 'ID_LAN' "
+                                          "And ESC = ''")),
+             QStringLiteral("10"));
+    QCOMPARE(scalar(dst(), QStringLiteral("Select ULT From ORBEX_NUMERACAO Where TAB = 'TIP_DOC' "
+                                          "And COL = 'ID_TIP_DOC' And ESC = ''")),
+             QStringLiteral("9"));
+    runOn(dst(), QStringLiteral("Delete From LAN Where ID_LAN = '000010'"));
+    QCOMPARE(NextKey(QStringLiteral("LAN"), QStringLiteral("ID_LAN"), 6), QStringLiteral("000011"));
+}
+
+// The target refuses a value of the slips' table in its second statement,
+// after the table's marks were raised: the table is rolled back with its
+// marks, while a table copied before it keeps the marks it raised.
+void TestImportNumbering::failedTableLeavesItsMarks()
+{
+    runOn(src(), QStringLiteral("Insert Into ABX (ID_ABX, ID_EMP, ID_ASS, ID_MTB, TIP) Values "
+                                "('000001', '1', '1', '1', 'A')"));
+    runOn(src(), QStringLiteral("Insert Into ORBEX_NUMERACAO (TAB, COL, ESC, ULT) Values ('ABX', 'ID_ABX', '', 5), "
+                                "('COB_CB', 'ID_COB_CB', '', 1600) On Duplicate Key Update ULT = Values(ULT)"));
+    runOn(src(), QStringLiteral("Insert Into cob_cb (ID_COB_CB, DOC, VLR) Select LPad(seq, 6, '0'), 'novo', 5 "
+                                "From seq_1_to_1500"));
+    alterSource(QStringLiteral("COB_CB"), QStringLiteral("ALTER TABLE cob_cb MODIFY DOC VARCHAR(60) NOT NULL DEFAULT ''"));
+    runOn(src(), QStringLiteral("UPDATE cob_cb SET DOC = Repeat('9', 40) WHERE ID_COB_CB = '001200'"));
+    runOn(dst(), QStringLiteral("Insert Into cob_cb (ID_COB_CB, DOC, VLR) Values ('000001', 'antigo', 1)"));
+    QCOMPARE(NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6), QStringLiteral("000002"));
+    const QString slipMark = QStringLiteral("Select ULT From ORBEX_NUMERACAO Where TAB = 'COB_CB' "
+                                            "And COL = 'ID_COB_CB' And ESC = ''");
+    QCOMPARE(scalar(dst(), slipMark), QStringLiteral("2"));
+    const QStringList before = marks(dst());
+
+    const ImportResult result = import();
+    QCOMPARE(result.status, ImportStatus::TableFailed);
+    QVERIFY(result.failedTable);
+    QCOMPARE(result.failedTable->table, QStringLiteral("cob_cb"));
+    QCOMPARE(scalar(dst(), QStringLiteral("Select Count(*) From cob_cb")), QStringLiteral("1"));
+    QCOMPARE(scalar(dst(), slipMark), QStringLiteral("2"));
+    QStringList after = marks(dst());
+    const QString abxMark = QStringLiteral("ABX|ID_ABX||5");
+    QVERIFY2(after.removeAll(abxMark) == 1, qPrintable(after.join(QLatin1Char('\n'))));
+    after.removeAll(QStringLiteral("ABX|ID_ABX||1"));
+    QStringList expected = before;
+    expected.removeAll(QStringLiteral("ABX|ID_ABX||1"));
+    QCOMPARE(after, expected);
+    QCOMPARE(NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6), QStringLiteral("000003"));
+}
+
+QTEST_GUILESS_MAIN(TestImportNumbering)
+#include "tst_import_numbering.moc"
