@@ -26,6 +26,7 @@
 #include "common/app_state.h"
 #include "common/db.h"
 #include "common/sql.h"
+#include "common/unit_of_work.h"
 #include "median.h"
 
 #include <QCoreApplication>
@@ -61,19 +62,22 @@ void prepare(int postings)
     }
 }
 
-QStringList Postings()
+// The postings as the form's list holds them: each key with the digest of
+// its row as the list read it, which the run checks under each row's lock.
+QList<ListedRow> Postings()
 {
-    QStringList keys;
-    QSqlQuery q = RunSql(QStringLiteral("Select ID_LAN From LAN Order By ID_LAN"));
+    QList<ListedRow> rows;
+    QSqlQuery q = RunSql(QStringLiteral("Select ID_LAN, ") + RowDigestExpression(QStringLiteral("LAN"))
+                         + QStringLiteral(" From LAN Order By ID_LAN"));
     while (q.next())
-        keys << q.value(0).toString();
-    return keys;
+        rows << ListedRow{q.value(0).toString(), q.value(1).toString()};
+    return rows;
 }
 
 // The batch as the form runs it: the open balance of each posting paid whole,
 // the list settled by the engine's whole-list operation with the form's two
-// log rows per posting.
-double Settle(const QStringList &postings, const QString &holder)
+// log rows per posting, each posting paid only while stored as listed.
+double Settle(const QList<ListedRow> &postings, const QString &holder)
 {
     Settlement typed;
     typed.holderId = holder;
@@ -118,7 +122,7 @@ struct Round {
 
 // One round: the batch out of each holder, then the bare statements writing
 // again what the first batch wrote.
-Round RunRound(const QStringList &postings)
+Round RunRound(const QList<ListedRow> &postings)
 {
     const double unlimited = Settle(postings, QStringLiteral("00001"));
     // The rows the first run wrote, for the bare statements.
@@ -200,7 +204,7 @@ int main(int argc, char *argv[])
         QList<double> unlimitedRatios, limitedRatios;
         for (int round = 1; round <= rounds; ++round) {
             prepare(count);
-            const QStringList postings = Postings();
+            const QList<ListedRow> postings = Postings();
             const Round r = RunRound(postings);
             unlimitedRatios.push_back(r.unlimited / r.bare);
             limitedRatios.push_back(r.limited / r.bare);

@@ -153,7 +153,9 @@ double settleFromTheForm(const QString &holder, const QString &composition, int 
     if (form.RowCount() - 1 != documents)
         std::fprintf(stderr, "listed %d of %d slips\n", form.RowCount() - 1, documents);
     form.Settlements->B_BAIXARClick();
-    form.P_COB_BX->CB_LOTE->setChecked(true);
+    // Ticked as the clerk ticks it: the list's rows as read are taken then,
+    // as the list holds them from its search, outside the run timed.
+    form.P_COB_BX->CB_LOTE->click();
     form.P_COB_BX->POR->SetCode(holder);
     form.P_COB_BX->POR->CodeExit();
     form.P_COB_BX->CCX->SetCode(composition);

@@ -1119,11 +1119,16 @@ void BillingDocumentForm::B_EXCClick()
         }
         if (AskYesNo(QStringLiteral("Deseja excluir Lote ") + lot + QStringLiteral(" ?"), kAtencao, false,
                      MessageIcon::Information)) {
-            const int count = CountBatchDeletion(batch, scope);
-            if (AskYesNo(QStringLiteral("Serão excluidos ") + QString::number(count)
+            // The count asked about is the set deleted: each document as it
+            // was read for the count, none changed or saved since.
+            const QList<ListedRow> counted = ReadBatchDeletion(batch, scope);
+            if (AskYesNo(QStringLiteral("Serão excluidos ") + QString::number(counted.size())
                              + QStringLiteral(" Lote(s).Deseja Continuar? "),
-                         kAtencao, false, MessageIcon::Information))
-                DeleteBatch(batch, scope);
+                         kAtencao, false, MessageIcon::Information)) {
+                const BatchDeletionOutcome done = DeleteBatchRows(batch, counted, scope);
+                if (done.leftAlone() > 0)
+                    ShowWarning(done.Text(Settlements->Description().listNoun));
+            }
         }
     });
     B_PESQClick();

@@ -3,6 +3,7 @@
 #include "app/access_control.h"
 #include "app/maintenance_form.h"
 #include "common/app_state.h"
+#include "common/sql.h"
 #include "common/unit_of_work.h"
 #include "common/widgets/error_message.h"
 #include "common/widgets/float_edit.h"
@@ -222,8 +223,44 @@ void SettlementPage::DesativarButoes_BX()
 void SettlementPage::CB_LOTEClick()
 {
     Entry->SetAmountsEnabled(!Entry->CB_LOTE->isChecked());
-    if (Entry->CB_LOTE->isChecked())
-        ShowWarning(m_d.listNotice);
+    m_listedSet.reset();
+    if (!Entry->CB_LOTE->isChecked())
+        return;
+    // The notice speaks of the list as it stands before the clerk: that is
+    // the set the run pays. Without it (the server away) there is no list
+    // to pay as shown.
+    if (!m_host->SettlementGuarded([this] { m_listedSet = listedSet(); })) {
+        Entry->CB_LOTE->setChecked(false);
+        Entry->SetAmountsEnabled(true);
+        return;
+    }
+    ShowWarning(m_d.listNotice);
+}
+
+QList<ListedRow> SettlementPage::listedSet() const
+{
+    // The list keeps its set's keys only: each row's digest is read here,
+    // when the clerk ticks the box under the notice, by the keys a thousand
+    // at a time.
+    const QStringList keys = m_form->ListModel()->SetKeys();
+    const bool postings = m_d.book == SettlementBook::Postings;
+    const QString table = postings ? QStringLiteral("LAN") : QStringLiteral("COB_CB");
+    const QString keyColumn = postings ? QStringLiteral("ID_LAN") : QStringLiteral("ID_COB_CB");
+    QHash<QString, QString> digests;
+    constexpr qsizetype kKeysPerReading = 1000;
+    for (qsizetype from = 0; from < keys.size(); from += kKeysPerReading) {
+        QStringList quoted;
+        for (const QString &key : keys.mid(from, kKeysPerReading))
+            quoted << SqlQuote(key);
+        digests.insert(StoredRowDigests(table, keyColumn,
+                                        keyColumn + QStringLiteral(" In (") + quoted.join(QStringLiteral(", "))
+                                            + QLatin1Char(')')));
+    }
+    QList<ListedRow> rows;
+    rows.reserve(keys.size());
+    for (const QString &key : keys)
+        rows << ListedRow{key, digests.value(key)};
+    return rows;
 }
 
 // --- a new settlement, the whole list, an alteration --------------------------------
@@ -281,6 +318,7 @@ void SettlementPage::B_BAIXARClick()
         // The open balance already holds what was added or deducted.
         Entry->Prefill(m_d.book == SettlementBook::Postings ? m_host->ShownOpenBalance() : openBalance);
         Entry->CB_LOTE->setChecked(false);
+        m_listedSet.reset();
         Entry->CB_LOTE->setEnabled(m_host->WholeListAllowed());
         Entry->SetAmountsEnabled(true);
         m_entryOpen = true;
@@ -464,9 +502,9 @@ SettlementHook SettlementPage::logRows(const QList<SettlementLogRow> &rows, cons
 
 void SettlementPage::settleWholeList(const Settlement &typed)
 {
-    // The set the search counted, whatever other stations wrote since: a
-    // document gone meanwhile is passed over by the engine.
-    const QStringList records = m_form->ListModel()->SetKeys();
+    // The set the list showed, each row as it showed it: one gone or changed
+    // since is passed over by the engine and counted apart.
+    const QList<ListedRow> records = m_listedSet ? *m_listedSet : listedSet();
     const bool postings = m_d.book == SettlementBook::Postings;
     ListRunSummary summary;
     summary.listed = int(records.size());
@@ -495,10 +533,11 @@ void SettlementPage::settleWholeList(const Settlement &typed)
         if (r.recorded())
             last = s.documentKey;
         summary.add(r);
-        // Settled meanwhile, or gone: nothing was paid, and no message of its
-        // own (one for each row of a long list would tell nothing more); the
-        // summary counts it.
-        if (r.outcome == SettlementResult::Outcome::NotFound || r.outcome == SettlementResult::Outcome::AlreadySettled)
+        // Settled meanwhile, gone or changed: nothing was paid, and no
+        // message of its own (one for each row of a long list would tell
+        // nothing more); the summary counts it.
+        if (r.outcome == SettlementResult::Outcome::NotFound || r.outcome == SettlementResult::Outcome::AlreadySettled
+            || r.outcome == SettlementResult::Outcome::Changed)
             return true;
         if (postings && m_d.listShowsEachRow) {
             m_host->ShowRecordSettling(s.documentKey);
@@ -522,7 +561,8 @@ void SettlementPage::settleWholeList(const Settlement &typed)
     // Once the list shows the run's result: what was done, also when it
     // settled nothing.
     const QString text = summary.Text(m_d.listNoun);
-    if (summary.refused > 0)
+    // A row left unpaid because it changed is one the clerk meant to pay.
+    if (summary.refused > 0 || summary.changed > 0)
         ShowWarning(text);
     else
         ShowInformation(text);

@@ -199,6 +199,9 @@ protected:
 private:
     // The record the form's page shows (MaintenanceForm::ShownKey).
     QString recordKey() const;
+    // The list's set as the list read it: each row's key and the digest of
+    // the row it showed. "Baixar Lote" pays only the rows still stored so.
+    QList<ListedRow> listedSet() const;
     void settleWholeList(const Settlement &typed);
     // After an operation: true when it recorded, or when its commit went
     // unanswered and the look found it landed (`found` then told). Otherwise
@@ -259,4 +262,7 @@ private:
     // clerk saw it when the entry opened, and the settlement altered.
     std::optional<SeenRecord> m_seenRecord;
     std::optional<Settlement> m_editedSettlement;
+    // The list's set as it stood when the clerk ticked "Baixar Lote" under
+    // its notice: what the run is to pay.
+    std::optional<QList<ListedRow>> m_listedSet;
 };

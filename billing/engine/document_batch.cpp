@@ -342,3 +342,88 @@ int DeleteBatch(const QString &batchNumber, const BatchDeletionScope &scope, con
         db);
     return deleted;
 }
+
+QList<ListedRow> ReadBatchDeletion(const QString &batchNumber, const BatchDeletionScope &scope, const QSqlDatabase &db)
+{
+    QList<ListedRow> rows;
+    if (batchNumber.isEmpty())
+        return rows;
+    QSqlQuery q = RunSql(QStringLiteral("Select COB_CB.ID_COB_CB, ") + RowDigestExpression(QStringLiteral("COB_CB"), db)
+                             + QStringLiteral(" From COB_CB Where ") + BatchDeletionCondition(batchNumber, scope)
+                             + QStringLiteral(" Order By COB_CB.ID_COB_CB"),
+                         db);
+    while (q.next())
+        rows << ListedRow{q.value(0).toString().trimmed(), q.value(1).toString()};
+    return rows;
+}
+
+QString BatchDeletionOutcome::Text(const QString &noun) const
+{
+    if (leftAlone() == 0)
+        return {};
+    const auto line = [&noun](int count, const QString &what) {
+        return QString::number(count) + QLatin1Char(' ') + noun + QLatin1Char(' ') + what;
+    };
+    QStringList lines = {line(deleted, QStringLiteral("excluído(s)."))};
+    if (changed > 0)
+        lines << line(changed, QStringLiteral("alterado(s) após a contagem, não excluído(s)."));
+    if (gone > 0)
+        lines << line(gone, QStringLiteral("excluído(s) por outra estação após a contagem."));
+    return QStringLiteral("Exclusão do lote concluída!\n\n") + lines.join(QLatin1Char('\n'));
+}
+
+BatchDeletionOutcome DeleteBatchRows(const QString &batchNumber, const QList<ListedRow> &rows,
+                                     const BatchDeletionScope &scope, const QSqlDatabase &db)
+{
+    BatchDeletionOutcome outcome;
+    if (batchNumber.isEmpty() || rows.isEmpty())
+        return outcome;
+    // Formed before the unit: its first reading of the table's columns is
+    // no part of the deletion.
+    const QString digest = RowDigestExpression(QStringLiteral("COB_CB"), db);
+    QStringList quoted;
+    for (const ListedRow &row : rows)
+        quoted << SqlQuote(row.key);
+    const QString keys = QStringLiteral("COB_CB.ID_COB_CB In (") + quoted.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const UnitOfWorkAction deleting(UnitAction::Deletion);
+    RunUnitOfWork(
+        [&] {
+            outcome = {};
+            // Every row counted, locked in key order as every write on
+            // documents locks them, and read with its digest under the lock.
+            QSqlQuery q = RunSql(QStringLiteral("Select COB_CB.ID_COB_CB, ") + digest
+                                     + QStringLiteral(" From COB_CB Where ") + keys
+                                     + QStringLiteral(" Order By COB_CB.ID_COB_CB for update"),
+                                 db);
+            QHash<QString, QString> stored;
+            while (q.next())
+                stored.insert(q.value(0).toString().trimmed(), q.value(1).toString());
+            QStringList asCounted;
+            for (const ListedRow &row : rows) {
+                const auto found = stored.constFind(row.key);
+                if (found == stored.constEnd())
+                    ++outcome.gone;
+                else if (*found != row.digest)
+                    ++outcome.changed;
+                else
+                    asCounted << SqlQuote(row.key);
+            }
+            if (asCounted.isEmpty())
+                return;
+            // Unchanged rows still answer the batch's condition, read under
+            // their locks: a settlement or member rows added since leave the
+            // document row itself as it was.
+            const QString condition = QStringLiteral("COB_CB.ID_COB_CB In (") + asCounted.join(QStringLiteral(", "))
+                                      + QStringLiteral(") and ") + BatchDeletionCondition(batchNumber, scope);
+            // The member rows first, while their documents still match.
+            if (scope.withMemberRows)
+                RunSql(QStringLiteral("Delete From COB_CB_ASS Where ID_COB_CB In (Select COB_CB.ID_COB_CB From COB_CB "
+                                      "Where ")
+                           + condition + QStringLiteral(")"),
+                       db);
+            outcome.deleted = RunSql(QStringLiteral("Delete From COB_CB Where ") + condition, db).numRowsAffected();
+            outcome.changed += int(asCounted.size()) - outcome.deleted;
+        },
+        db);
+    return outcome;
+}

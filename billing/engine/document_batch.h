@@ -5,6 +5,7 @@
 // their payers. Each document is written in its own unit of work, so a run
 // that stops keeps what it wrote, and the batch number is the key of the
 // first document actually written.
+#include "common/unit_of_work.h"
 #include "ledger/engine/billing_document_writes.h"
 #include "ledger/engine/due_date_stepping.h"
 
@@ -168,3 +169,30 @@ int CountBatchDeletion(const QString &batchNumber, const BatchDeletionScope &sco
 // Deletes them (and their member rows when the scope says so) in one
 // transaction; returns how many documents went. Throws DbError.
 int DeleteBatch(const QString &batchNumber, const BatchDeletionScope &scope = {}, const QSqlDatabase &db = MainDb());
+
+// The documents a batch delete takes now, in key order, each with the digest
+// of its row as read (RowDigestExpression of COB_CB): what the clerk is
+// asked about, and the only rows DeleteBatchRows may take. Throws DbError.
+QList<ListedRow> ReadBatchDeletion(const QString &batchNumber, const BatchDeletionScope &scope = {},
+                                   const QSqlDatabase &db = MainDb());
+
+// What a batch delete did with the rows it was given.
+struct BatchDeletionOutcome {
+    int deleted = 0;
+    // Left as they are: stored otherwise than when they were counted (or
+    // no longer taken by the batch: settled, given member rows).
+    int changed = 0;
+    int gone = 0; // deleted by another station after the count
+    int leftAlone() const { return changed + gone; }
+    // What the clerk is told when some rows were left alone, `noun` the
+    // documents' plural ("Boleto(s)"); empty when every row was deleted.
+    QString Text(const QString &noun) const;
+};
+
+// Deletes, in one unit of work, the documents of `rows` (from
+// ReadBatchDeletion of the same batch) still stored as they were read and
+// still taken by the batch of `scope`, with their member rows when the
+// scope says so; the others are left as they are and counted apart. A
+// document of the batch saved after the count is not taken. Throws DbError.
+BatchDeletionOutcome DeleteBatchRows(const QString &batchNumber, const QList<ListedRow> &rows,
+                                     const BatchDeletionScope &scope = {}, const QSqlDatabase &db = MainDb());

@@ -98,10 +98,16 @@ SeenRecord SeenOf(const BillingDocument &d)
 
 // The record the clerk saw (when the operation was told it) is the row
 // locked under its key: not another one that took its number, nor one
-// altered since.
-void TestSeenRecord(const SettlementTests &tests, const BillingDocument &locked)
+// altered since. With `figures`, also its open balance and settled amount
+// as the entry showed them: a new settlement offered on a balance that
+// another station's settlement or undo has moved since would pay what the
+// clerk never saw.
+void TestSeenRecord(const SettlementTests &tests, const BillingDocument &locked, bool figures = false)
 {
-    if (tests.record && !tests.record->SameRow(SeenOf(locked)))
+    if (!tests.record)
+        return;
+    const SeenRecord stored = SeenOf(locked);
+    if (figures ? !tests.record->SameFigures(stored) : !tests.record->SameRow(stored))
         throw Refusal{SettlementResult::Outcome::Changed, kChangedElsewhere};
 }
 
@@ -116,21 +122,32 @@ BillingDocument LockDocument(const Book &book, const QString &key, const QSqlDat
     return DocumentFromRow(book, q);
 }
 
-// Several document rows locked by one statement, in key order; a key
-// without a row is missing from the answer.
-QHash<QString, BillingDocument> LockDocuments(const Book &book, const QStringList &keys, const QSqlDatabase &db)
+// A document row as a unit of a whole list locked it, with the digest of
+// the row as stored (RowDigestExpression) read by the same locking read.
+struct LockedRow {
+    BillingDocument doc;
+    QString digest;
+};
+
+// Several document rows locked by one statement, in key order, each read
+// with its digest by `digestExpression` (so telling a row changed since the
+// list read it costs no trip of its own); a key without a row is missing
+// from the answer.
+QHash<QString, LockedRow> LockDocuments(const Book &book, const QList<ListedRow> &rows,
+                                        const QString &digestExpression, const QSqlDatabase &db)
 {
     QStringList quoted;
-    for (const QString &key : keys)
-        quoted << SqlQuote(key);
-    QSqlQuery q = RunSql(QStringLiteral("Select * From ") + book.documents + QStringLiteral(" Where ")
-                             + book.documentKey + QStringLiteral(" In (") + quoted.join(QStringLiteral(", "))
-                             + QStringLiteral(") Order By ") + book.documentKey + QStringLiteral(" for update"),
+    for (const ListedRow &row : rows)
+        quoted << SqlQuote(row.key);
+    QSqlQuery q = RunSql(QStringLiteral("Select *, ") + digestExpression + QStringLiteral(" As ROW_DIGEST_ From ")
+                             + book.documents + QStringLiteral(" Where ") + book.documentKey + QStringLiteral(" In (")
+                             + quoted.join(QStringLiteral(", ")) + QStringLiteral(") Order By ") + book.documentKey
+                             + QStringLiteral(" for update"),
                          db);
-    QHash<QString, BillingDocument> documents;
+    QHash<QString, LockedRow> documents;
     while (q.next()) {
-        const BillingDocument d = DocumentFromRow(book, q);
-        documents.insert(d.key, d);
+        LockedRow locked{DocumentFromRow(book, q), q.value(QStringLiteral("ROW_DIGEST_")).toString()};
+        documents.insert(locked.doc.key, locked);
     }
     return documents;
 }
@@ -536,7 +553,7 @@ SettlementResult Record(const Book &book, const Settlement &s, const SettlementT
                 w.net = SettlementNet(w);
             // Locks first, then every read the tests depend on.
             BillingDocument doc = LockDocument(book, w.documentKey, db);
-            TestSeenRecord(tests, doc);
+            TestSeenRecord(tests, doc, true);
             if (wholeBalance) {
                 w.principal = doc.balance;
                 w.fine = w.interest = w.discount = w.fee = Amount();
@@ -670,17 +687,26 @@ Amount HolderShare(const Book &book, const BillingDocument &doc, const Amount &n
 // reference and date of `typed`, and tested as a settlement of its own. Each
 // row's result goes into `steps`, in list order; true when the list stops
 // at the last of them (a lock or a full register holds for every row after
-// it). A refused row writes nothing; the rows settled before it stay.
-bool SettleListUnit(const Book &book, const Settlement &typed, const QStringList &records,
-                    const SettlementHook &beforeWrite, QList<SettlementResult> &steps, const QSqlDatabase &db)
+// it). A refused row writes nothing; the rows settled before it stay. A row
+// whose digest under its lock is not the one the list read (its figures or
+// its owner changed, or another record took its number) is left as it is:
+// the clerk agreed to pay the list as it showed it, not what is stored now.
+bool SettleListUnit(const Book &book, const Settlement &typed, const QList<ListedRow> &records,
+                    const QString &digestExpression, const SettlementHook &beforeWrite,
+                    QList<SettlementResult> &steps, const QSqlDatabase &db)
 {
-    QHash<QString, BillingDocument> documents = LockDocuments(book, records, db);
+    QHash<QString, LockedRow> documents = LockDocuments(book, records, digestExpression, db);
     const HolderRow holder = LockHolder(typed.holderId, db);
     // Read after both locks: the holder's sum below relies on the unit's
     // first plain read coming after them.
-    QSet<QString> settled = SettledDocuments(book, documents.values(), db);
+    QList<BillingDocument> locked;
+    locked.reserve(documents.size());
+    for (const LockedRow &row : std::as_const(documents))
+        locked << row.doc;
+    QSet<QString> settled = SettledDocuments(book, locked, db);
     std::optional<Amount> balance; // summed when a row first needs it
-    for (const QString &record : records) {
+    for (const ListedRow &listed : records) {
+        const QString &record = listed.key;
         SettlementResult r;
         Settlement w = typed;
         w.key.clear();
@@ -694,7 +720,7 @@ bool SettleListUnit(const Book &book, const Settlement &typed, const QStringList
             continue;
         }
         // A posting settled meanwhile: nothing open.
-        if (book.posting && found->balance.cents() <= 0) {
+        if (book.posting && found->doc.balance.cents() <= 0) {
             r.outcome = SettlementResult::Outcome::AlreadySettled;
             steps << r;
             continue;
@@ -707,7 +733,15 @@ bool SettleListUnit(const Book &book, const Settlement &typed, const QStringList
             steps << r;
             continue;
         }
-        BillingDocument &doc = *found;
+        // Told after the two above: a row settled in full since is counted
+        // as settled, which says more than changed.
+        if (found->digest != listed.digest) {
+            r.outcome = SettlementResult::Outcome::Changed;
+            r.message = kChangedElsewhere;
+            steps << r;
+            continue;
+        }
+        BillingDocument &doc = found->doc;
         w.principal = doc.balance;
         w.fine = w.interest = w.discount = w.fee = Amount();
         w.net = SettlementNet(w);
@@ -749,21 +783,24 @@ bool SettleListUnit(const Book &book, const Settlement &typed, const QStringList
     return false;
 }
 
-void SettleList(const Book &book, const Settlement &typed, const QStringList &records,
+void SettleList(const Book &book, const Settlement &typed, const QList<ListedRow> &records,
                 const SettlementHook &beforeWrite, const ListStepDone &done, const QSqlDatabase &db)
 {
+    // Formed before any unit: its first reading of the table's columns is a
+    // plain read, and a unit's first plain read must come after its locks.
+    const QString digestExpression = RowDigestExpression(book.documents, db);
     qsizetype next = 0;
     // Up to here the rows go one per unit again: a unit of several failed.
     qsizetype singlyUntil = 0;
     while (next < records.size()) {
-        const QStringList unit = records.mid(next, next < singlyUntil ? 1 : kListUnit);
+        const QList<ListedRow> unit = records.mid(next, next < singlyUntil ? 1 : kListUnit);
         QList<SettlementResult> steps;
         bool stops = false;
         try {
             RunUnitOfWork(
                 [&] {
                     steps.clear();
-                    stops = SettleListUnit(book, typed, unit, beforeWrite, steps, db);
+                    stops = SettleListUnit(book, typed, unit, digestExpression, beforeWrite, steps, db);
                     // Its first settlement's row is the witness; a unit that
                     // wrote none has nothing a lost answer could double.
                     NoteUnitOfWorkWitness(QStringLiteral("Select 1"));
@@ -782,7 +819,7 @@ void SettleList(const Book &book, const Settlement &typed, const QStringList &re
             r.message = e.message();
             r.settlement = typed;
             r.settlement.key.clear();
-            r.settlement.documentKey = unit.first();
+            r.settlement.documentKey = unit.first().key;
             if (const auto *lost = dynamic_cast<const SaveUnconfirmed *>(&e)) {
                 r.unconfirmed = true;
                 r.lostAnswer = *lost;
@@ -898,6 +935,9 @@ void ListRunSummary::add(const SettlementResult &r)
     case SettlementResult::Outcome::NotFound:
         ++gone;
         break;
+    case SettlementResult::Outcome::Changed:
+        ++changed;
+        break;
     default:
         ++refused;
         break;
@@ -916,6 +956,8 @@ QString ListRunSummary::Text(const QString &noun) const
     };
     if (gone > 0)
         lines << line(gone, QStringLiteral("excluído(s) após a pesquisa, não baixado(s)."));
+    if (changed > 0)
+        lines << line(changed, QStringLiteral("alterado(s) após a pesquisa, não baixado(s)."));
     if (notReached() > 0)
         lines << line(notReached(), QStringLiteral("não processado(s): a baixa em lote foi interrompida."));
     // A run stopped short says so first: "concluída" would read as every row done.
@@ -924,13 +966,13 @@ QString ListRunSummary::Text(const QString &noun) const
     return opening + lines.join(QLatin1Char('\n'));
 }
 
-void RecordBalanceSettlements(const Settlement &typed, const QStringList &documents, const SettlementHook &beforeWrite,
-                              const ListStepDone &done, const QSqlDatabase &db)
+void RecordBalanceSettlements(const Settlement &typed, const QList<ListedRow> &documents,
+                              const SettlementHook &beforeWrite, const ListStepDone &done, const QSqlDatabase &db)
 {
     SettleList(DocumentBook(), typed, documents, beforeWrite, done, db);
 }
 
-void RecordPostingBalanceSettlements(const Settlement &typed, const QStringList &postings,
+void RecordPostingBalanceSettlements(const Settlement &typed, const QList<ListedRow> &postings,
                                      const SettlementHook &beforeWrite, const ListStepDone &done,
                                      const QSqlDatabase &db)
 {

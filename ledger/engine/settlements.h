@@ -105,8 +105,9 @@ struct SettlementTests {
     bool holderLimit = true;
     bool balance = true;
     // The record as the clerk saw it: the row locked under its key must be
-    // the same row (SeenRecord::SameRow), or the operation is refused as
-    // Changed. Nothing: any row under the key.
+    // the same row (SeenRecord::SameRow), and for a new settlement also hold
+    // the same open balance and settled amount (SeenRecord::SameFigures), or
+    // the operation is refused as Changed. Nothing: any row under the key.
     std::optional<SeenRecord> record;
     // An alteration's or an undo's settlement as the clerk saw it: one
     // stored under its key with other values is refused as Changed, one no
@@ -131,7 +132,8 @@ struct SettlementResult {
         AlreadySettled,
         RegisterFull,  // no settlement key after "999999"
         // `message`: the record or the settlement under its key is not the
-        // one the clerk saw (SettlementTests::record, ::settlement)
+        // one the clerk saw (SettlementTests::record, ::settlement), or a
+        // whole list's row not the one the list read
         Changed,
         // the settlement the clerk saw is no longer stored (undone elsewhere)
         SettlementGone,
@@ -192,7 +194,11 @@ SettlementResult RecordBalanceSettlement(const Settlement &s, const SettlementTe
 // A whole list settled: each row for its whole open balance as read under its
 // lock, as RecordBalanceSettlement would settle it alone (same tests, same
 // refusals, same rows written, the hook run for each row written), in list
-// order. The rows go in units of work of several: each locks its rows and
+// order. Each row is the list's as it read it (ListedRow): one whose row,
+// read under its lock, no longer gives the listed digest (its figures or
+// owner changed, or another record saved under its number) is left as it is
+// and told as Changed, after the tests for a row gone or settled already.
+// The rows go in units of work of several: each locks its rows and
 // then the holder once, reads the holder's lock date with it, sums the
 // holder's balance at most once and carries it forward through its rows.
 // `done` is told each row's result (its `settlement` holds the row's key and
@@ -212,19 +218,23 @@ struct ListRunSummary {
     int alreadySettled = 0; // passed over: nothing open and already settled
     int gone = 0;           // passed over: deleted since the search
     int refused = 0;        // the holder's limit or lock, the balance, a full register, a server error
+    // Left as they are: stored otherwise than the list read them (their
+    // figures or owner changed, or another record under the number).
+    int changed = 0;
 
     void add(const SettlementResult &r);
     // Rows after the one that stopped the run.
-    int notReached() const { return qMax(0, listed - settled - alreadySettled - gone - refused); }
+    int notReached() const { return qMax(0, listed - settled - alreadySettled - gone - refused - changed); }
     // The lines of the run's message, `noun` the records' plural
     // ("Boleto(s)"): what was settled and for how much, what was passed over
     // as already settled and what was refused, then what was passed over as
-    // gone and what was not reached when there were any.
+    // gone, as changed and what was not reached when there were any.
     QString Text(const QString &noun) const;
 };
 
-void RecordBalanceSettlements(const Settlement &typed, const QStringList &documents, const SettlementHook &beforeWrite,
-                              const ListStepDone &done, const QSqlDatabase &db = MainDb());
+void RecordBalanceSettlements(const Settlement &typed, const QList<ListedRow> &documents,
+                              const SettlementHook &beforeWrite, const ListStepDone &done,
+                              const QSqlDatabase &db = MainDb());
 
 // Settlement `s.key` rewritten with the values of `s`.
 SettlementResult AlterSettlement(const Settlement &s, const SettlementTests &tests = {},
@@ -259,8 +269,8 @@ SettlementResult AlterPostingSettlement(const Settlement &s, const SettlementTes
                                         const SettlementHook &beforeWrite = {}, const QSqlDatabase &db = MainDb());
 // The postings' whole list, by the rules above: a posting without an open
 // balance (settled meanwhile) is passed over as AlreadySettled, one gone as
-// NotFound.
-void RecordPostingBalanceSettlements(const Settlement &typed, const QStringList &postings,
+// NotFound, one changed since the list read it as Changed.
+void RecordPostingBalanceSettlements(const Settlement &typed, const QList<ListedRow> &postings,
                                      const SettlementHook &beforeWrite, const ListStepDone &done,
                                      const QSqlDatabase &db = MainDb());
 SettlementResult UndoPostingSettlement(const QString &key, const SettlementTests &tests = {},

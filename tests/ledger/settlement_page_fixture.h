@@ -249,6 +249,19 @@ inline void OtherStationSettles(Book b, const QString &record, const char *princ
                          : RecordSettlement(s, {}, {}, false, other.db()).recorded());
 }
 
+// The rows of `keys` as a list of the book reads them now on `db`: each key
+// with its row's digest (empty for a key without a row).
+inline QList<ListedRow> ListedNow(Book b, const QStringList &keys, const QSqlDatabase &db = MainDb())
+{
+    const QString table = RecordTable(b);
+    const QHash<QString, QString> digests =
+        StoredRowDigests(table, QStringLiteral("ID_") + table, QStringLiteral("1 = 1"), db);
+    QList<ListedRow> rows;
+    for (const QString &k : keys)
+        rows << ListedRow{k, digests.value(k)};
+    return rows;
+}
+
 // The suite's own database as the built-in user; the files the forms write
 // go to `folder`.
 inline bool OpenSuite(const QString &folder = {})

@@ -259,7 +259,7 @@ void TestSettlementListSet::wholeListSettlesTheCountedSet()
                    + QStringLiteral(")"),
                other.db());
     }
-    // Changed meanwhile: the run settles what is stored.
+    // Changed meanwhile: the run leaves it as stored, unpaid.
     TestDatabase::Exec(QStringLiteral("Update %1 Set VLR = 12, SLD = 12 Where ID_%1 = ").arg(RecordTable(book))
                        + SqlQuote(set.at(900)));
     for (int i = 0; i < 25; ++i)
@@ -270,17 +270,18 @@ void TestSettlementListSet::wholeListSettlesTheCountedSet()
     o.entry()->ComputeNet();
     o.page->B_GRAVAR_BXClick();
 
-    // Every document of the set still there settled exactly once, for its
-    // stored balance; none deleted or inserted meanwhile.
+    // Every document of the set still stored as listed settled exactly once;
+    // none deleted, changed or inserted meanwhile.
     const QHash<QString, int> settlements = SettlementsByRecord(book);
     for (const QString &k : set) {
-        if (deleted.contains(k))
+        if (deleted.contains(k) || k == set.at(900))
             QCOMPARE(settlements.value(k), 0);
         else
             QCOMPARE(settlements.value(k), 1);
     }
-    QCOMPARE(settlements.size(), kDocuments - int(deleted.size()));
-    QCOMPARE(SettledBySettlements(book, set.at(900)), QStringLiteral("12.00"));
+    QCOMPARE(settlements.size(), kDocuments - int(deleted.size()) - 1);
+    QCOMPARE(SettledBySettlements(book, set.at(900)), QStringLiteral("0.00"));
+    QCOMPARE(Amounts(book, set.at(900)).section(QLatin1Char('|'), -2, -2), QStringLiteral("12.00"));
     for (int i = 0; i < 25; ++i) {
         const QString inserted = QStringLiteral("5%1").arg(i, 5, 10, QLatin1Char('0'));
         QCOMPARE(settlements.value(inserted), 0);
@@ -303,10 +304,11 @@ void TestSettlementListSet::settledElsewhereIsPaidOnce_data()
 
 // Between the search and "Gravar Baixa" the other station settles documents
 // of the set, in full or in part (4,00 with a fine of 1,00 out of 10,00). The
-// run pays each of them once in all: nothing more on one settled in full
-// (no row, no log row, not counted, no message of its own), the open balance
-// on one settled in part, without the other's fine again. The last document
-// of the set fails at the server, so the run stops there and tells its count.
+// run pays none of them again: nothing more on one settled in full (no row,
+// no log row, not counted, no message of its own), and one settled in part
+// is no longer the row the list showed, so it is left as the other station
+// left it and counted apart. The last document of the set fails at the
+// server, so the run stops there and tells its count.
 void TestSettlementListSet::settledElsewhereIsPaidOnce()
 {
     QFETCH(Book, book);
@@ -330,9 +332,9 @@ void TestSettlementListSet::settledElsewhereIsPaidOnce()
     m_msgs->clear();
     TypeAndSave(o);
 
-    // Counted: every document the run paid, the one settled in part among
-    // them; the run's summary tells the same after the server's message.
-    const int counted = kDocuments - 1 - int(whole.size());
+    // Counted: every document the run paid; the run's summary tells the same
+    // after the server's message.
+    const int counted = kDocuments - 1 - int(whole.size()) - (part >= 0 ? 1 : 0);
     const QStringList before = TextsBeforeListSummary(*m_msgs);
     QCOMPARE(before.size(), 1);
     const QString noun = IsPosting(book) ? QStringLiteral("Lançamento(s)") : QStringLiteral("Boleto(s)");
@@ -342,6 +344,8 @@ void TestSettlementListSet::settledElsewhereIsPaidOnce()
     QVERIFY2(m_msgs->lastText().contains(QStringLiteral("\n%1 %2 já baixado(s)").arg(whole.size()).arg(noun)),
              qPrintable(m_msgs->lastText()));
     QVERIFY2(m_msgs->lastText().contains(QStringLiteral("\n1 %1 recusado(s).").arg(noun)), qPrintable(m_msgs->lastText()));
+    QCOMPARE(m_msgs->lastText().contains(QStringLiteral("\n1 %1 alterado(s) após a pesquisa, não baixado(s).").arg(noun)),
+             part >= 0);
 
     const QHash<QString, int> settlements = SettlementsByRecord(book);
     QStringList expectedLog;
@@ -349,25 +353,28 @@ void TestSettlementListSet::settledElsewhereIsPaidOnce()
         const int place = int(set.indexOf(k));
         const bool elsewhere = whole.contains(place);
         const bool inPart = place == part;
-        // What the record holds in all: its value, and the fine paid elsewhere.
-        const QString paid = k == last ? QStringLiteral("0.00") : inPart ? QStringLiteral("11.00") : QStringLiteral("10.00");
-        QCOMPARE(settlements.value(k), k == last ? 0 : inPart ? 2 : 1);
+        // What the record holds in all: its value, or what was paid
+        // elsewhere on the one settled in part.
+        const QString paid = k == last ? QStringLiteral("0.00") : inPart ? QStringLiteral("5.00") : QStringLiteral("10.00");
+        QCOMPARE(settlements.value(k), k == last ? 0 : 1);
         QCOMPARE(SettledBySettlements(book, k), paid);
         const QStringList amounts = Amounts(book, k).split(QLatin1Char('|'));
-        QCOMPARE(amounts.value(amounts.size() - 2), k == last ? QStringLiteral("10.00") : QStringLiteral("0.00"));
+        QCOMPARE(amounts.value(amounts.size() - 2), k == last ? QStringLiteral("10.00")
+                                                     : inPart   ? QStringLiteral("6.00")
+                                                                : QStringLiteral("0.00"));
         QCOMPARE(amounts.last(), paid);
-        if (elsewhere || k == last || book != Book::Debit)
+        if (elsewhere || inPart || k == last || book != Book::Debit)
             continue;
         expectedLog << QStringLiteral("FLAN_D|%1|0|FLAN - Inserir Dados - Baixa").arg(k)
                     << QStringLiteral("FLAN_D|%1|1|FLAN - Alterar Dados - Itens").arg(k);
     }
     if (part >= 0) {
-        // Only the balance left: no second fine.
+        // Only the other station's settlement.
         const QString theirs = TestDatabase::Scalar(QStringLiteral("Select Concat_WS('|', VLR_B, VLR_BM, VLR_S) From %1 "
                                                                    "Where ID_%2 = %3 Order By ID_%1 Desc Limit 1")
                                                         .arg(SettlementTable(book), RecordTable(book),
                                                              SqlQuote(set.at(part))));
-        QCOMPARE(theirs, QStringLiteral("6.00|0.00|6.00"));
+        QCOMPARE(theirs, QStringLiteral("4.00|1.00|5.00"));
     }
     QStringList log = LogRows();
     log.sort();

@@ -132,11 +132,13 @@ void TestSettlementPageTwoStations::twoConnectionsSettleOneRecord()
     other.start();
     TypeAndSave(o);
     other.wait();
-    // Exactly one of the two settled it; the other was refused on what the first left.
+    // Exactly one of the two settled it; the other was refused on what the
+    // first left: the form, whose entry showed a balance no longer open, as
+    // a record changed elsewhere.
     const bool formRecorded = m_msgs->texts().isEmpty();
     QCOMPARE(int(formRecorded) + int(other.result.recorded()), 1);
     if (!formRecorded)
-        QCOMPARE(m_msgs->texts(), QStringList{kSettlementAboveBalanceMessage});
+        QCOMPARE(m_msgs->texts(), QStringList{kChangedElsewhere});
     else
         QCOMPARE(other.result.message, kSettlementAboveBalanceMessage);
     QCOMPARE(SettlementRows(book), 1);
@@ -286,10 +288,11 @@ void TestSettlementPageTwoStations::wholeListPassesOverWhatAnotherStationSettled
             settled += r.recorded();
             return true;
         };
+        const QList<ListedRow> rows = ListedNow(book, theirs, other.db());
         if (posting)
-            RecordPostingBalanceSettlements(typed, theirs, {}, done, other.db());
+            RecordPostingBalanceSettlements(typed, rows, {}, done, other.db());
         else
-            RecordBalanceSettlements(typed, theirs, {}, done, other.db());
+            RecordBalanceSettlements(typed, rows, {}, done, other.db());
         QCOMPARE(settled, int(theirs.size()));
     }
     TestDatabase::Exec(QStringLiteral("Delete From SEG_HIS"));

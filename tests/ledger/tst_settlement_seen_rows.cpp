@@ -4,7 +4,9 @@
 // then taken by another record's settlement), altered there, or its record
 // deleted or replaced by another record under the same number. "Desfazer
 // Baixa", "Baixar" and "Gravar Baixa", the double click on a settlement and
-// its save, the receipt and "Alterar" each refuse such a row: the clerk is
+// its save, the receipt and "Alterar" each refuse such a row, and "Gravar
+// Baixa" a record whose open balance moved since the entry opened on it
+// (a settlement undone or recorded there): the clerk is
 // told what happened, nothing is written or logged, and the page, its
 // settlements and "Saldo em Aberto" are read again as stored. An alteration
 // given up on a record that left the list keeps the page on that record.
@@ -229,6 +231,10 @@ void TestSettlementSeenRows::commandOnARowChangedElsewhere_data()
         {"Baixar", "record replaced", kChangedElsewhere, true},
         // Replaced while the clerk types the settlement.
         {"Gravar Baixa", "record replaced", kChangedElsewhere, true},
+        // Its open balance moved while the clerk types: a settlement undone
+        // there, or another one recorded.
+        {"Gravar Baixa", "undone", kChangedElsewhere, false},
+        {"Gravar Baixa", "settled", kChangedElsewhere, false},
         {"double click", "undone", kSettlementUndoneElsewhere, false},
         {"double click", "undone, number taken", kSettlementUndoneElsewhere, false},
         {"double click", "altered", kSettlementChangedElsewhere, false},
@@ -275,6 +281,8 @@ void TestSettlementSeenRows::commandOnARowChangedElsewhere()
             UndoElsewhere(book, kSecond);
         } else if (elsewhere == QLatin1String("altered")) {
             AlterElsewhere(book, kSecond, "8,00");
+        } else if (elsewhere == QLatin1String("settled")) {
+            OtherStationSettles(book, kFirst, "3,00");
         } else {
             DeleteElsewhere(book, kFirst, replaced);
         }

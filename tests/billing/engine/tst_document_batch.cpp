@@ -92,6 +92,8 @@ private slots:
     void memberSelection_data();
     void memberSelection();
     void batchDelete();
+    void batchDeleteTakesWhatItCounted_data();
+    void batchDeleteTakesWhatItCounted();
     void companyBatchNumber_data();
     void companyBatchNumber();
     void settlementLockStopsAlteration_data();
@@ -589,6 +591,62 @@ void TestDocumentBatch::batchDelete()
     QCOMPARE(DeleteBatch(QStringLiteral("000731")), 3);
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB Order By 1")),
              (QStringList{"000733", "000734", "000735", "000736", "000738"}));
+}
+
+void TestDocumentBatch::batchDeleteTakesWhatItCounted_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("member slips") << "A";
+    QTest::newRow("company slips") << "E";
+    QTest::newRow("guides") << "G";
+}
+
+// The batch 000731 - 1..5 / 5 counted; then, on another connection, 000732
+// is raised, 000733 deleted, 000734 given a settlement row (its document row
+// as it was) and 000736 saved into the batch. Only 000731 and 000735 go, the
+// company kinds' member rows with them; the rest is told apart.
+void TestDocumentBatch::batchDeleteTakesWhatItCounted()
+{
+    QFETCH(QString, kind);
+    const BatchDeletionScope scope = kind == u"A" ? BatchDeletionScope() : BatchDeletionScope::companyKind(kind);
+    for (int i = 1; i <= 5; ++i)
+        AddDocument(QStringLiteral("00073%1").arg(i), kind, QStringLiteral("000731 - %1 / 5").arg(i));
+    if (kind == u"E")
+        TestDatabase::Exec(QStringLiteral("Insert Into COB_CB_ASS Values ('000731', '00001', 10), ('000732', "
+                                          "'00001', 10)"));
+    const QList<ListedRow> counted = ReadBatchDeletion(QStringLiteral("000731"), scope);
+    QStringList keys;
+    for (const ListedRow &row : counted)
+        keys << row.key;
+    QCOMPARE(keys, (QStringList{"000731", "000732", "000733", "000734", "000735"}));
+    {
+        const QString name = QStringLiteral("other_station");
+        {
+            QSqlDatabase other = OpenConnection(name, TestDatabase::Settings(TestDatabase::SuiteName()));
+            RunSql(QStringLiteral("Update COB_CB Set VLR = 12, SLD = 12 Where ID_COB_CB = '000732'"), other);
+            RunSql(QStringLiteral("Delete From COB_CB Where ID_COB_CB = '000733'"), other);
+            RunSql(QStringLiteral("Insert Into COB_CB_BX (ID_COB_CB_BX, ID_COB_CB) Values ('000001', '000734')"), other);
+            RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP, LOT, VLR, SLD, VLR_BX) Values ('000736', ")
+                       + SqlQuote(kind) + QStringLiteral(", '000731 - 6 / 6', 10, 10, 0)"),
+                   other);
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    const BatchDeletionOutcome done = DeleteBatchRows(QStringLiteral("000731"), counted, scope);
+    QCOMPARE(done.deleted, 2);
+    QCOMPARE(done.changed, 2);
+    QCOMPARE(done.gone, 1);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB Order By 1")),
+             (QStringList{"000732", "000734", "000736"}));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB_ASS Order By 1")),
+             kind == u"E" ? QStringList{"000732"} : QStringList{});
+    QCOMPARE(done.Text(QStringLiteral("Boleto(s)")),
+             QStringLiteral("Exclusão do lote concluída!\n\n2 Boleto(s) excluído(s).\n2 Boleto(s) alterado(s) após a "
+                            "contagem, não excluído(s).\n1 Boleto(s) excluído(s) por outra estação após a contagem."));
+    // Every row as counted: nothing to tell.
+    QCOMPARE((BatchDeletionOutcome{3, 0, 0}.Text(QStringLiteral("Boleto(s)"))), QString());
 }
 
 void TestDocumentBatch::companyBatchNumber_data()

@@ -50,6 +50,17 @@ QString Amounts(const char *slip)
             .arg(QString::fromLatin1(slip)));
 }
 
+// The documents of `keys` as a list reads them now: each key with its row's digest.
+QList<ListedRow> Listed(const QStringList &keys)
+{
+    const QHash<QString, QString> digests =
+        StoredRowDigests(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), QStringLiteral("1 = 1"));
+    QList<ListedRow> rows;
+    for (const QString &k : keys)
+        rows << ListedRow{k, digests.value(k)};
+    return rows;
+}
+
 int Settlements()
 {
     return TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB_BX")).toInt();
@@ -371,7 +382,8 @@ void TestSettlements::wholeListNeverSettlesTwice()
     TestDatabase::Exec(QStringLiteral("Insert Into COB_CB_BX Values ('000001', '000003', '00001', '001', '', '', "
                                       "'2010-03-01', 30, 0, 0, 0, 0, 30)"));
     Slip("000004", "A", "0", "0"); // value 0, never settled
-    const QStringList list{"000001", "000002", "000003", "000004"};
+    const QStringList keys{"000001", "000002", "000003", "000004"};
+    const QList<ListedRow> list = Listed(keys);
     const QStringList stored{"000003|30.00|30.00", "000001|150.00|150.00", "000002|80.00|80.00",
                              "000003|20.00|20.00", "000004|0.00|0.00"};
     const QStringList amounts{"0.00|150.00", "0.00|80.00", "0.00|50.00", "0.00|0.00"};
@@ -427,7 +439,7 @@ void TestSettlements::wholeListNeverSettlesTwice()
         for (int i = 0; i < results.size(); ++i) {
             QCOMPARE(int(results.at(i).outcome), int(SettlementResult::Outcome::AlreadySettled));
             QCOMPARE(results.at(i).message, QStringLiteral("Boleto já baixado!"));
-            QCOMPARE(results.at(i).settlement.documentKey, list.at(i));
+            QCOMPARE(results.at(i).settlement.documentKey, keys.at(i));
         }
         // Settled alone, the same.
         const SettlementResult alone = RecordBalanceSettlement(Pay("000004", "0"), {}, hook, second);
@@ -500,7 +512,7 @@ void TestSettlements::wholeListLostAnswerCarriesItsRows()
     };
     RelayedStation first;
     first.relay.setMode(CommitRelay::Mode::LoseCommitAnswerServerAway);
-    RecordBalanceSettlements(Pay("000001", "0"), {"000001", "000002"}, {}, done, first.db());
+    RecordBalanceSettlements(Pay("000001", "0"), Listed({"000001", "000002"}), {}, done, first.db());
     QCOMPARE(results.size(), 1);
     QVERIFY(results.first().lostAnswer);
     QVERIFY(results.first().unitSteps);
