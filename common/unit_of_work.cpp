@@ -1,6 +1,7 @@
 #include "unit_of_work.h"
 
 #include <QElapsedTimer>
+#include <atomic>
 #include <QRandomGenerator>
 #include <QHash>
 #include <QSqlError>
@@ -18,6 +19,9 @@ thread_local bool g_commitSent = false;
 thread_local bool g_committed = false;
 // What the units run on this thread are doing (UnitOfWorkAction).
 thread_local UnitAction g_action = UnitAction::Save;
+
+std::atomic<long long> g_lockRetries{0};
+std::atomic<long long> g_duplicateRetries{0};
 
 enum class Landed { Yes, No, Unknown };
 
@@ -156,6 +160,11 @@ bool lostCommit(const QString &name, qint64 session, bool implicit, const DbErro
 }
 } // namespace
 
+UnitOfWorkRetries UnitOfWorkRetryCount()
+{
+    return UnitOfWorkRetries{g_lockRetries.load(), g_duplicateRetries.load()};
+}
+
 bool InUnitOfWork()
 {
     return g_depth > 0;
@@ -254,6 +263,10 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
             if (e.isConnectionLost())
                 lostWhileWorking(name, session, e);
             rollbackQuietly(name);
+            if (e.isDuplicateKey())
+                ++g_duplicateRetries;
+            else if (e.isLockConflict())
+                ++g_lockRetries;
             if ((e.isDuplicateKey() || e.isLockConflict()) && attempt < attempts) {
                 waitBeforeRetry(attempt);
                 continue;

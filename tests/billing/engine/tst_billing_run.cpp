@@ -407,6 +407,15 @@ void TestBillingRun::failureAtTheThirdTemplate()
              (QStringList{"250,00", "250,00", "100,00", "100,00"}));
     QCOMPARE(BatchInterruptedLine(result.batch, result.written, Clock::Now()),
              QStringLiteral("Lote [ 000001 ]  Interrompido em 15/03/2025 - 10:00:00 - 2 boleto(s) gravado(s)"));
+    // After the server's text: what was stored, where the run stopped and how
+    // to go on without billing anyone twice.
+    QVERIFY2(result.message.endsWith(
+                 QStringLiteral("\n\nGeração interrompida: 2 boleto(s) gravado(s) no Lote Nº 000001.\nÚltima "
+                                "Pré-Cobrança cobrada: 000002 (associado 00010).\nPrimeira Pré-Cobrança a cobrar: "
+                                "000003.\nPara continuar sem cobrar ninguém duas vezes, gere novamente com "
+                                "\"Verificar Duplicidade de Boletos\" marcado: as Pré-Cobranças já cobradas no mês "
+                                "são puladas.")),
+             qPrintable(result.message));
     for (const QString &row : TestDatabase::Rows(QStringLiteral("Select BAR, CB, DAT_V, SLD From COB_CB"))) {
         const QStringList c = row.split(QLatin1Char('|'));
         QCOMPARE(ValidateSlipCodes(c.at(0), c.at(1), DateFromText(c.at(2)), Amount::fromText(c.at(3))), QString());
@@ -724,6 +733,7 @@ void TestBillingRun::twoRunsAtOnceBillEachTemplateOnce()
         keys << QString::number(k).rightJustified(6, QLatin1Char('0'));
         Template(qPrintable(keys.last()), k % 2 ? "00010" : "00011", "020", "10", {"00100", "100"});
     }
+    const UnitOfWorkRetries before = UnitOfWorkRetryCount();
     for (int round = 0; round < kRounds; ++round) {
         const int month = round + 1;
         RunningStation one(Settings(keys, month), QStringLiteral("station_one"));
@@ -783,6 +793,11 @@ void TestBillingRun::twoRunsAtOnceBillEachTemplateOnce()
     }
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")),
              QString::number(kTemplates * kRounds));
+    // The two runs took their numbers a block at a time: neither deadlocked
+    // with the other nor took a number the other had.
+    const UnitOfWorkRetries after = UnitOfWorkRetryCount();
+    QCOMPARE(after.lockConflicts - before.lockConflicts, 0);
+    QCOMPARE(after.duplicateKeys - before.duplicateKeys, 0);
 }
 
 // A clerk saves a change to a template as the run reaches it: the run's

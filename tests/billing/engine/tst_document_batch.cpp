@@ -238,9 +238,9 @@ void TestDocumentBatch::deletedNewestSlipKeepsItsKey_data()
 }
 
 // Another station deletes the newest slip while a batch runs (the batch's
-// own last one, or one it saved meanwhile): the batch's next slip takes a
-// new key, also when the key it proposes is the deleted one's; and so does
-// the next batch.
+// first one, or one it saved meanwhile): the batch's next slips keep to
+// their own keys, and the next batch takes new ones after everything handed
+// out, the deleted slips' keys included.
 void TestDocumentBatch::deletedNewestSlipKeepsItsKey()
 {
     QFETCH(QString, kind);
@@ -266,13 +266,15 @@ void TestDocumentBatch::deletedNewestSlipKeepsItsKey()
     request.document.kind = kind;
     const DocumentBatchResult r = RunDocumentBatch(request, Context("003"), callbacks);
     QCOMPARE(r.written, 3);
-    QCOMPARE(r.keys, taken ? (QStringList{"000001", "000003", "000004"}) : (QStringList{"000001", "000002", "000003"}));
+    // The run's keys were claimed as a block with its first slip: the other
+    // station's save took the number after them.
+    QCOMPARE(r.keys, (QStringList{"000001", "000002", "000003"}));
     RunSql(QStringLiteral("Delete From COB_CB Where ID_COB_CB = ") + SqlQuote(r.keys.last()), other);
     other.close();
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
     const DocumentBatchResult next = RunDocumentBatch(Request({"00002"}, 2, D("10/03/2011")), Context("003"));
-    const qlonglong last = r.keys.last().toLongLong();
+    const qlonglong last = taken ? 4 : 3;
     QCOMPARE(next.keys, (QStringList{QString::number(last + 1).rightJustified(6, QLatin1Char('0')),
                                      QString::number(last + 2).rightJustified(6, QLatin1Char('0'))}));
 }
