@@ -174,14 +174,18 @@ KeyBlock ClaimKeyBlock(const QString &table, const QString &column, int width, i
             },
             db);
     };
-    try {
-        claim();
-    } catch (const SaveUnconfirmed &) {
-        // Whether the block landed cannot be told: a block lost is only a
-        // gap in the series, so another is claimed.
-        claim();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            claim();
+            return block;
+        } catch (const SaveUnconfirmed &e) {
+            // Whether the block landed cannot be told: a block lost is only
+            // a gap in the series, so another is claimed. Nothing of the
+            // caller's waits on this one, so it is never looked up again.
+            if (attempt == 3)
+                throw DbError(DbError::FailureOf(e.nativeCode()), e.serverText(), e.nativeCode(), e.statement());
+        }
     }
-    return block;
 }
 
 QString KeyBlock::take()

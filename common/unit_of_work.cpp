@@ -20,6 +20,7 @@ thread_local bool g_committed = false;
 // What the units run on this thread are doing (UnitOfWorkAction).
 thread_local UnitAction g_action = UnitAction::Save;
 
+thread_local bool g_afterDuplicate = false;
 std::atomic<long long> g_lockRetries{0};
 std::atomic<long long> g_duplicateRetries{0};
 
@@ -160,6 +161,11 @@ bool lostCommit(const QString &name, qint64 session, bool implicit, const DbErro
 }
 } // namespace
 
+bool UnitOfWorkRetriedAfterDuplicateKey()
+{
+    return g_depth > 0 && g_afterDuplicate;
+}
+
 UnitOfWorkRetries UnitOfWorkRetryCount()
 {
     return UnitOfWorkRetries{g_lockRetries.load(), g_duplicateRetries.load()};
@@ -210,6 +216,7 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
     const QString name = db.connectionName();
     // Begun by the server with the unit's first statement.
     const bool implicit = ImplicitTransactions(name);
+    g_afterDuplicate = false;
     for (int attempt = 1;; ++attempt) {
         if (!implicit)
             begin(name);
@@ -268,6 +275,7 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
             else if (e.isLockConflict())
                 ++g_lockRetries;
             if ((e.isDuplicateKey() || e.isLockConflict()) && attempt < attempts) {
+                g_afterDuplicate = e.isDuplicateKey();
                 waitBeforeRetry(attempt);
                 continue;
             }

@@ -51,6 +51,10 @@ struct UnitOfWorkRetries {
 };
 UnitOfWorkRetries UnitOfWorkRetryCount();
 
+// True inside a unit of work whose attempt before was undone by a duplicate
+// key: a key the unit proposes itself is taken, and the next one is tried.
+bool UnitOfWorkRetriedAfterDuplicateKey();
+
 // Inside a unit of work on `db`, as the last thing the unit does there:
 // runs `statements` (as RunSqlInOneTrip) and the unit's commit in one trip,
 // sparing a round trip per unit in a run of many. Returns what each of

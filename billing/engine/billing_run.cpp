@@ -567,6 +567,7 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                     RunSqlThenCommit(trip, runDb);
                 },
                 runDb);
+            keys->landed();
             if (result.batch.isEmpty()) {
                 result.batch = written.key;
                 if (hooks.memo)

@@ -117,6 +117,15 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
             step.document.dueDate = dues.at(k - 1);
             if (callbacks.instructions)
                 callbacks.instructions(step.document);
+            // The document's key is in hand before it is shown.
+            try {
+                keys.reserve(total - slipNumber + 1);
+            } catch (const KeyRangeFull &) {
+                result.outcome = DocumentBatchResult::Outcome::RegisterFull;
+                return result;
+            } catch (const DbError &e) {
+                return interrupted(e, step.payer, k - 1, QString());
+            }
             if (callbacks.beforeDocument)
                 callbacks.beforeDocument(step);
             // The first document of the run opens the batch: its own key is
@@ -124,7 +133,6 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
             const LotRule lot = LotRule::batch(result.batchNumber, k, request.quantity);
             BillingDocument written;
             try {
-                keys.reserve(total - slipNumber + 1);
                 RunDocumentUnitOfWork(
                     [&] {
                         written = PrepareNewBillingDocument(step.document, context, lot, db, &keys);
@@ -132,6 +140,7 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
                         RunSqlThenCommit({BillingDocumentInsertStatement(written)}, db);
                     },
                     db);
+                keys.landed();
                 if (result.batchNumber.isEmpty())
                     result.batchNumber = written.key;
                 result.keys << written.key;

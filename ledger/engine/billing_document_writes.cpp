@@ -21,7 +21,7 @@ QString NextBillingDocumentKey(const QSqlDatabase &db)
 
 void RunningDocumentKeys::reserve(int remaining)
 {
-    if (!m_block.isEmpty())
+    if (!m_current.isEmpty() || !m_block.isEmpty())
         return;
     m_block = ClaimKeyBlock(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), kBillingDocumentKeyWidth,
                             qBound(1, remaining, kKeysClaimedAtOnce), {}, m_db);
@@ -29,7 +29,9 @@ void RunningDocumentKeys::reserve(int remaining)
 
 QString RunningDocumentKeys::forAttempt()
 {
-    return m_block.take();
+    if (m_current.isEmpty() || UnitOfWorkRetriedAfterDuplicateKey())
+        m_current = m_block.take();
+    return m_current;
 }
 
 void NoteNewBillingDocumentWitness(const BillingDocument &written)

@@ -100,10 +100,11 @@ struct BillingDocumentHooks {
 // run, the batches): taken from blocks of numbers the run claims for itself
 // (ClaimKeyBlock), so its units neither wait on the series' mark nor hold it
 // while they write, and two runs at once, or a run beside clerks saving
-// single slips, do not collide slip after slip. An attempt run again (its
-// key met a slip typed in by hand, a lock) takes the block's next number;
-// numbers a stopped run leaves unused stay as gaps. No key is handed out
-// twice.
+// single slips, do not collide slip after slip. A unit keeps its key until
+// it lands, through attempts run again (a lock, a lost session) and units
+// given up (a template billed meanwhile); one whose key met a duplicate (a
+// slip typed in by hand) takes the block's next number. Numbers a stopped
+// run leaves unused stay as gaps. No key is handed out twice.
 class RunningDocumentKeys {
 public:
     explicit RunningDocumentKeys(const QSqlDatabase &db = MainDb()) : m_db(db) {}
@@ -116,10 +117,13 @@ public:
     // The key this attempt inserts at; empty when the block is used up
     // (NextKey takes it then, inside the unit).
     QString forAttempt();
+    // The unit of work that took the key landed: the next takes a new one.
+    void landed() { m_current.clear(); }
 
 private:
     QSqlDatabase m_db;
     KeyBlock m_block;
+    QString m_current; // handed to a unit that has not landed yet
 };
 
 // Notes, inside the unit of work that wrote `written`, the reading that finds

@@ -157,29 +157,39 @@ void TestBillingDocuments::nextKey()
 // A run's keys come from blocks claimed for it: consecutive, no more than
 // the run still means to write nor a few hundred at once, none of them a
 // clerk's save meanwhile, a key typed in by hand passed over at the claim,
-// none past "999999".
+// none past "999999". A unit keeps its key until it lands.
 void TestBillingDocuments::runningKeys()
 {
     TestDatabase::Exec(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB = 'COB_CB'"));
     RunningDocumentKeys keys;
+    const auto next = [&keys] {
+        const QString key = keys.forAttempt();
+        keys.landed();
+        return key;
+    };
     keys.reserve(3);
     QCOMPARE(keys.forAttempt(), QStringLiteral("000001"));
+    // Not landed yet (a template billed meanwhile): the next unit takes it.
+    QCOMPARE(keys.forAttempt(), QStringLiteral("000001"));
+    keys.landed();
     // A block still holding numbers claims nothing more.
     keys.reserve(3);
     QCOMPARE(NextBillingDocumentKey(), QStringLiteral("000004"));
-    QCOMPARE(keys.forAttempt(), QStringLiteral("000002"));
-    QCOMPARE(keys.forAttempt(), QStringLiteral("000003"));
-    QCOMPARE(keys.forAttempt(), QString());
+    QCOMPARE(next(), QStringLiteral("000002"));
+    QCOMPARE(next(), QStringLiteral("000003"));
+    QCOMPARE(next(), QString());
     TestDatabase::Exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('000007', 'A')"));
     keys.reserve(100000);
-    QCOMPARE(keys.forAttempt(), QStringLiteral("000008"));
+    QCOMPARE(next(), QStringLiteral("000008"));
     QCOMPARE(PeekNextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6), QStringLiteral("000258"));
 
     TestDatabase::Exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('999997', 'A')"));
     RunningDocumentKeys last;
     last.reserve(10);
     QCOMPARE(last.forAttempt(), QStringLiteral("999998"));
+    last.landed();
     QCOMPARE(last.forAttempt(), QStringLiteral("999999"));
+    last.landed();
     QCOMPARE(last.forAttempt(), QString());
     QVERIFY_THROWS_EXCEPTION(KeyRangeFull, last.reserve(10));
     QCOMPARE(GreatestKeyTaken(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB")), 999999);
