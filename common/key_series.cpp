@@ -59,50 +59,54 @@ QString storedGreatest(const QString &table, const QString &column, const KeySco
 
 // The series' mark raised past the greatest number stored by `count`
 // numbers (no further than the series' last one), sent in one trip:
-//  1. the greatest stored, read by a plain select: a consistent read that
-//     locks nothing. Read inside the statement that raises the mark, it
-//     would lock the table's last row and the gap after it, then wait for
-//     the mark's row, while the station holding the mark inserts into that
-//     gap: a deadlock. A snapshot a little old only misses rows stored
-//     without raising the mark (typed in by hand): the row's own key then
-//     refuses the insert and the unit runs again on a new snapshot.
+//  1. the greatest stored, read into a session variable by a plain select:
+//     a consistent read that locks nothing (as "Set @x = (Select ...)" or a
+//     read inside the statement that raises the mark would not: they lock
+//     the table's last row and the gap after it, then wait for the mark's
+//     row, while the station holding the mark inserts into that gap: a
+//     deadlock). A snapshot a little old only misses rows stored without
+//     raising the mark (typed in by hand): the row's own key then refuses
+//     the insert and the unit runs again on a new snapshot.
 //  2. the mark's row raised under its lock, that figure as a value; the
-//     number the series stood at before is kept as the last insert id.
-//  3. that number read back.
+//     first number after what the series stood at is kept as the last
+//     insert id, which comes back with the statement's answer.
 // Returns the number the series stood at before (the block is the numbers
 // after it, up to Least(before + count, last)).
 qlonglong raiseMark(const QString &table, const QString &column, int width, const KeyScope &scope, qlonglong count,
                     const QSqlDatabase &db)
 {
     const QString last = QString::number(allNines(width));
-    const QString select = QStringLiteral("Select @orbex_maior := ") + storedGreatest(table, column, scope);
-    const QString raise =
-        QStringLiteral("Insert Into ") + kMarks + QStringLiteral(" (TAB, COL, ESC, ULT) Values (")
-        + SqlQuote(table.toUpper()) + QStringLiteral(", ") + SqlQuote(column.toUpper()) + QStringLiteral(", ")
-        + SqlQuote(scope.value) + QStringLiteral(", Least(Last_Insert_Id(@orbex_maior) + ") + QString::number(count)
-        + QStringLiteral(", Greatest(@orbex_maior, ") + last
-        + QStringLiteral("))) On Duplicate Key Update ULT = Greatest(ULT, Least(Last_Insert_Id(Greatest(ULT, "
-                         "@orbex_maior)) + ")
-        + QString::number(count) + QStringLiteral(", ") + last + QStringLiteral("))");
-    const QString read = QStringLiteral("Select Last_Insert_Id()");
-    const QString trip = select + QStringLiteral(";\n") + raise + QStringLiteral(";\n") + read;
+    const QString past = QStringLiteral(" - 1 + ") + QString::number(count);
+    const QString select = QStringLiteral("Select ") + storedGreatest(table, column, scope)
+                           + QStringLiteral(" Into @orbex_maior");
+    const QString raise = QStringLiteral("Insert Into ") + kMarks + QStringLiteral(" (TAB, COL, ESC, ULT) Values (")
+                          + SqlQuote(table.toUpper()) + QStringLiteral(", ") + SqlQuote(column.toUpper())
+                          + QStringLiteral(", ") + SqlQuote(scope.value)
+                          + QStringLiteral(", Least(Last_Insert_Id(@orbex_maior + 1)") + past
+                          + QStringLiteral(", Greatest(@orbex_maior, ") + last
+                          + QStringLiteral("))) On Duplicate Key Update ULT = Greatest(ULT, Least(Last_Insert_Id("
+                                           "Greatest(ULT, @orbex_maior) + 1)")
+                          + past + QStringLiteral(", ") + last + QStringLiteral("))");
+    const QString trip = select + QStringLiteral(";\n") + raise;
     QSqlQuery q = [&] {
         try {
             return ExecOnConnection(db.connectionName(), [&](QSqlQuery &q) { return q.exec(trip); }, trip);
         } catch (const DbError &e) {
-            throw DbError(e.failure(), e.serverText(), e.nativeCode(), raise);
+            throw DbError(e.failure(), e.serverText(), e.nativeCode(), select);
         }
     }();
-    for (const QString &statement : {raise, read})
-        if (!q.nextResult()) {
-            const QSqlError error = q.lastError();
-            if (!error.nativeErrorCode().trimmed().isEmpty())
-                throw DbError::From(error, statement);
-            throw DbError(DbFailure::ConnectionLost, error.text(), QStringLiteral("2013"), statement);
-        }
-    if (!q.next())
-        throw DbError(DbFailure::ConnectionLost, q.lastError().text(), QStringLiteral("2013"), read);
-    return q.value(0).toLongLong();
+    if (!q.nextResult()) {
+        const QSqlError error = q.lastError();
+        if (!error.nativeErrorCode().trimmed().isEmpty())
+            throw DbError::From(error, raise);
+        throw DbError(DbFailure::ConnectionLost, error.text(), QStringLiteral("2013"), raise);
+    }
+    qlonglong first = q.lastInsertId().toLongLong();
+    if (first <= 0) {
+        QSqlQuery again = RunSql(QStringLiteral("Select Last_Insert_Id()"), db);
+        first = again.next() ? again.value(0).toLongLong() : 0;
+    }
+    return first - 1;
 }
 
 } // namespace
