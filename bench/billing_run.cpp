@@ -2,7 +2,7 @@
 // the same slip inserts through the driver alone, one transaction each, in
 // the same run.
 //
-//   bench_billing_run [TEMPLATES] [ROUNDS] [EARLIER]
+//   bench_billing_run [TEMPLATES] [ROUNDS] [EARLIER] [pair]
 //
 // Runs against the server named by MYSQL_TCP_PORT (127.0.0.1, user root). It
 // makes the database bench_billing_run from db/ (left in place afterwards),
@@ -18,9 +18,16 @@
 // server is left to finish cleaning up the rows the round before deleted
 // (its purge): read while that goes on, the run's lookups pay for the
 // deleted rows' index entries, and the inserts hardly do.
+//
+// With "pair", each round then bills the templates again as two runs of half
+// the list each, one after the other, and (templates and slips written
+// afresh) both at once, each run on a station of its own: it prints both
+// times and their ratio (at once / one after the other), the last line the
+// median, and how many units met the other run's lock or key.
 #include "billing/engine/billing_run.h"
 #include "common/db.h"
 #include "common/sql.h"
+#include "common/unit_of_work.h"
 #include "ledger/engine/billing_document_writes.h"
 #include "median.h"
 
@@ -32,6 +39,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -153,6 +161,45 @@ void fillEarlierSlips(int count, int templates)
             .arg(templates));
 }
 
+// Two runs, of the list's two halves, one after the other (`atOnce` false)
+// or at once on two stations; milliseconds until both ended, or -1 when one
+// wrote less than its half.
+qint64 twoRuns(const BillingRunSettings &settings, const ConnectionSettings &connection, bool atOnce)
+{
+    const qsizetype half = settings.templateKeys.size() / 2;
+    BillingRunSettings halves[2] = {settings, settings};
+    halves[0].templateKeys = settings.templateKeys.mid(0, half);
+    halves[1].templateKeys = settings.templateKeys.mid(half);
+    int written[2] = {0, 0};
+    const auto station = [&](int k) {
+        const QString name = QStringLiteral("bench_station_%1").arg(k);
+        {
+            QSqlDatabase db = OpenConnection(name, connection);
+            const BillingRunResult r = RunPreBilling(halves[k], {}, db);
+            written[k] = r.written;
+            if (r.written != halves[k].templateKeys.size())
+                std::fprintf(stderr, "run %d stopped: %s\n", k, qPrintable(r.message));
+        }
+        CloseConnection(name);
+        QSqlDatabase::removeDatabase(name);
+    };
+    QElapsedTimer timer;
+    timer.start();
+    if (atOnce) {
+        std::unique_ptr<QThread> one(QThread::create(station, 0));
+        std::unique_ptr<QThread> two(QThread::create(station, 1));
+        one->start();
+        two->start();
+        one->wait();
+        two->wait();
+    } else {
+        station(0);
+        station(1);
+    }
+    const qint64 ms = timer.elapsed();
+    return written[0] + written[1] == settings.templateKeys.size() ? ms : -1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -161,6 +208,7 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000;
     const int rounds = argc > 2 ? qBound(1, QString::fromLatin1(argv[2]).toInt(), 99) : 3;
     const int earlier = argc > 3 ? qBound(0, QString::fromLatin1(argv[3]).toInt(), 900000) : 0;
+    const bool pair = argc > 4 && QString::fromLatin1(argv[4]) == QLatin1String("pair");
     if (earlier + qint64(count) > 999999) {
         std::fprintf(stderr, "the earlier slips and the run's do not fit below key 999999\n");
         return 2;
@@ -193,6 +241,7 @@ int main(int argc, char **argv)
     for (int k = 1; k <= count; ++k)
         settings.templateKeys << QStringLiteral("%1").arg(k, 6, 10, QLatin1Char('0'));
     QList<double> ratios;
+    QList<double> pairRatios;
     for (int round = 1; round <= rounds; ++round) {
         fillTemplates(count);
         settle();
@@ -230,7 +279,34 @@ int main(int argc, char **argv)
                     round, count, runMs, count * 1000.0 / qMax<qint64>(1, runMs), plainMs,
                     count * 1000.0 / qMax<qint64>(1, plainMs), ratio);
         std::fflush(stdout);
+        if (!pair)
+            continue;
+        qint64 ms[2] = {0, 0};
+        const UnitOfWorkRetries before = UnitOfWorkRetryCount();
+        // One after the other first, then at once, the next round the other
+        // way round: neither side always meets a server just cleaned up.
+        for (int side = 0; side < 2; ++side) {
+            const bool atOnce = (side + round) % 2 == 0;
+            fillTemplates(count);
+            settle();
+            ms[atOnce] = twoRuns(settings, s, atOnce);
+            if (ms[atOnce] < 0)
+                return 1;
+            run(QStringLiteral("Delete From COB_CB") + runSlips);
+            settle();
+        }
+        const UnitOfWorkRetries after = UnitOfWorkRetryCount();
+        const double pairRatio = double(ms[1]) / qMax<qint64>(1, ms[0]);
+        pairRatios.push_back(pairRatio);
+        std::printf("round %d: two runs of %d templates each: one after the other %lld ms, at once %lld ms; ratio "
+                    "%.2f; %lld lock conflicts, %lld duplicate keys\n",
+                    round, count / 2, ms[0], ms[1], pairRatio, after.lockConflicts - before.lockConflicts,
+                    after.duplicateKeys - before.duplicateKeys);
+        std::fflush(stdout);
     }
+    if (pair)
+        std::printf("median ratio two runs at once / one after the other over %d rounds: %.2f\n", rounds,
+                    MedianOf(pairRatios));
     std::printf("median ratio run / plain inserts over %d rounds: %.2f\n", rounds, MedianOf(ratios));
     return 0;
 }

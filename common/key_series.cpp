@@ -4,6 +4,7 @@
 #include "unit_of_work.h"
 
 #include <QHash>
+#include <QSqlError>
 
 namespace {
 
@@ -43,13 +44,69 @@ QString scopeWhere(const KeyScope &scope)
     return QStringLiteral(" Where ") + scope.column + QStringLiteral(" = ") + SqlQuote(scope.value);
 }
 
-// The greatest number stored, as a number: text that is no number (a row
-// typed by hand) counts as none, as it always did.
-QString storedGreatest(const QString &column)
+// The greatest NUMBER stored: the first key, walking the key's index down
+// from the top, that is all digits. Text that is no number (a row typed by
+// hand, "X0001", an imported member key "M9125") sorts above the digits and
+// would hide them; it is passed over. Keys are zero-padded to the series'
+// width, so the greatest by text is the greatest by number. 0 on none.
+QString storedGreatest(const QString &table, const QString &column, const KeyScope &scope)
 {
-    const QString greatest = QStringLiteral("Trim(Max(") + column + QStringLiteral("))");
-    return QStringLiteral("If(") + greatest + QStringLiteral(" Rlike '^[0-9]{1,18}$', Cast(") + greatest
-           + QStringLiteral(" As Unsigned), 0)");
+    const QString numeric = QStringLiteral("Trim(") + column + QStringLiteral(") Rlike '^[0-9]{1,18}$'");
+    return QStringLiteral("Coalesce((Select Cast(Trim(") + column + QStringLiteral(") As Unsigned) From ") + table
+           + (scope.isEmpty() ? QStringLiteral(" Where ") : scopeWhere(scope) + QStringLiteral(" and "))
+           + numeric + QStringLiteral(" Order By ") + column + QStringLiteral(" Desc Limit 1), 0)");
+}
+
+// The series' mark raised past the greatest number stored by `count`
+// numbers (no further than the series' last one), sent in one trip:
+//  1. the greatest stored, read into a session variable by a plain select:
+//     a consistent read that locks nothing (as "Set @x = (Select ...)" or a
+//     read inside the statement that raises the mark would not: they lock
+//     the table's last row and the gap after it, then wait for the mark's
+//     row, while the station holding the mark inserts into that gap: a
+//     deadlock). A snapshot a little old only misses rows stored without
+//     raising the mark (typed in by hand): the row's own key then refuses
+//     the insert and the unit runs again on a new snapshot.
+//  2. the mark's row raised under its lock, that figure as a value; the
+//     first number after what the series stood at is kept as the last
+//     insert id, which comes back with the statement's answer.
+// Returns the number the series stood at before (the block is the numbers
+// after it, up to Least(before + count, last)).
+qlonglong raiseMark(const QString &table, const QString &column, int width, const KeyScope &scope, qlonglong count,
+                    const QSqlDatabase &db)
+{
+    const QString last = QString::number(allNines(width));
+    const QString past = QStringLiteral(" - 1 + ") + QString::number(count);
+    const QString select = QStringLiteral("Select ") + storedGreatest(table, column, scope)
+                           + QStringLiteral(" Into @orbex_maior");
+    const QString raise = QStringLiteral("Insert Into ") + kMarks + QStringLiteral(" (TAB, COL, ESC, ULT) Values (")
+                          + SqlQuote(table.toUpper()) + QStringLiteral(", ") + SqlQuote(column.toUpper())
+                          + QStringLiteral(", ") + SqlQuote(scope.value)
+                          + QStringLiteral(", Least(Last_Insert_Id(@orbex_maior + 1)") + past
+                          + QStringLiteral(", Greatest(@orbex_maior, ") + last
+                          + QStringLiteral("))) On Duplicate Key Update ULT = Greatest(ULT, Least(Last_Insert_Id("
+                                           "Greatest(ULT, @orbex_maior) + 1)")
+                          + past + QStringLiteral(", ") + last + QStringLiteral("))");
+    const QString trip = select + QStringLiteral(";\n") + raise;
+    QSqlQuery q = [&] {
+        try {
+            return ExecOnConnection(db.connectionName(), [&](QSqlQuery &q) { return q.exec(trip); }, trip);
+        } catch (const DbError &e) {
+            throw DbError(e.failure(), e.serverText(), e.nativeCode(), select);
+        }
+    }();
+    if (!q.nextResult()) {
+        const QSqlError error = q.lastError();
+        if (!error.nativeErrorCode().trimmed().isEmpty())
+            throw DbError::From(error, raise);
+        throw DbError(DbFailure::ConnectionLost, error.text(), QStringLiteral("2013"), raise);
+    }
+    qlonglong first = q.lastInsertId().toLongLong();
+    if (first <= 0) {
+        QSqlQuery again = RunSql(QStringLiteral("Select Last_Insert_Id()"), db);
+        first = again.next() ? again.value(0).toLongLong() : 0;
+    }
+    return first - 1;
 }
 
 } // namespace
@@ -57,8 +114,8 @@ QString storedGreatest(const QString &column)
 QString GreatestKeyTakenExpression(const QString &table, const QString &column, const KeyScope &scope)
 {
     return QStringLiteral("Greatest(Coalesce((Select ULT From ") + kMarks + QStringLiteral(" Where ")
-           + markCondition(table, column, scope) + QStringLiteral("), 0), Coalesce((Select ")
-           + storedGreatest(column) + QStringLiteral(" From ") + table + scopeWhere(scope) + QStringLiteral("), 0))");
+           + markCondition(table, column, scope) + QStringLiteral("), 0), ") + storedGreatest(table, column, scope)
+           + QStringLiteral(")");
 }
 
 qlonglong GreatestKeyTaken(const QString &table, const QString &column, const KeyScope &scope,
@@ -96,46 +153,50 @@ QString NextKey(const QString &table, const QString &column, int width, const Ke
             return padded(counted->last, width);
         }
     }
-    // The mark raised and the number read in one statement: the row's lock
-    // makes a second station's allocation wait until this unit ends, the
-    // greatest number stored is read as the lock is granted.
-    const QString raise = QStringLiteral("Insert Into ") + kMarks + QStringLiteral(" (TAB, COL, ESC, ULT) Select ")
-                          + SqlQuote(table.toUpper()) + QStringLiteral(", ") + SqlQuote(column.toUpper())
-                          + QStringLiteral(", ") + SqlQuote(scope.value) + QStringLiteral(", Last_Insert_Id(")
-                          + storedGreatest(column) + QStringLiteral(" + 1) From ") + table + scopeWhere(scope)
-                          + QStringLiteral(" On Duplicate Key Update ULT = Last_Insert_Id(Greatest(ULT + 1, "
-                                           "Values(ULT)))");
-    QSqlQuery q = RunSql(raise, db);
-    qlonglong number = q.lastInsertId().toLongLong();
-    if (number <= 0) {
-        QSqlQuery again = RunSql(QStringLiteral("Select Last_Insert_Id()"), db);
-        number = again.next() ? again.value(0).toLongLong() : 0;
-    }
-    if (number > allNines(width))
+    const qlonglong before = raiseMark(table, column, width, scope, 1, db);
+    if (before >= allNines(width))
         throw KeyRangeFull();
+    const qlonglong number = before + 1;
     if (inUnit)
         g_counted.insert(counter, Counted{markCondition(table, column, scope), number, false});
     return padded(number, width);
 }
 
-QStringList ClaimKeyStatements(const QString &table, const QString &column, const QString &key,
-                               const KeyScope &scope)
+KeyBlock ClaimKeyBlock(const QString &table, const QString &column, int width, int count, const KeyScope &scope,
+                       const QSqlDatabase &db)
 {
-    const QString number = QString::number(key.trimmed().toLongLong());
-    const QString series = SqlQuote(table.toUpper()) + QStringLiteral(", ") + SqlQuote(column.toUpper());
-    // One statement, a single look at the mark's row: the series' guard row
-    // (its owner's key with a star, made here when missing) comes first;
-    // then the mark is raised to the key, or, when the key was handed out
-    // already, the mark's row is moved onto the guard row's key, which fails
-    // as a duplicate key. The guard row itself is left as it is. A key the
-    // table holds already fails at the row's own insert; the table is not
-    // read here, since a read of it inside this statement would lock its
-    // last rows against every other station's insert until the unit ends.
-    return {QStringLiteral("Insert Into ") + kMarks + QStringLiteral(" (TAB, COL, ESC, ULT) Values (") + series
-            + QStringLiteral(", ") + SqlQuote(scope.value + QLatin1Char('*')) + QStringLiteral(", 0), (") + series
-            + QStringLiteral(", ") + SqlQuote(scope.value) + QStringLiteral(", ") + number
-            + QStringLiteral(") On Duplicate Key Update ESC = If(Right(ESC, 1) = '*' or ULT < Values(ULT), ESC, "
-                             "Concat(ESC, '*')), ULT = Greatest(ULT, Values(ULT))")};
+    KeyBlock block;
+    block.width = width;
+    const auto claim = [&] {
+        RunUnitOfWork(
+            [&] {
+                const qlonglong before = raiseMark(table, column, width, scope, qMax(count, 1), db);
+                if (before >= allNines(width))
+                    throw KeyRangeFull();
+                block.next = before + 1;
+                block.last = qMin(before + qMax(count, 1), allNines(width));
+            },
+            db);
+    };
+    for (int attempt = 1;; ++attempt) {
+        try {
+            claim();
+            return block;
+        } catch (const SaveUnconfirmed &e) {
+            // Whether the block landed cannot be told: a block lost is only
+            // a gap in the series, so another is claimed. Nothing of the
+            // caller's waits on this one, so it is never looked up again.
+            if (attempt == 3)
+                throw DbError(DbError::FailureOf(e.nativeCode()), e.serverText(), e.nativeCode(), e.statement());
+        }
+    }
+}
+
+QString KeyBlock::take()
+{
+    if (next > last)
+        return {};
+    return padded(next++, width);
 }
 
 void KeySeriesInUnit::Forget()

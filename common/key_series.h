@@ -6,7 +6,9 @@
 // the deletion would take the new row for the old one. Each series keeps its
 // last number in ORBEX_NUMERACAO (its mark); the next number is the greater
 // of the mark and the greatest number stored, plus one. The greatest stored
-// still counts: rows come in by the database import and by hand.
+// still counts: rows come in by the database import and by hand. Only keys
+// that are all digits count as numbers: a key typed as "X0001" is no number
+// of the series and hides none of them.
 #include "db.h"
 
 #include <stdexcept>
@@ -42,22 +44,39 @@ QString NextKey(const QString &table, const QString &column, int width, const Ke
 QString PeekNextKey(const QString &table, const QString &column, int width, const KeyScope &scope = {},
                     const QSqlDatabase &db = MainDb());
 
-// The greatest number the series has handed out or holds (0: none yet).
+// The greatest number the series has handed out or holds (0: none yet): the
+// greater of its mark and its greatest all-digits key.
 qlonglong GreatestKeyTaken(const QString &table, const QString &column, const KeyScope &scope = {},
                            const QSqlDatabase &db = MainDb());
 
 // SQL text of the same figure, for a statement that reads it with others.
 QString GreatestKeyTakenExpression(const QString &table, const QString &column, const KeyScope &scope = {});
 
-// For a run that proposes its next number itself (the previous one plus one)
-// rather than asking first: what, sent in the same trip before the row's
-// insert, takes `key` for the series and raises its mark to it, held locked
-// until the unit ends. When the series handed out `key` or a later number
-// already, it fails as a duplicate key, as the row's insert does when the
-// table holds `key`: the unit of work is undone and runs again, as after any
-// duplicate key. The key must be the table's primary key.
-QStringList ClaimKeyStatements(const QString &table, const QString &column, const QString &key,
-                               const KeyScope &scope = {});
+// Numbers of a series handed out a block at a time, to a run that saves many
+// rows (the billing run, the slip batches): the run takes them one by one
+// from its block instead of raising the series' mark with every row, so two
+// runs at once, or a run beside stations saving single rows, wait on the
+// mark once a block rather than once a row.
+struct KeyBlock {
+    qlonglong next = 1;
+    qlonglong last = 0; // below `next`: the block is used up
+    int width = 6;
+    // The block's next number, zero-padded; empty once the block is used up.
+    QString take();
+    bool isEmpty() const { return next > last; }
+};
+
+// Claims the next `count` numbers of the series (fewer when the series ends
+// first: never past its last number) in a unit of work of their own,
+// committed at once: the mark's row is not held while the run goes on. Call
+// it outside any unit of work on `db`. A number of the block whose row meets
+// a duplicate key (typed in by hand) is passed over; numbers a stopped run
+// leaves unused stay as gaps: the series never hands them out again. A lost
+// answer to the claim's commit is answered by claiming again (a lost block
+// is only a gap). Throws KeyRangeFull when the series has no number left,
+// and DbError.
+KeyBlock ClaimKeyBlock(const QString &table, const QString &column, int width, int count, const KeyScope &scope = {},
+                       const QSqlDatabase &db = MainDb());
 
 namespace KeySeriesInUnit {
 // Run by RunUnitOfWork: a new attempt forgets the numbers the last one

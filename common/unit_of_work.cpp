@@ -1,6 +1,7 @@
 #include "unit_of_work.h"
 
 #include <QElapsedTimer>
+#include <atomic>
 #include <QRandomGenerator>
 #include <QHash>
 #include <QSqlError>
@@ -18,6 +19,10 @@ thread_local bool g_commitSent = false;
 thread_local bool g_committed = false;
 // What the units run on this thread are doing (UnitOfWorkAction).
 thread_local UnitAction g_action = UnitAction::Save;
+
+thread_local bool g_afterDuplicate = false;
+std::atomic<long long> g_lockRetries{0};
+std::atomic<long long> g_duplicateRetries{0};
 
 enum class Landed { Yes, No, Unknown };
 
@@ -156,6 +161,16 @@ bool lostCommit(const QString &name, qint64 session, bool implicit, const DbErro
 }
 } // namespace
 
+bool UnitOfWorkRetriedAfterDuplicateKey()
+{
+    return g_depth > 0 && g_afterDuplicate;
+}
+
+UnitOfWorkRetries UnitOfWorkRetryCount()
+{
+    return UnitOfWorkRetries{g_lockRetries.load(), g_duplicateRetries.load()};
+}
+
 bool InUnitOfWork()
 {
     return g_depth > 0;
@@ -201,6 +216,7 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
     const QString name = db.connectionName();
     // Begun by the server with the unit's first statement.
     const bool implicit = ImplicitTransactions(name);
+    g_afterDuplicate = false;
     for (int attempt = 1;; ++attempt) {
         if (!implicit)
             begin(name);
@@ -254,7 +270,12 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
             if (e.isConnectionLost())
                 lostWhileWorking(name, session, e);
             rollbackQuietly(name);
+            if (e.isDuplicateKey())
+                ++g_duplicateRetries;
+            else if (e.isLockConflict())
+                ++g_lockRetries;
             if ((e.isDuplicateKey() || e.isLockConflict()) && attempt < attempts) {
+                g_afterDuplicate = e.isDuplicateKey();
                 waitBeforeRetry(attempt);
                 continue;
             }

@@ -40,6 +40,21 @@ struct RowGone {};
 //  - Any other error rolls back and propagates.
 void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db = MainDb(), int attempts = 10);
 
+// How many times units of work, on every thread since the program started,
+// met a lock another station held (a deadlock, a lock wait timeout) or a
+// duplicate key, each undone and run again or, past the last attempt, given
+// up. A deadlock between two saves is
+// a fault of their design, not a cost: tests read these to show none.
+struct UnitOfWorkRetries {
+    long long lockConflicts = 0;
+    long long duplicateKeys = 0;
+};
+UnitOfWorkRetries UnitOfWorkRetryCount();
+
+// True inside a unit of work whose attempt before was undone by a duplicate
+// key: a key the unit proposes itself is taken, and the next one is tried.
+bool UnitOfWorkRetriedAfterDuplicateKey();
+
 // Inside a unit of work on `db`, as the last thing the unit does there:
 // runs `statements` (as RunSqlInOneTrip) and the unit's commit in one trip,
 // sparing a round trip per unit in a run of many. Returns what each of

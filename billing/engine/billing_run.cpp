@@ -94,8 +94,8 @@ bool SlipWrittenFor(const QString &key, const QDate &due, const QSqlDatabase &db
     return RunSql(QStringLiteral("Select * From COB_CB Where ") + SlipOfTemplateCondition(key, due), db).next();
 }
 
-// A template, its member's birth date (Null when the member row is missing),
-// whether a slip was written for it and `due`, and the greatest slip key. The
+// A template, its member's birth date (Null when the member row is missing)
+// and whether a slip was written for it and `due`. The
 // template is read under lock, as its unit writes from it: a clerk's save of
 // it waits for the unit, or the unit for the save, and neither is written
 // over.
@@ -103,7 +103,6 @@ struct TemplateInHand {
     PreBillingTemplate t;
     QVariant birth;
     bool billed = false;
-    QVariant greatestKey;
 };
 
 // The lock, and the reading the unit decides on, sent in one trip (one round
@@ -130,9 +129,7 @@ QString TemplateCheckStatement(const QString &key, const QDate &due)
 {
     return QStringLiteral("Select (Select DAT_N From ASS Where ASS.ID_ASS = COB_PRE.ID_EMPASS), Exists(Select 1 From "
                           "COB_CB Force Index (COB_CB_REF) Where ")
-           + SlipOfTemplateCondition(key, due) + QStringLiteral("), ")
-           + GreatestKeyTakenExpression(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"))
-           + QStringLiteral(" From COB_PRE Where COB_PRE.ID_COB_PRE = ")
+           + SlipOfTemplateCondition(key, due) + QStringLiteral(") From COB_PRE Where COB_PRE.ID_COB_PRE = ")
            + SqlQuote(key);
 }
 
@@ -165,7 +162,6 @@ std::optional<TemplateInHand> ReadTemplate(const QString &key, const QDate &due,
         return std::nullopt;
     read->birth = q.value(0);
     read->billed = q.value(1).toInt() != 0;
-    read->greatestKey = q.value(2);
     return read;
 }
 
@@ -353,6 +349,21 @@ QString BatchInterruptedLine(const QString &batch, int written, const QDateTime 
                            : QString::number(written) + QStringLiteral(" boleto(s) gravado(s)"));
 }
 
+QString BillingRunStoppedText(const BillingRunResult &r, const QString &nextTemplate)
+{
+    QString text = QStringLiteral("Geração interrompida: ");
+    if (r.written == 0)
+        text += QStringLiteral("nenhum boleto foi gravado.");
+    else
+        text += QString::number(r.written) + QStringLiteral(" boleto(s) gravado(s) no Lote Nº ") + r.batch
+                + QStringLiteral(".\nÚltima Pré-Cobrança cobrada: ") + r.lastTemplate + QStringLiteral(" (associado ")
+                + r.lastMember + QStringLiteral(").");
+    text += QStringLiteral("\nPrimeira Pré-Cobrança a cobrar: ") + nextTemplate
+            + QStringLiteral(".\nPara continuar sem cobrar ninguém duas vezes, gere novamente com \"Verificar "
+                             "Duplicidade de Boletos\" marcado: as Pré-Cobranças já cobradas no mês são puladas.");
+    return text;
+}
+
 BillingRunResult RunPreBilling(const BillingRunSettings &settings, const BillingRunHooks &hooks, const QSqlDatabase &db)
 {
     BillingRunResult result;
@@ -483,7 +494,7 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
     // The slips already written for the listed templates, looked up a block
     // of templates at a time as the run reaches it.
     QSet<QString> billed;
-    RunningDocumentKeys keys;
+    std::optional<RunningDocumentKeys> keys;
     std::optional<PreBillingColumns> readLayout;
     for (int i = 1; i <= count; ++i) {
         if (hooks.goOn && !hooks.goOn())
@@ -515,7 +526,11 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                     runDb = ownConnection->db();
                 } catch (const DbError &) {
                 }
+                keys.emplace(runDb);
             }
+            // The run's keys come from a block claimed for it, outside the
+            // template's unit: the units never wait on the series' mark.
+            keys->reserve(count - i + 1);
             RunDocumentUnitOfWork(
                 [&] {
                     auto read = ReadTemplate(key, due, runDb, readLayout);
@@ -530,7 +545,6 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                     // billed it since the slips were last looked up.
                     if (settings.duplicateCheck && read->billed)
                         throw Duplicate{};
-                    keys.saw(read->greatestKey);
                     PreBillingTemplate &t = read->t;
                     const Repricing repricing
                         = settings.reprice ? Reprice(t, read->birth, prices, settings.ageReference) : Repricing();
@@ -542,18 +556,18 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                         throw RunStop{kSlipTypeIncompleteMessage};
                     const QString reference = ReferenceMonthText(t.reference, settings.month, *year);
                     written = PrepareNewBillingDocument(SlipOf(t, today, due, reference, settings.batchMessage), *c,
-                                                        LotRule::batchNumberOnly(result.batch), runDb, &keys);
+                                                        LotRule::batchNumberOnly(result.batch), runDb, &*keys);
                     NoteNewBillingDocumentWitness(written);
-                    // The key's claim, the repricing, the slip and the commit
-                    // go to the server together.
-                    QStringList trip = keys.claim();
+                    // The repricing, the slip and the commit go to the server
+                    // together.
+                    QStringList trip;
                     if (!repricing.update.isEmpty())
                         trip << repricing.update;
                     trip << BillingDocumentInsertStatement(written);
                     RunSqlThenCommit(trip, runDb);
                 },
-                runDb, [&] { keys.withdrawn(); });
-            keys.landed();
+                runDb);
+            keys->landed();
             if (result.batch.isEmpty()) {
                 result.batch = written.key;
                 if (hooks.memo)
@@ -561,6 +575,8 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                                + DateTimeText(Clock::Now()) + QStringLiteral(" ]"));
             }
             ++result.written;
+            result.lastTemplate = key;
+            result.lastMember = written.payerId;
             const QString text = QStringLiteral("Gerando Boleto para o Associado \"") + written.payerId
                                  + QStringLiteral("\"  -  Boleto  ") + QString::number(i) + QStringLiteral(" de ")
                                  + QString::number(count) + QStringLiteral(" >>> Controle  ") + written.key;
@@ -582,7 +598,8 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
             result.registerFull = true;
             return stop(QString());
         } catch (const DbError &e) {
-            return stop(e.message());
+            // The server's text first, then where the run stands.
+            return stop(e.message() + QStringLiteral("\n\n") + BillingRunStoppedText(result, key));
         } catch (const ConversionError &e) {
             return stop(e.message());
         }

@@ -51,6 +51,9 @@ struct BillingRunResult {
     // Templates passed over by the duplicate check: billed for the month
     // before the run, or by another station while it ran.
     int alreadyBilled = 0;
+    // The last template billed and its member; empty when none was.
+    QString lastTemplate;
+    QString lastMember;
 };
 
 // The run; checks first that a template is listed, that the year is valid and
@@ -69,6 +72,10 @@ QString BatchFinishedLine(const QString &batch, const QDateTime &at);
 // "Lote [ 000120 ]  Interrompido em 15/03/2025 - 10:00:00 - 2 boleto(s) gravado(s)";
 // with no slip written, "Nenhum lote gerado  -  Interrompido em ... - nenhum boleto gravado".
 QString BatchInterruptedLine(const QString &batch, int written, const QDateTime &at);
+// What a run stopped by the database (the server gone, a refusal) tells
+// after the server's text: what it stored, the last template billed, the
+// first one still to bill and how to go on without billing anyone twice.
+QString BillingRunStoppedText(const BillingRunResult &result, const QString &nextTemplate);
 inline const QString kInvalidRunYearMessage = QStringLiteral("Ano inválido! Favor verificar.");
 // Refusals of a run with nothing to bill: a list not searched yet (or searched
 // to nothing), and one holding only the placeholder member's templates.

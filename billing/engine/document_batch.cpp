@@ -100,10 +100,10 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
         result.message = e.message();
         return result;
     }
-    // Each slip after the first proposes the key after the one before and
-    // claims it with its insert, one trip with the commit.
-    RunningDocumentKeys keys;
-    QString lastKey;
+    // The keys come from blocks claimed for the run: its units never wait on
+    // the series' mark, nor hold it while they write.
+    RunningDocumentKeys keys(db);
+    const int total = int(request.payers.size()) * request.quantity - skipped;
     int slipNumber = 1;
     for (int p = 0; p < request.payers.size(); ++p) {
         for (int k = p == 0 ? skipped + 1 : 1; k <= request.quantity; ++k, ++slipNumber) {
@@ -117,6 +117,15 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
             step.document.dueDate = dues.at(k - 1);
             if (callbacks.instructions)
                 callbacks.instructions(step.document);
+            // The document's key is in hand before it is shown.
+            try {
+                keys.reserve(total - slipNumber + 1);
+            } catch (const KeyRangeFull &) {
+                result.outcome = DocumentBatchResult::Outcome::RegisterFull;
+                return result;
+            } catch (const DbError &e) {
+                return interrupted(e, step.payer, k - 1, QString());
+            }
             if (callbacks.beforeDocument)
                 callbacks.beforeDocument(step);
             // The first document of the run opens the batch: its own key is
@@ -126,15 +135,12 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
             try {
                 RunDocumentUnitOfWork(
                     [&] {
-                        if (!lastKey.isEmpty())
-                            keys.saw(lastKey);
                         written = PrepareNewBillingDocument(step.document, context, lot, db, &keys);
                         NoteNewBillingDocumentWitness(written);
-                        RunSqlThenCommit(keys.claim() << BillingDocumentInsertStatement(written), db);
+                        RunSqlThenCommit({BillingDocumentInsertStatement(written)}, db);
                     },
-                    db, [&] { keys.withdrawn(); });
+                    db);
                 keys.landed();
-                lastKey = written.key;
                 if (result.batchNumber.isEmpty())
                     result.batchNumber = written.key;
                 result.keys << written.key;
@@ -157,11 +163,9 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
                                        + SqlQuote(written.lot) + QStringLiteral(")"),
                                    step.document.dueDate, written.key);
             } catch (const DbError &e) {
-                if (e.isServerAway())
-                    return interrupted(e, step.payer, k - 1, QString());
-                result.outcome = DocumentBatchResult::Outcome::DatabaseError;
-                result.message = e.message();
-                return result;
+                // The server gone or a refusal: either way the clerk is told
+                // what was stored and where to go on.
+                return interrupted(e, step.payer, k - 1, QString());
             }
             if (callbacks.stopRequested && callbacks.stopRequested()) {
                 const bool last = p == request.payers.size() - 1 && k == request.quantity;

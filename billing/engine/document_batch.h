@@ -66,8 +66,9 @@ struct DocumentBatchResult {
         Stopped,       // the caller asked to stop; what was written stays
         Refused,       // `message`: the engine's refusal, before anything was written
         RegisterFull,  // no key after "999999" (the run would pass it: refused before writing); `written` documents stay
-        DatabaseError, // `message`: the server's text; `written` documents stay
-        Interrupted,   // the server went away: `message` says so, `resume` where to go on
+        DatabaseError, // `message`: the server's text, before any document was written
+        Interrupted,   // stopped midway by the database (the server gone, a
+                       // refusal): `message` says so, `resume` where to go on
     };
     Outcome outcome = Outcome::Done;
     QString message;

@@ -8,9 +8,9 @@ namespace {
 
 const QString kStandInKey = QStringLiteral("000001");
 constexpr int kBillingDocumentKeyWidth = 6;
-constexpr qlonglong kLastBillingDocumentKey = 999999;
-// Units of a run that take their key by the locking read after one collided.
-constexpr int kLockingUnitsAfterACollision = 100;
+// The most numbers a run claims at once: few claims in a long run, and few
+// gaps left by one stopped halfway.
+constexpr int kKeysClaimedAtOnce = 250;
 
 } // namespace
 
@@ -19,44 +19,19 @@ QString NextBillingDocumentKey(const QSqlDatabase &db)
     return NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), kBillingDocumentKeyWidth, {}, db);
 }
 
-void RunningDocumentKeys::saw(const QVariant &greatest)
+void RunningDocumentKeys::reserve(int remaining)
 {
-    m_seen = greatest.isNull() ? 0 : greatest.toString().trimmed().toLongLong();
+    if (!m_current.isEmpty() || !m_block.isEmpty())
+        return;
+    m_block = ClaimKeyBlock(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), kBillingDocumentKeyWidth,
+                            qBound(1, remaining, kKeysClaimedAtOnce), {}, m_db);
 }
 
 QString RunningDocumentKeys::forAttempt()
 {
-    // An attempt that did not land (a duplicate key, a lock conflict) is
-    // tried again by the locking read, and so are the units after it.
-    const bool retry = m_open;
-    m_open = true;
-    if (retry)
-        m_lockingUnits = kLockingUnitsAfterACollision;
-    const std::optional<qlonglong> seen = std::exchange(m_seen, std::nullopt);
-    m_proposed.clear();
-    if (m_lockingUnits > 0 || !seen || *seen >= kLastBillingDocumentKey)
-        return {};
-    m_proposed = QString::number(*seen + 1).rightJustified(kBillingDocumentKeyWidth, QLatin1Char('0'));
-    return m_proposed;
-}
-
-QStringList RunningDocumentKeys::claim() const
-{
-    if (m_proposed.isEmpty())
-        return {};
-    return ClaimKeyStatements(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), m_proposed);
-}
-
-void RunningDocumentKeys::landed()
-{
-    m_open = false;
-    if (m_lockingUnits > 0)
-        --m_lockingUnits;
-}
-
-void RunningDocumentKeys::withdrawn()
-{
-    m_open = false;
+    if (m_current.isEmpty() || UnitOfWorkRetriedAfterDuplicateKey())
+        m_current = m_block.take();
+    return m_current;
 }
 
 void NoteNewBillingDocumentWitness(const BillingDocument &written)

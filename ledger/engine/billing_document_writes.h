@@ -5,6 +5,7 @@
 // altered, with its bank codes built from the key it is actually written
 // under.
 #include "billing_type_row.h"
+#include "common/key_series.h"
 #include "billing_document.h"
 #include "slip_codes_by_layout.h"
 
@@ -95,34 +96,34 @@ struct BillingDocumentHooks {
     std::function<void(const BillingDocument &)> afterWrite;
 };
 
-// The keys of a run that writes one document per unit of work. Each unit
-// proposes the key after the greatest one it knows of (read without a lock
-// with the rest of its reading, or the run's previous key) and claims it in
-// the insert's own trip (ClaimKeyStatements): when the key was handed out
-// meanwhile, by another station or to a slip deleted since, the claim fails
-// as a duplicate, the unit of work is tried again, and the retry takes its
-// key by NextKey, as do the run's next units for a while, so two runs at
-// once do not collide slip after slip. No key is handed out twice.
+// The keys of a run that writes one document per unit of work (the billing
+// run, the batches): taken from blocks of numbers the run claims for itself
+// (ClaimKeyBlock), so its units neither wait on the series' mark nor hold it
+// while they write, and two runs at once, or a run beside clerks saving
+// single slips, do not collide slip after slip. A unit keeps its key until
+// it lands, through attempts run again (a lock, a lost session) and units
+// given up (a template billed meanwhile); one whose key met a duplicate (a
+// slip typed in by hand) takes the block's next number. Numbers a stopped
+// run leaves unused stay as gaps. No key is handed out twice.
 class RunningDocumentKeys {
 public:
-    // The greatest key the unit's plain reading saw (Null: none yet).
-    void saw(const QVariant &greatest);
-    // The key this attempt inserts at; empty: NextKey takes it.
+    explicit RunningDocumentKeys(const QSqlDatabase &db = MainDb()) : m_db(db) {}
+    // Outside the unit of work: makes sure the block holds a number for the
+    // next document, claiming the next block when it is used up (`remaining`:
+    // how many documents the run still means to write; a block holds no more
+    // than that, and no more than a few hundred). Throws KeyRangeFull and
+    // DbError.
+    void reserve(int remaining);
+    // The key this attempt inserts at; empty when the block is used up
+    // (NextKey takes it then, inside the unit).
     QString forAttempt();
-    // What the unit sends before its insert, in the same trip: the claim of
-    // the key forAttempt proposed (nothing when NextKey took it).
-    QStringList claim() const;
-    // The unit of work was committed.
-    void landed();
-    // The attempt was undone for a reason of the caller's, not for its key:
-    // the next attempt proposes its key as before.
-    void withdrawn();
+    // The unit of work that took the key landed: the next takes a new one.
+    void landed() { m_current.clear(); }
 
 private:
-    std::optional<qlonglong> m_seen;
-    QString m_proposed;
-    bool m_open = false;    // an attempt began and has not landed
-    int m_lockingUnits = 0; // units left that take their key by the locking read
+    QSqlDatabase m_db;
+    KeyBlock m_block;
+    QString m_current; // handed to a unit that has not landed yet
 };
 
 // Notes, inside the unit of work that wrote `written`, the reading that finds

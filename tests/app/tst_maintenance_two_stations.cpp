@@ -243,7 +243,7 @@ void TestMaintenanceTwoStations::duplicateInAnotherStationsOpenUnit()
         RunSql(QStringLiteral("Select Max(ID_TST) From TST for update"), db);
         RunSql(QStringLiteral("Insert Into TST Values ('00005', 'BRUNO', 'MG', 0, '1', '')"), db);
         holding.release();
-        waitSeen = CommitWhenAnotherWaitsIn(db, QStringLiteral("Insert Into ORBEX_NUMERACAO%Max(ID_TST)%"));
+        waitSeen = CommitWhenAnotherWaitsIn(db, QStringLiteral("%From TST%for update%"));
     });
     station.start();
     QVERIFY(holding.tryAcquire(1, 60000));

@@ -870,14 +870,15 @@ void TestMemberSlipForm::batchCutShortByTheServerGoesOnFromItsMember()
     QVERIFY(!batch.P_LOTE->isVisible());
     QVERIFY(batch.B_GRAVAR->isEnabled());
 
-    // The server is back: the same button writes only the member's missing slip.
+    // The server is back: the same button writes only the member's missing
+    // slip, at a key after the ones the stopped run had claimed.
     server.Back();
     m_msgs->clear();
     batch.B_GRAVARClick();
-    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("1 Boletos Gerados para o Lote Nº 000004")});
+    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("1 Boletos Gerados para o Lote Nº 000005")});
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS, DAT_V, LOT From COB_CB Order By ID_EMPASS, DAT_V")),
              (QStringList{"00001|31/01/2011|000001 - 1 / 2", "00001|28/02/2011|000001 - 2 / 2",
-                          "00002|31/01/2011|000001 - 1 / 2", "00002|28/02/2011|000004 - 2 / 2"}));
+                          "00002|31/01/2011|000001 - 1 / 2", "00002|28/02/2011|000005 - 2 / 2"}));
     for (const QString &key : TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB"))) {
         const std::optional<BillingDocument> d = ReadBillingDocument(key);
         QVERIFY(d);
@@ -944,11 +945,11 @@ void TestMemberSlipForm::batchGoesOnAfterALostAnswerWithoutBillingTwice()
     // The unanswered slip is stored.
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QString::number(slip));
 
+    // Going on takes keys after the eight the stopped run had claimed.
     m_msgs->clear();
     batch.B_GRAVARClick();
-    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("%1 Boletos Gerados para o Lote Nº %2")
-                                              .arg(8 - slip)
-                                              .arg(slip + 1, 6, 10, QLatin1Char('0'))});
+    QCOMPARE(m_msgs->texts(),
+             QStringList{QStringLiteral("%1 Boletos Gerados para o Lote Nº 000009").arg(8 - slip)});
     // Each member four slips, one per due date.
     QStringList expected;
     for (const char *member : {"00001", "00002"})

@@ -1,10 +1,11 @@
 // Numbered series on a real database: a number once handed out never goes to
 // a second row, also when its row was deleted by another station, in every
 // series of the program and in each owner's series apart; two stations at
-// once never share one; an undone unit hands nothing out; a run that proposes
-// its own next number is refused one handed out already; a full series counts
-// its deleted last number; and a database made before the marks keeps its
-// numbers once migrated.
+// once never share one, and stations saving one series at once wait their
+// turn without a deadlock; an undone unit hands nothing out; a key that is no
+// number hides none; a run's block of numbers follows everything handed out;
+// a full series counts its deleted last number; and a database made before
+// the marks keeps its numbers once migrated.
 #include "common/sql.h"
 #include "common/unit_of_work.h"
 #include "support/other_station.h"
@@ -80,8 +81,11 @@ private slots:
     void undoneUnitHandsNothingOut();
     void numbersCountedOnInOneUnitLandWithIt();
     void twoStationsDeletingAndSavingNeverShareANumber();
-    void proposedNumberIsClaimedOnlyWhenFree_data();
-    void proposedNumberIsClaimedOnlyWhenFree();
+    void stationsSavingOneSeriesAtOnceNeverDeadlock();
+    void keyThatIsNoNumberHidesNone_data();
+    void keyThatIsNoNumberHidesNone();
+    void blockFollowsWhatWasHandedOut_data();
+    void blockFollowsWhatWasHandedOut();
     void fullSeriesCountsItsDeletedLastNumber();
     void migratedDatabaseKeepsItsNumbers();
 };
@@ -270,59 +274,134 @@ void TestKeySeries::twoStationsDeletingAndSavingNeverShareANumber()
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Max(ID_TWOS) From TWOS_LOG")), QStringLiteral("000060"));
 }
 
-void TestKeySeries::proposedNumberIsClaimedOnlyWhenFree_data()
+void TestKeySeries::stationsSavingOneSeriesAtOnceNeverDeadlock()
+{
+    // Six stations save rows of one series at once, round after round, each
+    // unit writing its row and a log row: every save lands at its first
+    // attempt, no station waits in a deadlock, no number is shared.
+    TestDatabase::Exec(QStringLiteral("Create Table MANY (ID_MANY CHAR(6) NOT NULL PRIMARY KEY, WHO CHAR(2) NOT NULL) "
+                                      "ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("Create Table MANY_LOG (ID_MANY CHAR(6) NOT NULL, WHO CHAR(2) NOT NULL) "
+                                      "ENGINE=InnoDB"));
+    constexpr int kStations = 6;
+    constexpr int kRounds = 60;
+    const UnitOfWorkRetries before = UnitOfWorkRetryCount();
+    QString failures[kStations];
+    std::vector<std::unique_ptr<StationThread>> stations;
+    for (int s = 0; s < kStations; ++s) {
+        const QString who = QString::number(s);
+        QString &failed = failures[s];
+        stations.push_back(std::make_unique<StationThread>(
+            [who, &failed](const QSqlDatabase &db) {
+                try {
+                    for (int i = 0; i < kRounds; ++i)
+                        RunUnitOfWork(
+                            [&] {
+                                const QString key = NextKey(QStringLiteral("MANY"), QStringLiteral("ID_MANY"), 6, {}, db);
+                                for (const char *table : {"MANY", "MANY_LOG"})
+                                    RunSql(QStringLiteral("Insert Into ") + QLatin1String(table)
+                                               + QStringLiteral(" Values (") + SqlQuote(key) + QStringLiteral(", ")
+                                               + SqlQuote(who) + QStringLiteral(")"),
+                                           db);
+                            },
+                            db);
+                } catch (const DbError &e) {
+                    failed += e.message() + QLatin1Char(' ') + e.serverText();
+                }
+            },
+            QStringLiteral("station_") + who));
+    }
+    for (auto &station : stations)
+        station->start();
+    for (int s = 0; s < kStations; ++s) {
+        QVERIFY(stations[s]->wait(300000));
+        QVERIFY2(failures[s].isEmpty(), qPrintable(failures[s]));
+    }
+    const UnitOfWorkRetries after = UnitOfWorkRetryCount();
+    QCOMPARE(after.lockConflicts - before.lockConflicts, 0);
+    QCOMPARE(after.duplicateKeys - before.duplicateKeys, 0);
+    const QString total = QString::number(kStations * kRounds);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(Distinct ID_MANY) From MANY_LOG")), total);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Max(ID_MANY) From MANY")), Padded(kStations * kRounds, 6));
+}
+
+void TestKeySeries::keyThatIsNoNumberHidesNone_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("typed by hand above the digits")
+        << "00001 00002 00003 00004 00005 00006 00007 00008 00009 00010 00011 00012 X0001" << "00013";
+    QTest::newRow("an imported member key") << "00001 M9125 00002" << "00003";
+    QTest::newRow("a key with a letter at its end") << "00007 0001A" << "00008";
+    QTest::newRow("no number at all") << "ABC12 M9125" << "00001";
+}
+
+void TestKeySeries::keyThatIsNoNumberHidesNone()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, next);
+    TestDatabase::Exec(QStringLiteral("Create Or Replace Table HANDK (ID_HANDK CHAR(5) NOT NULL PRIMARY KEY) "
+                                      "ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB = 'HANDK'"));
+    for (const QString &key : stored.split(QLatin1Char(' ')))
+        TestDatabase::Exec(QStringLiteral("Insert Into HANDK Values (") + SqlQuote(key) + QStringLiteral(")"));
+    QCOMPARE(GreatestKeyTaken(QStringLiteral("HANDK"), QStringLiteral("ID_HANDK")), next.toLongLong() - 1);
+    QCOMPARE(PeekNextKey(QStringLiteral("HANDK"), QStringLiteral("ID_HANDK"), 5), next);
+    // The saves go on after the greatest number, every one of them landing.
+    QCOMPARE(SaveAtNextKey(QStringLiteral("HANDK"), QStringLiteral("ID_HANDK"), 5, {}, {}), next);
+    QCOMPARE(SaveAtNextKey(QStringLiteral("HANDK"), QStringLiteral("ID_HANDK"), 5, {}, {}),
+             Padded(next.toLongLong() + 1, 5));
+}
+
+void TestKeySeries::blockFollowsWhatWasHandedOut_data()
 {
     QTest::addColumn<int>("handedOut"); // the series' mark (0: none yet)
     QTest::addColumn<QString>("stored");
-    QTest::addColumn<QString>("proposed");
-    QTest::addColumn<bool>("claimed");
-    QTest::newRow("the next one") << 2 << "000001 000002" << "000003" << true;
-    QTest::newRow("the deleted newest one") << 2 << "000001" << "000002" << false;
-    QTest::newRow("one handed out before") << 5 << "000001" << "000003" << false;
-    // Never handed out: a row typed above it by hand does not make it taken.
-    QTest::newRow("below one typed by hand") << 1 << "000001 000005" << "000003" << true;
-    QTest::newRow("one typed by hand") << 1 << "000001 000002" << "000002" << false;
-    QTest::newRow("a series without a mark") << 0 << "" << "000001" << true;
-    QTest::newRow("past a gap") << 1 << "" << "000004" << true;
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("block"); // "first-last"; empty: the series is full
+    QTest::newRow("a series without a mark") << 0 << "" << 5 << "000001-000005";
+    QTest::newRow("after its rows") << 0 << "000001 000002" << 3 << "000003-000005";
+    QTest::newRow("after the deleted newest") << 4 << "000001" << 2 << "000005-000006";
+    QTest::newRow("after a row typed by hand") << 2 << "000001 000009" << 3 << "000010-000012";
+    QTest::newRow("past a key that is no number") << 0 << "000003 X00001" << 2 << "000004-000005";
+    QTest::newRow("up to the last number") << 999997 << "" << 5 << "999998-999999";
+    QTest::newRow("a full series") << 999999 << "" << 5 << "";
 }
 
-void TestKeySeries::proposedNumberIsClaimedOnlyWhenFree()
+void TestKeySeries::blockFollowsWhatWasHandedOut()
 {
     QFETCH(int, handedOut);
     QFETCH(QString, stored);
-    QFETCH(QString, proposed);
-    QFETCH(bool, claimed);
-    TestDatabase::Exec(QStringLiteral("Create Or Replace Table PROP (ID_PROP CHAR(6) NOT NULL PRIMARY KEY) "
+    QFETCH(int, count);
+    QFETCH(QString, block);
+    TestDatabase::Exec(QStringLiteral("Create Or Replace Table BLK (ID_BLK CHAR(6) NOT NULL PRIMARY KEY) "
                                       "ENGINE=InnoDB"));
-    TestDatabase::Exec(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB = 'PROP'"));
+    TestDatabase::Exec(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB = 'BLK'"));
     if (handedOut > 0)
-        TestDatabase::Exec(QStringLiteral("Insert Into ORBEX_NUMERACAO (TAB, COL, ESC, ULT) Values ('PROP', "
-                                          "'ID_PROP', '', %1)")
+        TestDatabase::Exec(QStringLiteral("Insert Into ORBEX_NUMERACAO (TAB, COL, ESC, ULT) Values ('BLK', "
+                                          "'ID_BLK', '', %1)")
                                .arg(handedOut));
-    const QStringList rows = stored.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString &key : rows)
-        TestDatabase::Exec(QStringLiteral("Insert Into PROP Values (") + SqlQuote(key) + QStringLiteral(")"));
-    bool refused = false;
-    try {
-        RunUnitOfWork(
-            [&] {
-                RunSqlThenCommit(ClaimKeyStatements(QStringLiteral("PROP"), QStringLiteral("ID_PROP"), proposed)
-                                 << QStringLiteral("Insert Into PROP Values (") + SqlQuote(proposed)
-                                        + QStringLiteral(")"));
-            },
-            MainDb(), 1);
-    } catch (const DbError &e) {
-        // Refused as a duplicate key, which a run's unit of work takes again.
-        QVERIFY2(e.failure() == DbFailure::SimultaneousSave, qPrintable(e.message()));
-        refused = true;
+    for (const QString &key : stored.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        TestDatabase::Exec(QStringLiteral("Insert Into BLK Values (") + SqlQuote(key) + QStringLiteral(")"));
+    if (block.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(KeyRangeFull,
+                                 ClaimKeyBlock(QStringLiteral("BLK"), QStringLiteral("ID_BLK"), 6, count));
+        QCOMPARE(GreatestKeyTaken(QStringLiteral("BLK"), QStringLiteral("ID_BLK")), 999999);
+        return;
     }
-    QCOMPARE(!refused, claimed);
-    QStringList expected = claimed ? QStringList(rows) << proposed : rows;
-    expected.sort();
-    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_PROP From PROP Order By 1")), expected);
-    if (claimed)
-        QCOMPARE(PeekNextKey(QStringLiteral("PROP"), QStringLiteral("ID_PROP"), 6),
-                 Padded(expected.last().toLongLong() + 1, 6));
+    KeyBlock claimed = ClaimKeyBlock(QStringLiteral("BLK"), QStringLiteral("ID_BLK"), 6, count);
+    QStringList taken;
+    for (QString key = claimed.take(); !key.isEmpty(); key = claimed.take())
+        taken << key;
+    const QStringList ends = block.split(QLatin1Char('-'));
+    QCOMPARE(taken.first(), ends.first());
+    QCOMPARE(taken.last(), ends.last());
+    QCOMPARE(taken.size(), ends.last().toInt() - ends.first().toInt() + 1);
+    // The block is handed out at once, committed: another station's next
+    // number follows it, and so does the next block.
+    OtherStation other;
+    QCOMPARE(PeekNextKey(QStringLiteral("BLK"), QStringLiteral("ID_BLK"), 6, {}, other.db()),
+             ends.last() == QLatin1String("999999") ? QString() : Padded(ends.last().toLongLong() + 1, 6));
 }
 
 void TestKeySeries::fullSeriesCountsItsDeletedLastNumber()

@@ -317,7 +317,7 @@ void TestPostingEntryForm::documentSavedByAnotherStationAtOnce()
                               "'', '', '001', '', '', '')"),
                db);
         holding.release();
-        waitSeen = CommitWhenAnotherWaitsIn(db, QStringLiteral("Insert Into ORBEX_NUMERACAO%Max(ID_LAN)%"));
+        waitSeen = CommitWhenAnotherWaitsIn(db, QStringLiteral("%From LAN%for update%"));
     });
     station.start();
     QVERIFY(holding.tryAcquire(1, 60000));

@@ -815,7 +815,7 @@ void TestMemberForm::twoStationsInsertingAtOnce()
                         inserted.release();
                         // Held until the form's save is seen waiting for the
                         // number (a minute at most).
-                        waited = AnotherSessionWaitsIn(QStringLiteral("Insert Into ORBEX_NUMERACAO%From ASS%"), db);
+                        waited = AnotherSessionWaitsIn(QStringLiteral("%Insert Into ORBEX_NUMERACAO%'ASS'%"), db);
                     },
                     db);
             } catch (...) {

@@ -122,7 +122,7 @@ protected:
                                .arg(m_kind)))
                 error = q.lastError().text();
             inserted.release();
-            waited = AnotherSessionWaitsIn(QStringLiteral("Insert Into ORBEX_NUMERACAO%Max(ID_COB_CB)%"), db);
+            waited = AnotherSessionWaitsIn(QStringLiteral("%Insert Into COB_CB%"), db);
             q.exec(QStringLiteral("Commit"));
             db.close();
         }

@@ -407,6 +407,15 @@ void TestBillingRun::failureAtTheThirdTemplate()
              (QStringList{"250,00", "250,00", "100,00", "100,00"}));
     QCOMPARE(BatchInterruptedLine(result.batch, result.written, Clock::Now()),
              QStringLiteral("Lote [ 000001 ]  Interrompido em 15/03/2025 - 10:00:00 - 2 boleto(s) gravado(s)"));
+    // After the server's text: what was stored, where the run stopped and how
+    // to go on without billing anyone twice.
+    QVERIFY2(result.message.endsWith(
+                 QStringLiteral("\n\nGeração interrompida: 2 boleto(s) gravado(s) no Lote Nº 000001.\nÚltima "
+                                "Pré-Cobrança cobrada: 000002 (associado 00010).\nPrimeira Pré-Cobrança a cobrar: "
+                                "000003.\nPara continuar sem cobrar ninguém duas vezes, gere novamente com "
+                                "\"Verificar Duplicidade de Boletos\" marcado: as Pré-Cobranças já cobradas no mês "
+                                "são puladas.")),
+             qPrintable(result.message));
     for (const QString &row : TestDatabase::Rows(QStringLiteral("Select BAR, CB, DAT_V, SLD From COB_CB"))) {
         const QStringList c = row.split(QLatin1Char('|'));
         QCOMPARE(ValidateSlipCodes(c.at(0), c.at(1), DateFromText(c.at(2)), Amount::fromText(c.at(3))), QString());
@@ -532,8 +541,9 @@ void TestBillingRun::panelLastLine()
     QCOMPARE(finished ? BatchFinishedLine(batch, at) : BatchInterruptedLine(batch, written, at), line);
 }
 
-// Another station writing a slip holds the key's lock: the run waits for it,
-// and its slip takes the next key.
+// Another station writing a slip at the key the run claimed (typed in by
+// hand, the series' mark left as it was) holds the key's lock: the run waits
+// for it, and its slip takes the next key of its block.
 void TestBillingRun::waitsForTheKeyAnotherStationIsTaking()
 {
     Template("000001", "00010", "010", "10", {"00100", "100"});
@@ -544,18 +554,17 @@ void TestBillingRun::waitsForTheKeyAnotherStationIsTaking()
     RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('000001', 'E')"), other.db());
     running.start();
     // The other station ends whatever was seen, so the run finishes.
-    QVERIFY(other.CommitOnceAnotherWaitsIn(QStringLiteral("Insert Into ORBEX_NUMERACAO%COB_CB%")));
+    QVERIFY(other.CommitOnceAnotherWaitsIn(QStringLiteral("%Insert Into COB_CB%")));
     QVERIFY(running.wait(60000));
     QCOMPARE(int(running.result.outcome), int(BillingRunResult::Outcome::Finished));
     QCOMPARE(running.result.written, 1);
     QCOMPARE(Slips("ID_COB_CB, REF"), (QStringList{"000001|", "000002|000001"}));
 }
 
-// The run takes no locking read for a key: each slip goes at the key after
-// the greatest one its template's reading saw. Another station that took
-// that key first (here still uncommitted when the run inserts) makes the run
-// wait, then take the next key by the locking read, its codes built from that
-// key.
+// The run takes no locking read for a key: each slip goes at the next key of
+// the block the run claimed. Another station that wrote that key by hand
+// (here still uncommitted when the run inserts) makes the run wait, then
+// take the block's next key, its codes built from that key.
 void TestBillingRun::anotherStationTakesTheKeyAfterTheRunsLast()
 {
     for (const char *key : {"000001", "000002", "000003"})
@@ -581,7 +590,7 @@ void TestBillingRun::anotherStationTakesTheKeyAfterTheRunsLast()
     QCOMPARE(RunSql(QStringLiteral("Select Max(ID_COB_CB) From COB_CB for update"), other.db()).next(), true);
     RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('000002', 'E')"), other.db());
     goOn.release();
-    QVERIFY(other.CommitOnceAnotherWaitsIn(QStringLiteral("Insert Into ORBEX_NUMERACAO%COB_CB%")));
+    QVERIFY(other.CommitOnceAnotherWaitsIn(QStringLiteral("%Insert Into COB_CB%")));
     QVERIFY(running.wait(60000));
     QCOMPARE(int(running.result.outcome), int(BillingRunResult::Outcome::Finished));
     QCOMPARE(running.result.written, 3);
@@ -599,13 +608,14 @@ void TestBillingRun::anotherStationTakesTheKeyAfterTheRunsLast()
              QStringLiteral("3"));
 }
 
-// Between two of the run's slips another station writes two slips and
-// deletes the first: the run's next slip goes after the greatest key, never
-// at the deleted slip's.
+// Between two of the run's slips another station types two slips in by hand
+// at keys the run claimed, and deletes the first: the run keeps to its own
+// keys, passing over the one a slip holds, and its last goes after them all.
 void TestBillingRun::keysRunOnPastADeletedSlip()
 {
     Template("000001", "00010", "010", "10", {"00100", "100"});
     Template("000002", "00010", "010", "10", {"00100", "100"});
+    Template("000003", "00010", "010", "10", {"00100", "100"});
     int asked = 0;
     BillingRunHooks hooks;
     hooks.goOn = [&] {
@@ -616,14 +626,15 @@ void TestBillingRun::keysRunOnPastADeletedSlip()
         }
         return true;
     };
-    QCOMPARE(RunPreBilling(Settings({"000001", "000002"}), hooks).written, 2);
-    QCOMPARE(Slips("ID_COB_CB, REF, LOT"), (QStringList{"000001|000001|000001", "000003||", "000004|000002|000001"}));
+    QCOMPARE(RunPreBilling(Settings({"000001", "000002", "000003"}), hooks).written, 3);
+    QCOMPARE(Slips("ID_COB_CB, REF, LOT"), (QStringList{"000001|000001|000001", "000002|000002|000001", "000003||",
+                                                        "000004|000003|000001"}));
 }
 
-// Another station saves a slip and deletes it (the newest): the run's next
-// slip never takes its key, whether the deletion came between two of the
-// run's units or after the run's reading, when its proposed key is the
-// deleted one's and is refused with the insert.
+// Another station saves a slip and deletes it (the newest): its key follows
+// the run's block, and neither the run's next slip nor a later save takes
+// it, whether the deletion came between two of the run's units or after the
+// run's reading.
 void TestBillingRun::deletedNewestSlipKeepsItsKey_data()
 {
     QTest::addColumn<bool>("afterTheReading");
@@ -641,11 +652,11 @@ void TestBillingRun::deletedNewestSlipKeepsItsKey()
         RunUnitOfWork(
             [&] {
                 const QString key = NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6, {}, other.db());
-                QCOMPARE(key, QStringLiteral("000002"));
-                RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('000002', 'E')"), other.db());
+                QCOMPARE(key, QStringLiteral("000003"));
+                RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('000003', 'E')"), other.db());
             },
             other.db());
-        RunSql(QStringLiteral("Delete From COB_CB Where ID_COB_CB = '000002'"), other.db());
+        RunSql(QStringLiteral("Delete From COB_CB Where ID_COB_CB = '000003'"), other.db());
     };
     int asked = 0;
     bool done = false;
@@ -660,7 +671,8 @@ void TestBillingRun::deletedNewestSlipKeepsItsKey()
             saveAndDelete();
     };
     QCOMPARE(RunPreBilling(Settings({"000001", "000002"}), hooks).written, 2);
-    QCOMPARE(Slips("ID_COB_CB, REF, LOT"), (QStringList{"000001|000001|000001", "000003|000002|000001"}));
+    QCOMPARE(Slips("ID_COB_CB, REF, LOT"), (QStringList{"000001|000001|000001", "000002|000002|000001"}));
+    QCOMPARE(PeekNextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6), QStringLiteral("000004"));
 }
 
 // Another station bills a template under its lock as a run does (here at a
@@ -701,7 +713,9 @@ void TestBillingRun::runWaitingOnAnotherRunsTemplateSeesItsSlip()
     QCOMPARE(running.result.written, 1);
     QCOMPARE(running.result.alreadyBilled, 1);
     QCOMPARE(memo.first(), QStringLiteral("Registro já lançado em cobrança - 000001"));
-    QCOMPARE(Slips("ID_COB_CB, REF, LOT"), (QStringList{"000900|000001|", "000901|000002|000901"}));
+    // The run claimed its keys before the other station's slip was committed,
+    // by hand at a key of its own: they start at the first.
+    QCOMPARE(Slips("ID_COB_CB, REF, LOT"), (QStringList{"000001|000002|000001", "000900|000001|"}));
 }
 
 // Two stations start the run over the same templates at the same instant,
@@ -724,6 +738,7 @@ void TestBillingRun::twoRunsAtOnceBillEachTemplateOnce()
         keys << QString::number(k).rightJustified(6, QLatin1Char('0'));
         Template(qPrintable(keys.last()), k % 2 ? "00010" : "00011", "020", "10", {"00100", "100"});
     }
+    const UnitOfWorkRetries before = UnitOfWorkRetryCount();
     for (int round = 0; round < kRounds; ++round) {
         const int month = round + 1;
         RunningStation one(Settings(keys, month), QStringLiteral("station_one"));
@@ -783,6 +798,11 @@ void TestBillingRun::twoRunsAtOnceBillEachTemplateOnce()
     }
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")),
              QString::number(kTemplates * kRounds));
+    // The two runs took their numbers a block at a time: neither deadlocked
+    // with the other nor took a number the other had.
+    const UnitOfWorkRetries after = UnitOfWorkRetryCount();
+    QCOMPARE(after.lockConflicts - before.lockConflicts, 0);
+    QCOMPARE(after.duplicateKeys - before.duplicateKeys, 0);
 }
 
 // A clerk saves a change to a template as the run reaches it: the run's
@@ -903,8 +923,15 @@ void TestBillingRun::lostCommit()
         QSqlDatabase db = OpenConnection(name, settings);
         BillingRunSettings s = Settings({"000001", "000002"});
         s.reprice = true;
-        relay.setMode(CommitRelay::Mode(mode));
-        result = RunPreBilling(s, {}, db);
+        // The first template's commit is lost, not the claim of the run's
+        // keys before it.
+        BillingRunHooks hooks;
+        bool armed = false;
+        hooks.beforeSlip = [&](const QString &) {
+            if (!std::exchange(armed, true))
+                relay.setMode(CommitRelay::Mode(mode));
+        };
+        result = RunPreBilling(s, hooks, db);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

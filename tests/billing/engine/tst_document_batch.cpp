@@ -87,6 +87,7 @@ private slots:
     void lostAnswerGoesOnWithoutBillingTwice_data();
     void lostAnswerGoesOnWithoutBillingTwice();
     void lostAnswerFoundByTheRunsLook();
+    void refusalMidRunSaysWhereToGoOn();
     void refusedTypeWritesNothing_data();
     void refusedTypeWritesNothing();
     void memberSelection_data();
@@ -240,9 +241,9 @@ void TestDocumentBatch::deletedNewestSlipKeepsItsKey_data()
 }
 
 // Another station deletes the newest slip while a batch runs (the batch's
-// own last one, or one it saved meanwhile): the batch's next slip takes a
-// new key, also when the key it proposes is the deleted one's; and so does
-// the next batch.
+// first one, or one it saved meanwhile): the batch's next slips keep to
+// their own keys, and the next batch takes new ones after everything handed
+// out, the deleted slips' keys included.
 void TestDocumentBatch::deletedNewestSlipKeepsItsKey()
 {
     QFETCH(QString, kind);
@@ -268,13 +269,15 @@ void TestDocumentBatch::deletedNewestSlipKeepsItsKey()
     request.document.kind = kind;
     const DocumentBatchResult r = RunDocumentBatch(request, Context("003"), callbacks);
     QCOMPARE(r.written, 3);
-    QCOMPARE(r.keys, taken ? (QStringList{"000001", "000003", "000004"}) : (QStringList{"000001", "000002", "000003"}));
+    // The run's keys were claimed as a block with its first slip: the other
+    // station's save took the number after them.
+    QCOMPARE(r.keys, (QStringList{"000001", "000002", "000003"}));
     RunSql(QStringLiteral("Delete From COB_CB Where ID_COB_CB = ") + SqlQuote(r.keys.last()), other);
     other.close();
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
     const DocumentBatchResult next = RunDocumentBatch(Request({"00002"}, 2, D("10/03/2011")), Context("003"));
-    const qlonglong last = r.keys.last().toLongLong();
+    const qlonglong last = taken ? 4 : 3;
     QCOMPARE(next.keys, (QStringList{QString::number(last + 1).rightJustified(6, QLatin1Char('0')),
                                      QString::number(last + 2).rightJustified(6, QLatin1Char('0'))}));
 }
@@ -504,6 +507,42 @@ void TestDocumentBatch::lostAnswerFoundByTheRunsLook()
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select Concat(ID_EMPASS, '|', Count(*), '|', Count(Distinct DAT_V)) "
                                                "From COB_CB Group By ID_EMPASS Order By ID_EMPASS")),
              (QStringList{"00001|4|4", "00002|4|4", "00003|4|4"}));
+}
+
+// The server refuses a slip midway (here a trigger of the office's own):
+// the run stops as after a lost server, saying what it stored, up to which
+// member, and where to go on; going on from there bills every member once.
+void TestDocumentBatch::refusalMidRunSaysWhereToGoOn()
+{
+    TestDatabase::Exec(QStringLiteral("Create Trigger COB_CB_RECUSA Before Insert On COB_CB For Each Row If "
+                                      "New.ID_EMPASS = '00002' and New.DAT_V > '2011-01-31' Then Signal SqlState "
+                                      "'45000' Set Message_Text = 'recusado pelo servidor'; End If"));
+    const QStringList payers{"00001", "00002", "00003"};
+    DocumentBatchRequest request = Request(payers, 2, D("31/01/2011"));
+    const DocumentBatchResult first = RunDocumentBatch(request, Context("003"));
+    TestDatabase::Exec(QStringLiteral("Drop Trigger COB_CB_RECUSA"));
+    QCOMPARE(int(first.outcome), int(DocumentBatchResult::Outcome::Interrupted));
+    QCOMPARE(first.written, 3);
+    QVERIFY(first.resume);
+    const QString text = DocumentBatchInterruptedMessage(
+        first, {QStringLiteral("Último associado cobrado"), QStringLiteral("Primeiro associado a cobrar"),
+                QStringLiteral("no associado"), QStringLiteral("associado")});
+    QCOMPARE(text.section(QStringLiteral("\n\n"), 0, 0),
+             QStringLiteral("Geração interrompida: 3 boletos gravados no Lote Nº %1.\nÚltimo associado cobrado: "
+                            "00001.\nPrimeiro associado a cobrar: 00002 (1 de 2 boletos já gravados).\nA seleção "
+                            "agora começa no associado 00002: gere o lote novamente para continuar sem repetir "
+                            "boletos.")
+                 .arg(first.batchNumber));
+    QVERIFY2(text.contains(QStringLiteral("recusado pelo servidor")), qPrintable(text));
+    request.payers = payers.mid(1);
+    request.resume = first.resume;
+    const DocumentBatchResult second = RunDocumentBatch(request, Context("003"));
+    QCOMPARE(int(second.outcome), int(DocumentBatchResult::Outcome::Done));
+    QCOMPARE(second.written, 3);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select Concat(ID_EMPASS, ' ', Substring(LOT, 7)) From COB_CB Order "
+                                               "By ID_EMPASS, DAT_V")),
+             (QStringList{"00001  - 1 / 2", "00001  - 2 / 2", "00002  - 1 / 2", "00002  - 2 / 2", "00003  - 1 / 2",
+                          "00003  - 2 / 2"}));
 }
 
 void TestDocumentBatch::refusedTypeWritesNothing_data()

@@ -154,35 +154,45 @@ void TestBillingDocuments::nextKey()
     QCOMPARE(Count(), before);
 }
 
-// A run's keys: the one after the greatest its reading saw; an attempt tried
-// again (another station took the key) takes its key by the locking read
-// (empty), and so do the units after it, a hundred in all; an attempt
-// withdrawn for a reason of the caller's proposes as before; nothing is
-// proposed past "999999".
+// A run's keys come from blocks claimed for it: consecutive, no more than
+// the run still means to write nor a few hundred at once, none of them a
+// clerk's save meanwhile, a key typed in by hand passed over at the claim,
+// none past "999999". A unit keeps its key until it lands.
 void TestBillingDocuments::runningKeys()
 {
+    TestDatabase::Exec(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB = 'COB_CB'"));
     RunningDocumentKeys keys;
-    keys.saw(QVariant());
+    const auto next = [&keys] {
+        const QString key = keys.forAttempt();
+        keys.landed();
+        return key;
+    };
+    keys.reserve(3);
+    QCOMPARE(keys.forAttempt(), QStringLiteral("000001"));
+    // Not landed yet (a template billed meanwhile): the next unit takes it.
     QCOMPARE(keys.forAttempt(), QStringLiteral("000001"));
     keys.landed();
-    keys.saw(QStringLiteral("000041"));
-    QCOMPARE(keys.forAttempt(), QStringLiteral("000042"));
-    keys.withdrawn();
-    keys.saw(QStringLiteral("000041"));
-    QCOMPARE(keys.forAttempt(), QStringLiteral("000042"));
-    keys.saw(QStringLiteral("000042"));
-    QCOMPARE(keys.forAttempt(), QString());
-    keys.landed();
-    for (int unit = 1; unit <= 99; ++unit) {
-        keys.saw(QStringLiteral("000100"));
-        QCOMPARE(keys.forAttempt(), QString());
-        keys.landed();
-    }
-    keys.saw(QStringLiteral("000100"));
-    QCOMPARE(keys.forAttempt(), QStringLiteral("000101"));
-    keys.landed();
-    keys.saw(QStringLiteral("999999"));
-    QCOMPARE(keys.forAttempt(), QString());
+    // A block still holding numbers claims nothing more.
+    keys.reserve(3);
+    QCOMPARE(NextBillingDocumentKey(), QStringLiteral("000004"));
+    QCOMPARE(next(), QStringLiteral("000002"));
+    QCOMPARE(next(), QStringLiteral("000003"));
+    QCOMPARE(next(), QString());
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('000007', 'A')"));
+    keys.reserve(100000);
+    QCOMPARE(next(), QStringLiteral("000008"));
+    QCOMPARE(PeekNextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6), QStringLiteral("000258"));
+
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('999997', 'A')"));
+    RunningDocumentKeys last;
+    last.reserve(10);
+    QCOMPARE(last.forAttempt(), QStringLiteral("999998"));
+    last.landed();
+    QCOMPARE(last.forAttempt(), QStringLiteral("999999"));
+    last.landed();
+    QCOMPARE(last.forAttempt(), QString());
+    QVERIFY_THROWS_EXCEPTION(KeyRangeFull, last.reserve(10));
+    QCOMPARE(GreatestKeyTaken(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB")), 999999);
 }
 
 void TestBillingDocuments::balanceAndStatus_data()

@@ -235,19 +235,26 @@ private:
 
 void TestPostingEntry::twoStationsWritingSeriesAtOnce()
 {
-    const int perStation = 15;
-    Station a(QStringLiteral("stationA"), perStation);
-    Station b(QStringLiteral("stationB"), perStation);
-    a.start();
-    b.start();
-    QVERIFY(a.wait(120000));
-    QVERIFY(b.wait(120000));
-    QCOMPARE(a.error, QString());
-    QCOMPARE(b.error, QString());
-    QSet<QString> keys(a.keys.begin(), a.keys.end());
-    keys.unite(QSet<QString>(b.keys.begin(), b.keys.end()));
-    QCOMPARE(keys.size(), 2 * 3 * perStation);
-    QCOMPARE(Count(), 2 * 3 * perStation);
+    // Four stations saving series of postings at once wait their turn for
+    // the numbers: none is refused, and none deadlocks or is run again.
+    const int perStation = 25;
+    const UnitOfWorkRetries before = UnitOfWorkRetryCount();
+    std::vector<std::unique_ptr<Station>> stations;
+    for (int s = 0; s < 4; ++s)
+        stations.push_back(std::make_unique<Station>(QStringLiteral("station%1").arg(s), perStation));
+    for (auto &station : stations)
+        station->start();
+    QSet<QString> keys;
+    for (auto &station : stations) {
+        QVERIFY(station->wait(300000));
+        QCOMPARE(station->error, QString());
+        keys.unite(QSet<QString>(station->keys.begin(), station->keys.end()));
+    }
+    QCOMPARE(keys.size(), 4 * 3 * perStation);
+    QCOMPARE(Count(), 4 * 3 * perStation);
+    const UnitOfWorkRetries after = UnitOfWorkRetryCount();
+    QCOMPARE(after.lockConflicts - before.lockConflicts, 0);
+    QCOMPARE(after.duplicateKeys - before.duplicateKeys, 0);
 }
 
 namespace {
