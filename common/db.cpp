@@ -115,6 +115,7 @@ struct ConnectionRecord {
     QStringList lines;
     qint64 sessionId = 0;
     bool lost = false; // went away, not reopened yet
+    int held = 0;      // HeldToSession marks alive
 };
 
 // Standard mutexes, which the thread sanitizer sees (scripts/sanitize.sh).
@@ -431,6 +432,29 @@ bool ConnectionLost(const QString &name)
     return record && record->lost;
 }
 
+HeldToSession::HeldToSession(const QString &name)
+    : m_name(name)
+{
+    std::lock_guard lock(recordsMutex());
+    const auto it = records().find(name);
+    if (it != records().end())
+        ++it->held;
+}
+
+HeldToSession::~HeldToSession()
+{
+    std::lock_guard lock(recordsMutex());
+    const auto it = records().find(m_name);
+    if (it != records().end() && it->held > 0)
+        --it->held;
+}
+
+bool IsHeldToSession(const QString &name)
+{
+    const std::optional<ConnectionRecord> record = recordOf(name);
+    return record && record->held > 0;
+}
+
 qint64 ServerSessionId(const QString &name)
 {
     const std::optional<ConnectionRecord> record = recordOf(name);
@@ -497,7 +521,7 @@ QSqlQuery ExecOnConnection(const QString &name, const std::function<bool(QSqlQue
             if (attempt > 0 || !ConnectionLost(name))
                 throw DbError(DbFailure::CannotConnect, QStringLiteral("Conexão com o banco de dados não está aberta."),
                               {}, statement);
-            if (InUnitOfWork(name))
+            if (InUnitOfWork(name) || IsHeldToSession(name))
                 throw DbError(DbFailure::ConnectionLost, QString(), {}, statement);
             ReopenConnection(name);
             continue;
@@ -518,10 +542,12 @@ QSqlQuery ExecOnConnection(const QString &name, const std::function<bool(QSqlQue
             // its connection has by then, a new session's or, after an
             // opening the server cut short, freed memory.
         }
-        // Within a unit of work the statements before this one went with the
-        // old session: running this one alone on a new session would write
-        // half a unit. The unit undoes itself instead.
-        if (!failure->isConnectionLost() || attempt > 0 || InUnitOfWork(name) || !recordOf(name))
+        // Within a unit of work, or a transaction its owner began itself, the
+        // statements before this one went with the old session: running this
+        // one alone on a new session would write half a unit. The unit
+        // undoes itself instead.
+        if (!failure->isConnectionLost() || attempt > 0 || InUnitOfWork(name) || IsHeldToSession(name)
+            || !recordOf(name))
             throw *failure;
         try {
             ReopenConnection(name);

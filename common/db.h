@@ -174,6 +174,27 @@ void ReopenConnection(const QString &name);
 // True when connection `name` went away and could not be reopened yet.
 bool ConnectionLost(const QString &name);
 
+// While it lives, connection `name` is inside a transaction its owner began
+// with a statement of its own (START TRANSACTION ... COMMIT): a statement
+// there whose session was lost is not run again on a new session, where it
+// would go alone and in autocommit while the server undid what went before
+// it; the lost connection is raised instead, as inside a unit of work. The
+// owner undoes its work, then lets the mark go; the next statement after
+// that may reopen the connection.
+class HeldToSession {
+public:
+    explicit HeldToSession(const QString &name);
+    ~HeldToSession();
+    HeldToSession(const HeldToSession &) = delete;
+    HeldToSession &operator=(const HeldToSession &) = delete;
+
+private:
+    QString m_name;
+};
+
+// True while a HeldToSession of connection `name` lives.
+bool IsHeldToSession(const QString &name);
+
 // The server's id of the session of connection `name` (CONNECTION_ID()), 0
 // when it is not open.
 qint64 ServerSessionId(const QString &name);

@@ -184,6 +184,10 @@ void TFAUTASS::finishRun()
     case ImportStatus::TableFailed:
         ShowWarning(result.failedTable->errorMessage());
         break;
+    case ImportStatus::TableUnconfirmed:
+        // Neither the failure nor the success of the table: only what is known.
+        ShowWarning(TableUnconfirmedText(*result.failedTable));
+        break;
     }
     B_ATUBD->setEnabled(true);
     emit runFinished();

@@ -35,7 +35,8 @@ public:
     // Opens the connection on the session's thread; throws DbError (the
     // thread gone again) when it cannot.
     TargetSession(const QString &name, const ConnectionSettings &settings)
-        : m_thread([this, name, settings] { serve(name, settings); })
+        : m_name(name)
+        , m_thread([this, name, settings] { serve(name, settings); })
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_opened; });
@@ -100,6 +101,17 @@ public:
         finish();
     }
 
+    QString name() const { return m_name; }
+
+    // Whether a piece of work lost the session since the last asking; the
+    // work handed over has ended first.
+    bool takeLost() noexcept
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_busy; });
+        return std::exchange(m_lost, false);
+    }
+
 private:
     void serve(const QString &name, const ConnectionSettings &settings)
     {
@@ -128,14 +140,19 @@ private:
                         work = std::move(m_work);
                     }
                     std::exception_ptr thrown;
+                    bool lost = false;
                     try {
                         work(db);
+                    } catch (const DbError &e) {
+                        lost = e.isConnectionLost();
+                        thrown = std::current_exception();
                     } catch (...) {
                         thrown = std::current_exception();
                     }
                     {
                         std::lock_guard lock(m_mutex);
                         m_failure = thrown;
+                        m_lost = m_lost || lost;
                         m_busy = false;
                     }
                     m_changed.notify_all();
@@ -148,9 +165,11 @@ private:
         QSqlDatabase::removeDatabase(name);
     }
 
+    const QString m_name;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     Work m_work;
+    bool m_lost = false;
     bool m_opened = false;
     bool m_busy = false;
     bool m_stop = false;
@@ -236,11 +255,19 @@ public:
     {
     }
 
-    // Copies the table in one transaction; throws DbError (rolled back) on failure.
+    // Copies the table in one transaction; throws DbError on failure: rolled
+    // back, or with `outcome` saying the target's session went under it.
     void run();
 
     int statements = 0;
     qint64 rows = 0;
+    // How a table that failed ended on the target.
+    enum class Outcome {
+        Refused,        // a statement refused (or the source failed): rolled back
+        SessionLost,    // the session went with the transaction: the server undid it
+        CommitUnknown,  // the COMMIT's answer was lost: stored or not, nobody can tell
+    };
+    Outcome outcome = Outcome::Refused;
 
 private:
     void openSource(QSqlQuery &q);
@@ -464,14 +491,24 @@ void TableCopy::run()
     for (const CopiedColumn &c : std::as_const(columns))
         hasImage = hasImage || c.kind == ValueKind::Image;
 
+    // The table's first statement may go again on a new session (nothing of
+    // the table went before it); from then on the table's statements belong
+    // to this session alone, the staging table and the transaction with it.
+    dst.takeLost();
+    std::optional<HeldToSession> held;
+    bool committing = false;
     QString intoTable = t.table;
     if (t.skipEqualRows) {
         runOnTarget(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kStagingTable);
-        runOnTarget(QStringLiteral("CREATE TEMPORARY TABLE ") + kStagingTable + QStringLiteral(" LIKE ") + t.table);
+        held.emplace(dst.name());
         intoTable = kStagingTable;
     }
-    runOnTarget(QStringLiteral("START TRANSACTION"));
     try {
+        if (t.skipEqualRows)
+            runOnTarget(QStringLiteral("CREATE TEMPORARY TABLE ") + kStagingTable + QStringLiteral(" LIKE ") + t.table);
+        runOnTarget(QStringLiteral("START TRANSACTION"));
+        if (!held)
+            held.emplace(dst.name());
         // The marks first, as a station saving takes its number before its row.
         if (!marks.isEmpty())
             dst.call([&marks](const QSqlDatabase &db) { marks.raiseBeforeCopy(db); });
@@ -498,6 +535,7 @@ void TableCopy::run()
         }
         if (!marks.isEmpty())
             dst.call([&marks](const QSqlDatabase &db) { marks.raiseAfterCopy(db); });
+        committing = true;
         runOnTarget(QStringLiteral("COMMIT"));
     } catch (...) {
         // The statement the target was still taking ends first; the run
@@ -513,10 +551,20 @@ void TableCopy::run()
             });
         } catch (...) {
         }
+        // A lost session took the transaction with it, unless the COMMIT had
+        // gone: then only its answer is known lost.
+        if (dst.takeLost())
+            outcome = committing ? Outcome::CommitUnknown : Outcome::SessionLost;
         throw;
     }
-    if (t.skipEqualRows)
-        runOnTarget(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kStagingTable);
+    held.reset();
+    // The rows are in: a staging table that cannot be dropped goes with its session.
+    if (t.skipEqualRows) {
+        try {
+            runOnTarget(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kStagingTable);
+        } catch (const DbError &) {
+        }
+    }
     if (t.success == SuccessLog::AfterTableAlways || (t.success == SuccessLog::AfterTable && rows > 0))
         sink.logLine(t.successLine());
 }
@@ -581,13 +629,18 @@ ImportResult copyAll(const QSqlDatabase &src, TargetSession &dst, ImportSink &si
             copy.run();
         } catch (const DbError &e) {
             result.detail = e.message();
+            if (copy.outcome == TableCopy::Outcome::SessionLost)
+                result.detail = TableLostText(t) + QLatin1Char('\n') + result.detail;
+            else if (copy.outcome == TableCopy::Outcome::CommitUnknown)
+                result.detail = TableUnconfirmedText(t) + QLatin1Char('\n') + result.detail;
         } catch (const std::exception &e) {
             // A value that is no plain amount, from a source column of a kind
             // the list did not expect.
             result.detail = QString::fromUtf8(e.what());
         }
         if (!result.detail.isEmpty()) {
-            result.status = ImportStatus::TableFailed;
+            result.status = copy.outcome == TableCopy::Outcome::CommitUnknown ? ImportStatus::TableUnconfirmed
+                                                                               : ImportStatus::TableFailed;
             result.failedTable = &t;
             sink.logLine(result.detail);
             gatherStatistics(dst, result);
@@ -602,6 +655,21 @@ ImportResult copyAll(const QSqlDatabase &src, TargetSession &dst, ImportSink &si
     return result;
 }
 
+}
+
+QString TableLostText(const ImportTable &table)
+{
+    return QStringLiteral("A conexão com o banco de dados de destino foi perdida durante a cópia da tabela %1, "
+                          "e nenhum registro dela foi gravado.")
+        .arg(table.errorName);
+}
+
+QString TableUnconfirmedText(const ImportTable &table)
+{
+    return QStringLiteral("A conexão com o banco de dados de destino foi perdida ao concluir a cópia da tabela %1, "
+                          "e não foi possível saber se ela foi gravada. Importe o banco de dados novamente: "
+                          "a cópia grava cada registro pela sua chave, e repeti-la não duplica registros.")
+        .arg(table.errorName);
 }
 
 ConnectionSettings SourceSettings(const QString &host, const QString &database)

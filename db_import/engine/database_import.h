@@ -52,11 +52,14 @@ struct ImportOptions {
     QStringList onlyTables;
 };
 
-enum class ImportStatus { Completed, SourceConnectionFailed, TargetConnectionFailed, TableFailed };
+// TableFailed: nothing of the failed table is stored. TableUnconfirmed: the
+// answer to the table's COMMIT was lost, and whether it is stored cannot be
+// told.
+enum class ImportStatus { Completed, SourceConnectionFailed, TargetConnectionFailed, TableFailed, TableUnconfirmed };
 
 struct ImportResult {
     ImportStatus status = ImportStatus::Completed;
-    const ImportTable *failedTable = nullptr;
+    const ImportTable *failedTable = nullptr; // the table failed or unconfirmed
     QString detail;        // the server's or driver's message
     int tablesCopied = 0;  // tables committed
     qint64 rowsCopied = 0; // rows of those tables
@@ -75,6 +78,11 @@ inline const QString kImportCompletedMessage = QStringLiteral("Importação do b
 // the rows of each table that had any, the tables that were empty, and the
 // completion line last, so the log never ends on an empty table's line.
 QStringList ImportSummary(const ImportResult &result);
+
+// The run log's lines for a table whose target session was lost: inside its
+// transaction (the server undid it), or awaiting its COMMIT's answer.
+QString TableLostText(const ImportTable &table);
+QString TableUnconfirmedText(const ImportTable &table);
 
 inline const QString kSourceConnectionMessage = QStringLiteral("Error ao efetuar conexação com banco de dados!");
 

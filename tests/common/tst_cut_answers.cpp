@@ -14,6 +14,8 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 constexpr int kRows = 2000;
@@ -51,6 +53,8 @@ private slots:
     void presenceReadNeverCallsACutRowGone();
     void lookAfterALostCommitNeverTakesACutWitnessForNotLanded_data();
     void lookAfterALostCommitNeverTakesACutWitnessForNotLanded();
+    void heldSessionIsNeverResumedOnANewOne_data();
+    void heldSessionIsNeverResumedOnANewOne();
 };
 
 void TestCutAnswers::initTestCase()
@@ -404,6 +408,51 @@ void TestCutAnswers::lookAfterALostCommitNeverTakesACutWitnessForNotLanded()
     QCOMPARE(found, look);
     QCOMPARE(relay.cuts(), cuts);
     QCOMPARE(StoredCount(QStringLiteral("CUT_W")), 1);
+}
+
+void TestCutAnswers::heldSessionIsNeverResumedOnANewOne_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("own transaction held to its session") << true << QStringList();
+    // What a transaction of its owner's own met before it could be held.
+    QTest::newRow("not held: the statement goes alone on a new session") << false << QStringList{"depois"};
+}
+
+// A transaction begun by a statement of its owner's (START TRANSACTION), its
+// session lost under a statement: held to its session, the statement is
+// raised as a lost connection and nothing of the transaction is stored;
+// once the hold goes, the next statement reopens the connection.
+void TestCutAnswers::heldSessionIsNeverResumedOnANewOne()
+{
+    QFETCH(bool, held);
+    QFETCH(QStringList, stored);
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    const QSqlDatabase db = OpenThrough(relay);
+    TestDatabase::Exec(QStringLiteral("Delete From CUT_W"));
+    {
+        std::optional<HeldToSession> hold;
+        if (held)
+            hold.emplace(kName);
+        QCOMPARE(IsHeldToSession(kName), held);
+        RunSql(QStringLiteral("START TRANSACTION"), db);
+        RunSql(QStringLiteral("Insert Into CUT_W Values ('antes')"), db);
+        relay.cutNextAnswerAfterPackets(0, "'depois'");
+        try {
+            RunSql(QStringLiteral("Insert Into CUT_W Values ('depois')"), db);
+            QVERIFY2(!held, "a statement of a held transaction ran again on a new session");
+        } catch (const DbError &e) {
+            QVERIFY2(held, qPrintable(e.message()));
+            QVERIFY(e.isConnectionLost());
+        }
+        QCOMPARE(relay.cuts(), 1);
+    }
+    QVERIFY(!IsHeldToSession(kName));
+    QStringList rows;
+    QSqlQuery q = RunSql(QStringLiteral("Select TXT From CUT_W Order By TXT"), db);
+    while (q.next())
+        rows << q.value(0).toString();
+    QCOMPARE(rows, stored);
 }
 
 QTEST_GUILESS_MAIN(TestCutAnswers)

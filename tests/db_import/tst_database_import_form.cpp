@@ -3,6 +3,7 @@
 #include "app/data_module.h"
 #include "common/app_state.h"
 #include "db_import/database_import_form.h"
+#include "support/commit_relay.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
@@ -23,6 +24,7 @@ private slots:
     void connectionOrTableMessage();
     void secondPressUsesTheEditsAnew();
     void windowStaysAliveDuringTheRun();
+    void lostCommitAnswerIsNoCopy();
 
 private:
     static bool runAndWait(TFAUTASS &form, int timeoutMs = 120000)
@@ -157,6 +159,25 @@ void TestDatabaseImportForm::windowStaysAliveDuringTheRun()
     QCOMPARE(AppState().DefaultFolderId, QStringLiteral("077"));
     QCOMPARE(AppState().DefaultBillingTypeId, QStringLiteral("088"));
     QVERIFY(form.close());
+}
+
+// The answer to the first table's COMMIT is lost on its way back: the window
+// says the copy of that table could not be confirmed, never that it ended.
+void TestDatabaseImportForm::lostCommitAnswerIsNoCopy()
+{
+    ScriptedMessages messages;
+    MainConnectionThroughRelay relay;
+    relay.setMode(CommitRelay::Mode::LoseCommitAnswer);
+    TFAUTASS form;
+    form.EditSERVIDOR->setText(QStringLiteral("127.0.0.1"));
+    form.EditDADOS->setText(m_source);
+    QVERIFY(runAndWait(form));
+    QCOMPARE(form.lastResult().status, DbImport::ImportStatus::TableUnconfirmed);
+    QVERIFY(form.lastResult().failedTable);
+    QCOMPARE(messages.texts(), QStringList{DbImport::TableUnconfirmedText(*form.lastResult().failedTable)});
+    QCOMPARE(messages.shown().first().icon, MessageIcon::Warning);
+    QVERIFY(!form.MOBS->toPlainText().contains(DbImport::kImportCompletedMessage));
+    QVERIFY(form.B_ATUBD->isEnabled());
 }
 
 QTEST_MAIN(TestDatabaseImportForm)

@@ -82,6 +82,10 @@ private slots:
     void sourceConnectionRefused();
     void sourceReadCutByTheServer_data();
     void sourceReadCutByTheServer();
+    void targetSessionLostInsideTheTable_data();
+    void targetSessionLostInsideTheTable();
+    void commitAnswerLost_data();
+    void commitAnswerLost();
     void feedKeepsTheLatestLines();
     void summaryWording_data();
     void summaryWording();
@@ -754,6 +758,92 @@ void TestDatabaseImport::sourceReadCutByTheServer()
     QCOMPARE(sink.lines.last(), result.detail);
     QCOMPARE(scalar(dst(), QStringLiteral("Select Count(*) From cob_cb")), QStringLiteral("0"));
     QCOMPARE(result.tablesCopied, 1);
+}
+
+void TestDatabaseImport::targetSessionLostInsideTheTable_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QByteArray>("cutAt");
+    // Batches of ten: the first went in, the second's answer never comes.
+    QTest::newRow("second batch") << QStringLiteral("ABX") << QByteArray("'000011'");
+    // The keyless log: its staged rows moved into the table.
+    QTest::newRow("staged rows moved in") << QStringLiteral("SEG_HIS") << QByteArray("INSERT INTO SEG_HIS");
+}
+
+// The target's session goes in the middle of a table (the server undoes its
+// transaction): the table failed and nothing of it is stored, said so; no
+// statement of it went on alone on a new session.
+void TestDatabaseImport::targetSessionLostInsideTheTable()
+{
+    QFETCH(QString, table);
+    QFETCH(QByteArray, cutAt);
+    fillAbx(30);
+    onSource(QStringLiteral("INSERT INTO SEG_HIS (ID_USR, ID_SEG_FRM, ID_REG, ID_SEG_FAC, HIS, DAT, HOR) "
+                            "Select '001', 'FCID', LPad(seq, 5, '0'), '1', 'Incluindo', '2024-01-01', '09:05:00' "
+                            "From seq_1_to_30"));
+    onTarget(QStringLiteral("INSERT INTO ABX (ID_ABX, ID_EMP, ID_ASS, ID_MTB, TIP) VALUES ('000002', '9', '9', '9', 'A')"));
+    onTarget(QStringLiteral("INSERT INTO SEG_HIS (ID_USR, ID_SEG_FRM, ID_REG, ID_SEG_FAC, HIS) "
+                            "VALUES ('002', 'FEMP', '', '2', 'antigo')"));
+    const QString all = QStringLiteral("Select * From %1").arg(table);
+    const QStringList before = rows(dst(), all);
+
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    ConnectionSettings target = TestDatabase::Settings(m_target);
+    target.port = relay.port();
+    relay.cutNextAnswerAfterPackets(0, cutAt);
+    RecordingSink sink;
+    ImportOptions options;
+    options.maxRows = 10;
+    options.onlyTables = {table};
+    const ImportResult result = RunImport(TestDatabase::Settings(m_source), target, sink, options);
+    QCOMPARE(relay.cuts(), 1);
+    QCOMPARE(result.status, ImportStatus::TableFailed);
+    QVERIFY(result.failedTable);
+    QCOMPARE(result.failedTable->table, table);
+    QVERIFY2(result.detail.startsWith(TableLostText(*result.failedTable) + QLatin1Char('\n')), qPrintable(result.detail));
+    QVERIFY2(result.detail.contains(QStringLiteral("nenhum registro dela foi gravado")), qPrintable(result.detail));
+    QCOMPARE(sink.lines.last(), result.detail);
+    QVERIFY(!sink.lines.contains(result.failedTable->successLine()));
+    QCOMPARE(result.tablesCopied, 0);
+    QCOMPARE(rows(dst(), all), before);
+}
+
+void TestDatabaseImport::commitAnswerLost_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("commit lost on its way") << int(CommitRelay::Mode::LoseCommit) << QStringLiteral("0");
+    QTest::newRow("answer lost after the commit") << int(CommitRelay::Mode::LoseCommitAnswer) << QStringLiteral("30");
+}
+
+// The answer to a table's COMMIT is lost: the table is neither copied nor
+// left out as far as the run can tell, and it says just that, whichever way
+// the server went.
+void TestDatabaseImport::commitAnswerLost()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, stored);
+    fillAbx(30);
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    ConnectionSettings target = TestDatabase::Settings(m_target);
+    target.port = relay.port();
+    relay.setMode(CommitRelay::Mode(mode));
+    RecordingSink sink;
+    ImportOptions options;
+    options.maxRows = 10;
+    options.onlyTables = {QStringLiteral("ABX")};
+    const ImportResult result = RunImport(TestDatabase::Settings(m_source), target, sink, options);
+    QCOMPARE(result.status, ImportStatus::TableUnconfirmed);
+    QVERIFY(!result.completed());
+    QVERIFY(result.failedTable);
+    QCOMPARE(result.failedTable->table, QStringLiteral("ABX"));
+    QVERIFY2(result.detail.startsWith(TableUnconfirmedText(*result.failedTable) + QLatin1Char('\n')),
+             qPrintable(result.detail));
+    QVERIFY(!result.detail.contains(QStringLiteral("nenhum registro")));
+    QCOMPARE(sink.lines.last(), result.detail);
+    QVERIFY(!sink.lines.contains(result.failedTable->successLine()));
+    QCOMPARE(result.tablesCopied, 0);
+    QCOMPARE(scalar(dst(), QStringLiteral("Select Count(*) From ABX")), stored);
 }
 
 void TestDatabaseImport::feedKeepsTheLatestLines()
