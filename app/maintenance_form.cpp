@@ -548,6 +548,12 @@ bool MaintenanceForm::ShownRecordGoneRefused()
         ShowWarning(goneMessage(key));
     else if (!stored)
         TellRowGone(key);
+    else if (m_seenRowListedOtherwise && m_seenRow && m_seenRow->key == key) {
+        // The row the clerk chose on the list is not the one stored: told
+        // before any command (Baixar among them) opens or acts on it.
+        TellRowChanged(key);
+        return true;
+    }
     return known || !stored;
 }
 
@@ -591,10 +597,30 @@ void MaintenanceForm::TellRowChanged(const QString &key)
     if (InEditMode())
         AtivarButoes();
     Guarded([&] {
+        const bool searched = !m_listSql.isEmpty() && m_model->Statement() == m_listSql;
         RereadListedRows(false);
+        // A list that cannot be read again by key is listed again: its row
+        // shows what is stored, and a click on it no longer stands for
+        // another row.
+        if (searched && !m_model->Paged()) {
+            QScopedValueRollback hold(m_rowLoadHeld, true);
+            QScopedValueRollback keep(m_rememberedKey, changed);
+            ListRows(m_listSql);
+        }
         if (!ShowRecord(changed))
             ShowRowAsStored(CurrentKey());
     });
+}
+
+std::optional<QList<ListedRow>> MaintenanceForm::ListedSetAsShown()
+{
+    bool stand = true;
+    QList<ListedRow> rows = m_model->SetListedRows(&stand);
+    if (stand)
+        return rows;
+    ShowWarning(kListChangedElsewhere);
+    RereadListedRows(false);
+    return std::nullopt;
 }
 
 void MaintenanceForm::ShowRowAsStored(const QString &key)
@@ -834,6 +860,9 @@ void MaintenanceForm::MontarLista()
 {
     if (!FDados || m_fillSql.isEmpty())
         return;
+    // Each row's digest is read with its cells: what the clerk saw of it.
+    if (!ListTiebreak().isEmpty() && !m_d.table.isEmpty())
+        m_model->SetRowDigest(RowDigestExpression(m_d.table));
     const int row = m_model->FillFromStatement(m_fillSql, ListTiebreak(), m_rememberedKey, ListAggregates());
     SetRow(row);
     showTotalsPending(false);
@@ -962,8 +991,27 @@ void MaintenanceForm::EditPESQChange()
 void MaintenanceForm::G_LISTAClick()
 {
     PairExitsHeld hold(this);
-    Guarded([this] { ShowRowAsStored(CurrentKey()); });
+    Guarded([this] { showListedRow(); });
     ShowPageTop();
+}
+
+void MaintenanceForm::showListedRow()
+{
+    ShowRowAsStored(CurrentKey());
+    const QString key = ShownKey();
+    if (!m_seenRow || m_seenRow->key != key || CurrentKey() != key)
+        return;
+    const QString listed = m_model->RowDigest(Row());
+    if (listed.isEmpty())
+        return;
+    // The page shows the row as stored; the clerk chose the list's. Until a
+    // command tells the clerk, the list's is the row seen, which no stored
+    // row matches: every command on it, and every write, is refused.
+    const QString stored = StoredRowDigest(m_d.table, RowCondition(key));
+    if (!stored.isEmpty() && stored != listed) {
+        m_seenRow->digest = listed;
+        m_seenRowListedOtherwise = true;
+    }
 }
 
 void MaintenanceForm::LoadRow(const QString &key)

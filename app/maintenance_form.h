@@ -264,6 +264,12 @@ QString Worded(const QString &text, const QString &subject, const QString &artic
 
 // The status bar, and the figures beside a long list, while its totals are
 // read again after a save.
+// A run over the whole list found that the rows it was to act on are no
+// longer those the list showed.
+inline const QString kListChangedElsewhere =
+    QStringLiteral("A listagem foi alterada por outra estação desde a pesquisa! Ela foi lida novamente; confira-a "
+                   "antes de repetir o comando.");
+
 inline const QString kListTotalsPendingText = QStringLiteral("Recalculando os totais da lista...");
 inline const QString kListTotalsPendingFigure = QStringLiteral("Recalculando...");
 
@@ -400,6 +406,26 @@ public:
     // first grid column when the rows lack the key column). What a run over
     // the whole list ("Baixar Lote") works on.
     QStringList SetKeys() const;
+    // The expression (RowDigestExpression of the register's table, as the
+    // list statement names it) read with every row by the statement that
+    // reads its cells, from the next FillFromStatement on: what the list
+    // showed of each row, which a command on the row asks again of the row
+    // as stored. Empty: the rows carry no digest. A statement the server
+    // cannot read with it is read as it is.
+    void SetRowDigest(const QString &expression) { m_digestExpression = expression; }
+    // The digest read with data row `row` (empty when the list read none,
+    // or the row is gone).
+    QString RowDigest(int row) const;
+    // The listed set as a run over the whole list acts on it: each key of
+    // SetKeys() in the list's order with the digest of its row as the list
+    // read it. The rows of a long list the list never read (pages never
+    // shown) were seen only through the count and sums beside the list:
+    // their digests are read now, with the set's count and sums, in one
+    // consistent snapshot; when those are no longer the ones the list shows,
+    // `figuresStand` (when given) turns false and those rows come with an
+    // empty digest, which no stored row gives. A gone row's digest is empty.
+    // Throws DbError.
+    QList<ListedRow> SetListedRows(bool *figuresStand = nullptr) const;
     // The listed set's rows, in the list's order, for a report or an export:
     // read forward by key in groups, once (a key whose row is gone gives its
     // key alone), or the rows held for a list read whole. Null when the list
@@ -535,6 +561,9 @@ private:
     QStringList m_keys;    // the set of a list read by key, in its order
     int m_keyField = -1;   // value index of the key column
     QString m_statement;
+    // The statement read for the rows: m_statement with the digest column.
+    QString m_rowStatement;
+    QString m_digestExpression;
     QString m_tiebreak;
     QVariantList m_aggregates;
     bool m_hasAggregates = false;
@@ -726,6 +755,14 @@ public:
     // state ends without writing what was typed, and the list's rows and the
     // page are read again as stored.
     void TellRowChanged(const QString &key = {});
+    // The listed set for a run over the whole list ("Baixar Lote",
+    // "Excluir Lote"): each key with the digest of its row as the list
+    // showed it (MaintenanceListModel::SetListedRows). When the count or
+    // sums of a long list's rows the clerk never had on screen moved since
+    // the list showed them, the clerk is told so (kListChangedElsewhere),
+    // the list is read again, and nothing is returned: the run does not
+    // start. Throws DbError.
+    std::optional<QList<ListedRow>> ListedSetAsShown();
     // Thrown inside a write's unit of work by RequireSeenRow: the unit is
     // undone with all it wrote, and the clerk is told (Guarded, RunSave).
     struct RowChanged {};
@@ -1153,6 +1190,14 @@ private:
     // The row the page shows as it was stored when the page read it.
     std::optional<StoredRowSeen> m_seenRow;
     void noteSeenRow(const QString &key);
+    // The list's current row onto the page (a click, a move by keys): the
+    // row the clerk saw is the one the list shows, which may no longer be
+    // the row stored under its key.
+    void showListedRow();
+    // The row seen (m_seenRow) is the list's row, which another station
+    // changed or replaced before the page read it: no command acts on it
+    // before the clerk was told (ShownRecordGoneRefused, changedRefused).
+    bool m_seenRowListedOtherwise = false;
     // ShownRecordChangedRefused for record `key`.
     bool changedRefused(const QString &key);
     // Whether the row stored under `key` is the one noted as seen (true when

@@ -657,6 +657,7 @@ void MaintenanceForm::RequireSeenRow(const QString &key)
 void MaintenanceForm::noteSeenRow(const QString &key)
 {
     m_seenRow.reset();
+    m_seenRowListedOtherwise = false;
     if (key.isEmpty() || m_d.table.isEmpty() || m_d.keyColumn.isEmpty())
         return;
     const QString digest = SeenDigest(key, false);
