@@ -406,25 +406,18 @@ public:
     // first grid column when the rows lack the key column). What a run over
     // the whole list ("Baixar Lote") works on.
     QStringList SetKeys() const;
-    // The expression (RowDigestExpression of the register's table, as the
-    // list statement names it) read with every row by the statement that
-    // reads its cells, from the next FillFromStatement on: what the list
-    // showed of each row, which a command on the row asks again of the row
-    // as stored. Empty: the rows carry no digest. A statement the server
-    // cannot read with it is read as it is.
+    // The expression (RowDigestExpression of the register's table) read
+    // with every row by the statement that reads its cells, from the next
+    // FillFromStatement on: what the list showed of each row. Empty: none.
     void SetRowDigest(const QString &expression) { m_digestExpression = expression; }
     // The digest read with data row `row` (empty when the list read none,
     // or the row is gone).
     QString RowDigest(int row) const;
-    // The listed set as a run over the whole list acts on it: each key of
-    // SetKeys() in the list's order with the digest of its row as the list
-    // read it. The rows of a long list the list never read (pages never
-    // shown) were seen only through the count and sums beside the list:
-    // their digests are read now, with the set's count and sums, in one
-    // consistent snapshot; when those are no longer the ones the list shows,
-    // `figuresStand` (when given) turns false and those rows come with an
-    // empty digest, which no stored row gives. A gone row's digest is empty.
-    // Throws DbError.
+    // Each key of SetKeys() with the digest of its row as the list read it
+    // (empty for a gone row). A long list's rows never shown were seen only
+    // through the count and sums: their digests are read now with the set's
+    // count and sums, in one snapshot; when those moved, `figuresStand`
+    // turns false and those rows come with an empty digest. Throws DbError.
     QList<ListedRow> SetListedRows(bool *figuresStand = nullptr) const;
     // The listed set's rows, in the list's order, for a report or an export:
     // read forward by key in groups, once (a key whose row is gone gives its
@@ -740,7 +733,8 @@ public:
     // know it reads its rows again (TellRowGone). A command on the record
     // (Alterar, Excluir, Baixar, an authorised one) asks first, before it
     // opens a page or asks a question, and goes no further then: there is
-    // nothing left to alter, delete or settle.
+    // nothing left to alter, delete or settle. Likewise (TellRowChanged) for
+    // a row chosen on the list that the list showed otherwise than stored.
     bool ShownRecordGoneRefused();
     // Whether the row stored under the key of the record the page shows is
     // no longer the row the page showed: another station changed it, or
@@ -755,13 +749,10 @@ public:
     // state ends without writing what was typed, and the list's rows and the
     // page are read again as stored.
     void TellRowChanged(const QString &key = {});
-    // The listed set for a run over the whole list ("Baixar Lote",
-    // "Excluir Lote"): each key with the digest of its row as the list
-    // showed it (MaintenanceListModel::SetListedRows). When the count or
-    // sums of a long list's rows the clerk never had on screen moved since
-    // the list showed them, the clerk is told so (kListChangedElsewhere),
-    // the list is read again, and nothing is returned: the run does not
-    // start. Throws DbError.
+    // The listed set for a run over the whole list ("Baixar Lote", "Excluir
+    // Lote"), as SetListedRows gives it; when the figures of rows never shown
+    // moved, the clerk is told (kListChangedElsewhere), the list is read
+    // again, and nothing is returned: the run does not start. Throws DbError.
     std::optional<QList<ListedRow>> ListedSetAsShown();
     // Thrown inside a write's unit of work by RequireSeenRow: the unit is
     // undone with all it wrote, and the clerk is told (Guarded, RunSave).
@@ -1190,13 +1181,11 @@ private:
     // The row the page shows as it was stored when the page read it.
     std::optional<StoredRowSeen> m_seenRow;
     void noteSeenRow(const QString &key);
-    // The list's current row onto the page (a click, a move by keys): the
-    // row the clerk saw is the one the list shows, which may no longer be
-    // the row stored under its key.
+    // The list's current row onto the page (a click, a move by keys); the
+    // row seen is the list's, which may not be the one stored under its key.
     void showListedRow();
-    // The row seen (m_seenRow) is the list's row, which another station
-    // changed or replaced before the page read it: no command acts on it
-    // before the clerk was told (ShownRecordGoneRefused, changedRefused).
+    // m_seenRow is a list row another station changed before the page read
+    // it: the next command is told so (ShownRecordGoneRefused) and stops.
     bool m_seenRowListedOtherwise = false;
     // ShownRecordChangedRefused for record `key`.
     bool changedRefused(const QString &key);
