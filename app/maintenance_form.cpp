@@ -805,8 +805,16 @@ void MaintenanceForm::MontarLista()
     if (!FDados || m_fillSql.isEmpty())
         return;
     // Each row's digest is read with its cells: what the clerk saw of it.
-    if (!ListTiebreak().isEmpty() && !m_d.table.isEmpty())
-        m_model->SetRowDigest(RowDigestExpression(m_d.table));
+    // A table the server cannot describe now fails the list statement just
+    // after, which tells it as a search tells it.
+    QString digest;
+    if (!ListTiebreak().isEmpty() && !m_d.table.isEmpty()) {
+        try {
+            digest = RowDigestExpression(m_d.table);
+        } catch (const DbError &) {
+        }
+    }
+    m_model->SetRowDigest(digest);
     const int row = m_model->FillFromStatement(m_fillSql, ListTiebreak(), m_rememberedKey, ListAggregates());
     SetRow(row);
     showTotalsPending(false);
