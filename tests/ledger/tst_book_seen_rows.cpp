@@ -313,7 +313,7 @@ void TestBookSeenRows::commandOnAListedRowChangedElsewhere()
     if (s.book)
         QCOMPARE(SettlementRows(*s.book), settlements);
     // The list now shows the row as stored, and so does the page.
-    QCOMPARE(s.shownInList(), s.book ? QString::number(stored.toDouble(), 'f', 2) : stored);
+    QCOMPARE(s.shownInList(), s.book ? QStringLiteral("99.00") : stored);
     QCOMPARE(s.o->ShownKey(), s.key());
     // Seen now: the next command acts on it.
     msgs.clear();
