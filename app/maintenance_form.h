@@ -368,6 +368,8 @@ struct RegisterDescription {
 // shows as gone (IsGone: its key alone, greyed, no computed cell or colour of
 // the form's asked for it), one it changes shows what is stored, one it
 // inserts appears at the next search; the count and sums stay those of the set.
+// Every row comes with the digest of the register's row (SetRowDigest), read
+// by the statement that reads its cells: what a command on it checks against.
 class MaintenanceListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
