@@ -456,8 +456,10 @@ public:
     bool RereadRows(bool sumsOffPath = false);
     // The set's rows as now stored for a print, read forward by key and
     // summed as they are read (the aggregates of the search), with the rows
-    // of the pages shown last kept as they go by: one reading of the set
-    // for the print, its totals and the list. Null when the set cannot be
+    // of the pages shown last kept as they go by (not for rows that carry
+    // digests, which the print does not read: their pages are read again
+    // when shown): one reading of the set for the print, its totals and the
+    // list. Null when the set cannot be
     // read so (no aggregates, no key, or a sum the rows cannot make): the
     // caller reads it again with RereadRows first.
     std::unique_ptr<KeyedRowSource> SummedSetRows();

@@ -572,8 +572,9 @@ std::unique_ptr<KeyedRowSource> MaintenanceListModel::SummedSetRows()
 {
     if (!m_hasAggregates || m_statement.isEmpty() || (!m_paged && !readWholeListByKey()))
         return nullptr;
-    // The rows kept for the list come from this reading: they bring their digests.
-    auto rows = std::make_unique<KeyedRowSource>(m_rowStatement, m_tiebreak, m_keys);
+    // The set's statement without the rows' digests: a digest of every row of
+    // a long set would cost the print a good part of its reading again.
+    auto rows = std::make_unique<KeyedRowSource>(m_statement, m_tiebreak, m_keys);
     if (!rows->SumAlong(m_aggregateExpressions))
         return nullptr;
     // A pass still reading the sums after a save reads the set a second
@@ -585,8 +586,10 @@ std::unique_ptr<KeyedRowSource> MaintenanceListModel::SummedSetRows()
         ++m_sumsPasses;
     }
     rows->ReadAhead();
-    for (int number : shownPages())
-        rows->KeepRows(qsizetype(number) * kPageRows, kPageRows);
+    // Rows read without their digests are not kept for the list (TakeReading).
+    if (m_rowStatement == m_statement)
+        for (int number : shownPages())
+            rows->KeepRows(qsizetype(number) * kPageRows, kPageRows);
     return rows;
 }
 
@@ -596,7 +599,10 @@ bool MaintenanceListModel::TakeReading(const KeyedRowSource &rows)
     if (!sums)
         return false;
     QHash<int, Page> pages;
-    for (int number : shownPages()) {
+    // A list whose rows carry their digests reads its pages again when shown,
+    // cells and digests by one statement; the print's reading had no digests.
+    const QList<int> kept = m_rowStatement == m_statement ? shownPages() : QList<int>();
+    for (int number : kept) {
         Page page;
         const qsizetype from = qsizetype(number) * kPageRows;
         const qsizetype end = qMin(m_keys.size(), from + kPageRows);
