@@ -548,6 +548,12 @@ bool MaintenanceForm::ShownRecordGoneRefused()
         ShowWarning(goneMessage(key));
     else if (!stored)
         TellRowGone(key);
+    else if (m_seenRowListedOtherwise && m_seenRow && m_seenRow->key == key) {
+        // The row the clerk chose on the list is not the one stored: told
+        // before any command (Baixar among them) opens or acts on it.
+        TellRowChanged(key);
+        return true;
+    }
     return known || !stored;
 }
 
@@ -565,42 +571,6 @@ void MaintenanceForm::TellRowGone(const QString &key)
         RereadListedRows(false);
         ShowRowAsStored(CurrentKey());
     });
-}
-
-bool MaintenanceForm::ShownRecordChangedRefused()
-{
-    return changedRefused(ShownKey().isEmpty() ? CurrentKey() : ShownKey());
-}
-
-bool MaintenanceForm::changedRefused(const QString &key)
-{
-    bool stands = true;
-    if (!Guarded([&] { stands = key.isEmpty() || seenRowStands(key, false); }))
-        return true;
-    if (!stands)
-        TellRowChanged(key);
-    return !stands;
-}
-
-void MaintenanceForm::TellRowChanged(const QString &key)
-{
-    const QString changed = !key.isEmpty() ? key.trimmed() : ShownKey();
-    ShowWarning(kChangedElsewhere);
-    PairExitsHeld hold(this);
-    // What was typed goes unsaved: it was typed over a row no longer stored.
-    if (InEditMode())
-        AtivarButoes();
-    Guarded([&] {
-        RereadListedRows(false);
-        if (!ShowRecord(changed))
-            ShowRowAsStored(CurrentKey());
-    });
-}
-
-void MaintenanceForm::ShowRowAsStored(const QString &key)
-{
-    LoadRow(key);
-    noteSeenRow(ShownKey());
 }
 
 QString MaintenanceForm::RowCondition(const QString &key) const
@@ -834,6 +804,17 @@ void MaintenanceForm::MontarLista()
 {
     if (!FDados || m_fillSql.isEmpty())
         return;
+    // Each row's digest is read with its cells: what the clerk saw of it.
+    // A table the server cannot describe now fails the list statement just
+    // after, which tells it as a search tells it.
+    QString digest;
+    if (!ListTiebreak().isEmpty() && !m_d.table.isEmpty()) {
+        try {
+            digest = RowDigestExpression(m_d.table);
+        } catch (const DbError &) {
+        }
+    }
+    m_model->SetRowDigest(digest);
     const int row = m_model->FillFromStatement(m_fillSql, ListTiebreak(), m_rememberedKey, ListAggregates());
     SetRow(row);
     showTotalsPending(false);
@@ -962,7 +943,7 @@ void MaintenanceForm::EditPESQChange()
 void MaintenanceForm::G_LISTAClick()
 {
     PairExitsHeld hold(this);
-    Guarded([this] { ShowRowAsStored(CurrentKey()); });
+    Guarded([this] { showListedRow(); });
     ShowPageTop();
 }
 

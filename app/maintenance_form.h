@@ -264,6 +264,12 @@ QString Worded(const QString &text, const QString &subject, const QString &artic
 
 // The status bar, and the figures beside a long list, while its totals are
 // read again after a save.
+// A run over the whole list found that the rows it was to act on are no
+// longer those the list showed.
+inline const QString kListChangedElsewhere =
+    QStringLiteral("A listagem foi alterada por outra estação desde a pesquisa! Ela foi lida novamente; confira-a "
+                   "antes de repetir o comando.");
+
 inline const QString kListTotalsPendingText = QStringLiteral("Recalculando os totais da lista...");
 inline const QString kListTotalsPendingFigure = QStringLiteral("Recalculando...");
 
@@ -362,6 +368,8 @@ struct RegisterDescription {
 // shows as gone (IsGone: its key alone, greyed, no computed cell or colour of
 // the form's asked for it), one it changes shows what is stored, one it
 // inserts appears at the next search; the count and sums stay those of the set.
+// Every row comes with the digest of the register's row (SetRowDigest), read
+// by the statement that reads its cells: what a command on it checks against.
 class MaintenanceListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -400,6 +408,19 @@ public:
     // first grid column when the rows lack the key column). What a run over
     // the whole list ("Baixar Lote") works on.
     QStringList SetKeys() const;
+    // The expression (RowDigestExpression of the register's table) read
+    // with every row by the statement that reads its cells, from the next
+    // FillFromStatement on: what the list showed of each row. Empty: none.
+    void SetRowDigest(const QString &expression) { m_digestExpression = expression; }
+    // The digest read with data row `row` (empty when the list read none,
+    // or the row is gone).
+    QString RowDigest(int row) const;
+    // Each key of SetKeys() with the digest of its row as the list read it
+    // (empty for a gone row). A long list's rows never shown were seen only
+    // through the count and sums: their digests are read now with the set's
+    // count and sums, in one snapshot; when those moved, `figuresStand`
+    // turns false and those rows come with an empty digest. Throws DbError.
+    QList<ListedRow> SetListedRows(bool *figuresStand = nullptr) const;
     // The listed set's rows, in the list's order, for a report or an export:
     // read forward by key in groups, once (a key whose row is gone gives its
     // key alone), or the rows held for a list read whole. Null when the list
@@ -435,8 +456,10 @@ public:
     bool RereadRows(bool sumsOffPath = false);
     // The set's rows as now stored for a print, read forward by key and
     // summed as they are read (the aggregates of the search), with the rows
-    // of the pages shown last kept as they go by: one reading of the set
-    // for the print, its totals and the list. Null when the set cannot be
+    // of the pages shown last kept as they go by (not for rows that carry
+    // digests, which the print does not read: their pages are read again
+    // when shown): one reading of the set for the print, its totals and the
+    // list. Null when the set cannot be
     // read so (no aggregates, no key, or a sum the rows cannot make): the
     // caller reads it again with RereadRows first.
     std::unique_ptr<KeyedRowSource> SummedSetRows();
@@ -535,6 +558,9 @@ private:
     QStringList m_keys;    // the set of a list read by key, in its order
     int m_keyField = -1;   // value index of the key column
     QString m_statement;
+    // The statement read for the rows: m_statement with the digest column.
+    QString m_rowStatement;
+    QString m_digestExpression;
     QString m_tiebreak;
     QVariantList m_aggregates;
     bool m_hasAggregates = false;
@@ -711,7 +737,8 @@ public:
     // know it reads its rows again (TellRowGone). A command on the record
     // (Alterar, Excluir, Baixar, an authorised one) asks first, before it
     // opens a page or asks a question, and goes no further then: there is
-    // nothing left to alter, delete or settle.
+    // nothing left to alter, delete or settle. Likewise (TellRowChanged) for
+    // a row chosen on the list that the list showed otherwise than stored.
     bool ShownRecordGoneRefused();
     // Whether the row stored under the key of the record the page shows is
     // no longer the row the page showed: another station changed it, or
@@ -726,6 +753,11 @@ public:
     // state ends without writing what was typed, and the list's rows and the
     // page are read again as stored.
     void TellRowChanged(const QString &key = {});
+    // The listed set for a run over the whole list ("Baixar Lote", "Excluir
+    // Lote"), as SetListedRows gives it; when the figures of rows never shown
+    // moved, the clerk is told (kListChangedElsewhere), the list is read
+    // again, and nothing is returned: the run does not start. Throws DbError.
+    std::optional<QList<ListedRow>> ListedSetAsShown();
     // Thrown inside a write's unit of work by RequireSeenRow: the unit is
     // undone with all it wrote, and the clerk is told (Guarded, RunSave).
     struct RowChanged {};
@@ -1153,6 +1185,12 @@ private:
     // The row the page shows as it was stored when the page read it.
     std::optional<StoredRowSeen> m_seenRow;
     void noteSeenRow(const QString &key);
+    // The list's current row onto the page (a click, a move by keys); the
+    // row seen is the list's, which may not be the one stored under its key.
+    void showListedRow();
+    // m_seenRow is a list row another station changed before the page read
+    // it: the next command is told so (ShownRecordGoneRefused) and stops.
+    bool m_seenRowListedOtherwise = false;
     // ShownRecordChangedRefused for record `key`.
     bool changedRefused(const QString &key);
     // Whether the row stored under `key` is the one noted as seen (true when

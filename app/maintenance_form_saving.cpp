@@ -654,9 +654,85 @@ void MaintenanceForm::RequireSeenRow(const QString &key)
         throw RowChanged{};
 }
 
+bool MaintenanceForm::ShownRecordChangedRefused()
+{
+    return changedRefused(ShownKey().isEmpty() ? CurrentKey() : ShownKey());
+}
+
+bool MaintenanceForm::changedRefused(const QString &key)
+{
+    bool stands = true;
+    if (!Guarded([&] { stands = key.isEmpty() || seenRowStands(key, false); }))
+        return true;
+    if (!stands)
+        TellRowChanged(key);
+    return !stands;
+}
+
+void MaintenanceForm::TellRowChanged(const QString &key)
+{
+    const QString changed = !key.isEmpty() ? key.trimmed() : ShownKey();
+    ShowWarning(kChangedElsewhere);
+    PairExitsHeld hold(this);
+    // What was typed goes unsaved: it was typed over a row no longer stored.
+    if (InEditMode())
+        AtivarButoes();
+    Guarded([&] {
+        const bool searched = !m_listSql.isEmpty() && m_model->Statement() == m_listSql;
+        RereadListedRows(false);
+        // A list that cannot be read again by key is listed again: its row
+        // shows what is stored, and a click on it no longer stands for
+        // another row.
+        if (searched && !m_model->Paged()) {
+            QScopedValueRollback hold(m_rowLoadHeld, true);
+            QScopedValueRollback keep(m_rememberedKey, changed);
+            ListRows(m_listSql);
+        }
+        if (!ShowRecord(changed))
+            ShowRowAsStored(CurrentKey());
+    });
+}
+
+std::optional<QList<ListedRow>> MaintenanceForm::ListedSetAsShown()
+{
+    bool stand = true;
+    QList<ListedRow> rows = m_model->SetListedRows(&stand);
+    if (stand)
+        return rows;
+    ShowWarning(kListChangedElsewhere);
+    RereadListedRows(false);
+    return std::nullopt;
+}
+
+void MaintenanceForm::ShowRowAsStored(const QString &key)
+{
+    LoadRow(key);
+    noteSeenRow(ShownKey());
+}
+
+void MaintenanceForm::showListedRow()
+{
+    ShowRowAsStored(CurrentKey());
+    const QString key = ShownKey();
+    if (!m_seenRow || m_seenRow->key != key || CurrentKey() != key)
+        return;
+    const QString listed = m_model->RowDigest(Row());
+    if (listed.isEmpty())
+        return;
+    // The page shows the row as stored; the clerk chose the list's. Until a
+    // command tells the clerk, the list's is the row seen, which no stored
+    // row matches: every command on it, and every write, is refused.
+    const QString stored = StoredRowDigest(m_d.table, RowCondition(key));
+    if (!stored.isEmpty() && stored != listed) {
+        m_seenRow->digest = listed;
+        m_seenRowListedOtherwise = true;
+    }
+}
+
 void MaintenanceForm::noteSeenRow(const QString &key)
 {
     m_seenRow.reset();
+    m_seenRowListedOtherwise = false;
     if (key.isEmpty() || m_d.table.isEmpty() || m_d.keyColumn.isEmpty())
         return;
     const QString digest = SeenDigest(key, false);

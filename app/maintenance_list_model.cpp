@@ -236,6 +236,7 @@ void MaintenanceListModel::resetRows()
     m_keys.clear();
     m_keyField = -1;
     m_statement.clear();
+    m_rowStatement.clear();
     m_tiebreak.clear();
     m_aggregates.clear();
     m_hasAggregates = false;
@@ -351,6 +352,13 @@ int MaintenanceListModel::FillFromStatement(const QString &statement, const QStr
     try {
         m_statement = statement;
         m_tiebreak = tiebreak;
+        // The digest of each row comes with its cells, from one statement:
+        // no other station's save lands between what the list shows and
+        // what it keeps of the row.
+        if (!m_digestExpression.isEmpty())
+            m_rowStatement = ListStatementWithColumn(statement, m_digestExpression, kListDigestField);
+        if (m_rowStatement.isEmpty())
+            m_rowStatement = statement;
         const bool keyed = !ListKeyStatement(statement, tiebreak).isEmpty();
         std::optional<QSqlQuery> whole;
         // The count, the sums and the keys (or the short list's rows) are
@@ -389,8 +397,18 @@ int MaintenanceListModel::FillFromStatement(const QString &statement, const QStr
                 m_aggregateExpressions = aggregates;
                 m_aggregatedRows = counted->rows;
             }
-            if (!m_paged)
-                whole = RunSql(statement);
+            if (!m_paged) {
+                try {
+                    whole = RunSql(m_rowStatement);
+                } catch (const DbError &e) {
+                    // A statement that names the register's table otherwise
+                    // is listed without the digests.
+                    if (e.isServerAway() || m_rowStatement == statement)
+                        throw;
+                    m_rowStatement = statement;
+                    whole = RunSql(statement);
+                }
+            }
             ++m_pagesRead;
         });
         if (m_paged) {
@@ -419,7 +437,16 @@ int MaintenanceListModel::FillFromStatement(const QString &statement, const QStr
 QList<QVariantList> MaintenanceListModel::readPage(int number, bool layout) const
 {
     const QStringList keys = m_keys.mid(qsizetype(number) * kPageRows, kPageRows);
-    RowsOfKeys found = ReadRowsOfKeys(m_statement, m_tiebreak, keys);
+    RowsOfKeys found;
+    try {
+        found = ReadRowsOfKeys(m_rowStatement, m_tiebreak, keys);
+    } catch (const DbError &e) {
+        // Only the first page tells whether the statement reads the digests.
+        if (!layout || e.isServerAway() || m_rowStatement == m_statement)
+            throw;
+        const_cast<MaintenanceListModel *>(this)->m_rowStatement = m_statement;
+        found = ReadRowsOfKeys(m_statement, m_tiebreak, keys);
+    }
     if (layout) {
         auto *self = const_cast<MaintenanceListModel *>(this);
         self->takeLayout(found.record);
@@ -545,6 +572,8 @@ std::unique_ptr<KeyedRowSource> MaintenanceListModel::SummedSetRows()
 {
     if (!m_hasAggregates || m_statement.isEmpty() || (!m_paged && !readWholeListByKey()))
         return nullptr;
+    // The set's statement without the rows' digests: a digest of every row of
+    // a long set would cost the print a good part of its reading again.
     auto rows = std::make_unique<KeyedRowSource>(m_statement, m_tiebreak, m_keys);
     if (!rows->SumAlong(m_aggregateExpressions))
         return nullptr;
@@ -557,8 +586,10 @@ std::unique_ptr<KeyedRowSource> MaintenanceListModel::SummedSetRows()
         ++m_sumsPasses;
     }
     rows->ReadAhead();
-    for (int number : shownPages())
-        rows->KeepRows(qsizetype(number) * kPageRows, kPageRows);
+    // Rows read without their digests are not kept for the list (TakeReading).
+    if (m_rowStatement == m_statement)
+        for (int number : shownPages())
+            rows->KeepRows(qsizetype(number) * kPageRows, kPageRows);
     return rows;
 }
 
@@ -568,7 +599,10 @@ bool MaintenanceListModel::TakeReading(const KeyedRowSource &rows)
     if (!sums)
         return false;
     QHash<int, Page> pages;
-    for (int number : shownPages()) {
+    // A list whose rows carry their digests reads its pages again when shown,
+    // cells and digests by one statement; the print's reading had no digests.
+    const QList<int> kept = m_rowStatement == m_statement ? shownPages() : QList<int>();
+    for (int number : kept) {
         Page page;
         const qsizetype from = qsizetype(number) * kPageRows;
         const qsizetype end = qMin(m_keys.size(), from + kPageRows);
@@ -669,7 +703,7 @@ void MaintenanceListModel::startSumsPass()
                                                 std::move(pageKeys), MainDb(), this, [this, pass] {
                                                     if (m_sumsPass && pass == m_sumsPasses)
                                                         takeSums();
-                                                });
+                                                }, m_rowStatement);
 }
 
 void MaintenanceListModel::takeSums()
@@ -717,6 +751,90 @@ QStringList MaintenanceListModel::SetKeys() const
             keys << key;
     }
     return keys;
+}
+
+namespace {
+
+// Two sums of one aggregate as the server gave them: a sum added up over
+// groups of keys is written as an Amount writes it.
+bool SameSum(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    const std::optional<Amount> x = Amount::tryFromSql(a.toString().trimmed());
+    const std::optional<Amount> y = Amount::tryFromSql(b.toString().trimmed());
+    if (x && y)
+        return *x == *y;
+    return a.toString().trimmed() == b.toString().trimmed();
+}
+
+} // namespace
+
+QString MaintenanceListModel::RowDigest(int row) const
+{
+    const int field = fieldIndex(kListDigestField);
+    return field < 0 || !HasValues(row) ? QString() : valueAt(row, field).toString();
+}
+
+QList<ListedRow> MaintenanceListModel::SetListedRows(bool *figuresStand) const
+{
+    if (figuresStand)
+        *figuresStand = true;
+    QList<ListedRow> listed;
+    if (!m_paged) {
+        const int keyField = m_statement.isEmpty() ? -1 : fieldIndex(m_tiebreak.section(QLatin1Char('.'), -1));
+        for (int r = 1; r <= m_count; ++r) {
+            const QString key = keyField >= 0 ? valueAt(r, keyField).toString().trimmed() : Cell(0, r).trimmed();
+            if (!key.isEmpty())
+                listed.append({key, RowDigest(r)});
+        }
+        return listed;
+    }
+    listed.reserve(m_keys.size());
+    QStringList unread;
+    const int digestField = fieldIndex(kListDigestField);
+    for (qsizetype at = 0; at < m_keys.size(); ++at) {
+        ListedRow row{m_keys.at(at).trimmed(), {}};
+        const auto page = m_pages.constFind(int(at / kPageRows));
+        if (page == m_pages.constEnd()) {
+            unread << m_keys.at(at);
+        } else if (digestField >= 0) {
+            // A row the list read (or found gone) gives what it read.
+            row.digest = page->rows.value(at % kPageRows).value(digestField).toString();
+        }
+        listed.append(std::move(row));
+    }
+    if (unread.isEmpty() || digestField < 0 || m_rowStatement == m_statement)
+        return listed;
+    // What the clerk saw of the rows never shown is their share of the count
+    // and sums beside the list: read with their digests at one moment, a set
+    // whose count or sums moved since has rows the clerk never saw as stored.
+    const QString digests =
+        ListStatementWithColumn(m_statement, m_digestExpression, kListDigestField, /*alone=*/true);
+    QHash<QString, QString> read;
+    bool stand = true;
+    InConsistentSnapshot([&] {
+        if (m_hasAggregates) {
+            const ListAggregates now =
+                ReadListAggregatesOfKeys(m_statement, m_tiebreak, m_keys, m_aggregateExpressions);
+            stand = now.rows == m_aggregatedRows && now.values.size() == m_aggregates.size();
+            for (qsizetype i = 0; stand && i < now.values.size(); ++i)
+                stand = SameSum(now.values.at(i), m_aggregates.at(i));
+        }
+        for (qsizetype at = 0; stand && at < unread.size(); at += kPageRows) {
+            const RowsOfKeys found = ReadRowsOfKeys(digests, m_tiebreak, unread.mid(at, kPageRows));
+            for (auto it = found.rows.cbegin(); it != found.rows.cend(); ++it)
+                read.insert(it.key().trimmed(), it->value(0).toString());
+        }
+    });
+    if (figuresStand)
+        *figuresStand = stand;
+    if (!stand)
+        return listed;
+    for (ListedRow &row : listed)
+        if (row.digest.isEmpty())
+            row.digest = read.value(row.key);
+    return listed;
 }
 
 std::unique_ptr<RowSource> MaintenanceListModel::SetRows() const

@@ -273,6 +273,19 @@ QString ListKeyStatement(const QString &statement, const QString &tiebreak, bool
            + (c.order < 0 ? QStringLiteral("\nOrder By ") + tiebreak : QStringLiteral(", ") + tiebreak);
 }
 
+QString ListStatementWithColumn(const QString &statement, const QString &expression, const QString &alias,
+                                bool alone)
+{
+    const Clauses c = ClausesOf(statement);
+    if (!c.ok)
+        return {};
+    const QString column = expression + QStringLiteral(" As ") + alias;
+    if (alone)
+        return QStringLiteral("Select ") + column + QLatin1Char(' ') + statement.mid(c.from);
+    // After the statement's own columns: an ordering by position keeps them.
+    return statement.left(c.from).trimmed() + QStringLiteral(", ") + column + QLatin1Char(' ') + statement.mid(c.from);
+}
+
 QString ListRowsOfKeysStatement(const QString &statement, const QString &tiebreak, const QStringList &keys)
 {
     if (tiebreak.isEmpty())

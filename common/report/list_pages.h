@@ -73,6 +73,16 @@ private:
 // The column the statements of rows by key add with the key of each row.
 inline const QString kListKeyField = QStringLiteral("LISTA_CHAVE");
 
+// The column the list statements read with each row for the digest of the
+// register's own row (RowDigestExpression), by the statement that reads its cells.
+inline const QString kListDigestField = QStringLiteral("LISTA_RESUMO");
+
+// `statement` with `expression` As `alias` after its own columns (`alone`:
+// instead of them), so that the one statement reads it with each row. Empty
+// when the statement's columns cannot be told apart from its tables.
+QString ListStatementWithColumn(const QString &statement, const QString &expression, const QString &alias,
+                                bool alone = false);
+
 // The keys of `statement`'s rows in its order made total by `tiebreak` (a
 // unique column, "LAN.ID_LAN"), as the last column. `narrow` selects the key
 // alone (after what the ordering names by alias), so the server sorts and

@@ -4,8 +4,9 @@
 
 ListSumsPass::ListSumsPass(QString statement, QString tiebreak, QStringList keys, QStringList aggregates,
                            QHash<int, QStringList> pageKeys, const QSqlDatabase &of, QObject *context,
-                           std::function<void()> finished)
+                           std::function<void()> finished, QString pageStatement)
     : m_statement(std::move(statement))
+    , m_pageStatement(pageStatement.isEmpty() ? m_statement : std::move(pageStatement))
     , m_tiebreak(std::move(tiebreak))
     , m_keys(std::move(keys))
     , m_aggregates(std::move(aggregates))
@@ -64,7 +65,7 @@ void ListSumsPass::run()
                 m_result.sums = ReadListAggregatesOfKeys(m_statement, m_tiebreak, m_keys, m_aggregates, db,
                                                          [this] { return m_stop.load(); });
                 for (auto it = m_pageKeys.cbegin(); it != m_pageKeys.cend() && !m_stop; ++it)
-                    m_result.pages.insert(it.key(), ReadRowsOfKeys(m_statement, m_tiebreak, it.value(), db));
+                    m_result.pages.insert(it.key(), ReadRowsOfKeys(m_pageStatement, m_tiebreak, it.value(), db));
             },
             db);
         m_result.ok = !m_stop;

@@ -29,10 +29,12 @@ public:
     // (ReadListAggregatesOfKeys) and the rows of each of `pageKeys`, on a
     // connection of its own to the server and database of `of`.
     // `finished` runs on the thread of `context` once the pass has ended,
-    // unless the pass is gone by then.
+    // unless the pass is gone by then. The pages are read by
+    // `pageStatement` (a list's statement with what it reads beside each
+    // row's cells), or by `statement` when it is empty.
     ListSumsPass(QString statement, QString tiebreak, QStringList keys, QStringList aggregates,
                  QHash<int, QStringList> pageKeys, const QSqlDatabase &of, QObject *context,
-                 std::function<void()> finished);
+                 std::function<void()> finished, QString pageStatement = {});
     // Stops the reading (Stop) and waits for it to end.
     ~ListSumsPass();
     ListSumsPass(const ListSumsPass &) = delete;
@@ -49,6 +51,7 @@ public:
 private:
     void run();
     QString m_statement;
+    QString m_pageStatement;
     QString m_tiebreak;
     QStringList m_keys;
     QStringList m_aggregates;

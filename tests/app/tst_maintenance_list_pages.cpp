@@ -9,6 +9,7 @@
 #include "common/db.h"
 #include "common/report/list_pages.h"
 #include "common/report/list_sums_pass.h"
+#include "common/sql.h"
 #include "common/unit_of_work.h"
 #include "common/report/report_preview.h"
 #include "ledger/engine/list_totals.h"
@@ -139,6 +140,8 @@ private slots:
     void readAheadReadsAsTheCallersConnection();
     void readAheadFailureReachesTheCaller();
     void stoppedSumsPassCutsItsStatementShort();
+    void listedSetCarriesEachRowsDigest_data();
+    void listedSetCarriesEachRowsDigest();
 
 private:
     std::unique_ptr<TFPAG_P> open()
@@ -948,6 +951,69 @@ void TestMaintenanceListPages::stoppedSumsPassCutsItsStatementShort()
                                       .arg(lock)
                                       .arg(ServerSessionId(other.db().connectionName()))),
              QStringLiteral("1"));
+}
+
+void TestMaintenanceListPages::listedSetCarriesEachRowsDigest_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("paged");
+    QTest::newRow("long list") << QString() << true;
+    QTest::newRow("short list") << QStringLiteral("BI") << false;
+}
+
+// The set a run over the whole list acts on gives each key the digest of
+// its row as the list read it: a row another station changed since keeps
+// the digest the list read, which the stored row no longer gives. A long
+// list's rows never shown were seen only through the count and sums: once
+// those moved, the run is not handed the set, the clerk is told and the
+// list read again.
+void TestMaintenanceListPages::listedSetCarriesEachRowsDigest()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, paged);
+    ScriptedMessages messages;
+    auto form = open();
+    search(*form, 1, text);
+    QCOMPARE(form->ListModel()->Paged(), paged);
+    const QHash<QString, QString> stored = StoredRowDigests(QStringLiteral("PAG"), QStringLiteral("ID_PAG"),
+                                                            QStringLiteral("1 = 1"));
+    bool stand = false;
+    const QList<ListedRow> rows = form->ListModel()->SetListedRows(&stand);
+    QVERIFY(stand);
+    QCOMPARE(rows.size(), qsizetype(form->RowCount() - 1));
+    for (const ListedRow &row : rows) {
+        QVERIFY2(!row.digest.isEmpty(), qPrintable(row.key));
+        QCOMPARE(row.digest, stored.value(row.key));
+    }
+    const auto storedNow = [](const QString &key) {
+        return StoredRowDigest(QStringLiteral("PAG"), QStringLiteral("ID_PAG = ") + SqlQuote(key));
+    };
+    // A row the list shows, renamed elsewhere: the set keeps what was listed.
+    const QString first = rows.first().key;
+    const QString last = rows.last().key;
+    {
+        OtherStation other;
+        RunSql(QStringLiteral("Update PAG Set NOM = 'OUTRO NOME' Where ID_PAG = ") + SqlQuote(first), other.db());
+        RunSql(QStringLiteral("Update PAG Set VLR = VLR + 1 Where ID_PAG = ") + SqlQuote(last), other.db());
+    }
+    const std::optional<QList<ListedRow>> set = form->ListedSetAsShown();
+    if (paged) {
+        // The last row was never shown, and the sums beside the list moved.
+        QVERIFY(!set);
+        QCOMPARE(messages.texts(), QStringList{kListChangedElsewhere});
+        const std::optional<QList<ListedRow>> again = form->ListedSetAsShown();
+        QVERIFY(again);
+        QCOMPARE(again->last().digest, storedNow(last));
+        // Read again with the page shown: the renamed row as now stored.
+        QCOMPARE(again->first().digest, storedNow(first));
+    } else {
+        QVERIFY(set);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(set->first().digest, rows.first().digest);
+        QVERIFY(set->first().digest != storedNow(first));
+        QCOMPARE(set->last().digest, rows.last().digest);
+        QVERIFY(set->last().digest != storedNow(last));
+    }
 }
 
 QTEST_MAIN(TestMaintenanceListPages)

@@ -6,9 +6,19 @@
 // as the record was altered elsewhere: the record under 000002 is left as
 // the other station stored it, nothing is logged for the command, and the
 // page shows the record as stored, on which the next command goes on.
+//
+// The same when the change comes before the clerk clicks the listed row: the
+// list still shows what it read, the page reads the row as stored. Every
+// command on it ("Excluir", "Autorizar Exclusão", "Alterar", "Baixar") is
+// told the record was altered elsewhere and goes no further; the list's row
+// then shows what is stored, and the next command acts. Registers of the
+// template (holders, document types, activities) likewise.
 #include "billing/member_slip_form.h"
 #include "company_billing/company_billing_form.h"
 #include "finance/posting_form.h"
+#include "registers/activity_form.h"
+#include "registers/document_type_form.h"
+#include "registers/holder_form.h"
 #include "settlement_page_fixture.h"
 #include "support/gui_helpers.h"
 
@@ -38,7 +48,132 @@ private slots:
     void cleanup() { EndCase(); }
     void commandOnARecordChangedElsewhere_data();
     void commandOnARecordChangedElsewhere();
+    void commandOnAListedRowChangedElsewhere_data();
+    void commandOnAListedRowChangedElsewhere();
+    void commandOnAnUnchangedListedRowGoesOn_data();
+    void commandOnAnUnchangedListedRowGoesOn();
 };
+
+namespace {
+
+// A register of the template listing one row of its own besides the seeded ones.
+struct ListedRegister {
+    QString table;
+    QString keyColumn;
+    QString key;
+    QString column; // what another station changes
+    QString listed; // what the list shows of it
+    QString stored; // what the other station stores
+    QString insert; // the row taken under the key: "Insert Into ..."
+};
+
+ListedRegister Register(const QString &name)
+{
+    if (name == QLatin1String("holder"))
+        return {QStringLiteral("POR"), QStringLiteral("ID_POR"), QStringLiteral("00007"), QStringLiteral("DES"),
+                QStringLiteral("ZETA CAIXA TRES"), QStringLiteral("ZETA CAIXA QUATRO"),
+                QStringLiteral("Insert Into POR (ID_POR, DES, SLD, SLD_N, LIM) Values ('00007', '%1', 'Sim', 'Sim', 0)")};
+    if (name == QLatin1String("document type"))
+        return {QStringLiteral("TIP_DOC"), QStringLiteral("ID_TIP_DOC"), QStringLiteral("007"), QStringLiteral("DES"),
+                QStringLiteral("ZETA DOC TRES"), QStringLiteral("ZETA DOC NOVO DE B"),
+                QStringLiteral("Insert Into TIP_DOC (ID_TIP_DOC, DES) Values ('007', '%1')")};
+    return {QStringLiteral("ATI"), QStringLiteral("ID_ATI"), QStringLiteral("00004"), QStringLiteral("NOM"),
+            QStringLiteral("TRANSPORTES"), QStringLiteral("TRANSPORTES DE CARGA"),
+            QStringLiteral("Insert Into ATI (ID_ATI, NOM, CNAE) Values ('00004', '%1', '4930201')")};
+}
+
+// The form of `subject` (a book, or a register of the template) opened on its
+// whole list, which shows the listed row.
+struct ListedSubject {
+    Opened o;
+    std::optional<Book> book;
+    ListedRegister reg;
+    QString key() const { return book ? kRecord : reg.key; }
+    QString table() const { return book ? RecordTable(*book) : reg.table; }
+    QString keyColumn() const { return book ? QStringLiteral("ID_") + RecordTable(*book) : reg.keyColumn; }
+    // What the list shows of the row, and what is stored of it.
+    QString shownInList() const
+    {
+        const int row = o->ListedRowOf(key());
+        return book ? QString::number(o->ListModel()->Value(QStringLiteral("VLR"), row).toDouble(), 'f', 2)
+                    : o->ListModel()->Value(reg.column, row).toString();
+    }
+    QString stored() const
+    {
+        return TestDatabase::Scalar(QStringLiteral("Select %1 From %2 Where %3 = ")
+                                        .arg(book ? QStringLiteral("VLR") : reg.column, table(), keyColumn())
+                                    + SqlQuote(key()));
+    }
+};
+
+ListedSubject OpenSubject(const QString &subject)
+{
+    static const QStringList books = {QStringLiteral("member slip"), QStringLiteral("company slip"),
+                                      QStringLiteral("guide"), QStringLiteral("credit"), QStringLiteral("debit")};
+    ListedSubject s;
+    if (books.contains(subject)) {
+        s.book = Book(books.indexOf(subject));
+        s.o = OpenWithRecords(*s.book, {QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("100")});
+        return s;
+    }
+    Seed(Book::MemberSlip);
+    s.reg = Register(subject);
+    TestDatabase::Exec(s.reg.insert.arg(s.reg.listed));
+    if (subject == QLatin1String("holder"))
+        s.o.form = Open<TFPOR_P>();
+    else if (subject == QLatin1String("document type"))
+        s.o.form = Open<TFTIP_DOC_P>();
+    else
+        s.o.form = Open<TFATI_P>();
+    Search(s.o.get(), 0, QString());
+    Search(s.o.get(), 0, QString());
+    return s;
+}
+
+// Another station changes the listed row ("changed"), or deletes it and
+// saves another under its number ("number taken").
+void ChangeListedRow(const ListedSubject &s, bool taken)
+{
+    OtherStation other;
+    const QString where = QStringLiteral(" Where %1 = ").arg(s.keyColumn()) + SqlQuote(s.key());
+    if (taken)
+        RunSql(QStringLiteral("Delete From ") + s.table() + where, other.db());
+    if (s.book && taken)
+        Insert(*s.book, kRecord, QStringLiteral("99"), QStringLiteral("99"));
+    else if (s.book)
+        RunSql(QStringLiteral("Update %1 Set VLR = 99, SLD = 99").arg(s.table()) + where, other.db());
+    else if (taken)
+        RunSql(s.reg.insert.arg(s.reg.stored), other.db());
+    else
+        RunSql(QStringLiteral("Update %1 Set %2 = ").arg(s.table(), s.reg.column) + SqlQuote(s.reg.stored) + where,
+               other.db());
+}
+
+// "Excluir" answered "Sim", "Autorizar Exclusão" authorised by the master
+// user, "Alterar", or "Baixar" on the record the page shows.
+void GiveCommand(ListedSubject &s, const QString &command, ScriptedMessages &msgs)
+{
+    if (command == QLatin1String("Excluir")) {
+        msgs.answer(true);
+        Click(s.o.get(), QStringLiteral("B_EXCLUIR"));
+    } else if (command == QLatin1String("Alterar")) {
+        Click(s.o.get(), QStringLiteral("B_ALTERAR"));
+    } else if (command == QLatin1String("Baixar")) {
+        s.o.B_BAIXAR()->click();
+    } else {
+        // A prompt left unanswered would block the suite: answered if it comes.
+        WhenModalShown(
+            [](QWidget *modal) {
+                QTest::keyClicks(qobject_cast<TFUSR_AUT *>(modal)->EditSEN, QStringLiteral("qjx"));
+                Click(modal, QStringLiteral("B_Entrar"));
+            },
+            3000);
+        msgs.answer(true);
+        (s.o.doc ? s.o.doc->AutorizarExcluso1 : s.o.lan->AutorizarExcluso1)->trigger();
+    }
+}
+
+} // namespace
 
 void TestBookSeenRows::commandOnARecordChangedElsewhere_data()
 {
@@ -125,6 +260,97 @@ void TestBookSeenRows::commandOnARecordChangedElsewhere()
     QCOMPARE(msgs.texts().size(), 1);
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From %1 Where ID_%1 = ").arg(table)
                                   + SqlQuote(kRecord)),
+             QStringLiteral("0"));
+}
+
+void TestBookSeenRows::commandOnAListedRowChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<bool>("taken"); // else changed in place
+    QTest::addColumn<QString>("command");
+    for (const char *book : {"member slip", "company slip", "guide", "credit", "debit"})
+        for (const bool taken : {false, true})
+            for (const char *command : {"Excluir", "Autorizar Exclusão", "Alterar", "Baixar"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                             .arg(QString::fromLatin1(book),
+                                                  taken ? QStringLiteral("number taken") : QStringLiteral("changed"),
+                                                  QString::fromUtf8(command))))
+                    << QString::fromLatin1(book) << taken << QString::fromUtf8(command);
+    for (const char *reg : {"holder", "document type", "activity"})
+        for (const bool taken : {false, true})
+            for (const char *command : {"Excluir", "Alterar"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                             .arg(QString::fromLatin1(reg),
+                                                  taken ? QStringLiteral("number taken") : QStringLiteral("changed"),
+                                                  QString::fromLatin1(command))))
+                    << QString::fromLatin1(reg) << taken << QString::fromLatin1(command);
+}
+
+void TestBookSeenRows::commandOnAListedRowChangedElsewhere()
+{
+    QFETCH(QString, subject);
+    QFETCH(bool, taken);
+    QFETCH(QString, command);
+    ListedSubject s = OpenSubject(subject);
+    const QString listed = s.shownInList();
+    ChangeListedRow(s, taken);
+    const QString stored = s.stored();
+    QVERIFY(stored != listed);
+    const QStringList logRows = LogRows();
+    const int settlements = s.book ? SettlementRows(*s.book) : 0;
+    // The clerk clicks the row the list still shows as it read it.
+    ScriptedMessages msgs;
+    QVERIFY(SelectKey(s.o.get(), s.key()));
+    QCOMPARE(msgs.texts(), QStringList());
+    QCOMPARE(s.shownInList(), listed);
+    GiveCommand(s, command, msgs);
+    QCOMPARE(msgs.texts(), QStringList{kChangedElsewhere});
+    QVERIFY(!s.o->InEditMode());
+    if (s.book)
+        QVERIFY(!s.o.page->B_GRAVAR_BX->isEnabled());
+    QCOMPARE(s.stored(), stored);
+    QCOMPARE(LogRows(), logRows);
+    if (s.book)
+        QCOMPARE(SettlementRows(*s.book), settlements);
+    // The list now shows the row as stored, and so does the page.
+    QCOMPARE(s.shownInList(), s.book ? QStringLiteral("99.00") : stored);
+    QCOMPARE(s.o->ShownKey(), s.key());
+    // Seen now: the next command acts on it.
+    msgs.clear();
+    msgs.answer(true);
+    Click(s.o.get(), QStringLiteral("B_EXCLUIR"));
+    QCOMPARE(msgs.texts().size(), 1);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From %1 Where %2 = ").arg(s.table(), s.keyColumn())
+                                  + SqlQuote(s.key())),
+             QStringLiteral("0"));
+}
+
+void TestBookSeenRows::commandOnAnUnchangedListedRowGoesOn_data()
+{
+    QTest::addColumn<QString>("subject");
+    for (const char *subject : {"member slip", "debit", "holder"})
+        QTest::newRow(subject) << QString::fromLatin1(subject);
+}
+
+void TestBookSeenRows::commandOnAnUnchangedListedRowGoesOn()
+{
+    // Another row changed elsewhere leaves the clicked row as listed.
+    QFETCH(QString, subject);
+    ListedSubject s = OpenSubject(subject);
+    {
+        OtherStation other;
+        if (s.book)
+            RunSql(QStringLiteral("Update %1 Set VLR = 98, SLD = 98 Where ID_%1 = '000001'").arg(s.table()), other.db());
+        else
+            RunSql(QStringLiteral("Update POR Set DES = 'CAIXA DOIS' Where ID_POR = '00001'"), other.db());
+    }
+    ScriptedMessages msgs;
+    QVERIFY(SelectKey(s.o.get(), s.key()));
+    msgs.answer(true);
+    Click(s.o.get(), QStringLiteral("B_EXCLUIR"));
+    QCOMPARE(msgs.texts().size(), 1); // the question alone
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From %1 Where %2 = ").arg(s.table(), s.keyColumn())
+                                  + SqlQuote(s.key())),
              QStringLiteral("0"));
 }
 
