@@ -229,7 +229,7 @@ void SettlementPage::CB_LOTEClick()
     // The notice speaks of the list as it stands before the clerk: that is
     // the set the run pays. Without it (the server away) there is no list
     // to pay as shown.
-    if (!m_host->SettlementGuarded([this] { m_listedSet = listedSet(); })) {
+    if (!m_host->SettlementGuarded([this] { m_listedSet = listedSet(); }) || !m_listedSet) {
         Entry->CB_LOTE->setChecked(false);
         Entry->SetAmountsEnabled(true);
         return;
@@ -237,30 +237,11 @@ void SettlementPage::CB_LOTEClick()
     ShowWarning(m_d.listNotice);
 }
 
-QList<ListedRow> SettlementPage::listedSet() const
+std::optional<QList<ListedRow>> SettlementPage::listedSet()
 {
-    // The list keeps its set's keys only: each row's digest is read here,
-    // when the clerk ticks the box under the notice, by the keys a thousand
-    // at a time.
-    const QStringList keys = m_form->ListModel()->SetKeys();
-    const bool postings = m_d.book == SettlementBook::Postings;
-    const QString table = postings ? QStringLiteral("LAN") : QStringLiteral("COB_CB");
-    const QString keyColumn = postings ? QStringLiteral("ID_LAN") : QStringLiteral("ID_COB_CB");
-    QHash<QString, QString> digests;
-    constexpr qsizetype kKeysPerReading = 1000;
-    for (qsizetype from = 0; from < keys.size(); from += kKeysPerReading) {
-        QStringList quoted;
-        for (const QString &key : keys.mid(from, kKeysPerReading))
-            quoted << SqlQuote(key);
-        digests.insert(StoredRowDigests(table, keyColumn,
-                                        keyColumn + QStringLiteral(" In (") + quoted.join(QStringLiteral(", "))
-                                            + QLatin1Char(')')));
-    }
-    QList<ListedRow> rows;
-    rows.reserve(keys.size());
-    for (const QString &key : keys)
-        rows << ListedRow{key, digests.value(key)};
-    return rows;
+    // Each row as the list read it; a list whose rows never shown moved
+    // since its search is read again and told, and nothing is paid.
+    return m_form->ListedSetAsShown();
 }
 
 // --- a new settlement, the whole list, an alteration --------------------------------
@@ -504,7 +485,11 @@ void SettlementPage::settleWholeList(const Settlement &typed)
 {
     // The set the list showed, each row as it showed it: one gone or changed
     // since is passed over by the engine and counted apart.
-    const QList<ListedRow> records = m_listedSet ? *m_listedSet : listedSet();
+    if (!m_listedSet)
+        m_listedSet = listedSet();
+    if (!m_listedSet)
+        return;
+    const QList<ListedRow> records = *m_listedSet;
     const bool postings = m_d.book == SettlementBook::Postings;
     ListRunSummary summary;
     summary.listed = int(records.size());

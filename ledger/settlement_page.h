@@ -201,7 +201,7 @@ private:
     QString recordKey() const;
     // The list's set as the list read it: each row's key and the digest of
     // the row it showed. "Baixar Lote" pays only the rows still stored so.
-    QList<ListedRow> listedSet() const;
+    std::optional<QList<ListedRow>> listedSet();
     void settleWholeList(const Settlement &typed);
     // After an operation: true when it recorded, or when its commit went
     // unanswered and the look found it landed (`found` then told). Otherwise
