@@ -33,6 +33,11 @@ ORBEX_DB_FAST=1 bash "$here/scripts/db.sh" start "$tmp/data" "$port" "$tmp/s.soc
   --ssl-ca="$ssl/ca.pem" --ssl-cert="$ssl/server-cert.pem" --ssl-key="$ssl/server-key.pem"
 # One postal-code database for every suite (its name is fixed).
 bash "$here/scripts/load-cep.sh" "$port" --fixture >/dev/null
+# One database loaded from db/ that each suite's fresh database is copied
+# from (tests/support/test_database.cpp): a load of its own per suite runs a
+# client process for every schema file and migration.
+template=orbex_test_template
+bash "$here/scripts/db.sh" load "$port" "$template" >/dev/null
 
 export ORBEX_TEST_PORT=$port MYSQL_TCP_PORT=$port MYSQL_UNIX_PORT=$tmp/s.sock QT_QPA_PLATFORM=offscreen \
-  ORBEX_TEST_SSL_DIR=$ssl
+  ORBEX_TEST_SSL_DIR=$ssl ORBEX_TEST_TEMPLATE=$template
