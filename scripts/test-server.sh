@@ -2,7 +2,14 @@
 # MariaDB for the suites on a free port, with the postal-code fixture, and
 # exports what the suites read to reach it. The server and its folder go when
 # the sourcing script exits. Needs $here (the checkout).
-tmp=$(mktemp -d /tmp/orbex-t.XXXXXX)
+# The server's files in memory where the machine has room there: a schema
+# change waits for the disk on every table, and so did each suite's fresh
+# database (three times as long on disk as in memory).
+base=/tmp
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge 4194304 ]; then
+  base=/dev/shm
+fi
+tmp=$(mktemp -d "$base/orbex-t.XXXXXX")
 port=""
 for candidate in $(shuf -i 20000-29999 -n 50); do
   if ! (exec 3<>/dev/tcp/127.0.0.1/"$candidate") 2>/dev/null; then port=$candidate; break; fi
