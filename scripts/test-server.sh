@@ -2,7 +2,14 @@
 # MariaDB for the suites on a free port, with the postal-code fixture, and
 # exports what the suites read to reach it. The server and its folder go when
 # the sourcing script exits. Needs $here (the checkout).
-tmp=$(mktemp -d /tmp/orbex-t.XXXXXX)
+# The server's files in memory where the machine has room there: a schema
+# change waits for the disk on every table, and so did each suite's fresh
+# database (three times as long on disk as in memory).
+base=/tmp
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge 4194304 ]; then
+  base=/dev/shm
+fi
+tmp=$(mktemp -d "$base/orbex-t.XXXXXX")
 port=""
 for candidate in $(shuf -i 20000-29999 -n 50); do
   if ! (exec 3<>/dev/tcp/127.0.0.1/"$candidate") 2>/dev/null; then port=$candidate; break; fi
@@ -33,6 +40,11 @@ ORBEX_DB_FAST=1 bash "$here/scripts/db.sh" start "$tmp/data" "$port" "$tmp/s.soc
   --ssl-ca="$ssl/ca.pem" --ssl-cert="$ssl/server-cert.pem" --ssl-key="$ssl/server-key.pem"
 # One postal-code database for every suite (its name is fixed).
 bash "$here/scripts/load-cep.sh" "$port" --fixture >/dev/null
+# One database loaded from db/ that each suite's fresh database is copied
+# from (tests/support/test_database.cpp): a load of its own per suite runs a
+# client process for every schema file and migration.
+template=orbex_test_template
+bash "$here/scripts/db.sh" load "$port" "$template" >/dev/null
 
 export ORBEX_TEST_PORT=$port MYSQL_TCP_PORT=$port MYSQL_UNIX_PORT=$tmp/s.sock QT_QPA_PLATFORM=offscreen \
-  ORBEX_TEST_SSL_DIR=$ssl
+  ORBEX_TEST_SSL_DIR=$ssl ORBEX_TEST_TEMPLATE=$template

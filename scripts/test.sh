@@ -8,5 +8,9 @@ bash "$here/scripts/build.sh"
 
 . "$here/scripts/test-server.sh"
 status=0
-ctest --test-dir "$here/build" --output-on-failure -j"$(nproc)" "$@" || status=$?
+# Twice as many suites as cores: a suite spends about half its time waiting
+# (on the server, another station's lock, a relay, a server of its own
+# starting), so one a core leaves the cores idle; on two cores the whole run
+# took two thirds of the time. ORBEX_TEST_JOBS sets another number.
+ctest --test-dir "$here/build" --output-on-failure -j"${ORBEX_TEST_JOBS:-$(($(nproc) * 2))}" "$@" || status=$?
 exit $status

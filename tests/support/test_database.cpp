@@ -33,6 +33,68 @@ bool runScript(const QStringList &args)
     }
     return true;
 }
+
+enum class Copy { NoTemplate, Made, Failed };
+
+// Database `name` made a copy of the template the test command loaded once
+// from db/ (ORBEX_TEST_TEMPLATE, scripts/test-server.sh): the same tables
+// and rows as a load of its own. A load runs a client process for every
+// file and migration, several seconds of processor a suite, which across
+// the suites was a good part of the whole test run on a small machine; the
+// copy is a few statements on one connection. NoTemplate, with nothing done,
+// when the server has none (a suite run by hand on a server of its own).
+Copy copyOfTemplate(const QString &name)
+{
+    const QString templateName = qEnvironmentVariable("ORBEX_TEST_TEMPLATE");
+    if (templateName.isEmpty())
+        return Copy::NoTemplate;
+    const QString connection = QStringLiteral("orbex_test_setup");
+    Copy outcome = Copy::Failed;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connection);
+        db.setHostName(QStringLiteral("127.0.0.1"));
+        db.setPort(port().toInt());
+        db.setUserName(QStringLiteral("root"));
+        QSqlQuery q(db);
+        const auto run = [&](const QString &statement) {
+            if (q.exec(statement))
+                return true;
+            qWarning("%s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
+            return false;
+        };
+        QStringList tables;
+        if (!db.open()) {
+            qWarning("cannot reach the test server: %s", qPrintable(db.lastError().text()));
+        } else if (run(QStringLiteral("Select TABLE_NAME From information_schema.TABLES Where TABLE_SCHEMA = ")
+                       + SqlQuote(templateName))) {
+            while (q.next())
+                tables << q.value(0).toString();
+            outcome = tables.isEmpty() ? Copy::NoTemplate : Copy::Made;
+        }
+        if (outcome == Copy::Made) {
+            const QString target = QStringLiteral("`%1`").arg(name);
+            QStringList statements = TestDatabase::OwnServerAccounts().split(QStringLiteral("; "));
+            statements << QStringLiteral("DROP DATABASE IF EXISTS ") + target
+                       << QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(target);
+            for (const QString &table : std::as_const(tables)) {
+                const QString from = QStringLiteral("`%1`.`%2`").arg(templateName, table);
+                const QString to = QStringLiteral("%1.`%2`").arg(target, table);
+                statements << QStringLiteral("CREATE TABLE %1 LIKE %2").arg(to, from)
+                           << QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(to, from);
+            }
+            for (const QString &statement : std::as_const(statements)) {
+                if (!run(statement)) {
+                    outcome = Copy::Failed;
+                    break;
+                }
+            }
+        }
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return outcome;
+}
 }
 
 bool TestDatabase::Available()
@@ -64,6 +126,14 @@ bool TestDatabase::Create(const QString &name)
 {
     if (!Available())
         return false;
+    switch (copyOfTemplate(name)) {
+    case Copy::Made:
+        return true;
+    case Copy::Failed:
+        return false;
+    case Copy::NoTemplate:
+        break;
+    }
     const QString script = QStringLiteral(ORBEX_SOURCE_DIR "/scripts/db.sh");
     // With the account of a suite over TLS, made by whichever suite comes first.
     if (!runScript({script, QStringLiteral("client"), port(), QStringLiteral("-e"),

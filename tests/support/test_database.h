@@ -10,7 +10,8 @@ namespace TestDatabase {
 bool Available();
 // Settings reaching database `name` on the test server.
 ConnectionSettings Settings(const QString &name);
-// Drops and creates database `name` from db/ (schema, seed rows, migrations).
+// Drops and creates database `name` from db/ (schema, seed rows, migrations):
+// a copy of the test command's template database when the server has one.
 // Fails the calling test (returns false) when loading fails.
 bool Create(const QString &name);
 // The suite's own database name: "t_" + the test's name.
