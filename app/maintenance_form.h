@@ -417,10 +417,10 @@ public:
     QString RowDigest(int row) const;
     // Each key of SetKeys() with the digest of its row as the list read it
     // (empty for a gone row). A long list's rows never shown were seen only
-    // through the count and sums: their digests are read now with the set's
-    // count and sums, in one snapshot; when those moved, `figuresStand`
-    // turns false and those rows come with an empty digest. Throws DbError.
-    QList<ListedRow> SetListedRows(bool *figuresStand = nullptr) const;
+    // through the count and sums: their digests are read now with them, in one
+    // snapshot. `state`: Moved when those moved, NotVouchedFor when the list
+    // read no digests or has no sums; those rows then lack one. Throws DbError.
+    QList<ListedRow> SetListedRows(ListedSetState *state = nullptr) const;
     // The listed set's rows, in the list's order, for a report or an export:
     // read forward by key in groups, once (a key whose row is gone gives its
     // key alone), or the rows held for a list read whole. Null when the list
@@ -754,9 +754,9 @@ public:
     // page are read again as stored.
     void TellRowChanged(const QString &key = {});
     // The listed set for a run over the whole list ("Baixar Lote", "Excluir
-    // Lote"), as SetListedRows gives it; when the figures of rows never shown
-    // moved, the clerk is told (kListChangedElsewhere), the list is read
-    // again, and nothing is returned: the run does not start. Throws DbError.
+    // Lote"), as SetListedRows gives it; when it is not AsShown the clerk is
+    // told (kListChangedElsewhere, the list read again; kListNotVouchedFor),
+    // and nothing is returned: the run does not start. Throws DbError.
     std::optional<QList<ListedRow>> ListedSetAsShown();
     // Thrown inside a write's unit of work by RequireSeenRow: the unit is
     // undone with all it wrote, and the clerk is told (Guarded, RunSave).

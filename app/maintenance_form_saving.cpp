@@ -695,12 +695,19 @@ void MaintenanceForm::TellRowChanged(const QString &key)
 
 std::optional<QList<ListedRow>> MaintenanceForm::ListedSetAsShown()
 {
-    bool stand = true;
-    QList<ListedRow> rows = m_model->SetListedRows(&stand);
-    if (stand)
+    ListedSetState state = ListedSetState::AsShown;
+    QList<ListedRow> rows = m_model->SetListedRows(&state);
+    switch (state) {
+    case ListedSetState::AsShown:
         return rows;
-    ShowWarning(kListChangedElsewhere);
-    RereadListedRows(false);
+    case ListedSetState::Moved:
+        ShowWarning(kListChangedElsewhere);
+        RereadListedRows(false);
+        break;
+    case ListedSetState::NotVouchedFor:
+        ShowWarning(kListNotVouchedFor);
+        break;
+    }
     return std::nullopt;
 }
 

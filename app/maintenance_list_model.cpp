@@ -776,10 +776,19 @@ QString MaintenanceListModel::RowDigest(int row) const
     return field < 0 || !HasValues(row) ? QString() : valueAt(row, field).toString();
 }
 
-QList<ListedRow> MaintenanceListModel::SetListedRows(bool *figuresStand) const
+QList<ListedRow> MaintenanceListModel::SetListedRows(ListedSetState *state) const
 {
-    if (figuresStand)
-        *figuresStand = true;
+    const auto tell = [state](ListedSetState s) {
+        if (state)
+            *state = s;
+    };
+    tell(ListedSetState::AsShown);
+    const int digestField = fieldIndex(kListDigestField);
+    // A list read by its plain statement (the register's table under another
+    // name) or by Fill kept no digest: a run would find every row "changed"
+    // and say so, or, taking rows as now stored, act on rows the clerk never
+    // saw so.
+    const bool digested = digestField >= 0 && !m_statement.isEmpty() && m_rowStatement != m_statement;
     QList<ListedRow> listed;
     if (!m_paged) {
         const int keyField = m_statement.isEmpty() ? -1 : fieldIndex(m_tiebreak.section(QLatin1Char('.'), -1));
@@ -788,11 +797,12 @@ QList<ListedRow> MaintenanceListModel::SetListedRows(bool *figuresStand) const
             if (!key.isEmpty())
                 listed.append({key, RowDigest(r)});
         }
+        if (!digested && !listed.isEmpty())
+            tell(ListedSetState::NotVouchedFor);
         return listed;
     }
     listed.reserve(m_keys.size());
     QStringList unread;
-    const int digestField = fieldIndex(kListDigestField);
     for (qsizetype at = 0; at < m_keys.size(); ++at) {
         ListedRow row{m_keys.at(at).trimmed(), {}};
         const auto page = m_pages.constFind(int(at / kPageRows));
@@ -804,8 +814,20 @@ QList<ListedRow> MaintenanceListModel::SetListedRows(bool *figuresStand) const
         }
         listed.append(std::move(row));
     }
-    if (unread.isEmpty() || digestField < 0 || m_rowStatement == m_statement)
+    if (!digested && !listed.isEmpty()) {
+        tell(ListedSetState::NotVouchedFor);
         return listed;
+    }
+    if (unread.isEmpty())
+        return listed;
+    // Without sums the clerk saw nothing of the rows never shown but their
+    // number: a row changed since would pass for one the clerk saw. (Reading
+    // anything of them at the search would cost every long list's first
+    // screen.)
+    if (!m_hasAggregates) {
+        tell(ListedSetState::NotVouchedFor);
+        return listed;
+    }
     // What the clerk saw of the rows never shown is their share of the count
     // and sums beside the list: read with their digests at one moment, a set
     // whose count or sums moved since has rows the clerk never saw as stored.
@@ -814,23 +836,21 @@ QList<ListedRow> MaintenanceListModel::SetListedRows(bool *figuresStand) const
     QHash<QString, QString> read;
     bool stand = true;
     InConsistentSnapshot([&] {
-        if (m_hasAggregates) {
-            const ListAggregates now =
-                ReadListAggregatesOfKeys(m_statement, m_tiebreak, m_keys, m_aggregateExpressions);
-            stand = now.rows == m_aggregatedRows && now.values.size() == m_aggregates.size();
-            for (qsizetype i = 0; stand && i < now.values.size(); ++i)
-                stand = SameSum(now.values.at(i), m_aggregates.at(i));
-        }
+        const ListAggregates now =
+            ReadListAggregatesOfKeys(m_statement, m_tiebreak, m_keys, m_aggregateExpressions);
+        stand = now.rows == m_aggregatedRows && now.values.size() == m_aggregates.size();
+        for (qsizetype i = 0; stand && i < now.values.size(); ++i)
+            stand = SameSum(now.values.at(i), m_aggregates.at(i));
         for (qsizetype at = 0; stand && at < unread.size(); at += kPageRows) {
             const RowsOfKeys found = ReadRowsOfKeys(digests, m_tiebreak, unread.mid(at, kPageRows));
             for (auto it = found.rows.cbegin(); it != found.rows.cend(); ++it)
                 read.insert(it.key().trimmed(), it->value(0).toString());
         }
     });
-    if (figuresStand)
-        *figuresStand = stand;
-    if (!stand)
+    if (!stand) {
+        tell(ListedSetState::Moved);
         return listed;
+    }
     for (ListedRow &row : listed)
         if (row.digest.isEmpty())
             row.digest = read.value(row.key);

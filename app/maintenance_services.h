@@ -11,6 +11,21 @@ struct StoredRowSeen {
     QString digest;
 };
 
+// What a list can vouch for of its set, for a run over the whole list
+// (MaintenanceListModel::SetListedRows).
+enum class ListedSetState {
+    AsShown,       // each row comes with what the list showed of it
+    Moved,         // the count or sums of rows never shown moved since the search
+    NotVouchedFor, // the list kept nothing to tell a row changed since it was shown
+};
+
+// A run over the whole list refused because the list cannot tell which of its
+// rows another station changed since the search: acting on them as now
+// stored would act on rows the clerk never saw so.
+inline const QString kListNotVouchedFor =
+    QStringLiteral("Esta listagem não permite conferir se as suas linhas foram alteradas por outra estação desde a "
+                   "pesquisa, e o comando não foi executado.");
+
 // ---------------------------------------------------------------------------
 // Shared services of the maintenance forms
 // ---------------------------------------------------------------------------

@@ -33,11 +33,14 @@ constexpr int kRows = 2345; // almost five pages
 // of equal sort values: only the tiebreak keeps a row from showing twice.
 class TFPAG_P : public MaintenanceForm {
 public:
-    TFPAG_P()
-        : MaintenanceForm(Describe())
+    // `aliased`: the list names its table otherwise, so it cannot read each
+    // row's digest with its cells; `sums`: the list has sums beside it.
+    explicit TFPAG_P(bool aliased = false, bool sums = true)
+        : MaintenanceForm(Describe(aliased))
+        , m_sums(sums)
     {
     }
-    static RegisterDescription Describe()
+    static RegisterDescription Describe(bool aliased = false)
     {
         RegisterDescription d;
         d.formName = QStringLiteral("FPAG_P");
@@ -55,8 +58,9 @@ public:
             {QStringLiteral("Código"), QStringLiteral("ID_PAG"), QStringLiteral("999999;0;_")},
             {QStringLiteral("Nome"), QStringLiteral("NOM"), QString(), 50},
         };
-        d.plainSelect = QStringLiteral("Select * From PAG");
-        d.filteredOpening = QStringLiteral("Select * From PAG Where (");
+        d.plainSelect = aliased ? QStringLiteral("Select P.* From PAG P") : QStringLiteral("Select * From PAG");
+        d.filteredOpening =
+            aliased ? QStringLiteral("Select P.* From PAG P Where (") : QStringLiteral("Select * From PAG Where (");
         FieldSpec nom;
         nom.name = QStringLiteral("EditNOM");
         nom.column = QStringLiteral("NOM");
@@ -79,7 +83,7 @@ public:
         return d;
     }
     // The sums under the list, as a settled-records form asks for them.
-    QStringList ListAggregates() const override { return ListTotals::Aggregates(false); }
+    QStringList ListAggregates() const override { return m_sums ? ListTotals::Aggregates(false) : QStringList(); }
     void MontarLista() override
     {
         MaintenanceForm::MontarLista();
@@ -103,6 +107,7 @@ public:
     }
     ListTotals totals;
     std::function<void(const RowSource &row)> duringPrint;
+    bool m_sums = true;
 };
 
 QStringList GridKeys(const MaintenanceForm &form)
@@ -142,13 +147,15 @@ private slots:
     void stoppedSumsPassCutsItsStatementShort();
     void listedSetCarriesEachRowsDigest_data();
     void listedSetCarriesEachRowsDigest();
+    void runRefusesAListThatCannotTellRowsChanged_data();
+    void runRefusesAListThatCannotTellRowsChanged();
 
 private:
-    std::unique_ptr<TFPAG_P> open()
+    std::unique_ptr<TFPAG_P> open(bool aliased = false, bool sums = true)
     {
         AppState().CurrentUserId = QStringLiteral("001");
         AppState().CurrentUserIdCopy = QStringLiteral("001");
-        auto form = std::make_unique<TFPAG_P>();
+        auto form = std::make_unique<TFPAG_P>(aliased, sums);
         form->setWindowModality(Qt::NonModal);
         form->show();
         return form;
@@ -977,9 +984,9 @@ void TestMaintenanceListPages::listedSetCarriesEachRowsDigest()
     QCOMPARE(form->ListModel()->Paged(), paged);
     const QHash<QString, QString> stored = StoredRowDigests(QStringLiteral("PAG"), QStringLiteral("ID_PAG"),
                                                             QStringLiteral("1 = 1"));
-    bool stand = false;
-    const QList<ListedRow> rows = form->ListModel()->SetListedRows(&stand);
-    QVERIFY(stand);
+    ListedSetState state = ListedSetState::Moved;
+    const QList<ListedRow> rows = form->ListModel()->SetListedRows(&state);
+    QCOMPARE(state, ListedSetState::AsShown);
     QCOMPARE(rows.size(), qsizetype(form->RowCount() - 1));
     for (const ListedRow &row : rows) {
         QVERIFY2(!row.digest.isEmpty(), qPrintable(row.key));
@@ -1014,6 +1021,58 @@ void TestMaintenanceListPages::listedSetCarriesEachRowsDigest()
         QCOMPARE(set->last().digest, rows.last().digest);
         QVERIFY(set->last().digest != storedNow(last));
     }
+}
+
+void TestMaintenanceListPages::runRefusesAListThatCannotTellRowsChanged_data()
+{
+    QTest::addColumn<bool>("aliased");
+    QTest::addColumn<bool>("sums");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("paged");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("table named otherwise, short list") << true << true << QStringLiteral("BI") << false << true;
+    QTest::newRow("table named otherwise, long list") << true << true << QString() << false << true;
+    QTest::newRow("long list without sums") << false << false << QString() << true << true;
+    QTest::newRow("short list without sums") << false << false << QStringLiteral("BI") << false << false;
+}
+
+// A run over the whole list acts on a row only while it is as the list showed
+// it. A list that read no digest of its rows, or a long one without sums
+// whose rows never shown were seen as nothing but their number, cannot tell
+// a row another station changed: the run does not start and the clerk is
+// told why, rather than every row being called changed or unseen rows being
+// taken as stored now.
+void TestMaintenanceListPages::runRefusesAListThatCannotTellRowsChanged()
+{
+    QFETCH(bool, aliased);
+    QFETCH(bool, sums);
+    QFETCH(QString, text);
+    QFETCH(bool, paged);
+    QFETCH(bool, refused);
+    ScriptedMessages messages;
+    auto form = open(aliased, sums);
+    search(*form, 1, text);
+    QVERIFY(form->RowCount() > 2);
+    QCOMPARE(form->ListModel()->Paged(), paged);
+    const QString last = form->ListModel()->SetKeys().last();
+    {
+        // The last row: never shown by a long list.
+        OtherStation other;
+        RunSql(QStringLiteral("Update PAG Set VLR = VLR + 1, NOM = 'OUTRO NOME' Where ID_PAG = ") + SqlQuote(last),
+               other.db());
+    }
+    const std::optional<QList<ListedRow>> set = form->ListedSetAsShown();
+    if (refused) {
+        QVERIFY(!set);
+        QCOMPARE(messages.texts(), QStringList{kListNotVouchedFor});
+        return;
+    }
+    QVERIFY(set);
+    QCOMPARE(messages.texts(), QStringList());
+    for (const ListedRow &row : *set)
+        QVERIFY2(!row.digest.isEmpty(), qPrintable(row.key));
+    QVERIFY(set->last().digest
+            != StoredRowDigest(QStringLiteral("PAG"), QStringLiteral("ID_PAG = ") + SqlQuote(last)));
 }
 
 QTEST_MAIN(TestMaintenanceListPages)

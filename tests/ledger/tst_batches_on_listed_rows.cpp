@@ -100,6 +100,7 @@ private slots:
         BookRows({Book::MemberSlip, Book::CompanySlip, Book::Guide});
     }
     void batchDeletionTakesWhatItCounted();
+    void wholeListRefusedWhenTheListKeptNoDigests();
 
 private:
     std::unique_ptr<ScriptedMessages> m_msgs;
@@ -212,6 +213,28 @@ void TestBatchesOnListedRows::batchDeletionTakesWhatItCounted()
     QCOMPARE(m_msgs->shown().last().icon, MessageIcon::Warning);
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select Concat_WS('|', ID_COB_CB, SLD) From COB_CB Order By 1")),
              (QStringList{"000002|12.00", "000005|10.00"}));
+}
+
+// A list read without each row's digest cannot tell a row changed since it
+// was shown: ticking "Baixar Lote" tells the clerk so and stays unticked,
+// rather than a run that would call every row changed and pay none.
+void TestBatchesOnListedRows::wholeListRefusedWhenTheListKeptNoDigests()
+{
+    const Book book = Book::Debit;
+    Opened o = OpenWithRecords(book, {QStringLiteral("10"), QStringLiteral("19.15")});
+    if (o.filter()->currentIndex() != 0)
+        Relist(o, 0);
+    QVERIFY(SelectKey(o.get(), Key(1)));
+    o.page->B_BAIXARClick();
+    QVERIFY(o.entry()->CB_LOTE->isEnabled());
+    QSqlQuery rows = RunSql(o->ListModel()->Statement());
+    o->ListModel()->Fill(rows, rows.next(), Key(1));
+    QCOMPARE(o->ListModel()->SetKeys(), (QStringList{Key(1), Key(2)}));
+    m_msgs->clear();
+    o.entry()->CB_LOTE->click();
+    QCOMPARE(m_msgs->texts(), QStringList{kListNotVouchedFor});
+    QVERIFY(!o.entry()->CB_LOTE->isChecked());
+    QCOMPARE(StoredSettlements(book), QStringList());
 }
 
 QTEST_MAIN(TestBatchesOnListedRows)
