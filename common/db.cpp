@@ -85,6 +85,19 @@ QString errorText(const QSqlError &e)
     return db.isEmpty() ? e.text().trimmed() : db;
 }
 
+// The refusal of a statement run on `db`. An unknown column carries no
+// database in the server's text: on another database than the program's (an
+// import's source, the postal-code database) it is nothing the program's
+// migrations bring, and advising them would send the administrator to update
+// the wrong database.
+DbError StatementError(const QSqlError &error, const QString &statement, const QSqlDatabase &db)
+{
+    DbError e = DbError::From(error, statement);
+    if (e.nativeCode() == QLatin1String("1054") && !OnProgramsDatabase(db))
+        return DbError(DbFailure::Refused, e.serverText(), e.nativeCode(), statement);
+    return e;
+}
+
 // Whether `q`, whose statement (or later result of a trip) the driver calls
 // done, has an answer the client library did not take in whole. A result
 // set the client library failed to read (the session ended while its rows
@@ -535,7 +548,7 @@ QSqlQuery ExecOnConnection(const QString &name, const std::function<bool(QSqlQue
                 if (!failure)
                     return q;
             } else {
-                failure = DbError::From(q.lastError(), statement);
+                failure = StatementError(q.lastError(), statement, db);
             }
             // The failed query goes before its connection is opened again
             // below: a query cleans itself up through whatever client handle
@@ -589,7 +602,7 @@ QList<int> RunSqlInOneTrip(const QStringList &statements, const QSqlDatabase &db
         if (!q.nextResult()) {
             const QSqlError error = q.lastError();
             if (!error.nativeErrorCode().trimmed().isEmpty())
-                throw DbError::From(error, statements.at(k));
+                throw StatementError(error, statements.at(k), db);
             // The answers stopped before this statement's, with no refusal
             // of the server among them: the trip's answer was cut.
             const unsigned code = ClientErrorNumber(db);

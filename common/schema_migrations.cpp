@@ -13,14 +13,19 @@ QString HowToUpdate(const QString &database)
            + QStringLiteral("\n\n(No servidor próprio de uma estação, \"bash scripts/run.sh\" aplica as atualizações.)");
 }
 
+// The database the main connection is on, as the station's settings spell it.
+QString ProgramsDatabase()
+{
+    const QString main = ConnectionSettingsOf(kMainConnection).database;
+    return main.isEmpty() ? QStringLiteral("ORBEX") : main;
+}
+
 // The database a refusal is about: the one a missing table's name carries
 // ("Table 'orbex.orbex_numeracao' doesn't exist", lower case on a server that
 // folds names), spelt as the station's settings spell it when it is theirs.
 QString DatabaseOf(const QString &serverText)
 {
-    QString main = ConnectionSettingsOf(kMainConnection).database;
-    if (main.isEmpty())
-        main = QStringLiteral("ORBEX");
+    const QString main = ProgramsDatabase();
     static const QRegularExpression table(QStringLiteral("^Table '([^'.]+)\\."));
     const QRegularExpressionMatch m = table.match(serverText.trimmed());
     if (!m.hasMatch() || m.captured(1).compare(main, Qt::CaseInsensitive) == 0)
@@ -29,6 +34,11 @@ QString DatabaseOf(const QString &serverText)
 }
 
 } // namespace
+
+bool OnProgramsDatabase(const QSqlDatabase &db)
+{
+    return db.databaseName().compare(ProgramsDatabase(), Qt::CaseInsensitive) == 0;
+}
 
 QStringList MissingMigrations(const QSqlDatabase &db)
 {

@@ -32,3 +32,7 @@ QString MigrationsMissingMessage(const QString &database, const QString &server,
 // lacks, from the server's text (which names the database of a missing
 // table; otherwise the main connection's).
 QString SchemaBehindSentence(const QString &serverText);
+
+// Whether `db` is on the database the main connection is on, the one the
+// program's migrations keep.
+bool OnProgramsDatabase(const QSqlDatabase &db);

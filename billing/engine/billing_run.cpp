@@ -349,18 +349,35 @@ QString BatchInterruptedLine(const QString &batch, int written, const QDateTime 
                            : QString::number(written) + QStringLiteral(" boleto(s) gravado(s)"));
 }
 
-QString BillingRunStoppedText(const BillingRunResult &r, const QString &nextTemplate)
+QString BillingRunStoppedText(const BillingRunResult &r, const QString &nextTemplate, bool nextUnconfirmed)
 {
     QString text = QStringLiteral("Geração interrompida: ");
-    if (r.written == 0)
+    if (nextUnconfirmed) {
+        // Its commit went unanswered: the clerk who read that it is still to
+        // bill would take a stored slip for one never made.
+        text += QStringLiteral("não foi possível confirmar se o último boleto foi gravado.\n");
+        if (r.written == 0)
+            text += QStringLiteral("Nenhum boleto anterior a ele foi gravado nesta geração.");
+        else
+            text += QStringLiteral("Antes dele: ") + QString::number(r.written)
+                    + QStringLiteral(" boleto(s) gravado(s) no Lote Nº ") + r.batch + QLatin1Char('.');
+    } else if (r.written == 0) {
         text += QStringLiteral("nenhum boleto foi gravado.");
-    else
+    } else {
         text += QString::number(r.written) + QStringLiteral(" boleto(s) gravado(s) no Lote Nº ") + r.batch
-                + QStringLiteral(".\nÚltima Pré-Cobrança cobrada: ") + r.lastTemplate + QStringLiteral(" (associado ")
+                + QLatin1Char('.');
+    }
+    if (r.written > 0)
+        text += QStringLiteral("\nÚltima Pré-Cobrança cobrada: ") + r.lastTemplate + QStringLiteral(" (associado ")
                 + r.lastMember + QStringLiteral(").");
-    text += QStringLiteral("\nPrimeira Pré-Cobrança a cobrar: ") + nextTemplate
-            + QStringLiteral(".\nPara continuar sem cobrar ninguém duas vezes, gere novamente com \"Verificar "
-                             "Duplicidade de Boletos\" marcado: as Pré-Cobranças já cobradas no mês são puladas.");
+    text += QStringLiteral("\nPrimeira Pré-Cobrança a cobrar: ") + nextTemplate;
+    if (nextUnconfirmed)
+        text += QStringLiteral(" (o boleto dela pode já estar gravado)");
+    text += QStringLiteral(".\nPara continuar sem cobrar ninguém duas vezes, gere novamente com \"Verificar "
+                           "Duplicidade de Boletos\" marcado: as Pré-Cobranças já cobradas no mês são puladas");
+    if (nextUnconfirmed)
+        text += QStringLiteral(", também a não confirmada se o boleto dela foi gravado");
+    text += QLatin1Char('.');
     return text;
 }
 
@@ -599,7 +616,8 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
             return stop(QString());
         } catch (const DbError &e) {
             // The server's text first, then where the run stands.
-            return stop(e.message() + QStringLiteral("\n\n") + BillingRunStoppedText(result, key));
+            return stop(e.message() + QStringLiteral("\n\n")
+                        + BillingRunStoppedText(result, key, e.failure() == DbFailure::SaveUnconfirmed));
         } catch (const ConversionError &e) {
             return stop(e.message());
         }

@@ -75,7 +75,10 @@ QString BatchInterruptedLine(const QString &batch, int written, const QDateTime 
 // What a run stopped by the database (the server gone, a refusal) tells
 // after the server's text: what it stored, the last template billed, the
 // first one still to bill and how to go on without billing anyone twice.
-QString BillingRunStoppedText(const BillingRunResult &result, const QString &nextTemplate);
+// `nextUnconfirmed`: that template's commit went unanswered, and its slip
+// may be stored.
+QString BillingRunStoppedText(const BillingRunResult &result, const QString &nextTemplate,
+                              bool nextUnconfirmed = false);
 inline const QString kInvalidRunYearMessage = QStringLiteral("Ano inválido! Favor verificar.");
 // Refusals of a run with nothing to bill: a list not searched yet (or searched
 // to nothing), and one holding only the placeholder member's templates.

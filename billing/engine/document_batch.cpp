@@ -316,37 +316,6 @@ QString BatchDeletionCondition(const QString &batchNumber, const BatchDeletionSc
     return s;
 }
 
-int CountBatchDeletion(const QString &batchNumber, const BatchDeletionScope &scope, const QSqlDatabase &db)
-{
-    if (batchNumber.isEmpty())
-        return 0;
-    QSqlQuery q = RunSql(QStringLiteral("Select count(*) as TOTEXC From COB_CB Where ")
-                             + BatchDeletionCondition(batchNumber, scope),
-                         db);
-    return q.next() ? q.value(0).toInt() : 0;
-}
-
-int DeleteBatch(const QString &batchNumber, const BatchDeletionScope &scope, const QSqlDatabase &db)
-{
-    if (batchNumber.isEmpty())
-        return 0;
-    const QString condition = BatchDeletionCondition(batchNumber, scope);
-    int deleted = 0;
-    RunUnitOfWork(
-        [&] {
-            // The member rows first, while their documents still match.
-            if (scope.withMemberRows)
-                RunSql(QStringLiteral("Delete From COB_CB_ASS Where ID_COB_CB In (Select COB_CB.ID_COB_CB From COB_CB "
-                                      "Where ")
-                           + condition + QStringLiteral(")"),
-                       db);
-            QSqlQuery q = RunSql(QStringLiteral("DELETE From COB_CB Where ") + condition, db);
-            deleted = q.numRowsAffected();
-        },
-        db);
-    return deleted;
-}
-
 QList<ListedRow> ReadBatchDeletion(const QString &batchNumber, const BatchDeletionScope &scope, const QSqlDatabase &db)
 {
     QList<ListedRow> rows;

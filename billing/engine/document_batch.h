@@ -165,11 +165,6 @@ struct BatchDeletionScope {
 // six digits followed by " - "); empty when the text holds no batch.
 QString BatchNumberOfLot(const QString &lot, const BatchDeletionScope &scope = {});
 QString BatchDeletionCondition(const QString &batchNumber, const BatchDeletionScope &scope = {});
-int CountBatchDeletion(const QString &batchNumber, const BatchDeletionScope &scope = {},
-                       const QSqlDatabase &db = MainDb());
-// Deletes them (and their member rows when the scope says so) in one
-// transaction; returns how many documents went. Throws DbError.
-int DeleteBatch(const QString &batchNumber, const BatchDeletionScope &scope = {}, const QSqlDatabase &db = MainDb());
 
 // The documents a batch delete takes now, in key order, each with the digest
 // of its row as read (RowDigestExpression of COB_CB): what the clerk is

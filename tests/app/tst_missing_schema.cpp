@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QtTest>
+#include <optional>
 
 using namespace RegisterFixture;
 
@@ -18,6 +19,8 @@ private slots:
     void init();
     void missingPieceIsToldWithTheCommand_data();
     void missingPieceIsToldWithTheCommand();
+    void unknownColumnOnEachConnection_data();
+    void unknownColumnOnEachConnection();
 };
 
 void TestMissingSchema::initTestCase()
@@ -101,6 +104,55 @@ void TestMissingSchema::missingPieceIsToldWithTheCommand()
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From CID Where NOM = 'CONTAGEM'")),
              QStringLiteral("1"));
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")), QStringLiteral("1"));
+}
+
+void TestMissingSchema::unknownColumnOnEachConnection_data()
+{
+    QTest::addColumn<QString>("database"); // empty: the main connection's
+    QTest::newRow("the program's database") << QString();
+    // Nothing the program's migrations keep: told as the server's refusal,
+    // never as the main database being behind.
+    QTest::newRow("the postal-code database") << QStringLiteral("PRAVIA-CEP");
+}
+
+// An unknown column names no database in the server's text: which database is
+// behind follows from the connection the statement ran on.
+void TestMissingSchema::unknownColumnOnEachConnection()
+{
+    QFETCH(QString, database);
+    const QString name = QStringLiteral("outraBase");
+    QSqlDatabase db = MainDb();
+    if (!database.isEmpty()) {
+        QVERIFY(TestDatabase::CreateCepFixture());
+        db = OpenConnection(name, TestDatabase::Settings(database));
+    }
+    auto close = qScopeGuard([&] {
+        if (!database.isEmpty()) {
+            CloseConnection(name);
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+        }
+    });
+    std::optional<DbError> refused;
+    try {
+        RunSql(QStringLiteral("Select NAO_HA_TAL_COLUNA"), db);
+    } catch (const DbError &e) {
+        refused = e;
+    }
+    QVERIFY(refused);
+    QCOMPARE(refused->nativeCode(), QStringLiteral("1054"));
+    const QString text = refused->message();
+    QVERIFY2(text.contains(QStringLiteral("Unknown column")), qPrintable(text));
+    if (database.isEmpty()) {
+        QCOMPARE(int(refused->failure()), int(DbFailure::SchemaBehind));
+        QVERIFY2(text.startsWith(QStringLiteral("Falta no banco de dados ") + TestDatabase::SuiteName() + ' '),
+                 qPrintable(text));
+    } else {
+        QCOMPARE(int(refused->failure()), int(DbFailure::Refused));
+        QVERIFY2(!text.contains(QStringLiteral("precisa ser atualizado")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("migrate")), qPrintable(text));
+        QVERIFY2(!text.contains(TestDatabase::SuiteName()), qPrintable(text));
+    }
 }
 
 QTEST_MAIN(TestMissingSchema)

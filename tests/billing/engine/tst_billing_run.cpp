@@ -416,6 +416,14 @@ void TestBillingRun::failureAtTheThirdTemplate()
                                 "\"Verificar Duplicidade de Boletos\" marcado: as Pré-Cobranças já cobradas no mês "
                                 "são puladas.")),
              qPrintable(result.message));
+    // Had the third template's commit gone unanswered, its slip may be stored.
+    QCOMPARE(BillingRunStoppedText(result, QStringLiteral("000003"), true),
+             QStringLiteral("Geração interrompida: não foi possível confirmar se o último boleto foi gravado.\nAntes "
+                            "dele: 2 boleto(s) gravado(s) no Lote Nº 000001.\nÚltima Pré-Cobrança cobrada: 000002 "
+                            "(associado 00010).\nPrimeira Pré-Cobrança a cobrar: 000003 (o boleto dela pode já estar "
+                            "gravado).\nPara continuar sem cobrar ninguém duas vezes, gere novamente com \"Verificar "
+                            "Duplicidade de Boletos\" marcado: as Pré-Cobranças já cobradas no mês são puladas, "
+                            "também a não confirmada se o boleto dela foi gravado."));
     for (const QString &row : TestDatabase::Rows(QStringLiteral("Select BAR, CB, DAT_V, SLD From COB_CB"))) {
         const QStringList c = row.split(QLatin1Char('|'));
         QCOMPARE(ValidateSlipCodes(c.at(0), c.at(1), DateFromText(c.at(2)), Amount::fromText(c.at(3))), QString());
@@ -885,24 +893,33 @@ void TestBillingRun::lostCommit_data()
     QTest::addColumn<int>("stored"); // slips on the server
     QTest::addColumn<QStringList>("totals");
     QTest::addColumn<QString>("message"); // the stop's opening; empty: the run finished
+    QTest::addColumn<QString>("where");   // the stop's ending: where the run stands
     // The slip landed: the run looks it up and goes on to the next template.
     QTest::newRow("answer lost after the commit")
-        << int(CommitRelay::Mode::LoseCommitAnswer) << 2 << 2 << QStringList{"250,00", "250,00"} << QString();
+        << int(CommitRelay::Mode::LoseCommitAnswer) << 2 << 2 << QStringList{"250,00", "250,00"} << QString()
+        << QString();
     // The server not back when the unit looks, back for the run's look
     // again: the slip is found, and the run goes on without billing it twice.
     QTest::newRow("answer lost, the server back for the run's look")
         << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce) << 2 << 2 << QStringList{"250,00", "250,00"}
-        << QString();
+        << QString() << QString();
     // Still away: the run stops on what it cannot tell, the slip it wrote
     // there and counted nowhere.
     QTest::newRow("answer lost, the server still away")
         << int(CommitRelay::Mode::LoseCommitAnswerServerAway) << 0 << 1 << QStringList{"250,00", "100,00"}
         << QStringLiteral("A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, e não foi "
-                          "possível saber se ela foi concluída.");
+                          "possível saber se ela foi concluída.")
+        // The template still to bill may have its slip stored: said so, and
+        // the rerun with the duplicate check skips it if it was.
+        << QStringLiteral("\n\nGeração interrompida: não foi possível confirmar se o último boleto foi gravado.\n"
+                          "Nenhum boleto anterior a ele foi gravado nesta geração.\nPrimeira Pré-Cobrança a cobrar: "
+                          "000001 (o boleto dela pode já estar gravado).\nPara continuar sem cobrar ninguém duas "
+                          "vezes, gere novamente com \"Verificar Duplicidade de Boletos\" marcado: as Pré-Cobranças "
+                          "já cobradas no mês são puladas, também a não confirmada se o boleto dela foi gravado.");
     // Nothing of the first template's unit landed, its session gone: the
     // unit runs again on a new one, and each template is billed once.
     QTest::newRow("commit lost on its way")
-        << int(CommitRelay::Mode::LoseCommit) << 2 << 2 << QStringList{"250,00", "250,00"} << QString();
+        << int(CommitRelay::Mode::LoseCommit) << 2 << 2 << QStringList{"250,00", "250,00"} << QString() << QString();
 }
 
 void TestBillingRun::lostCommit()
@@ -912,6 +929,7 @@ void TestBillingRun::lostCommit()
     QFETCH(int, stored);
     QFETCH(QStringList, totals);
     QFETCH(QString, message);
+    QFETCH(QString, where);
     for (const char *key : {"000001", "000002"})
         Template(key, "00010", "020", "10", {"00200", "100", "Familiar", "Apartamento"});
     CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
@@ -940,6 +958,7 @@ void TestBillingRun::lostCommit()
              int(written == 2 ? BillingRunResult::Outcome::Finished : BillingRunResult::Outcome::Stopped));
     QVERIFY2(message.isEmpty() ? result.message.isEmpty() : result.message.startsWith(message),
              qPrintable(result.message));
+    QVERIFY2(result.message.endsWith(where), qPrintable(result.message));
     QCOMPARE(Slips().size(), stored);
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select SLD From COB_PRE Order By ID_COB_PRE")), totals);
 }

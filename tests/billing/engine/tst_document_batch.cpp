@@ -622,14 +622,23 @@ void TestDocumentBatch::batchDelete()
     AddDocument(QStringLiteral("000736"), QStringLiteral("A"), QStringLiteral("0007310 - 1 / 1"));       // another batch
     AddDocument(QStringLiteral("000737"), QStringLiteral("A"), QStringLiteral("000731"));                // number alone
     AddDocument(QStringLiteral("000738"), QStringLiteral("A"), QString());                               // no batch
+    AddDocument(QStringLiteral("000739"), QStringLiteral("A"), QStringLiteral("000731 - 2 / 3"));        // member rows
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB_ASS Values ('000739', '00001', 10)"));
     QCOMPARE(BatchNumberOfLot(QStringLiteral("000731 - 2 / 3")), QStringLiteral("000731"));
     QCOMPARE(BatchNumberOfLot(QStringLiteral("  ")), QString());
-    QCOMPARE(CountBatchDeletion(QString()), 0);
-    QCOMPARE(DeleteBatch(QString()), 0);
-    QCOMPARE(CountBatchDeletion(QStringLiteral("000731")), 3);
-    QCOMPARE(DeleteBatch(QStringLiteral("000731")), 3);
+    QVERIFY(ReadBatchDeletion(QString()).isEmpty());
+    QCOMPARE(DeleteBatchRows(QString(), {{QStringLiteral("000731"), QString()}}).deleted, 0);
+    const QList<ListedRow> counted = ReadBatchDeletion(QStringLiteral("000731"));
+    QStringList keys;
+    for (const ListedRow &row : counted)
+        keys << row.key;
+    QCOMPARE(keys, (QStringList{"000731", "000732", "000737"}));
+    const BatchDeletionOutcome done = DeleteBatchRows(QStringLiteral("000731"), counted);
+    QCOMPARE(done.deleted, 3);
+    QCOMPARE(done.leftAlone(), 0);
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB Order By 1")),
-             (QStringList{"000733", "000734", "000735", "000736", "000738"}));
+             (QStringList{"000733", "000734", "000735", "000736", "000738", "000739"}));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB_ASS")), (QStringList{"000739"}));
 }
 
 void TestDocumentBatch::batchDeleteTakesWhatItCounted_data()
