@@ -175,15 +175,19 @@ void TableMarks::readSource(const QSqlDatabase &source, const SeriesMarks &sourc
 
 void TableMarks::raiseBeforeCopy(const QSqlDatabase &target) const
 {
+    QStringList statements;
+    for (qsizetype i = 0; i < m_raise.size(); ++i) {
+        NumberedSeries marked = m_series.at(i);
+        marked.table = marked.table.toUpper();
+        statements << RaiseMarkStatements(marked, m_raise.at(i));
+    }
+    if (statements.isEmpty())
+        return;
     const auto raise = [&] {
         RunUnitOfWork(
             [&] {
-                for (qsizetype i = 0; i < m_raise.size(); ++i) {
-                    NumberedSeries marked = m_series.at(i);
-                    marked.table = marked.table.toUpper();
-                    for (const QString &statement : RaiseMarkStatements(marked, m_raise.at(i)))
-                        RunSql(statement, target);
-                }
+                for (const QString &statement : std::as_const(statements))
+                    RunSql(statement, target);
             },
             target);
     };
