@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString kMarks = QStringLiteral("ORBEX_NUMERACAO");
-
 // A number counted on inside the unit of work under way, its mark's row
 // locked by the unit since the first one.
 struct Counted {
@@ -44,17 +42,10 @@ QString scopeWhere(const KeyScope &scope)
     return QStringLiteral(" Where ") + scope.column + QStringLiteral(" = ") + SqlQuote(scope.value);
 }
 
-// The greatest NUMBER stored: the first key, walking the key's index down
-// from the top, that is all digits. Text that is no number (a row typed by
-// hand, "X0001", an imported member key "M9125") sorts above the digits and
-// would hide them; it is passed over. Keys are zero-padded to the series'
-// width, so the greatest by text is the greatest by number. 0 on none.
+// The greatest number stored, 0 on none, as a value of a larger statement.
 QString storedGreatest(const QString &table, const QString &column, const KeyScope &scope)
 {
-    const QString numeric = QStringLiteral("Trim(") + column + QStringLiteral(") Rlike '^[0-9]{1,18}$'");
-    return QStringLiteral("Coalesce((Select Cast(Trim(") + column + QStringLiteral(") As Unsigned) From ") + table
-           + (scope.isEmpty() ? QStringLiteral(" Where ") : scopeWhere(scope) + QStringLiteral(" and "))
-           + numeric + QStringLiteral(" Order By ") + column + QStringLiteral(" Desc Limit 1), 0)");
+    return QStringLiteral("Coalesce((") + GreatestStoredKeySelect(table, column, scope) + QStringLiteral("), 0)");
 }
 
 // The series' mark raised past the greatest number stored by `count`
@@ -79,7 +70,8 @@ qlonglong raiseMark(const QString &table, const QString &column, int width, cons
     const QString past = QStringLiteral(" - 1 + ") + QString::number(count);
     const QString select = QStringLiteral("Select ") + storedGreatest(table, column, scope)
                            + QStringLiteral(" Into @orbex_maior");
-    const QString raise = QStringLiteral("Insert Into ") + kMarks + QStringLiteral(" (TAB, COL, ESC, ULT) Values (")
+    const QString raise = QStringLiteral("Insert Into ") + kKeyMarksTable
+                          + QStringLiteral(" (TAB, COL, ESC, ULT) Values (")
                           + SqlQuote(table.toUpper()) + QStringLiteral(", ") + SqlQuote(column.toUpper())
                           + QStringLiteral(", ") + SqlQuote(scope.value)
                           + QStringLiteral(", Least(Last_Insert_Id(@orbex_maior + 1)") + past
@@ -111,9 +103,28 @@ qlonglong raiseMark(const QString &table, const QString &column, int width, cons
 
 } // namespace
 
+QString NumericKeyCondition(const QString &column)
+{
+    return QStringLiteral("Trim(") + column + QStringLiteral(") Rlike '^[0-9]{1,18}$'");
+}
+
+QString GreatestStoredKeySelect(const QString &table, const QString &column, const KeyScope &scope)
+{
+    return QStringLiteral("Select Cast(Trim(") + column + QStringLiteral(") As Unsigned) From ") + table
+           + (scope.isEmpty() ? QStringLiteral(" Where ") : scopeWhere(scope) + QStringLiteral(" and "))
+           + NumericKeyCondition(column) + QStringLiteral(" Order By ") + column + QStringLiteral(" Desc Limit 1");
+}
+
+QString GreatestStoredKeyPerOwnerSelect(const QString &table, const QString &column, const QString &ownerColumn)
+{
+    return QStringLiteral("Select ") + ownerColumn + QStringLiteral(", Max(Cast(Trim(") + column
+           + QStringLiteral(") As Unsigned)) From ") + table + QStringLiteral(" Where ") + NumericKeyCondition(column)
+           + QStringLiteral(" Group By ") + ownerColumn;
+}
+
 QString GreatestKeyTakenExpression(const QString &table, const QString &column, const KeyScope &scope)
 {
-    return QStringLiteral("Greatest(Coalesce((Select ULT From ") + kMarks + QStringLiteral(" Where ")
+    return QStringLiteral("Greatest(Coalesce((Select ULT From ") + kKeyMarksTable + QStringLiteral(" Where ")
            + markCondition(table, column, scope) + QStringLiteral("), 0), ") + storedGreatest(table, column, scope)
            + QStringLiteral(")");
 }
@@ -209,7 +220,7 @@ QStringList KeySeriesInUnit::PendingMarks()
     QStringList marks;
     for (const Counted &c : std::as_const(g_counted))
         if (c.pending)
-            marks << QStringLiteral("Update ") + kMarks + QStringLiteral(" Set ULT = Greatest(ULT, ")
+            marks << QStringLiteral("Update ") + kKeyMarksTable + QStringLiteral(" Set ULT = Greatest(ULT, ")
                          + QString::number(c.last) + QStringLiteral(") Where ") + c.markCondition;
     g_counted.clear();
     return marks;

@@ -52,6 +52,26 @@ qlonglong GreatestKeyTaken(const QString &table, const QString &column, const Ke
 // SQL text of the same figure, for a statement that reads it with others.
 QString GreatestKeyTakenExpression(const QString &table, const QString &column, const KeyScope &scope = {});
 
+// The table of the series' marks.
+inline const QString kKeyMarksTable = QStringLiteral("ORBEX_NUMERACAO");
+
+// The condition that `column` holds a number of its series: digits only,
+// around blanks. What is typed otherwise ("X0001", a member key "M9125") is
+// no number of the series and hides none of them.
+QString NumericKeyCondition(const QString &column);
+
+// The select of the greatest number stored in `column` of `table` (within
+// `scope`): one row of one value, none when no key is a number. It walks the
+// key's index down from the top to the first all-digits key: keys are
+// zero-padded to the series' width, so the greatest by text is the greatest
+// by number, and text that is no number sorts above the digits.
+QString GreatestStoredKeySelect(const QString &table, const QString &column, const KeyScope &scope = {});
+
+// The same for every owner of a series numbered per owner at once: rows of
+// the owner (`ownerColumn`) and its greatest number, owners with no number
+// left out.
+QString GreatestStoredKeyPerOwnerSelect(const QString &table, const QString &column, const QString &ownerColumn);
+
 // Numbers of a series handed out a block at a time, to a run that saves many
 // rows (the billing run, the slip batches): the run takes them one by one
 // from its block instead of raising the series' mark with every row, so two

@@ -484,6 +484,9 @@ void TableCopy::run()
         if (!numbering.sourceMarks)
             numbering.sourceMarks = ReadSourceMarks(src);
         marks.readSource(src, *numbering.sourceMarks);
+        // Committed before the copy: a station saving meanwhile waits for
+        // the raise, not for the whole table.
+        dst.call([&marks](const QSqlDatabase &db) { marks.raiseBeforeCopy(db); });
     }
     QSqlQuery q;
     openSource(q);
@@ -509,9 +512,6 @@ void TableCopy::run()
         runOnTarget(QStringLiteral("START TRANSACTION"));
         if (!held)
             held.emplace(dst.name());
-        // The marks first, as a station saving takes its number before its row.
-        if (!marks.isEmpty())
-            dst.call([&marks](const QSqlDatabase &db) { marks.raiseBeforeCopy(db); });
         if (hasImage)
             copyImages(q);
         else

@@ -1,14 +1,14 @@
 #include "import_marks.h"
 
+#include "common/key_series.h"
 #include "common/sql.h"
+#include "common/unit_of_work.h"
 
 #include <QSqlQuery>
 
 namespace DbImport {
 
 namespace {
-
-const QString kMarks = QStringLiteral("ORBEX_NUMERACAO");
 
 // Rows of marks in one statement: a member's dependants make one series per
 // member, thousands of them on a large source.
@@ -19,6 +19,9 @@ QString seriesKey(const QString &table, const QString &column)
     return table.toUpper() + QLatin1Char('\n') + column.toUpper();
 }
 
+// The guard rows a per-unit claim leaves carry an owner ending in '*': an
+// owner typed so in a numbered table is no series' owner, and its raise would
+// move the guard.
 bool isGuardOwner(const QString &owner)
 {
     return owner.endsWith(QLatin1Char('*'));
@@ -31,13 +34,6 @@ bool hasPlainColumn(const ImportTable &table, const QString &column)
             return true;
     }
     return false;
-}
-
-// A key as a number: digits only, around blanks; what is typed otherwise
-// ("X0001", a member key "M9125") is no number of the series.
-QString numericKey(const QString &column)
-{
-    return QStringLiteral("Trim(") + column + QStringLiteral(") Rlike '^[0-9]{1,18}$'");
 }
 
 // Inside the table's transaction a statement whose session was lost is
@@ -58,18 +54,12 @@ QHash<QString, qlonglong> greatestStored(const NumberedSeries &series, const QSq
     };
     QHash<QString, qlonglong> greatest;
     if (!series.perOwner()) {
-        // The key's index walked from its end down to the first numeric key.
-        QSqlQuery q = run(QStringLiteral("Select Cast(Trim(") + series.column + QStringLiteral(") As Unsigned) From ")
-                          + series.table + QStringLiteral(" Where ") + numericKey(series.column)
-                          + QStringLiteral(" Order By ") + series.column + QStringLiteral(" Desc Limit 1"));
+        QSqlQuery q = run(GreatestStoredKeySelect(series.table, series.column));
         if (q.next())
             greatest.insert(QString(), q.value(0).toLongLong());
         return greatest;
     }
-    QSqlQuery q = run(QStringLiteral("Select ") + series.scopeColumn + QStringLiteral(", Max(Cast(Trim(")
-                      + series.column + QStringLiteral(") As Unsigned)) From ") + series.table
-                      + QStringLiteral(" Where ") + numericKey(series.column) + QStringLiteral(" Group By ")
-                      + series.scopeColumn);
+    QSqlQuery q = run(GreatestStoredKeyPerOwnerSelect(series.table, series.column, series.scopeColumn));
     while (q.next()) {
         const QString owner = q.value(0).toString();
         if (!isGuardOwner(owner))
@@ -90,7 +80,7 @@ QHash<QString, QList<NumberedSeries>> ReadNumberedSeries(const QSqlDatabase &db)
                        "And c.TABLE_NAME = k.TABLE_NAME And c.COLUMN_NAME = k.COLUMN_NAME "
                        "Where k.TABLE_SCHEMA = DATABASE() And k.CONSTRAINT_NAME = 'PRIMARY' "
                        "And Upper(k.TABLE_NAME) <> ")
-            + SqlQuote(kMarks)
+            + SqlQuote(kKeyMarksTable)
             + QStringLiteral(" Group By k.TABLE_NAME "
                              "Having Count(*) = 1 And Sum(c.DATA_TYPE In ('char', 'varchar')) = 1"),
         db);
@@ -113,26 +103,19 @@ SeriesMarks ReadSourceMarks(const QSqlDatabase &source)
     SeriesMarks marks;
     QSqlQuery has = RunSql(QStringLiteral("Select 1 From information_schema.TABLES Where TABLE_SCHEMA = DATABASE() "
                                           "And Upper(TABLE_NAME) = ")
-                               + SqlQuote(kMarks),
+                               + SqlQuote(kKeyMarksTable),
                            source);
     if (!has.next())
         return marks;
-    QSqlQuery q = RunSql(QStringLiteral("Select TAB, COL, ESC, ULT From ") + kMarks
+    QSqlQuery q = RunSql(QStringLiteral("Select TAB, COL, ESC, ULT From ") + kKeyMarksTable
                              + QStringLiteral(" Where ESC Not Like '%*'"),
                          source);
     while (q.next()) {
         const QString owner = q.value(2).toString();
-        if (isGuardOwner(owner))
-            continue;
         qlonglong &mark = marks[seriesKey(q.value(0).toString(), q.value(1).toString())][owner];
         mark = qMax(mark, q.value(3).toLongLong());
     }
     return marks;
-}
-
-QHash<QString, qlonglong> GreatestStoredNumbers(const NumberedSeries &series, const QSqlDatabase &db)
-{
-    return greatestStored(series, db, false);
 }
 
 QStringList RaiseMarkStatements(const NumberedSeries &series, const QHash<QString, qlonglong> &marks)
@@ -157,7 +140,7 @@ QStringList RaiseMarkStatements(const NumberedSeries &series, const QHash<QStrin
     if (!rows.isEmpty())
         statements << rows.join(QStringLiteral(", "));
     for (QString &s : statements)
-        s = QStringLiteral("Insert Into ") + kMarks + QStringLiteral(" (TAB, COL, ESC, ULT) Values ") + s
+        s = QStringLiteral("Insert Into ") + kKeyMarksTable + QStringLiteral(" (TAB, COL, ESC, ULT) Values ") + s
             + QStringLiteral(" On Duplicate Key Update ULT = Greatest(ULT, Values(ULT))");
     return statements;
 }
@@ -192,11 +175,32 @@ void TableMarks::readSource(const QSqlDatabase &source, const SeriesMarks &sourc
 
 void TableMarks::raiseBeforeCopy(const QSqlDatabase &target) const
 {
+    QStringList statements;
     for (qsizetype i = 0; i < m_raise.size(); ++i) {
         NumberedSeries marked = m_series.at(i);
         marked.table = marked.table.toUpper();
-        for (const QString &statement : RaiseMarkStatements(marked, m_raise.at(i)))
-            runInTransaction(statement, target);
+        statements << RaiseMarkStatements(marked, m_raise.at(i));
+    }
+    if (statements.isEmpty())
+        return;
+    const auto raise = [&] {
+        RunUnitOfWork(
+            [&] {
+                for (const QString &statement : std::as_const(statements))
+                    RunSql(statement, target);
+            },
+            target);
+    };
+    for (int attempt = 1;; ++attempt) {
+        try {
+            raise();
+            return;
+        } catch (const SaveUnconfirmed &e) {
+            // A raise only takes a mark up to a figure: one that landed
+            // unseen is sent again to no effect.
+            if (attempt == 3)
+                throw DbError(DbError::FailureOf(e.nativeCode()), e.serverText(), e.nativeCode(), e.statement());
+        }
     }
 }
 
@@ -206,8 +210,9 @@ void TableMarks::raiseAfterCopy(const QSqlDatabase &target) const
         const QHash<QString, qlonglong> &before = m_raise.at(i);
         if (before.isEmpty())
             continue;
-        // Only the marks taken before the copy: their rows are this
-        // transaction's already, so nothing here waits for another station.
+        // Only the marks raised before the copy. A station may hold one of
+        // them: its row goes past the numbers the copy wrote, so it ends
+        // without waiting for this transaction, and this one waits for it.
         const QHash<QString, qlonglong> stored = greatestStored(m_series.at(i), target, true);
         QHash<QString, qlonglong> further;
         for (auto b = before.cbegin(); b != before.cend(); ++b) {

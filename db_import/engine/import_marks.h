@@ -7,11 +7,15 @@
 // number stored (the source's rows with the target's own) and the target's
 // mark. Marks only go up.
 //
-// The raise runs inside the table's own transaction, so a table that fails
-// leaves its marks as they were. The marks' rows are taken before the first
-// row of the table is written, as every station taking a number takes the
-// mark before it writes its row: a station saving meanwhile waits for the
-// table, it never locks against it.
+// The marks are raised to the source's marks and numbers in a short
+// transaction of their own, committed before the table's copy begins: a
+// station saving a new row of the series meanwhile waits for that raise
+// only, never for the copy, and takes a number past the source's. A table
+// that then fails keeps its raised marks: they leave gaps in the series at
+// most, and a number handed out is never handed out again. At the end of the
+// table's transaction the marks follow the rows stored, where those went
+// further; the station holding a mark then writes a row above every row the
+// copy wrote, so neither waits for the other in a circle.
 #include "common/db.h"
 #include "import_tables.h"
 
@@ -57,8 +61,9 @@ public:
     // series and the greatest number of its rows. Throws DbError.
     void readSource(const QSqlDatabase &source, const SeriesMarks &sourceMarks);
 
-    // Inside the table's transaction, before its first row: the marks raised
-    // to what the source holds. Throws DbError.
+    // Before the table's transaction, outside any on `target`: the marks
+    // raised to what the source holds, in a unit of work of their own,
+    // committed at once. Throws DbError.
     void raiseBeforeCopy(const QSqlDatabase &target) const;
 
     // Inside the table's transaction, after its last row: the marks of the
@@ -72,11 +77,6 @@ private:
     // Per series (same order), per owner: the number the mark is raised to.
     QList<QHash<QString, qlonglong>> m_raise;
 };
-
-// The greatest number stored in each of `series` (per owner for a series
-// numbered per owner), read without a lock; a key that is no number (typed
-// by hand) counts as none and hides no numeric one. Throws DbError.
-QHash<QString, qlonglong> GreatestStoredNumbers(const NumberedSeries &series, const QSqlDatabase &db);
 
 // The statements that raise `marks` of `series` (owner -> number), never
 // lowering one; a few rows to a statement.

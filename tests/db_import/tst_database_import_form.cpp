@@ -167,6 +167,8 @@ void TestDatabaseImportForm::lostCommitAnswerIsNoCopy()
 {
     ScriptedMessages messages;
     MainConnectionThroughRelay relay;
+    // A table's own commit, not the numbering marks' raised before its rows.
+    relay.loseOnlyAfter(QByteArrayLiteral("REPLACE INTO"));
     relay.setMode(CommitRelay::Mode::LoseCommitAnswer);
     TFAUTASS form;
     form.EditSERVIDOR->setText(QStringLiteral("127.0.0.1"));

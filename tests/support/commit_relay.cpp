@@ -423,9 +423,13 @@ void CommitRelay::fromClient(Link &link)
         link.fromClient.remove(0, 4 + length);
         // A COMMIT alone, or closing a trip of statements sent together.
         const QByteArray text = packet.mid(5).trimmed().toUpper();
-        const bool commit = length > 1 && uchar(packet.at(4)) == 0x03
+        const bool query = length > 1 && uchar(packet.at(4)) == 0x03;
+        if (query && !m_lossAfter.isEmpty() && text.contains(m_lossAfter))
+            m_lossAfterSeen = true;
+        const bool commit = query
                             && (text == QByteArrayLiteral("COMMIT")
-                                || (text.endsWith("COMMIT") && text.chopped(6).trimmed().endsWith(';')));
+                                || (text.endsWith("COMMIT") && text.chopped(6).trimmed().endsWith(';')))
+                            && (m_lossAfter.isEmpty() || m_lossAfterSeen);
         if (commit
             && (m_mode == Mode::LoseCommit || m_mode == Mode::LoseCommitRefuseOnce
                 || m_mode == Mode::LoseCommitServerAway)) {

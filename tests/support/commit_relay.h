@@ -52,6 +52,10 @@ public:
     int port() const { return m_port; }
     // Set before the mode it goes with.
     void setMode(Mode mode) { m_mode = mode; }
+    // Set before the mode, with the relay still idle: only a COMMIT after a
+    // statement holding `containing` (upper case) is lost, so the loss meets
+    // the unit that wrote it and not a short one committed before.
+    void loseOnlyAfter(QByteArray containing) { m_lossAfter = std::move(containing); }
     // Runs in the relay's thread at the next loss, once the server was left
     // (a lost commit: its connection closed, so the server undoes the unit;
     // a lost answer: the commit done) and before the program sees its
@@ -105,6 +109,8 @@ private:
     int m_listen = -1;
     int m_port = 0;
     std::atomic<Mode> m_mode{Mode::Pass};
+    QByteArray m_lossAfter;
+    bool m_lossAfterSeen = false; // the relay's thread's alone
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_refuse{0};
     std::function<void()> m_atLoss;
@@ -128,6 +134,7 @@ public:
     MainConnectionThroughRelay &operator=(const MainConnectionThroughRelay &) = delete;
 
     void setMode(CommitRelay::Mode mode) { m_relay.setMode(mode); }
+    void loseOnlyAfter(QByteArray containing) { m_relay.loseOnlyAfter(std::move(containing)); }
     void setAtLoss(std::function<void()> work) { m_relay.setAtLoss(std::move(work)); }
     void serverBack() { m_relay.serverBack(); }
     void cutNextSelect(qsizetype rowBytes, QByteArray containing = {}, int times = 1, bool serverAway = false)

@@ -827,6 +827,8 @@ void TestDatabaseImport::commitAnswerLost()
     CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
     ConnectionSettings target = TestDatabase::Settings(m_target);
     target.port = relay.port();
+    // The table's own commit, not the numbering marks' raised before its rows.
+    relay.loseOnlyAfter(QByteArrayLiteral("REPLACE INTO"));
     relay.setMode(CommitRelay::Mode(mode));
     RecordingSink sink;
     ImportOptions options;

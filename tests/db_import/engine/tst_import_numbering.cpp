@@ -18,6 +18,32 @@ namespace {
 
 class QuietSink : public ImportSink {};
 
+// A second station that asks for the next slip number while the slips' table
+// is being copied (after the copy's first statement), with a short lock wait.
+class StationDuringCopy : public ImportSink {
+public:
+    explicit StationDuringCopy(const QSqlDatabase &station) : m_station(station) {}
+    void tableStarted(const ImportTable &table) override { m_table = table.table.toUpper(); }
+    void statementExecuted(int, qint64) override
+    {
+        if (m_table != QLatin1String("COB_CB") || asked)
+            return;
+        asked = true;
+        try {
+            taken = NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6, {}, m_station);
+        } catch (const DbError &e) {
+            refused = e.message();
+        }
+    }
+    bool asked = false;
+    QString taken;
+    QString refused;
+
+private:
+    QSqlDatabase m_station;
+    QString m_table;
+};
+
 QDate D(const char *ddmmyyyy)
 {
     return DateFromText(QString::fromLatin1(ddmmyyyy));
@@ -62,6 +88,7 @@ private slots:
     void numbersTheSourceHandedOutAreNotHandedOutAgain();
     void sourceOlderThanTheMarks();
     void failedTableLeavesItsMarks();
+    void stationTakesANumberWhileItsTableIsCopied();
 
 private:
     QSqlDatabase src() const { return QSqlDatabase::database(QStringLiteral("SRC")); }
@@ -92,6 +119,10 @@ private:
     ImportResult import()
     {
         QuietSink sink;
+        return import(sink);
+    }
+    ImportResult import(ImportSink &sink)
+    {
         return RunImport(TestDatabase::Settings(m_source), TestDatabase::Settings(m_target), sink);
     }
     // The billing type and member the slips of both databases are written with.
@@ -309,8 +340,10 @@ void TestImportNumbering::sourceOlderThanTheMarks()
 }
 
 // The target refuses a value of the slips' table in its second statement,
-// after the table's marks were raised: the table is rolled back with its
-// marks, while a table copied before it keeps the marks it raised.
+// after the table's marks were raised: the table's rows are rolled back, its
+// marks stay raised to the source's (never lowered: at most a gap in the
+// series), a table copied before it keeps the marks it raised, and the
+// target's other marks are as they were.
 void TestImportNumbering::failedTableLeavesItsMarks()
 {
     runOn(src(), QStringLiteral("Insert Into ABX (ID_ABX, ID_EMP, ID_ASS, ID_MTB, TIP) Values "
@@ -333,15 +366,39 @@ void TestImportNumbering::failedTableLeavesItsMarks()
     QVERIFY(result.failedTable);
     QCOMPARE(result.failedTable->table, QStringLiteral("cob_cb"));
     QCOMPARE(scalar(dst(), QStringLiteral("Select Count(*) From cob_cb")), QStringLiteral("1"));
-    QCOMPARE(scalar(dst(), slipMark), QStringLiteral("2"));
+    QCOMPARE(scalar(dst(), slipMark), QStringLiteral("1600"));
     QStringList after = marks(dst());
     const QString abxMark = QStringLiteral("ABX|ID_ABX||5");
     QVERIFY2(after.removeAll(abxMark) == 1, qPrintable(after.join(QLatin1Char('\n'))));
+    QVERIFY2(after.removeAll(QStringLiteral("COB_CB|ID_COB_CB||1600")) == 1,
+             qPrintable(after.join(QLatin1Char('\n'))));
     after.removeAll(QStringLiteral("ABX|ID_ABX||1"));
     QStringList expected = before;
     expected.removeAll(QStringLiteral("ABX|ID_ABX||1"));
+    QVERIFY(expected.removeAll(QStringLiteral("COB_CB|ID_COB_CB||2")) == 1);
     QCOMPARE(after, expected);
-    QCOMPARE(NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6), QStringLiteral("000003"));
+    QCOMPARE(NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6), QStringLiteral("001601"));
+}
+
+// A station saving a new slip while the slips' table is copied takes its
+// number at once, past every number of the source, instead of waiting for
+// the whole copy; the import then completes with the number still taken.
+void TestImportNumbering::stationTakesANumberWhileItsTableIsCopied()
+{
+    runOn(src(), QStringLiteral("Insert Into ORBEX_NUMERACAO (TAB, COL, ESC, ULT) Values ('COB_CB', 'ID_COB_CB', '', "
+                                "1600) On Duplicate Key Update ULT = Values(ULT)"));
+    runOn(src(), QStringLiteral("Insert Into cob_cb (ID_COB_CB, DOC, VLR) Select LPad(seq, 6, '0'), 'novo', 5 "
+                                "From seq_1_to_1500"));
+    const QSqlDatabase station = OpenConnection(QStringLiteral("STATION"), TestDatabase::Settings(m_target));
+    runOn(station, QStringLiteral("Set Session innodb_lock_wait_timeout = 1"));
+    StationDuringCopy sink(station);
+    const ImportResult result = import(sink);
+    QVERIFY2(result.completed(), qPrintable(result.detail));
+    QVERIFY(sink.asked);
+    QVERIFY2(sink.refused.isEmpty(), qPrintable(sink.refused));
+    QCOMPARE(sink.taken, QStringLiteral("001601"));
+    QCOMPARE(scalar(dst(), QStringLiteral("Select Count(*) From cob_cb")), QStringLiteral("1500"));
+    QCOMPARE(NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6), QStringLiteral("001602"));
 }
 
 QTEST_GUILESS_MAIN(TestImportNumbering)
