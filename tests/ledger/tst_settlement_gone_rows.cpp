@@ -1,6 +1,7 @@
 // A record listed on a long list that another station deletes: the clerk's
-// next settlement, "Baixar Lote" or "Imprimir" goes through, the list shows
-// the deleted row as gone (painted, measured, its cells empty), and "Baixar",
+// next settlement or "Imprimir" goes through ("Baixar Lote" once the list,
+// whose set moved, was read again), the list shows the deleted row as gone
+// (painted, measured, its cells empty), and "Baixar",
 // "Alterar" and "Excluir" on it say that another station deleted it, whether
 // the row was on a page already shown or on one not yet read. On a short
 // list the same holds for a record deleted before the command or between the
@@ -145,9 +146,24 @@ void TestSettlementGoneRows::goneRowAfterASave()
         QCOMPARE(SettledBySettlements(book, set.first()), QStringLiteral("10.00"));
         QCOMPARE(SettlementRows(book), 1);
     } else if (action == QLatin1String("whole list")) {
+        // The rows never shown were seen only through the set's count and
+        // sums, which the deletion moved: nothing vouches for them any more,
+        // wherever the deleted row was. The tick tells the clerk, reads the
+        // list again (the row shown gone) and pays nothing.
         StartWholeList(o, set.first());
+        QCOMPARE(m_msgs->texts(), QStringList{kListChangedElsewhere});
+        QVERIFY(!o.entry()->CB_LOTE->isChecked());
+        QCOMPARE(SettlementRows(book), 0);
+        QCOMPARE(o->ListModel()->AggregatedRows(), qint64(kDocuments - 1));
+        // Ticked again on the list as read again, the run pays the rows still stored.
+        m_msgs->clear();
+        o.entry()->CB_LOTE->click();
+        QVERIFY(o.entry()->CB_LOTE->isChecked());
+        QCOMPARE(m_msgs->texts().size(), 1); // the run's notice
         m_msgs->clear();
         TypeAndSave(o);
+        // The list read again keeps the search's set, the deleted row in it
+        // shown gone: the run passes over it and says so.
         told << kListSummaryOpening
                     + QStringLiteral("%1 %2 baixado(s), no valor de R$ 11.990,00.\n0 %2 já baixado(s), não "
                                      "alterado(s).\n0 %2 recusado(s).\n1 %2 excluído(s) após a pesquisa, não "
