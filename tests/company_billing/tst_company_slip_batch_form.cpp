@@ -545,18 +545,29 @@ void TestCompanySlipBatchForm::refusalsWriteNothing()
 void TestCompanySlipBatchForm::failingInsertStopsWithCount_data()
 {
     QTest::addColumn<QString>("refused"); // the company whose documents the server refuses
-    QTest::addColumn<QString>("ending");
-    QTest::addColumn<QString>("stored");
-    QTest::newRow("second company") << "00002" << "2 Boletos Gerados para o Lote Nº 000001" << "2";
+    QTest::addColumn<QString>("stopped");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("second company") << "00002"
+                                    << "Geração interrompida: 2 boletos gravados no Lote Nº 000001.\n"
+                                       "Última empresa cobrada: 00001.\n"
+                                       "Primeira empresa a cobrar: 00002.\n"
+                                       "A seleção agora começa na empresa 00002: gere o lote novamente para "
+                                       "continuar sem repetir boletos."
+                                    << QStringList{"000001|00001|000001 - 1 / 2", "000002|00001|000001 - 2 / 2"};
     // No lot was made: none is named.
-    QTest::newRow("first company") << "00001" << kNoDocumentWrittenText << "0";
+    QTest::newRow("first company") << "00001"
+                                   << "Geração interrompida: nenhum boleto foi gravado.\n"
+                                      "Primeira empresa a cobrar: 00001.\n"
+                                      "A seleção agora começa na empresa 00001: gere o lote novamente para "
+                                      "continuar sem repetir boletos."
+                                   << QStringList{};
 }
 
 void TestCompanySlipBatchForm::failingInsertStopsWithCount()
 {
     QFETCH(QString, refused);
-    QFETCH(QString, ending);
-    QFETCH(QString, stored);
+    QFETCH(QString, stopped);
+    QFETCH(QStringList, stored);
     TestDatabase::Exec(QStringLiteral("Create Trigger COB_CB_FAIL Before Insert On COB_CB For Each Row "
                                       "If NEW.ID_EMPASS = '%1' Then Signal SQLSTATE '45000' Set "
                                       "MESSAGE_TEXT = 'documento recusado'; End If")
@@ -569,9 +580,14 @@ void TestCompanySlipBatchForm::failingInsertStopsWithCount()
     form->B_GRAVARClick();
     TestDatabase::Exec(QStringLiteral("Drop Trigger If Exists COB_CB_FAIL"));
     QCOMPARE(m_msgs->shown().size(), 1);
-    QVERIFY2(m_msgs->lastText().contains(QStringLiteral("documento recusado")), qPrintable(m_msgs->lastText()));
-    QVERIFY2(m_msgs->lastText().endsWith(ending), qPrintable(m_msgs->lastText()));
-    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), stored);
+    // What was stored and where to go on, then the server's own words.
+    const QString text = m_msgs->lastText();
+    QCOMPARE(text.section(QStringLiteral("\n\n"), 0, 0), stopped);
+    QVERIFY2(text.section(QStringLiteral("\n\n"), 1).contains(QStringLiteral("documento recusado")), qPrintable(text));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB, ID_EMPASS, LOT From COB_CB Order By ID_COB_CB")),
+             stored);
+    QCOMPARE(MaskedText(form->EditID_EMP_I), refused);
+    QCOMPARE(MaskedText(form->EditID_EMP_F), QStringLiteral("00002"));
     QVERIFY(!form->P_LOTE->isVisible());
     QVERIFY(form->B_GRAVAR->isEnabled());
 }
@@ -610,11 +626,14 @@ void TestCompanySlipBatchForm::anotherStationSavesDuringRun()
     other.close();
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("station2"));
-    QCOMPARE(stationKey, QStringLiteral("000002"));
+    // The run claimed its four numbers before its first slip: the station's
+    // slip takes the one after them and the run's stay in one piece.
+    const int claimed = 2 * 2;
+    QCOMPARE(stationKey, PadZeros(6, QString::number(claimed + 1)));
     QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("4 Boletos Gerados para o Lote Nº 000001")});
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB, ID_EMPASS, LOT From COB_CB Order By ID_COB_CB")),
-             (QStringList{"000001|00001|000001 - 1 / 2", "000002|00004|000002 - 1 / 1", "000003|00001|000001 - 2 / 2",
-                          "000004|00002|000001 - 1 / 2", "000005|00002|000001 - 2 / 2"}));
+             (QStringList{"000001|00001|000001 - 1 / 2", "000002|00001|000001 - 2 / 2", "000003|00002|000001 - 1 / 2",
+                          "000004|00002|000001 - 2 / 2", stationKey + "|00004|" + SingleLotText(stationKey)}));
     VerifyCodes(QStringLiteral("1=1"));
 }
 
@@ -673,13 +692,18 @@ void TestCompanySlipBatchForm::cutShortByTheServerGoesOnFromItsCompany()
     QCOMPARE(MaskedText(form->EditID_EMP_I), QStringLiteral("00002"));
     QCOMPARE(MaskedText(form->EditID_EMP_F), QStringLiteral("00004"));
 
+    // Going on takes keys after the three (one per active company) the
+    // stopped run had claimed; the two it left unused stay as a gap.
     server.Back();
     m_msgs->clear();
     form->B_GRAVARClick();
-    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("2 Boletos Gerados para o Lote Nº 000002")});
+    const int claimed = 3;
+    const QString lot = PadZeros(6, QString::number(claimed + 1));
+    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("2 Boletos Gerados para o Lote Nº ") + lot});
     // Each active company billed once.
-    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS, LOT From COB_CB Order By ID_EMPASS")),
-             (QStringList{"00001|000001 - 1 / 1", "00002|000002 - 1 / 1", "00004|000002 - 1 / 1"}));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB, ID_EMPASS, LOT From COB_CB Order By ID_EMPASS")),
+             (QStringList{"000001|00001|000001 - 1 / 1", lot + "|00002|" + lot + " - 1 / 1",
+                          PadZeros(6, QString::number(claimed + 2)) + "|00004|" + lot + " - 1 / 1"}));
     VerifyCodes(QStringLiteral("1=1"));
 }
 
@@ -744,11 +768,22 @@ void TestCompanySlipBatchForm::goesOnAfterALostAnswerWithoutBillingTwice()
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QString::number(slip));
     QCOMPARE(MaskedText(form->EditID_EMP_I), QStringLiteral("00001"));
 
+    // Going on takes keys after the twelve (four for each active company)
+    // the stopped run had claimed.
     m_msgs->clear();
     form->B_GRAVARClick();
+    const int claimed = 3 * 4;
     QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("%1 Boletos Gerados para o Lote Nº %2")
                                               .arg(12 - slip)
-                                              .arg(slip + 1, 6, 10, QLatin1Char('0'))});
+                                              .arg(claimed + 1, 6, 10, QLatin1Char('0'))});
+    // The stopped run's keys from its block's start, the resumed run's from
+    // the next block's: none handed out twice.
+    QStringList keys;
+    for (int key = 1; key <= slip; ++key)
+        keys << PadZeros(6, QString::number(key));
+    for (int key = claimed + 1; key <= claimed + 12 - slip; ++key)
+        keys << PadZeros(6, QString::number(key));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB From COB_CB Order By ID_COB_CB")), keys);
     // Each active company four documents, one per due date.
     QStringList expected;
     for (const char *company : {"00001", "00002", "00004"})
