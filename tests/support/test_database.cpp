@@ -4,6 +4,7 @@
 #include "common/sql.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -217,13 +218,21 @@ bool TestDatabase::CreateCepFixture()
 
 int TestDatabase::FreePort()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    socklen_t length = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &length);
-    ::close(fd);
-    return ntohs(a.sin_port);
+    // Below the kernel's range of ephemeral ports (32768 and up): a port
+    // the kernel hands out could go, between this check and the server's
+    // start, to the local end of any of the connections the suites running
+    // beside this one open. Above the test server's own range (20000-29999).
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        const int port = 30000 + int(QRandomGenerator::global()->bounded(2768));
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(quint16(port));
+        const bool free = ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+        ::close(fd);
+        if (free)
+            return port;
+    }
+    return 0;
 }
