@@ -549,9 +549,10 @@ bool MaintenanceForm::ShownRecordGoneRefused()
     else if (!stored)
         TellRowGone(key);
     else if (m_seenRowListedOtherwise && m_seenRow && m_seenRow->key == key) {
-        // The row the clerk chose on the list is not the one stored: told
-        // before any command (Baixar among them) opens or acts on it.
-        TellRowChanged(key);
+        // The row the clerk chose on the list is not the one stored (or
+        // cannot be told from it): told before any command (Baixar among
+        // them) opens or acts on it.
+        TellRowChanged(key, m_seenRowUnvouched ? kRowNotVouchedFor : kChangedElsewhere);
         return true;
     }
     return known || !stored;
@@ -806,12 +807,15 @@ void MaintenanceForm::MontarLista()
         return;
     // Each row's digest is read with its cells: what the clerk saw of it.
     // A table the server cannot describe now fails the list statement just
-    // after, which tells it as a search tells it.
+    // after, which tells it as a search tells it. A lost or cut answer is no
+    // table without a digest: the search is told as lost.
     QString digest;
     if (!ListTiebreak().isEmpty() && !m_d.table.isEmpty()) {
         try {
             digest = RowDigestExpression(m_d.table);
-        } catch (const DbError &) {
+        } catch (const DbError &e) {
+            if (!ListStatementRefused(e))
+                throw;
         }
     }
     m_model->SetRowDigest(digest);

@@ -314,7 +314,7 @@ public:
     // changed or replaced by another station: the clerk is told so, an edit
     // state ends without writing what was typed, and the list's rows and the
     // page are read again as stored.
-    void TellRowChanged(const QString &key = {});
+    void TellRowChanged(const QString &key = {}, const QString &message = kChangedElsewhere);
     // The listed set for a run over the whole list ("Baixar Lote", "Excluir
     // Lote"), as SetListedRows gives it; when it is not AsShown the clerk is
     // told (kListChangedElsewhere, the list read again; kListNotVouchedFor),
@@ -744,6 +744,23 @@ private:
     // not written it; no digest when the key does not find it); unset while
     // the insertions are a form's own, whose engine tells its row.
     std::optional<StoredRowSeen> m_insertedRow;
+    // This station's own alteration as its unit of work wrote it: the list
+    // row's digest before the save, and the register's row (its list digest)
+    // and the record (SeenDigest) read under the row's lock after the writes
+    // (noteOwnWrite). Once the unit committed the list's row and the page
+    // take them (takeOwnWrite): the clerk's next command is never refused for
+    // the clerk's own save, nor is another station's save made meanwhile
+    // taken for it.
+    struct OwnWrite {
+        QString key;
+        QString listed;
+        QString row;
+        QString seen;
+    };
+    std::optional<OwnWrite> m_ownWrite;
+    void noteOwnWrite(const QString &key);
+    // False when the save noted nothing to take (a form's own unit of work).
+    bool takeOwnWrite(const QString &key);
     // The row the page shows as it was stored when the page read it.
     std::optional<StoredRowSeen> m_seenRow;
     void noteSeenRow(const QString &key);
@@ -753,6 +770,9 @@ private:
     // m_seenRow is a list row another station changed before the page read
     // it: the next command is told so (ShownRecordGoneRefused) and stops.
     bool m_seenRowListedOtherwise = false;
+    // ...or one the list read without its digest: what it showed of it
+    // cannot be told from what is stored, and the next command is told so.
+    bool m_seenRowUnvouched = false;
     // ShownRecordChangedRefused for record `key`.
     bool changedRefused(const QString &key);
     // Whether the row stored under `key` is the one noted as seen (true when

@@ -258,12 +258,15 @@ void MaintenanceForm::followAlteration(const QString &key)
     UpdateListRow(key);
     // A list searched again may have left the record out: the page stays on
     // the record just altered.
-    if (ShownKey() != key.trimmed())
+    if (ShownKey() != key.trimmed()) {
+        m_ownWrite.reset();
         ShowRecord(key.trimmed());
-    // The page shows what this station has just written: that is the row a
-    // next command on it acts on.
-    else
+    }
+    // The page, and the list's row, show what this station has just
+    // written: that is the row a next command on it acts on.
+    else if (!takeOwnWrite(key)) {
         noteSeenRow(key.trimmed());
+    }
 }
 
 void MaintenanceForm::FollowSave(const QString &done, const std::function<void()> &next)
@@ -352,6 +355,7 @@ MaintenanceForm::SaveOutcome MaintenanceForm::WriteInsertion()
 
 MaintenanceForm::SaveOutcome MaintenanceForm::WriteAlteration(const QString &key)
 {
+    m_ownWrite = OwnWrite{key.trimmed(), m_model->RowDigest(ListedRowOf(key.trimmed())), {}, {}};
     return RunSave([&](SaveOutcome &outcome) {
         outcome.key = key;
         RunUnitOfWork([&] {
@@ -365,6 +369,7 @@ MaintenanceForm::SaveOutcome MaintenanceForm::WriteAlteration(const QString &key
                                Expand(m_d.alterLogText));
             FDados->QAUX.ExecSQL(UpdateStatement(key));
             SaveChildRows(key, false);
+            noteOwnWrite(key);
         });
     });
 }
@@ -669,10 +674,10 @@ bool MaintenanceForm::changedRefused(const QString &key)
     return !stands;
 }
 
-void MaintenanceForm::TellRowChanged(const QString &key)
+void MaintenanceForm::TellRowChanged(const QString &key, const QString &message)
 {
     const QString changed = !key.isEmpty() ? key.trimmed() : ShownKey();
-    ShowWarning(kChangedElsewhere);
+    ShowWarning(message);
     PairExitsHeld hold(this);
     // What was typed goes unsaved: it was typed over a row no longer stored.
     if (InEditMode())
@@ -695,6 +700,10 @@ void MaintenanceForm::TellRowChanged(const QString &key)
 
 std::optional<QList<ListedRow>> MaintenanceForm::ListedSetAsShown()
 {
+    // A long list's sums still being read after this station's own save are
+    // waited for: compared with those of before it, the clerk's own work
+    // would pass for another station's.
+    m_model->TakePendingSums();
     ListedSetState state = ListedSetState::AsShown;
     QList<ListedRow> rows = m_model->SetListedRows(&state);
     switch (state) {
@@ -724,8 +733,18 @@ void MaintenanceForm::showListedRow()
     if (!m_seenRow || m_seenRow->key != key || CurrentKey() != key)
         return;
     const QString listed = m_model->RowDigest(Row());
-    if (listed.isEmpty())
+    if (listed.isEmpty()) {
+        // A row the list read without its digest, on a list of the
+        // register's rows: nothing tells whether it is still the one listed.
+        // It is never acted on unchecked: the next command says so, and the
+        // page then shows it as stored.
+        if (!m_model->Statement().isEmpty() && m_model->HasValues(Row())) {
+            m_seenRow->digest = QStringLiteral("-");
+            m_seenRowListedOtherwise = true;
+            m_seenRowUnvouched = true;
+        }
         return;
+    }
     // The page shows the row as stored; the clerk chose the list's. Until a
     // command tells the clerk, the list's is the row seen, which no stored
     // row matches: every command on it, and every write, is refused.
@@ -740,6 +759,7 @@ void MaintenanceForm::noteSeenRow(const QString &key)
 {
     m_seenRow.reset();
     m_seenRowListedOtherwise = false;
+    m_seenRowUnvouched = false;
     if (key.isEmpty() || m_d.table.isEmpty() || m_d.keyColumn.isEmpty())
         return;
     const QString digest = SeenDigest(key, false);

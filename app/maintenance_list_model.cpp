@@ -175,6 +175,27 @@ QString RegisterFullMessage(const QString &pluralSubject)
 // List model
 // ---------------------------------------------------------------------------
 
+bool ListStatementRefused(const DbError &e)
+{
+    if (e.isServerAway() || e.failure() == DbFailure::Busy)
+        return false;
+    bool ok = false;
+    const int code = e.nativeCode().trimmed().toInt(&ok);
+    // The client library's numbers (2000-2999) speak of the connection and
+    // of the answer's packets, not of the statement.
+    if (!ok || code < 1000 || (code >= 2000 && code < 3000))
+        return false;
+    switch (code) {
+    case 1028: // sort aborted
+    case 1317: // the statement was interrupted (Kill Query)
+    case 1969: // max_statement_time
+    case 3024: // max_execution_time
+        return false;
+    default:
+        return true;
+    }
+}
+
 MaintenanceListModel::MaintenanceListModel(QList<GridColumn> columns, QObject *parent)
     : QAbstractTableModel(parent)
     , m_columns(std::move(columns))
@@ -370,7 +391,7 @@ int MaintenanceListModel::FillFromStatement(const QString &statement, const QStr
                 try {
                     counted = ReadListAggregates(statement, aggregates);
                 } catch (const DbError &e) {
-                    if (e.isServerAway())
+                    if (!ListStatementRefused(e))
                         throw;
                     // Two columns of one name cannot be summed from outside:
                     // the list is read whole and its rows summed by the form.
@@ -385,7 +406,7 @@ int MaintenanceListModel::FillFromStatement(const QString &statement, const QStr
                         m_paged = true;
                     }
                 } catch (const DbError &e) {
-                    if (e.isServerAway())
+                    if (!ListStatementRefused(e))
                         throw;
                     // A tiebreak the statement does not know (its table under
                     // another name): the list is read whole, as the statement gives it.
@@ -402,8 +423,9 @@ int MaintenanceListModel::FillFromStatement(const QString &statement, const QStr
                     whole = RunSql(m_rowStatement);
                 } catch (const DbError &e) {
                     // A statement that names the register's table otherwise
-                    // is listed without the digests.
-                    if (e.isServerAway() || m_rowStatement == statement)
+                    // is listed without the digests; a lost or cut answer is
+                    // a lost connection, told as such.
+                    if (!ListStatementRefused(e) || m_rowStatement == statement)
                         throw;
                     m_rowStatement = statement;
                     whole = RunSql(statement);
@@ -441,8 +463,9 @@ QList<QVariantList> MaintenanceListModel::readPage(int number, bool layout) cons
     try {
         found = ReadRowsOfKeys(m_rowStatement, m_tiebreak, keys);
     } catch (const DbError &e) {
-        // Only the first page tells whether the statement reads the digests.
-        if (!layout || e.isServerAway() || m_rowStatement == m_statement)
+        // Only the first page tells whether the statement reads the digests,
+        // and only by the server's refusal of it.
+        if (!layout || !ListStatementRefused(e) || m_rowStatement == m_statement)
             throw;
         const_cast<MaintenanceListModel *>(this)->m_rowStatement = m_statement;
         found = ReadRowsOfKeys(m_statement, m_tiebreak, keys);
@@ -510,6 +533,10 @@ bool MaintenanceListModel::readWholeListByKey()
     // Its rows as the search read them give the set: a list of any length
     // then shows what a save made of it, by the same reading by key.
     if (m_statement.isEmpty() || m_count == 0 || ListRowsOfKeysStatement(m_statement, m_tiebreak, {}).isEmpty())
+        return false;
+    // A statement the server refused with the digests names the register's
+    // table otherwise: it knows its key by that name no better.
+    if (!m_digestExpression.isEmpty() && m_rowStatement == m_statement)
         return false;
     const int keyField = fieldIndex(m_tiebreak.section(QLatin1Char('.'), -1));
     if (keyField < 0)
@@ -706,6 +733,12 @@ void MaintenanceListModel::startSumsPass()
                                                 }, m_rowStatement);
 }
 
+void MaintenanceListModel::TakePendingSums()
+{
+    if (m_sumsPass)
+        takeSums();
+}
+
 void MaintenanceListModel::takeSums()
 {
     const std::unique_ptr<ListSumsPass> pass = std::move(m_sumsPass);
@@ -774,6 +807,21 @@ QString MaintenanceListModel::RowDigest(int row) const
 {
     const int field = fieldIndex(kListDigestField);
     return field < 0 || !HasValues(row) ? QString() : valueAt(row, field).toString();
+}
+
+bool MaintenanceListModel::TakeOwnWrite(int row, const QString &listed, const QString &written)
+{
+    const int field = fieldIndex(kListDigestField);
+    if (field < 0 || listed.isEmpty() || written.isEmpty() || row < 1 || row > m_count || RowDigest(row) != listed)
+        return false;
+    // The digest is among the values the list read for the row, on a page it
+    // holds (RowDigest just read one it did not).
+    const auto page = m_pages.find(m_paged ? (row - 1) / kPageRows : 0);
+    const int inPage = m_paged ? (row - 1) % kPageRows : row - 1;
+    if (page == m_pages.end() || inPage >= page->rows.size() || field >= page->rows.at(inPage).size())
+        return false;
+    page->rows[inPage][field] = written;
+    return true;
 }
 
 QList<ListedRow> MaintenanceListModel::SetListedRows(ListedSetState *state) const

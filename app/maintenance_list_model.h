@@ -19,6 +19,15 @@ class RowSource;
 class QSqlQuery;
 class QSqlRecord;
 
+// Whether a list's reading failed because the server refused the statement
+// as written (a name it does not know, a rule the statement breaks), so that
+// the list may be read without what the template added to it. Never a lost
+// or cut answer, a statement interrupted, a lock given up on, nor anything
+// the client library says of its own: such a failure tells nothing of the
+// statement, and a list read without its rows' digests after it would act
+// on rows it cannot check.
+bool ListStatementRefused(const DbError &e);
+
 // ---------------------------------------------------------------------------
 // The list grid's rows
 // ---------------------------------------------------------------------------
@@ -81,6 +90,13 @@ public:
     // The digest read with data row `row` (empty when the list read none,
     // or the row is gone).
     QString RowDigest(int row) const;
+    // Data row `row`, listed with digest `listed`, was just written by this
+    // station's own save, whose unit of work read the register's row as it
+    // wrote it (`written`): the row takes that digest and stands for the row
+    // as now stored. A row read again since the save (its digest no longer
+    // `listed`) keeps what that reading gave it, cells and digest of one
+    // statement. False when nothing was taken.
+    bool TakeOwnWrite(int row, const QString &listed, const QString &written);
     // Each key of SetKeys() with the digest of its row as the list read it
     // (empty for a gone row). A long list's rows never shown were seen only
     // through the count and sums: their digests are read now with them, in one
@@ -152,6 +168,11 @@ public:
                   const std::function<void(RowSource &rows)> &print);
     // Whether a pass started by RereadRows is still reading the set's sums.
     bool SumsPending() const { return bool(m_sumsPass); }
+    // Waits for a pass of RereadRows still reading the set's sums and takes
+    // what it read now, as its end would (the sums-read callback included):
+    // what is compared with the store next is the reading after this
+    // station's own save, never the one from before it.
+    void TakePendingSums();
     // Runs once a pass of RereadRows has ended: true when the sums and the
     // pages it read were taken, false when it failed (nothing was taken).
     void SetSumsRead(std::function<void(bool ok)> done) { m_sumsRead = std::move(done); }

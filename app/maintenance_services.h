@@ -26,6 +26,15 @@ inline const QString kListNotVouchedFor =
     QStringLiteral("Esta listagem não permite conferir se as suas linhas foram alteradas por outra estação desde a "
                    "pesquisa, e o comando não foi executado.");
 
+// A command on a listed row the list read without its digest (a list whose
+// statement cannot read one): whether another station changed it since the
+// search cannot be told, so the command was not run; the page shows the row
+// as stored, and the next command acts on it.
+inline const QString kRowNotVouchedFor =
+    QStringLiteral("Não foi possível conferir se este registro foi alterado por outra estação desde a pesquisa, e o "
+                   "comando não foi executado. A tela mostra agora o registro como está gravado; confira-o antes de "
+                   "repetir o comando.");
+
 // ---------------------------------------------------------------------------
 // Shared services of the maintenance forms
 // ---------------------------------------------------------------------------

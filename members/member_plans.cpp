@@ -37,6 +37,7 @@ namespace {
 
 const QString kMemberPlansFormKey = QStringLiteral("FASS");
 const QString kDuplicatePlan = QStringLiteral("Este associado já possui este plano de contas cadastrado!");
+const QString kNoMemberChosen = QStringLiteral("Nenhum Associado selecionado! Favor verificar.");
 
 
 QDateEdit *dateEdit(const char *name, QWidget *parent)
@@ -294,6 +295,13 @@ void TFASS_P::DesativarButoesPLC()
 void TFASS_P::B_NOVOPLCClick()
 {
     Guarded([this] {
+        // A plan belongs to a stored member: with none on the page there is
+        // nothing to save it onto, and its save would tell of a deletion
+        // that never happened.
+        if (MemberKey().isEmpty()) {
+            ShowWarning(kNoMemberChosen);
+            return;
+        }
         if (!MemberTabs::UserMay(QStringLiteral("INS")))
             return;
         PlanEditKind = 0;

@@ -149,6 +149,8 @@ private slots:
     void listedSetCarriesEachRowsDigest();
     void runRefusesAListThatCannotTellRowsChanged_data();
     void runRefusesAListThatCannotTellRowsChanged();
+    void commandOnARowListedWithoutItsDigest_data();
+    void commandOnARowListedWithoutItsDigest();
 
 private:
     std::unique_ptr<TFPAG_P> open(bool aliased = false, bool sums = true)
@@ -1073,6 +1075,47 @@ void TestMaintenanceListPages::runRefusesAListThatCannotTellRowsChanged()
         QVERIFY2(!row.digest.isEmpty(), qPrintable(row.key));
     QVERIFY(set->last().digest
             != StoredRowDigest(QStringLiteral("PAG"), QStringLiteral("ID_PAG = ") + SqlQuote(last)));
+}
+
+void TestMaintenanceListPages::commandOnARowListedWithoutItsDigest_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("row as listed") << false;
+    QTest::newRow("row changed elsewhere") << true;
+}
+
+// A list that names its table otherwise reads no digest of its rows: a row
+// chosen on it cannot be told from one another station stored since. The
+// first command on it is refused and told so, nothing deleted; the page then
+// shows the row as stored, and the next command acts on it.
+void TestMaintenanceListPages::commandOnARowListedWithoutItsDigest()
+{
+    QFETCH(bool, changed);
+    ScriptedMessages messages;
+    auto form = open(true);
+    search(*form, 1, QStringLiteral("BI"));
+    QVERIFY(form->RowCount() > 3);
+    const QString key = form->Cell(0, 2);
+    QVERIFY(form->ListModel()->RowDigest(2).isEmpty());
+    if (changed) {
+        OtherStation other;
+        RunSql(QStringLiteral("Update PAG Set NOM = 'OUTRO NOME' Where ID_PAG = ") + SqlQuote(key), other.db());
+    }
+    const QString stored = QStringLiteral("Select Count(*) From PAG Where ID_PAG = ") + SqlQuote(key);
+    form->SetRow(2);
+    QCOMPARE(form->ShownKey(), key);
+    QCOMPARE(messages.texts(), QStringList());
+    messages.answer(true);
+    Click(form.get(), QStringLiteral("B_EXCLUIR"));
+    QVERIFY2(messages.texts() == QStringList{kRowNotVouchedFor}, qPrintable(messages.texts().join(u'\n')));
+    QCOMPARE(TestDatabase::Scalar(stored), QStringLiteral("1"));
+    QCOMPARE(form->ShownKey(), key);
+
+    messages.clear();
+    messages.answer(true);
+    Click(form.get(), QStringLiteral("B_EXCLUIR"));
+    QCOMPARE(messages.texts().size(), 1); // the question alone
+    QCOMPARE(TestDatabase::Scalar(stored), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestMaintenanceListPages)

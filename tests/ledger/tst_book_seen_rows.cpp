@@ -13,13 +13,22 @@
 // told the record was altered elsewhere and goes no further; the list's row
 // then shows what is stored, and the next command acts. Registers of the
 // template (holders, document types, activities) likewise.
+//
+// The clerk's own alteration is no other station's: on a register whose list
+// stays after "Gravar", the row saved, chosen again on the list, takes the
+// next command as any row the clerk saw.
+#include "billing/billing_type_form.h"
 #include "billing/member_slip_form.h"
 #include "company_billing/company_billing_form.h"
 #include "finance/posting_form.h"
+#include "members/member_form.h"
 #include "registers/activity_form.h"
+#include "registers/city_form.h"
 #include "registers/document_type_form.h"
+#include "registers/general_register_form.h"
 #include "registers/holder_form.h"
 #include "settlement_page_fixture.h"
+#include "support/commit_relay.h"
 #include "support/gui_helpers.h"
 
 #include "app/authorization_prompt.h"
@@ -46,12 +55,17 @@ private slots:
         QVERIFY(FailuresReachingTheGuard() >= 0);
     }
     void cleanup() { EndCase(); }
+    // First: the case of the table's columns cut needs their first reading.
+    void listReadAfterACutAnswerChecksItsRows_data();
+    void listReadAfterACutAnswerChecksItsRows();
     void commandOnARecordChangedElsewhere_data();
     void commandOnARecordChangedElsewhere();
     void commandOnAListedRowChangedElsewhere_data();
     void commandOnAListedRowChangedElsewhere();
     void commandOnAnUnchangedListedRowGoesOn_data();
     void commandOnAnUnchangedListedRowGoesOn();
+    void commandAfterTheClerksOwnSave_data();
+    void commandAfterTheClerksOwnSave();
 };
 
 namespace {
@@ -174,6 +188,78 @@ void GiveCommand(ListedSubject &s, const QString &command, ScriptedMessages &msg
 }
 
 } // namespace
+
+void TestBookSeenRows::listReadAfterACutAnswerChecksItsRows_data()
+{
+    QTest::addColumn<QByteArray>("cutting"); // what the statement cut holds
+    QTest::addColumn<int>("cuts");           // once: read again at once; twice: the connection lost
+    QTest::addColumn<QString>("command");
+    // The columns the digest expression is built from are read once per
+    // connection: this row must come first.
+    QTest::newRow("columns' first reading cut twice, Excluir") << QByteArray("FROM LAN WHERE 1 = 0") << 2
+                                                               << QStringLiteral("Excluir");
+    for (const char *command : {"Excluir", "Autorizar Exclusão"})
+        for (const int cuts : {1, 2})
+            QTest::newRow(qPrintable(QStringLiteral("search's answer cut %1, %2")
+                                         .arg(cuts == 1 ? QStringLiteral("once") : QStringLiteral("twice"),
+                                              QString::fromUtf8(command))))
+                << kListDigestField.toUpper().toLatin1() << cuts << QString::fromUtf8(command);
+}
+
+// Debit postings listed while the answer of the list's reading (or of the
+// first reading of the table's columns) is cut: the list is read again, or
+// the clerk is told and searches again, and either way its rows come with
+// their digests. Another station then replaces a listed posting under its
+// number: "Excluir" and "Autorizar Exclusão" on the listed row are refused,
+// nothing deleted or logged, and "Baixar Lote" on the same list is not
+// refused as a list that cannot be checked.
+void TestBookSeenRows::listReadAfterACutAnswerChecksItsRows()
+{
+    QFETCH(QByteArray, cutting);
+    QFETCH(int, cuts);
+    QFETCH(QString, command);
+    Seed(Book::Debit);
+    for (int i = 1; i <= 3; ++i)
+        Insert(Book::Debit, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("100"),
+               QStringLiteral("100"));
+    MainConnectionThroughRelay relay;
+    ScriptedMessages msgs;
+    relay.cutNextSelect(2000, cutting, cuts);
+    ListedSubject s;
+    s.book = Book::Debit;
+    s.o = OpenBook(Book::Debit);
+    QCOMPARE(relay.cuts(), cuts);
+    // A search that met the connection lost told so; the clerk searches again.
+    for (const QString &told : msgs.texts())
+        QVERIFY2(told.startsWith(QStringLiteral("A conexão com o servidor de banco de dados foi perdida")),
+                 qPrintable(told));
+    if (s.o->ListedRowOf(s.key()) == 0)
+        Relist(s.o);
+    QVERIFY(s.o->ListedRowOf(s.key()) > 0);
+    msgs.clear();
+    ChangeListedRow(s, true);
+    const QStringList logRows = LogRows();
+    QVERIFY(SelectKey(s.o.get(), s.key()));
+    GiveCommand(s, command, msgs);
+    QCOMPARE(msgs.texts(), QStringList{kChangedElsewhere});
+    QCOMPARE(s.stored(), QStringLiteral("99,00"));
+    QCOMPARE(LogRows(), logRows);
+
+    // The whole list, as listed (its filter moved to the open postings
+    // without a search).
+    msgs.clear();
+    {
+        const QSignalBlocker quiet(s.o.filter());
+        s.o.filter()->setCurrentIndex(0);
+    }
+    QVERIFY(SelectKey(s.o.get(), QStringLiteral("000001")));
+    s.o.B_BAIXAR()->click();
+    QVERIFY(s.o.entry()->CB_LOTE->isEnabled());
+    s.o.entry()->CB_LOTE->click();
+    QVERIFY2(!msgs.texts().contains(kListNotVouchedFor), qPrintable(msgs.texts().join(u'\n')));
+    QVERIFY(s.o.entry()->CB_LOTE->isChecked());
+    s.o.page->B_CANCELAR_BXClick();
+}
 
 void TestBookSeenRows::commandOnARecordChangedElsewhere_data()
 {
@@ -352,6 +438,145 @@ void TestBookSeenRows::commandOnAnUnchangedListedRowGoesOn()
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From %1 Where %2 = ").arg(s.table(), s.keyColumn())
                                   + SqlQuote(s.key())),
              QStringLiteral("0"));
+}
+
+namespace {
+
+// A register whose list stays after "Gravar", opened on its whole list: the
+// books' registers, and the rows its case needs.
+std::unique_ptr<MaintenanceForm> OpenKeepingRegister(const QString &name)
+{
+    Seed(Book::MemberSlip);
+    std::unique_ptr<MaintenanceForm> form;
+    if (name == QLatin1String("activity")) {
+        TestDatabase::Exec(QStringLiteral("Insert Into ATI (ID_ATI, NOM, CNAE) Values ('00002', 'QUIMICA', "
+                                          "'2011800'), ('00003', 'TEXTIL', '1311100')"));
+        form = Open<TFATI_P>();
+    } else if (name == QLatin1String("holder")) {
+        TestDatabase::Exec(QStringLiteral("Insert Into POR (ID_POR, DES, SLD, SLD_N, LIM) Values ('00003', "
+                                          "'BANCO DOIS', 'Sim', 'Sim', 0)"));
+        form = Open<TFPOR_P>();
+    } else if (name == QLatin1String("city")) {
+        TestDatabase::Exec(QStringLiteral("Insert Into CID (ID_CID, NOM, EST) Values ('00002', 'CONTAGEM', 'MG')"));
+        form = Open<TFCID_P>();
+    } else if (name == QLatin1String("general register")) {
+        TestDatabase::Exec(QStringLiteral("Insert Into CADGER (ID_CADGER, NOM, DAT, REF) Values ('000001', "
+                                          "'ALFA LTDA', CURRENT_DATE, '1'), ('000002', 'BETA LTDA', CURRENT_DATE, '1')"));
+        form = Open<TFCADGER_P>();
+    } else if (name == QLatin1String("member")) {
+        TestDatabase::Exec(QStringLiteral("Insert Into ASS (ID_ASS, MAT, NOM, ECI, ID_EMP, ID_CADGER, SEX, ASS_SIN, "
+                                          "ASS_CLU, ASS_AUT, ASS_APO) Values ('00002', '00002', 'MARIA SOUZA', "
+                                          "'Casado', '00001', '000000', 'Feminino', 'Sim', 'Sim', 'Não', 'Não')"));
+        form = Open<TFASS_P>();
+    } else if (name == QLatin1String("billing type")) {
+        TestDatabase::Exec(QStringLiteral("Update TIP_COB Set ID_POR = '00001', CODCED = ''"));
+        form = Open<TFTIP_COB_P>();
+    }
+    Search(form.get(), 0, QString());
+    Search(form.get(), 0, QString());
+    return form;
+}
+
+} // namespace
+
+void TestBookSeenRows::commandAfterTheClerksOwnSave_data()
+{
+    QTest::addColumn<QString>("reg");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("other"); // another listed row the clerk clicks meanwhile
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // "table|key column|column" of the field
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("elsewhere"); // another station alters the row after the save
+    struct Case {
+        const char *reg, *key, *other, *field, *typed, *stored, *command;
+    };
+    const Case cases[] = {
+        {"activity", "00002", "00003", "EditNOM", "QUIMICA FINA", "ATI|ID_ATI|NOM", "Excluir"},
+        {"activity", "00002", "00003", "EditNOM", "QUIMICA FINA", "ATI|ID_ATI|NOM", "Alterar"},
+        {"holder", "00003", "00001", "EditNOM", "BANCO DOIS SA", "POR|ID_POR|DES", "Excluir"},
+        {"city", "00002", "00001", "EditNOM", "CONTAGEM NOVA", "CID|ID_CID|NOM", "Excluir"},
+        {"member", "00002", "00001", "EditE_MAIL", "maria@sindicato.org", "ASS|ID_ASS|E_MAIL", "Alterar"},
+        {"general register", "000001", "000002", "EditOBS", "CLIENTE DESDE 1990", "CADGER|ID_CADGER|OBS", "Alterar"},
+        {"billing type", "003", "006", "EditNOM", "SIGCB NOVO", "TIP_COB|ID_TIP_COB|DES", "Alterar"},
+    };
+    for (const Case &c : cases)
+        for (const bool elsewhere : {false, true}) {
+            // One control of each command: another station's change is still told.
+            if (elsewhere && QLatin1String(c.reg) != QLatin1String("activity"))
+                continue;
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2%3").arg(QString::fromLatin1(c.reg), QString::fromLatin1(c.command),
+                                                                    elsewhere ? QStringLiteral(", changed elsewhere after the save")
+                                                                              : QString())))
+                << QString::fromLatin1(c.reg) << QString::fromLatin1(c.key) << QString::fromLatin1(c.other)
+                << QString::fromLatin1(c.field) << QString::fromUtf8(c.typed) << QString::fromLatin1(c.stored)
+                << QString::fromLatin1(c.command) << elsewhere;
+        }
+}
+
+// "Alterar", a field typed, "Gravar"; then another row clicked and the row
+// saved clicked again: "Excluir" asks its question and deletes, "Alterar"
+// opens the edit page, with no word of another station. Once another station
+// alters the row after the save, both are still refused.
+void TestBookSeenRows::commandAfterTheClerksOwnSave()
+{
+    QFETCH(QString, reg);
+    QFETCH(QString, key);
+    QFETCH(QString, other);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, command);
+    QFETCH(bool, elsewhere);
+    const QStringList where = stored.split(u'|');
+    const auto storedValue = [&] {
+        return TestDatabase::Scalar(QStringLiteral("Select %1 From %2 Where %3 = ").arg(where.at(2), where.at(0), where.at(1))
+                                    + SqlQuote(key));
+    };
+    std::unique_ptr<MaintenanceForm> form = OpenKeepingRegister(reg);
+    ScriptedMessages msgs;
+    QVERIFY(SelectKey(form.get(), key));
+    Click(form.get(), QStringLiteral("B_ALTERAR"));
+    QVERIFY2(form->InEditMode(), qPrintable(msgs.texts().join(u'\n')));
+    form->SetFieldValue(field, typed);
+    Click(form.get(), QStringLiteral("B_GRAVAR"));
+    QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join(u'\n')));
+    QVERIFY(!form->InEditMode());
+    QCOMPARE(storedValue(), typed);
+    if (elsewhere) {
+        OtherStation station;
+        RunSql(QStringLiteral("Update %1 Set %2 = 'OUTRA ESTACAO' Where %3 = ").arg(where.at(0), where.at(2), where.at(1))
+                   + SqlQuote(key),
+               station.db());
+    }
+    QVERIFY(SelectKey(form.get(), other));
+    QVERIFY(SelectKey(form.get(), key));
+    QCOMPARE(msgs.texts(), QStringList());
+    const QString count = QStringLiteral("Select Count(*) From %1 Where %2 = ").arg(where.at(0), where.at(1)) + SqlQuote(key);
+    if (command == QLatin1String("Excluir")) {
+        msgs.answer(true);
+        Click(form.get(), QStringLiteral("B_EXCLUIR"));
+        if (elsewhere) {
+            QCOMPARE(msgs.texts(), QStringList{kChangedElsewhere});
+            QCOMPARE(TestDatabase::Scalar(count), QStringLiteral("1"));
+        } else {
+            QCOMPARE(msgs.texts().size(), 1);
+            QVERIFY(msgs.texts().first().startsWith(QStringLiteral("Deseja")));
+            QCOMPARE(TestDatabase::Scalar(count), QStringLiteral("0"));
+        }
+    } else {
+        Click(form.get(), QStringLiteral("B_ALTERAR"));
+        if (elsewhere) {
+            QCOMPARE(msgs.texts(), QStringList{kChangedElsewhere});
+            QVERIFY(!form->InEditMode());
+        } else {
+            QCOMPARE(msgs.texts(), QStringList());
+            QVERIFY(form->InEditMode());
+            Click(form.get(), QStringLiteral("B_CANCELAR"));
+        }
+        QCOMPARE(storedValue(), elsewhere ? QStringLiteral("OUTRA ESTACAO") : typed);
+    }
 }
 
 QTEST_MAIN(TestBookSeenRows)

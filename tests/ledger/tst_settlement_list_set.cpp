@@ -224,6 +224,8 @@ private slots:
     void wholeListSummary();
     void ownSavesShowWhatIsStored_data();
     void ownSavesShowWhatIsStored();
+    void wholeListTickedWhileOwnSettlementsSumsAreRead_data() { BookRows({Book::CompanySlip, Book::Debit}); }
+    void wholeListTickedWhileOwnSettlementsSumsAreRead();
 
 private:
     std::unique_ptr<ScriptedMessages> m_msgs;
@@ -619,6 +621,40 @@ void TestSettlementListSet::ownSavesShowWhatIsStored()
     const QStringList texts = LastPageTexts(printed);
     for (const QString &figure : PrintedFigures(o))
         QVERIFY2(texts.contains(figure), qPrintable(figure + QStringLiteral(" not in ") + texts.join(u'|')));
+}
+
+// A long list whose sums are read again off the path after the clerk's own
+// partial settlement: "Baixar Lote" ticked at once, while that reading is
+// still under way, takes the list as it stands after the clerk's own write
+// (no word of another station), and the run pays every open row once.
+void TestSettlementListSet::wholeListTickedWhileOwnSettlementsSumsAreRead()
+{
+    QFETCH(Book, book);
+    constexpr int documents = 1200;
+    Opened o = OpenListOfOpen(book, documents);
+    MaintenanceListModel *model = o->ListModel();
+    model->SetSumsOffPathFrom(600);
+    const QStringList set = model->SetKeys();
+    QCOMPARE(set.size(), documents);
+    Settle(o, set.at(1), QStringLiteral("4,00"));
+    QCOMPARE(m_msgs->texts(), QStringList{});
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select SLD From %1 Where ID_%1 = ").arg(RecordTable(book))
+                                  + SqlQuote(set.at(1))),
+             QStringLiteral("6,00"));
+    // The pass reading the sums has not been taken yet.
+    QVERIFY(model->SumsPending());
+    StartWholeList(o, set.at(3));
+    QVERIFY2(!m_msgs->texts().contains(kListChangedElsewhere), qPrintable(m_msgs->texts().join(u'\n')));
+    QCOMPARE(m_msgs->texts().size(), 1); // the whole list's notice
+    QVERIFY(o.entry()->CB_LOTE->isChecked());
+    QVERIFY(!model->SumsPending());
+    QCOMPARE(RowSums(o), StoredSums(book, set));
+    m_msgs->clear();
+    TypeAndSave(o);
+    QCOMPARE(m_msgs->shown().size(), 1);
+    QCOMPARE(m_msgs->shown().last().icon, MessageIcon::Information);
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From %1 Where SLD <> 0").arg(RecordTable(book))),
+             QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestSettlementListSet)

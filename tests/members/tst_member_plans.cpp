@@ -57,6 +57,8 @@ private slots:
     void closing();
     void closingDeclinedOrRefused();
     void failingHistoryKeepsThePlan();
+    void newPlanWithoutAMemberIsRefused_data();
+    void newPlanWithoutAMemberIsRefused();
 };
 
 void TestMemberPlans::initTestCase()
@@ -237,6 +239,33 @@ void TestMemberPlans::failingHistoryKeepsThePlan()
     QCOMPARE(Plans().size(), 1);
     QCOMPARE(History().size(), 1);
     QVERIFY(form->PASS_MTB->isVisibleTo(form.get()));
+}
+
+void TestMemberPlans::newPlanWithoutAMemberIsRefused_data()
+{
+    QTest::addColumn<QString>("searched"); // empty: none yet
+    QTest::newRow("form just opened") << QString();
+    QTest::newRow("search that found no member") << QStringLiteral("99999");
+}
+
+// "Novo" of the plans with no member on the page: the clerk is told so, no
+// entry opens, and nothing is written or logged (a save there would have
+// been told as a member deleted by another station).
+void TestMemberPlans::newPlanWithoutAMemberIsRefused()
+{
+    QFETCH(QString, searched);
+    ScriptedMessages msgs;
+    auto form = Open<TFASS_P>();
+    if (!searched.isEmpty())
+        Search(form.get(), 0, searched);
+    QCOMPARE(form->CurrentKey(), QString());
+    form->PC_CAD->setCurrentWidget(form->TS_FIN);
+    form->B_NOVOPLCClick();
+    QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Nenhum Associado selecionado! Favor verificar.")});
+    QVERIFY(!form->PlansEditing());
+    QVERIFY(!form->B_GRAVARPLC->isEnabled());
+    QCOMPARE(Plans(), QStringList());
+    QCOMPARE(LogRows(), QStringList());
 }
 
 QTEST_MAIN(TestMemberPlans)
