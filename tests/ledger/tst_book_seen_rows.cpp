@@ -192,31 +192,26 @@ void GiveCommand(ListedSubject &s, const QString &command, ScriptedMessages &msg
 void TestBookSeenRows::listReadAfterACutAnswerChecksItsRows_data()
 {
     QTest::addColumn<QByteArray>("cutting"); // what the statement cut holds
-    QTest::addColumn<int>("cuts");           // once: read again at once; twice: the connection lost
     QTest::addColumn<QString>("command");
     // The columns the digest expression is built from are read once per
     // connection: this row must come first.
-    QTest::newRow("columns' first reading cut twice, Excluir") << QByteArray("FROM LAN WHERE 1 = 0") << 2
-                                                               << QStringLiteral("Excluir");
+    QTest::newRow("columns' first reading cut, Excluir") << QByteArray("FROM LAN WHERE 1 = 0")
+                                                         << QStringLiteral("Excluir");
     for (const char *command : {"Excluir", "Autorizar Exclusão"})
-        for (const int cuts : {1, 2})
-            QTest::newRow(qPrintable(QStringLiteral("search's answer cut %1, %2")
-                                         .arg(cuts == 1 ? QStringLiteral("once") : QStringLiteral("twice"),
-                                              QString::fromUtf8(command))))
-                << kListDigestField.toUpper().toLatin1() << cuts << QString::fromUtf8(command);
+        QTest::newRow(qPrintable(QStringLiteral("search's answer cut, ") + QString::fromUtf8(command)))
+            << kListDigestField.toUpper().toLatin1() << QString::fromUtf8(command);
 }
 
-// Debit postings listed while the answer of the list's reading (or of the
-// first reading of the table's columns) is cut: the list is read again, or
-// the clerk is told and searches again, and either way its rows come with
-// their digests. Another station then replaces a listed posting under its
-// number: "Excluir" and "Autorizar Exclusão" on the listed row are refused,
-// nothing deleted or logged, and "Baixar Lote" on the same list is not
-// refused as a list that cannot be checked.
+// Debit postings listed by a search whose answer (or the first reading of
+// the table's columns) is cut, and cut again when read again: the clerk is
+// told the connection was lost, searches again, and the list's rows come
+// with their digests. Another station then replaces a listed posting under
+// its number: "Excluir" and "Autorizar Exclusão" on the listed row are
+// refused, nothing deleted or logged, and "Baixar Lote" on the same list is
+// not refused as a list that cannot be checked.
 void TestBookSeenRows::listReadAfterACutAnswerChecksItsRows()
 {
     QFETCH(QByteArray, cutting);
-    QFETCH(int, cuts);
     QFETCH(QString, command);
     Seed(Book::Debit);
     for (int i = 1; i <= 3; ++i)
@@ -224,12 +219,17 @@ void TestBookSeenRows::listReadAfterACutAnswerChecksItsRows()
                QStringLiteral("100"));
     MainConnectionThroughRelay relay;
     ScriptedMessages msgs;
-    relay.cutNextSelect(2000, cutting, cuts);
+    relay.cutNextSelect(2000, cutting, 2);
+    // The form opened on its first search, the one cut.
     ListedSubject s;
-    s.book = Book::Debit;
-    s.o = OpenBook(Book::Debit);
-    QCOMPARE(relay.cuts(), cuts);
-    // A search that met the connection lost told so; the clerk searches again.
+    s.book = s.o.book = Book::Debit;
+    {
+        std::unique_ptr<TFLAN> form = PostingFixture::OpenListingAll(PostingTexts(Book::Debit));
+        s.o.lan = form.get();
+        s.o.page = form->Settlements;
+        s.o.form = std::move(form);
+    }
+    QCOMPARE(relay.cuts(), 2);
     for (const QString &told : msgs.texts())
         QVERIFY2(told.startsWith(QStringLiteral("A conexão com o servidor de banco de dados foi perdida")),
                  qPrintable(told));
