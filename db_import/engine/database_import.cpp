@@ -223,11 +223,10 @@ QHash<QString, TargetColumn> readTargetColumns(const QSqlDatabase &db)
 }
 
 // What every table of the run reads of the numbering: the target's series,
-// and the source's marks, read once, when the first table with a series
-// needs them.
+// and the source's marks, read once before the first table.
 struct RunNumbering {
     QHash<QString, QList<NumberedSeries>> series;
-    std::optional<SeriesMarks> sourceMarks;
+    SeriesMarks sourceMarks;
 };
 
 // One column as this run copies it: where the source holds it and what the
@@ -481,11 +480,10 @@ void TableCopy::run()
 {
     TableMarks marks(t, numbering.series);
     if (!marks.isEmpty()) {
-        if (!numbering.sourceMarks)
-            numbering.sourceMarks = ReadSourceMarks(src);
-        marks.readSource(src, *numbering.sourceMarks);
-        // Committed before the copy: a station saving meanwhile waits for
-        // the raise, not for the whole table.
+        // Raised before the run's first table already; again for rows the
+        // source gained since. Committed before the copy: a station saving
+        // meanwhile waits for the raise, not for the whole table.
+        marks.readSource(src, numbering.sourceMarks);
         dst.call([&marks](const QSqlDatabase &db) { marks.raiseBeforeCopy(db); });
     }
     QSqlQuery q;
@@ -600,6 +598,34 @@ void gatherStatistics(TargetSession &dst, const ImportResult &result)
     }
 }
 
+// Before the first table is copied, the marks of every series of every table
+// the run copies go up to the source's, in one short unit: the tables before
+// a table take a while to copy, and a station numbering that table's series
+// meanwhile from the target's own marks would take numbers the source holds,
+// to find its rows replaced by the source's when the copy reaches them. On a
+// failure, `failed` is the table whose source could not be read, or the
+// run's first, whose copy was about to begin. Throws DbError.
+void raiseEveryMark(const QSqlDatabase &src, TargetSession &dst, const QList<const ImportTable *> &tables,
+                    RunNumbering &numbering, const ImportTable *&failed)
+{
+    QList<SeriesRaise> raises;
+    bool marksRead = false;
+    for (const ImportTable *t : tables) {
+        TableMarks marks(*t, numbering.series);
+        if (marks.isEmpty())
+            continue;
+        failed = t;
+        if (!marksRead) {
+            numbering.sourceMarks = ReadSourceMarks(src);
+            marksRead = true;
+        }
+        marks.readSource(src, numbering.sourceMarks);
+        raises << marks.raises();
+    }
+    failed = tables.isEmpty() ? nullptr : tables.first();
+    dst.call([&raises](const QSqlDatabase &db) { RaiseMarks(raises, db); });
+}
+
 ImportResult copyAll(const QSqlDatabase &src, TargetSession &dst, ImportSink &sink, const ImportOptions &options)
 {
     ImportResult result;
@@ -620,9 +646,24 @@ ImportResult copyAll(const QSqlDatabase &src, TargetSession &dst, ImportSink &si
         result.detail = e.message();
         return result;
     }
+    QList<const ImportTable *> tables;
     for (const ImportTable &t : ImportTables()) {
-        if (!selected(t, options))
-            continue;
+        if (selected(t, options))
+            tables << &t;
+    }
+    const ImportTable *marksFailed = nullptr;
+    try {
+        raiseEveryMark(src, dst, tables, numbering, marksFailed);
+    } catch (const DbError &e) {
+        // Nothing is copied yet: the run stops as at a table that failed.
+        result.status = ImportStatus::TableFailed;
+        result.failedTable = marksFailed;
+        result.detail = e.message();
+        sink.logLine(result.detail);
+        return result;
+    }
+    for (const ImportTable *table : std::as_const(tables)) {
+        const ImportTable &t = *table;
         sink.tableStarted(t);
         TableCopy copy(t, src, dst, sink, options, maxBytes, targetColumns, numbering);
         try {

@@ -7,15 +7,23 @@
 // number stored (the source's rows with the target's own) and the target's
 // mark. Marks only go up.
 //
-// The marks are raised to the source's marks and numbers in a short
-// transaction of their own, committed before the table's copy begins: a
-// station saving a new row of the series meanwhile waits for that raise
-// only, never for the copy, and takes a number past the source's. A table
-// that then fails keeps its raised marks: they leave gaps in the series at
-// most, and a number handed out is never handed out again. At the end of the
-// table's transaction the marks follow the rows stored, where those went
-// further; the station holding a mark then writes a row above every row the
-// copy wrote, so neither waits for the other in a circle.
+// The marks of every table the run copies are raised to the source's marks
+// and numbers in one short transaction of their own, committed before the
+// first table's copy begins: a station saving a new row of a series while
+// the tables before it are copied takes a number past the source's, which
+// the copy of that table then does not overwrite; it waits for that raise
+// only, never for a copy. Each table raises its own marks so again just
+// before its copy, for rows the source gained since. A run that then fails
+// keeps its raised marks: they leave gaps in the series at most, and a
+// number handed out is never handed out again. At the end of the table's
+// transaction the marks follow the rows stored, where those went further;
+// the station holding a mark then writes a row above every row the copy
+// wrote, so neither waits for the other in a circle.
+//
+// Where one transaction takes several marks' rows, it takes them in one
+// order: by table, then column, then owner (as the names are spelled in
+// the marks). Two runs at once, or a run and a station's save that numbers
+// two series (a member's key and registration number), then meet in turn.
 #include "common/db.h"
 #include "import_tables.h"
 
@@ -48,6 +56,20 @@ QHash<QString, QList<NumberedSeries>> ReadNumberedSeries(const QSqlDatabase &db)
 using SeriesMarks = QHash<QString, QHash<QString, qlonglong>>;
 SeriesMarks ReadSourceMarks(const QSqlDatabase &source);
 
+// The marks of one series raised to figures: owner ("" for a series of the
+// whole table) -> number.
+struct SeriesRaise {
+    NumberedSeries series;
+    QHash<QString, qlonglong> marks;
+};
+
+// Raises the marks of `raises`, never lowering one, in a unit of work of
+// their own on `target`, committed at once; outside any transaction there.
+// The marks' rows are taken in the order above. A lost answer to the commit
+// is answered by raising again: a raise that landed unseen is sent again to
+// no effect. Throws DbError.
+void RaiseMarks(QList<SeriesRaise> raises, const QSqlDatabase &target);
+
 // The raise of one copied table's marks.
 class TableMarks {
 public:
@@ -61,9 +83,12 @@ public:
     // series and the greatest number of its rows. Throws DbError.
     void readSource(const QSqlDatabase &source, const SeriesMarks &sourceMarks);
 
+    // After readSource: the marks of these series as the source has them
+    // raised (table and column as the marks spell them).
+    QList<SeriesRaise> raises() const;
+
     // Before the table's transaction, outside any on `target`: the marks
-    // raised to what the source holds, in a unit of work of their own,
-    // committed at once. Throws DbError.
+    // raised to what the source holds (RaiseMarks). Throws DbError.
     void raiseBeforeCopy(const QSqlDatabase &target) const;
 
     // Inside the table's transaction, after its last row: the marks of the
