@@ -9,10 +9,12 @@
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/unit_of_work.h"
+#include "support/commit_relay.h"
 #include "support/test_database.h"
 
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 
 using namespace DbImport;
@@ -53,19 +55,20 @@ private:
 class StationWhileFirstTableCopies : public ImportSink {
 public:
     explicit StationWhileFirstTableCopies(std::function<void()> save) : m_save(std::move(save)) {}
-    void tableStarted(const ImportTable &table) override { m_place = table.place; }
+    void tableStarted(const ImportTable &table) override { place = table.place; }
     void statementExecuted(int, qint64) override
     {
-        if (m_place != 1 || saved)
+        if (place != 1 || saved)
             return;
         saved = true;
         m_save();
     }
     bool saved = false;
+    // The place of the table begun (0: none yet), read by the relay's thread too.
+    std::atomic<int> place = 0;
 
 private:
     std::function<void()> m_save;
-    int m_place = 0;
 };
 
 QDate D(const char *ddmmyyyy)
@@ -118,6 +121,7 @@ private slots:
     void sourceOlderThanTheMarks();
     void failedTableLeavesItsMarks();
     void stationTakesANumberWhileItsTableIsCopied();
+    void stationRowsSavedWhileAnEarlierTableIsCopiedStay_data();
     void stationRowsSavedWhileAnEarlierTableIsCopiedStay();
 
 private:
@@ -431,15 +435,25 @@ void TestImportNumbering::stationTakesANumberWhileItsTableIsCopied()
     QCOMPARE(NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6), QStringLiteral("001602"));
 }
 
+void TestImportNumbering::stationRowsSavedWhileAnEarlierTableIsCopiedStay_data()
+{
+    QTest::addColumn<int>("loss"); // of the first commit of the marks, the one before any table
+    QTest::newRow("marks raised at once") << int(CommitRelay::Mode::Pass);
+    QTest::newRow("raise lost on its way") << int(CommitRelay::Mode::LoseCommit);
+    QTest::newRow("raise's answer lost") << int(CommitRelay::Mode::LoseCommitAnswer);
+}
+
 // While the first table (its turn comes first, and a large one takes a
 // while) is copied, a station saves a posting, a single slip, a batch of
 // slips, a member, a city and a dependant: every number it takes lies past
 // the source's, so the copy of the later tables overwrites none of its rows,
 // and the import completes. A later table's marks raised only when its copy
 // began let the station take the target's next numbers, the source's rows of
-// the same numbers replacing its own.
+// the same numbers replacing its own. A raise whose commit or answer is lost
+// is made again before the first table.
 void TestImportNumbering::stationRowsSavedWhileAnEarlierTableIsCopiedStay()
 {
+    QFETCH(int, loss);
     billingSetUp(src());
     billingSetUp(dst());
     runOn(src(), QStringLiteral("Insert Into ABX (ID_ABX, ID_EMP, ID_ASS, ID_MTB, TIP) Select LPad(seq, 6, '0'), "
@@ -530,10 +544,18 @@ void TestImportNumbering::stationRowsSavedWhileAnEarlierTableIsCopiedStay()
             saved << Saved{"COB_CB", "ID_COB_CB = " + SqlQuote(key), "VLR", "100.00"};
     };
     StationWhileFirstTableCopies sink(stationSaves);
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    ConnectionSettings target = TestDatabase::Settings(m_target);
+    target.port = relay.port();
+    relay.loseOnlyAfter(QByteArrayLiteral("INTO ORBEX_NUMERACAO"));
+    std::atomic<int> placeAtLoss = -1;
+    relay.setAtLoss([&] { placeAtLoss = sink.place.load(); });
+    relay.setMode(CommitRelay::Mode(loss));
     const UnitOfWorkRetries retriesBefore = UnitOfWorkRetryCount();
-    const ImportResult result = import(sink);
+    const ImportResult result = RunImport(TestDatabase::Settings(m_source), target, sink);
     QVERIFY2(result.completed(), qPrintable(result.detail));
     QVERIFY(sink.saved);
+    QCOMPARE(placeAtLoss.load(), loss == int(CommitRelay::Mode::Pass) ? -1 : 0);
     QVERIFY2(refused.isEmpty(), qPrintable(refused.join(QLatin1Char('\n'))));
     QCOMPARE(saved.size(), 8);
     QCOMPARE(UnitOfWorkRetryCount().lockConflicts, retriesBefore.lockConflicts);
