@@ -221,11 +221,6 @@ QList<SeriesRaise> TableMarks::raises() const
     return raises;
 }
 
-void TableMarks::raiseBeforeCopy(const QSqlDatabase &target) const
-{
-    RaiseMarks(raises(), target);
-}
-
 void TableMarks::raiseAfterCopy(const QSqlDatabase &target) const
 {
     for (qsizetype i = 0; i < m_raise.size(); ++i) {

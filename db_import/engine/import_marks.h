@@ -12,13 +12,12 @@
 // first table's copy begins: a station saving a new row of a series while
 // the tables before it are copied takes a number past the source's, which
 // the copy of that table then does not overwrite; it waits for that raise
-// only, never for a copy. Each table raises its own marks so again just
-// before its copy, for rows the source gained since. A run that then fails
-// keeps its raised marks: they leave gaps in the series at most, and a
-// number handed out is never handed out again. At the end of the table's
-// transaction the marks follow the rows stored, where those went further;
-// the station holding a mark then writes a row above every row the copy
-// wrote, so neither waits for the other in a circle.
+// only, never for a copy. A run that then fails keeps its raised marks: they
+// leave gaps in the series at most, and a number handed out is never handed
+// out again. At the end of each table's transaction its marks follow the
+// rows stored, where those went further (rows the source gained since it was
+// read); the station holding a mark then writes a row above every row the
+// copy wrote, so neither waits for the other in a circle.
 //
 // Where one transaction takes several marks' rows, it takes them in one
 // order: by table, then column, then owner (as the names are spelled in
@@ -79,21 +78,18 @@ public:
 
     bool isEmpty() const { return m_series.isEmpty(); }
 
-    // Before the table's transaction, on the source: its marks for these
+    // Before the run's first table, on the source: its marks for these
     // series and the greatest number of its rows. Throws DbError.
     void readSource(const QSqlDatabase &source, const SeriesMarks &sourceMarks);
 
-    // After readSource: the marks of these series as the source has them
-    // raised (table and column as the marks spell them).
+    // After readSource: the marks of these series raised to what the
+    // source holds (table and column as the marks spell them), for
+    // RaiseMarks before the run's first table.
     QList<SeriesRaise> raises() const;
-
-    // Before the table's transaction, outside any on `target`: the marks
-    // raised to what the source holds (RaiseMarks). Throws DbError.
-    void raiseBeforeCopy(const QSqlDatabase &target) const;
 
     // Inside the table's transaction, after its last row: the marks of the
     // series raised before raised again to the rows now stored, where those
-    // go further (the target's own rows, or rows the source gained while it
+    // go further (the target's own rows, or rows the source gained since it
     // was read). Throws DbError.
     void raiseAfterCopy(const QSqlDatabase &target) const;
 

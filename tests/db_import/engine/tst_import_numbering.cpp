@@ -377,7 +377,7 @@ void TestImportNumbering::sourceOlderThanTheMarks()
 // after the table's marks were raised: the table's rows are rolled back, its
 // marks stay raised to the source's (never lowered: at most a gap in the
 // series), a table copied before it keeps the marks it raised, and the
-// target's other marks are as they were.
+// target's other marks are as they were: the source holds no more of them.
 void TestImportNumbering::failedTableLeavesItsMarks()
 {
     runOn(src(), QStringLiteral("Insert Into ABX (ID_ABX, ID_EMP, ID_ASS, ID_MTB, TIP) Values "
