@@ -24,8 +24,12 @@ thread_local QHash<QString, Counted> g_counted;
 // numbers of the one before, which a row the series does not count may hold
 // (a child table's, a key the server took as equal): taken again, the same
 // number would meet the same row at every attempt and every press.
-thread_local QHash<QString, qlonglong> g_handedOut;
-thread_local QHash<QString, qlonglong> g_handedOutBefore;
+struct HandedOut {
+    QString markRow; // the mark's TAB, COL and ESC as values
+    qlonglong last = 0;
+};
+thread_local QHash<QString, HandedOut> g_handedOut;
+thread_local QHash<QString, HandedOut> g_handedOutBefore;
 
 // Keys are text of at most 18 digits: wider would not fit the marks' column.
 int seriesWidth(int width)
@@ -48,6 +52,12 @@ QString markCondition(const QString &table, const QString &column, const KeyScop
 {
     return QStringLiteral("TAB = ") + SqlQuote(table.toUpper()) + QStringLiteral(" and COL = ")
            + SqlQuote(column.toUpper()) + QStringLiteral(" and ESC = ") + SqlQuote(scope.value);
+}
+
+QString markRow(const QString &table, const QString &column, const KeyScope &scope)
+{
+    return SqlQuote(table.toUpper()) + QStringLiteral(", ") + SqlQuote(column.toUpper()) + QStringLiteral(", ")
+           + SqlQuote(scope.value);
 }
 
 QString scopeWhere(const KeyScope &scope)
@@ -152,8 +162,9 @@ QString GreatestStoredKeySelect(const QString &table, const QString &column, int
     // The padded key is read into a table of one row: the server reads it
     // before it plans the range, as it would not for a subquery in the
     // condition (that plan walks the whole index).
-    return QStringLiteral("Select Max(Cast(Trim(orbex_k.") + column + QStringLiteral(") As Unsigned)) From (Select Coalesce((")
-           + top + QStringLiteral("), '') As p) orbex_p Join ") + table + QStringLiteral(" orbex_k On ") + inScope
+    return QStringLiteral("Select Max(Cast(Trim(orbex_k.") + column
+           + QStringLiteral(") As Unsigned)) From (Select Coalesce((") + top
+           + QStringLiteral("), '') As p) orbex_p Join ") + table + QStringLiteral(" orbex_k On ") + inScope
            + QStringLiteral("(orbex_k.") + column + QStringLiteral(" >= orbex_p.p Or orbex_k.") + column
            + QStringLiteral(" < '0') Where ") + NumericKeyCondition(QStringLiteral("orbex_k.") + column, width);
 }
@@ -205,18 +216,19 @@ QString NextKey(const QString &table, const QString &column, int width, const Ke
                 throw KeyRangeFull();
             ++counted->last;
             counted->pending = true;
-            g_handedOut.insert(counter, counted->last);
+            g_handedOut.insert(counter, HandedOut{markRow(table, column, scope), counted->last});
             return padded(counted->last, width);
         }
     }
-    const qlonglong passed = inUnit && UnitOfWorkRetriedAfterDuplicateKey() ? g_handedOutBefore.value(counter) : 0;
+    const qlonglong passed =
+        inUnit && UnitOfWorkRetriedAfterDuplicateKey() ? g_handedOutBefore.value(counter).last : 0;
     const qlonglong before = raiseMark(table, column, width, scope, 1, db, passed);
     if (before >= allNines(width))
         throw KeyRangeFull();
     const qlonglong number = before + 1;
     if (inUnit) {
         g_counted.insert(counter, Counted{markCondition(table, column, scope), number, false});
-        g_handedOut.insert(counter, number);
+        g_handedOut.insert(counter, HandedOut{markRow(table, column, scope), number});
     }
     return padded(number, width);
 }
@@ -251,6 +263,24 @@ KeyBlock ClaimKeyBlock(const QString &table, const QString &column, int width, i
     }
 }
 
+void GiveBackKeyBlockRest(const QString &table, const QString &column, const KeyBlock &block, const KeyScope &scope,
+                          const QSqlDatabase &db)
+{
+    if (block.isEmpty())
+        return;
+    // The mark at the block's last number: every number after the block's
+    // next is still unused, here and on every station.
+    const QString giveBack = QStringLiteral("Update ") + kKeyMarksTable + QStringLiteral(" Set ULT = ")
+                             + QString::number(block.next - 1) + QStringLiteral(" Where ")
+                             + markCondition(table, column, scope) + QStringLiteral(" and ULT = ")
+                             + QString::number(block.last);
+    try {
+        RunUnitOfWork([&] { RunSql(giveBack, db); }, db);
+    } catch (const DbError &) {
+        // Not given back, or not known to be: the rest stays a gap.
+    }
+}
+
 QString KeyBlock::take()
 {
     if (next > last)
@@ -262,6 +292,29 @@ void KeySeriesInUnit::Forget()
 {
     g_counted.clear();
     g_handedOutBefore = std::exchange(g_handedOut, {});
+}
+
+void KeySeriesInUnit::PassOver(const QSqlDatabase &db)
+{
+    QStringList raises;
+    for (const HandedOut &h : std::as_const(g_handedOut))
+        // The series may have no mark yet: the unit's own was undone with it.
+        raises << QStringLiteral("Insert Into ") + kKeyMarksTable + QStringLiteral(" (TAB, COL, ESC, ULT) Values (")
+                      + h.markRow + QStringLiteral(", ") + QString::number(h.last)
+                      + QStringLiteral(") On Duplicate Key Update ULT = Greatest(ULT, Values(ULT))");
+    g_handedOut.clear();
+    if (raises.isEmpty())
+        return;
+    try {
+        RunUnitOfWork(
+            [&] {
+                for (const QString &raise : std::as_const(raises))
+                    RunSql(raise, db);
+            },
+            db);
+    } catch (const DbError &) {
+        // Not kept: the next press meets the same number, and is refused the same way.
+    }
 }
 
 QStringList KeySeriesInUnit::PendingMarks()

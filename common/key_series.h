@@ -103,10 +103,27 @@ struct KeyBlock {
 KeyBlock ClaimKeyBlock(const QString &table, const QString &column, int width, int count, const KeyScope &scope = {},
                        const QSqlDatabase &db = MainDb());
 
+// Gives the numbers of `block` not taken yet (from its next on) back to the
+// series it was claimed from, once the run takes no more of it (it ended,
+// stopped, or wrote fewer rows than it claimed for): where nothing was
+// handed out after the block (the mark still at the block's last number)
+// the mark goes back to the last number taken, in a short unit of work of
+// its own. A run so never uses up numbers it did not write. Call it outside
+// any unit of work on `db`. Throws nothing: a rest not given back (a number
+// handed out after the block, a lost answer) stays a gap.
+void GiveBackKeyBlockRest(const QString &table, const QString &column, const KeyBlock &block,
+                          const KeyScope &scope = {}, const QSqlDatabase &db = MainDb());
+
 namespace KeySeriesInUnit {
 // Run by RunUnitOfWork: a new attempt forgets the numbers the last one
 // counted; before the unit commits, the marks of the numbers it counted on
 // (statements to send, then forgotten).
 void Forget();
 QStringList PendingMarks();
+// The unit was given up on a duplicate key, after its attempts had each
+// taken a number after the last one's: the numbers of its last attempt are
+// kept handed out (the series' marks raised to them in a unit of their own,
+// on `db`), so the clerk's next press of "Gravar" takes others rather than
+// meet the same rows again.
+void PassOver(const QSqlDatabase &db);
 }

@@ -75,7 +75,8 @@ QHash<QString, QList<NumberedSeries>> ReadNumberedSeries(const QSqlDatabase &db)
     QHash<QString, QList<NumberedSeries>> series;
     // Tables whose whole primary key is one text column.
     QSqlQuery q = RunSql(
-        QStringLiteral("Select k.TABLE_NAME, Min(k.COLUMN_NAME), Min(c.CHARACTER_MAXIMUM_LENGTH) From information_schema.KEY_COLUMN_USAGE k "
+        QStringLiteral("Select k.TABLE_NAME, Min(k.COLUMN_NAME), Min(c.CHARACTER_MAXIMUM_LENGTH) "
+                       "From information_schema.KEY_COLUMN_USAGE k "
                        "Join information_schema.COLUMNS c On c.TABLE_SCHEMA = k.TABLE_SCHEMA "
                        "And c.TABLE_NAME = k.TABLE_NAME And c.COLUMN_NAME = k.COLUMN_NAME "
                        "Where k.TABLE_SCHEMA = DATABASE() And k.CONSTRAINT_NAME = 'PRIMARY' "

@@ -4,7 +4,8 @@
 // once never share one, and stations saving one series at once wait their
 // turn without a deadlock; an undone unit hands nothing out; a key that is no
 // number hides none, and one typed short or too long blocks none; a run's block of numbers follows everything handed out;
-// a full series counts its deleted last number; and a database made before
+// a run's unused rest goes back unless numbers were handed out after it; a
+// full series counts its deleted last number; and a database made before
 // the marks keeps its numbers once migrated.
 #include "common/sql.h"
 #include "common/unit_of_work.h"
@@ -86,9 +87,12 @@ private slots:
     void keyThatIsNoNumberHidesNone();
     void greatestNumberIsTakenByNumber_data();
     void greatestNumberIsTakenByNumber();
+    void numberMetAsDuplicateIsPassedOver_data();
     void numberMetAsDuplicateIsPassedOver();
     void blockFollowsWhatWasHandedOut_data();
     void blockFollowsWhatWasHandedOut();
+    void blockRestGoesBackUnlessNumbersFollowedIt_data();
+    void blockRestGoesBackUnlessNumbersFollowedIt();
     void fullSeriesCountsItsDeletedLastNumber();
     void migratedDatabaseKeepsItsNumbers();
 };
@@ -371,8 +375,9 @@ void TestKeySeries::greatestNumberIsTakenByNumber_data()
     for (const auto &[name, mark, next] : {std::tuple{"", 0, "00013"}, std::tuple{", a mark below", 3, "00013"},
                                            std::tuple{", the mark equal", 12, "00013"},
                                            std::tuple{", a mark above", 20, "00021"}}) {
-        QTest::addRow("a short key among padded ones%s", name) << 5 << typed << mark << false << QString::fromLatin1(next);
-        QTest::addRow("a short key among one owner's%s", name) << 5 << typed << mark << true << QString::fromLatin1(next);
+        const QString expected = QString::fromLatin1(next);
+        QTest::addRow("a short key among padded ones%s", name) << 5 << typed << mark << false << expected;
+        QTest::addRow("a short key among one owner's%s", name) << 5 << typed << mark << true << expected;
     }
     for (const auto &[name, mark, next] : {std::tuple{"", 0, "00006"}, std::tuple{", a mark below", 2, "00006"},
                                            std::tuple{", the mark equal", 5, "00006"},
@@ -430,26 +435,52 @@ void TestKeySeries::greatestNumberIsTakenByNumber()
     QCOMPARE(block.take(), Padded(next.toLongLong() + 2, width));
 }
 
+void TestKeySeries::numberMetAsDuplicateIsPassedOver_data()
+{
+    QTest::addColumn<int>("held");         // numbers from 00001 on that rows the series does not count hold
+    QTest::addColumn<QStringList>("saves"); // each press of "Gravar": the number saved, "-" refused
+    QTest::newRow("the first two") << 2 << QStringList{"00003", "00004"};
+    // More than a press's attempts: the press is refused, and the next one
+    // goes on after the numbers the first met.
+    QTest::newRow("the first eleven") << 11 << QStringList{"-", "00012", "00013"};
+}
+
 void TestKeySeries::numberMetAsDuplicateIsPassedOver()
 {
     // A row the series does not count holds the number the unit takes (here
     // a child table's row; a key typed so that the server takes it for the
-    // number): the unit's next attempt takes the number after it, rather
-    // than meet the same row at every attempt and at every press of "Gravar".
-    TestDatabase::Exec(QStringLiteral("Create Table PASSED (ID CHAR(5) NOT NULL PRIMARY KEY) ENGINE=InnoDB"));
-    TestDatabase::Exec(QStringLiteral("Create Table PASSED_CHILD (ID CHAR(5) NOT NULL PRIMARY KEY) ENGINE=InnoDB"));
-    TestDatabase::Exec(QStringLiteral("Insert Into PASSED_CHILD Values ('00001'), ('00002')"));
+    // number): the unit's next attempt takes the number after it, and a
+    // press refused after its attempts leaves its numbers handed out, rather
+    // than meet the same rows at every attempt and at every press.
+    QFETCH(int, held);
+    QFETCH(QStringList, saves);
+    TestDatabase::Exec(QStringLiteral("Create Or Replace Table PASSED (ID CHAR(5) NOT NULL PRIMARY KEY) "
+                                      "ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("Create Or Replace Table PASSED_CHILD (ID CHAR(5) NOT NULL PRIMARY KEY) "
+                                      "ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB = 'PASSED'"));
+    for (int i = 1; i <= held; ++i)
+        TestDatabase::Exec(QStringLiteral("Insert Into PASSED_CHILD Values (") + SqlQuote(Padded(i, 5))
+                           + QStringLiteral(")"));
     const auto save = [] {
         QString key;
-        RunUnitOfWork([&] {
-            key = NextKey(QStringLiteral("PASSED"), QStringLiteral("ID"), 5);
-            RunSql(QStringLiteral("Insert Into PASSED Values (") + SqlQuote(key) + QStringLiteral(")"));
-            RunSql(QStringLiteral("Insert Into PASSED_CHILD Values (") + SqlQuote(key) + QStringLiteral(")"));
-        });
+        try {
+            RunUnitOfWork([&] {
+                key = NextKey(QStringLiteral("PASSED"), QStringLiteral("ID"), 5);
+                RunSql(QStringLiteral("Insert Into PASSED Values (") + SqlQuote(key) + QStringLiteral(")"));
+                RunSql(QStringLiteral("Insert Into PASSED_CHILD Values (") + SqlQuote(key) + QStringLiteral(")"));
+            });
+        } catch (const DbError &e) {
+            if (e.failure() != DbFailure::SimultaneousSave)
+                throw;
+            return QStringLiteral("-");
+        }
         return key;
     };
-    QCOMPARE(save(), QStringLiteral("00003"));
-    QCOMPARE(save(), QStringLiteral("00004"));
+    QStringList saved;
+    for (qsizetype press = 0; press < saves.size(); ++press)
+        saved << save();
+    QCOMPARE(saved, saves);
 }
 
 void TestKeySeries::blockFollowsWhatWasHandedOut_data()
@@ -502,6 +533,52 @@ void TestKeySeries::blockFollowsWhatWasHandedOut()
     OtherStation other;
     QCOMPARE(PeekNextKey(QStringLiteral("BLK"), QStringLiteral("ID_BLK"), 6, {}, other.db()),
              ends.last() == QLatin1String("999999") ? QString() : Padded(ends.last().toLongLong() + 1, 6));
+}
+
+void TestKeySeries::blockRestGoesBackUnlessNumbersFollowedIt_data()
+{
+    QTest::addColumn<int>("taken");     // numbers the run took of its block of five
+    QTest::addColumn<QString>("after"); // what another station did after the claim: "", "block", "save"
+    QTest::addColumn<QString>("next");  // the series' next number once the run gave its rest back
+    QTest::newRow("two taken, nothing after") << 2 << "" << "000013";
+    QTest::newRow("none taken, nothing after") << 0 << "" << "000011";
+    QTest::newRow("all taken") << 5 << "" << "000016";
+    QTest::newRow("another run's block after") << 2 << "block" << "000019";
+    QTest::newRow("a single save after") << 2 << "save" << "000017";
+}
+
+void TestKeySeries::blockRestGoesBackUnlessNumbersFollowedIt()
+{
+    // Two runs at once keep disjoint numbers: a rest goes back only while
+    // nothing was handed out after it.
+    QFETCH(int, taken);
+    QFETCH(QString, after);
+    QFETCH(QString, next);
+    TestDatabase::Exec(QStringLiteral("Create Or Replace Table REST (ID_REST CHAR(6) NOT NULL PRIMARY KEY) "
+                                      "ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB = 'REST'"));
+    TestDatabase::Exec(QStringLiteral("Insert Into REST Values ('000010')"));
+    const QString table = QStringLiteral("REST");
+    const QString column = QStringLiteral("ID_REST");
+    KeyBlock mine = ClaimKeyBlock(table, column, 6, 5);
+    QCOMPARE(mine.next, 11LL);
+    OtherStation other;
+    QStringList othersKeys;
+    if (after == QLatin1String("block")) {
+        KeyBlock theirs = ClaimKeyBlock(table, column, 6, 3, {}, other.db());
+        for (QString key = theirs.take(); !key.isEmpty(); key = theirs.take())
+            othersKeys << key;
+    } else if (after == QLatin1String("save")) {
+        othersKeys << SaveAtNextKey(table, column, 6, {}, {}, other.db());
+    }
+    for (int i = 0; i < taken; ++i)
+        QCOMPARE(mine.take(), Padded(11 + i, 6));
+    GiveBackKeyBlockRest(table, column, mine);
+    QCOMPARE(PeekNextKey(table, column, 6, {}, other.db()), next);
+    // The numbers the other station holds are never handed out again.
+    const QString handed = SaveAtNextKey(table, column, 6, {}, {});
+    QCOMPARE(handed, next);
+    QVERIFY(!othersKeys.contains(handed));
 }
 
 void TestKeySeries::fullSeriesCountsItsDeletedLastNumber()
