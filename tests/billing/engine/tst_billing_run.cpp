@@ -569,9 +569,10 @@ void TestBillingRun::runNearTheSeriesEndOverBilledTemplates()
         templates += QStringLiteral("%1(%2, 'A', '001', '00010', '00100', '004', 'DOC', '2025-01-01', '2025-01-10', "
                                     "100, 100, '010', '10', '1', 'Ativo')")
                          .arg(i == 1 ? QString() : QStringLiteral(", "), SqlQuote(key));
-        if (i < 300)
+        // The first template of the list still to bill, the rest billed.
+        if (i > 1)
             slips += QStringLiteral("%1(%2, 'A', %3, '2025-03-10')")
-                         .arg(i == 1 ? QString() : QStringLiteral(", "), SqlQuote(key), SqlQuote(key));
+                         .arg(i == 2 ? QString() : QStringLiteral(", "), SqlQuote(key), SqlQuote(key));
     }
     TestDatabase::Exec(QStringLiteral("Insert Into COB_PRE (ID_COB_PRE, TIP, ID_PMV, ID_EMPASS, ID_PLC, ID_TIP_DOC, "
                                       "DOC, DAT_I, DAT_V, VLR, SLD, ID_TIP_COB, DIA_V, REF, STATUS) Values ")
@@ -589,10 +590,15 @@ void TestBillingRun::runNearTheSeriesEndOverBilledTemplates()
     QCOMPARE(result.batch, QStringLiteral("999901"));
     // The next single slip is saved after it.
     QString key;
-    RunUnitOfWork([&] {
-        key = NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6);
-        RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values (") + SqlQuote(key) + QStringLiteral(", 'A')"));
-    });
+    try {
+        RunUnitOfWork([&] {
+            key = NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6);
+            RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values (") + SqlQuote(key)
+                   + QStringLiteral(", 'A')"));
+        });
+    } catch (const KeyRangeFull &) {
+        QFAIL("the next single slip found the series full");
+    }
     QCOMPARE(key, QStringLiteral("999902"));
 }
 
