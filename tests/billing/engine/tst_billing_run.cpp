@@ -978,7 +978,9 @@ void TestBillingRun::runsOwnSessionLost_data()
 // next unit's transaction. Its session killed after the first slip, between
 // two templates or under the second template's unit, leaves nothing of that
 // unit: the unit begins again on a new session, and every template is billed
-// and repriced once.
+// and repriced once. Under the unit, the trip that carried its commit went
+// unanswered: the unit gives its number up (a gap), since a unit whose answer
+// was lost may have landed, whatever the look found.
 void TestBillingRun::runsOwnSessionLost()
 {
     QFETCH(bool, insideTheUnit);
@@ -1018,9 +1020,11 @@ void TestBillingRun::runsOwnSessionLost()
     QVERIFY(killed > 0 && last > 0 && last != killed);
     QCOMPARE(units, insideTheUnit ? (QStringList{"000001", "000002", "000002", "000003"})
                                   : (QStringList{"000001", "000002", "000003"}));
-    QCOMPARE(
-        Slips("ID_COB_CB, REF, LOT, SLD"),
-        (QStringList{"000001|000001|000001|250,00", "000002|000002|000001|250,00", "000003|000003|000001|250,00"}));
+    QCOMPARE(Slips("ID_COB_CB, REF, LOT, SLD"),
+             insideTheUnit ? (QStringList{"000001|000001|000001|250,00", "000003|000002|000001|250,00",
+                                          "000004|000003|000001|250,00"})
+                           : (QStringList{"000001|000001|000001|250,00", "000002|000002|000001|250,00",
+                                          "000003|000003|000001|250,00"}));
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select SLD From COB_PRE Order By ID_COB_PRE")),
              (QStringList{"250,00", "250,00", "250,00"}));
     QCOMPARE(r.memo.filter(QStringLiteral("TOTAL de 100,00 por 250,00")).size(), 3);
@@ -1069,6 +1073,8 @@ void TestBillingRun::lostAnswerThenTheSlipDeleted()
         });
     });
     const QString name = QStringLiteral("relayedStation");
+    // Runs stopped with the server away before left theirs.
+    const QString runRows = TestDatabase::Scalar(QStringLiteral("Select Count(*) From ORBEX_EXECUCOES"));
     BillingRunResult result;
     Recorder r;
     {
@@ -1096,7 +1102,8 @@ void TestBillingRun::lostAnswerThenTheSlipDeleted()
                                   + SqlQuote(deleted.section(QLatin1Char('|'), 1))),
              QStringLiteral("0"));
     QCOMPARE(PeekNextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6), QStringLiteral("000004"));
-    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From ORBEX_EXECUCOES")), QStringLiteral("0"));
+    // The run's own row went with it.
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From ORBEX_EXECUCOES")), runRows);
 }
 
 QTEST_GUILESS_MAIN(TestBillingRun)

@@ -551,6 +551,8 @@ void TestDocumentBatch::lostAnswerThenTheSlipDeleted()
         });
     });
     const QString name = QStringLiteral("relayedBatch");
+    // Runs stopped with the server away before left theirs.
+    const QString runRows = TestDatabase::Scalar(QStringLiteral("Select Count(*) From ORBEX_EXECUCOES"));
     DocumentBatchRequest request = Request({"00001", "00002"}, 2, D("31/01/2011"));
     request.document.kind = kind;
     DocumentBatchResult result;
@@ -578,7 +580,8 @@ void TestDocumentBatch::lostAnswerThenTheSlipDeleted()
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB, ID_EMPASS, Substring(LOT, 7) From COB_CB Order By "
                                                "ID_COB_CB")),
              (QStringList{"000001|00001| - 1 / 2", "000003|00002| - 1 / 2", "000004|00002| - 2 / 2"}));
-    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From ORBEX_EXECUCOES")), QStringLiteral("0"));
+    // The run's own row went with it.
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From ORBEX_EXECUCOES")), runRows);
 }
 
 // The server refuses a slip midway (here a trigger of the office's own):
