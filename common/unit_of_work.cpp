@@ -194,6 +194,8 @@ RunWitness::RunWitness(const QSqlDatabase &db)
 
 RunWitness::~RunWitness()
 {
+    if (m_keep)
+        return;
     try {
         const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         RunUnitOfWork(
@@ -206,15 +208,20 @@ RunWitness::~RunWitness()
     }
 }
 
+QString RunWitness::lastAttempt() const
+{
+    return QStringLiteral("Select 1 From ") + kRunsTable + QStringLiteral(" Where ID = ") + SqlQuote(m_id)
+           + QStringLiteral(" and SERIE = ") + QString::number(m_serial);
+}
+
 QString RunWitness::noteAttempt()
 {
     // A serial for each attempt: an attempt undone and run again is not
     // taken for the one before it.
-    const QString serial = QString::number(++m_serial);
-    const QString row = QStringLiteral(" Where ID = ") + SqlQuote(m_id);
-    NoteUnitOfWorkWitness(QStringLiteral("Select 1 From ") + kRunsTable + row + QStringLiteral(" and SERIE = ")
-                          + serial);
-    return QStringLiteral("Update ") + kRunsTable + QStringLiteral(" Set SERIE = ") + serial + row;
+    ++m_serial;
+    NoteUnitOfWorkWitness(lastAttempt());
+    return QStringLiteral("Update ") + kRunsTable + QStringLiteral(" Set SERIE = ") + QString::number(m_serial)
+           + QStringLiteral(" Where ID = ") + SqlQuote(m_id);
 }
 
 bool UnitOfWorkRetriedAfterDuplicateKey()

@@ -133,11 +133,17 @@ public:
     // Inside the unit, before any other witness: notes this attempt's witness
     // and returns the statement to send with the unit's writes.
     QString noteAttempt();
+    // The last attempt's witness (a select), for a look after the run.
+    QString lastAttempt() const;
+    // The run's row stays when the witness goes: a run that stopped on an
+    // unanswered unit is gone on with later, and looks the unit up by it.
+    void keep() { m_keep = true; }
 
 private:
     QString m_connection;
     QString m_id;
     qint64 m_serial = 0;
+    bool m_keep = false;
 };
 
 // True inside a unit of work once a witness was noted: a later one would not

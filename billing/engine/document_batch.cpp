@@ -168,11 +168,18 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
                 result.message = e.message();
                 return result;
             } catch (const SaveUnconfirmed &e) {
-                return interrupted(e, step.payer, k - 1,
-                                   QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_EMPASS = ")
-                                       + SqlQuote(written.payerId) + QStringLiteral(") and (LOT = ")
-                                       + SqlQuote(written.lot) + QStringLiteral(")"),
-                                   step.document.dueDate, written.key);
+                // Looked up when the clerk goes on: by the run's row, kept
+                // for it (the document may be deleted by then), or, that row
+                // gone, by the document itself.
+                QString look = QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_EMPASS = ")
+                               + SqlQuote(written.payerId) + QStringLiteral(") and (LOT = ") + SqlQuote(written.lot)
+                               + QStringLiteral(")");
+                if (witness) {
+                    witness->keep();
+                    look = QStringLiteral("Select 1 From Dual Where Exists (") + witness->lastAttempt()
+                           + QStringLiteral(") or Exists (") + look + QStringLiteral(")");
+                }
+                return interrupted(e, step.payer, k - 1, look, step.document.dueDate, written.key);
             } catch (const DbError &e) {
                 // The server gone or a refusal: either way the clerk is told
                 // what was stored and where to go on.

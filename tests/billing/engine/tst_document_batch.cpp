@@ -91,6 +91,7 @@ private slots:
     void lostAnswerFoundByTheRunsLook();
     void lostAnswerThenTheSlipDeleted_data();
     void lostAnswerThenTheSlipDeleted();
+    void unconfirmedSlipDeletedBeforeGoingOn();
     void refusalMidRunSaysWhereToGoOn();
     void refusedTypeWritesNothing_data();
     void refusedTypeWritesNothing();
@@ -582,6 +583,49 @@ void TestDocumentBatch::lostAnswerThenTheSlipDeleted()
              (QStringList{"000001|00001| - 1 / 2", "000003|00002| - 1 / 2", "000004|00002| - 2 / 2"}));
     // The run's own row went with it.
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From ORBEX_EXECUCOES")), runRows);
+}
+
+// The second slip lands, its answer is lost, another station deletes it
+// (the newest slip) and the server is away when the run looks: the run stops
+// without knowing. Going on from that payer finds the slip landed by the
+// run's own row and does not write it again.
+void TestDocumentBatch::unconfirmedSlipDeletedBeforeGoingOn()
+{
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    relay.loseOnlyAfter("INSERT INTO COB_CB");
+    relay.setAtLoss([&] {
+        RunAsStation([&](QSqlDatabase db) {
+            RunSql(QStringLiteral("Delete From COB_CB Where ID_COB_CB = '000002'"), db);
+        });
+    });
+    const QString name = QStringLiteral("relayedBatch");
+    DocumentBatchRequest request = Request({"00001", "00002"}, 2, D("31/01/2011"));
+    DocumentBatchResult first;
+    DocumentBatchResult second;
+    {
+        ConnectionSettings settings = TestDatabase::Settings(TestDatabase::SuiteName());
+        settings.port = relay.port();
+        QSqlDatabase db = OpenConnection(name, settings);
+        DocumentBatchCallbacks callbacks;
+        callbacks.beforeDocument = [&](const DocumentBatchStep &s) {
+            if (s.slipNumber == 2)
+                relay.setMode(CommitRelay::Mode::LoseCommitAnswerServerAway);
+        };
+        first = RunDocumentBatch(request, Context("003"), callbacks, db);
+        relay.serverBack();
+        QCOMPARE(int(first.outcome), int(DocumentBatchResult::Outcome::Interrupted));
+        QCOMPARE(first.written, 1);
+        QVERIFY(first.resume);
+        request.resume = first.resume;
+        second = RunDocumentBatch(request, Context("003"), {}, db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QCOMPARE(int(second.outcome), int(DocumentBatchResult::Outcome::Done));
+    QCOMPARE(second.written, 2);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS, Substring(LOT, 7) From COB_CB Order By ID_EMPASS, "
+                                               "DAT_V")),
+             (QStringList{"00001| - 1 / 2", "00002| - 1 / 2", "00002| - 2 / 2"}));
 }
 
 // The server refuses a slip midway (here a trigger of the office's own):
