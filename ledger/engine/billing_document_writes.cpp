@@ -82,12 +82,15 @@ QString DocumentsDeletedSinceText(const QStringList &keys)
 {
     if (keys.isEmpty())
         return {};
-    return (keys.size() == 1 ? QStringLiteral("O boleto Nº ") + keys.first()
-                                   + QStringLiteral(" foi gravado e excluído em seguida por outra estação")
-                             : QStringLiteral("Os boletos Nº ") + keys.join(QStringLiteral(", "))
-                                   + QStringLiteral(" foram gravados e excluídos em seguida por outra estação"))
-           + QStringLiteral(", antes que a resposta do servidor chegasse: conte-os como gravados, e não os gere "
-                            "novamente.");
+    // Counted as written: the clerk who took them for never made would bill
+    // their payers again.
+    if (keys.size() == 1)
+        return QStringLiteral("O boleto Nº ") + keys.first()
+               + QStringLiteral(" foi gravado e excluído em seguida por outra estação, antes que a resposta do "
+                                "servidor chegasse: ele conta como gravado e não deve ser gerado novamente.");
+    return QStringLiteral("Os boletos Nº ") + keys.join(QStringLiteral(", "))
+           + QStringLiteral(" foram gravados e excluídos em seguida por outra estação, antes que a resposta do "
+                            "servidor chegasse: eles contam como gravados e não devem ser gerados novamente.");
 }
 
 QString SingleLotText(const QString &key)
