@@ -1127,7 +1127,8 @@ void BillingDocumentForm::B_EXCClick()
                          kAtencao, false, MessageIcon::Information)) {
                 const BatchDeletionOutcome done = DeleteBatchRows(batch, counted, scope);
                 if (done.leftAlone() > 0)
-                    ShowWarning(done.Text(Settlements->Description().listNoun));
+                    ShowWarning(done.Text(Settlements->Description().listNoun,
+                                          Settlements->Description().listNounFeminine));
             }
         }
     });

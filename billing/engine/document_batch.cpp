@@ -352,18 +352,20 @@ QList<ListedRow> ReadBatchDeletion(const QString &batchNumber, const BatchDeleti
     return rows;
 }
 
-QString BatchDeletionOutcome::Text(const QString &noun) const
+QString BatchDeletionOutcome::Text(const QString &noun, bool feminine) const
 {
     if (leftAlone() == 0)
         return {};
     const auto line = [&noun](int count, const QString &what) {
         return QString::number(count) + QLatin1Char(' ') + noun + QLatin1Char(' ') + what;
     };
-    QStringList lines = {line(deleted, QStringLiteral("excluído(s)."))};
+    const QString deletedWord = feminine ? QStringLiteral("excluída(s)") : QStringLiteral("excluído(s)");
+    const QString changedWord = feminine ? QStringLiteral("alterada(s)") : QStringLiteral("alterado(s)");
+    QStringList lines = {line(deleted, deletedWord + QLatin1Char('.'))};
     if (changed > 0)
-        lines << line(changed, QStringLiteral("alterado(s) após a contagem, não excluído(s)."));
+        lines << line(changed, changedWord + QStringLiteral(" após a contagem, não ") + deletedWord + QLatin1Char('.'));
     if (gone > 0)
-        lines << line(gone, QStringLiteral("excluído(s) por outra estação após a contagem."));
+        lines << line(gone, deletedWord + QStringLiteral(" por outra estação após a contagem."));
     return QStringLiteral("Exclusão do lote concluída!\n\n") + lines.join(QLatin1Char('\n'));
 }
 

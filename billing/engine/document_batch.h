@@ -185,8 +185,9 @@ struct BatchDeletionOutcome {
     int gone = 0; // deleted by another station after the count
     int leftAlone() const { return changed + gone; }
     // What the clerk is told when some rows were left alone, `noun` the
-    // documents' plural ("Boleto(s)"); empty when every row was deleted.
-    QString Text(const QString &noun) const;
+    // documents' plural ("Boleto(s)"; "Guia(s)" `feminine`, which every
+    // participle agrees with); empty when every row was deleted.
+    QString Text(const QString &noun, bool feminine = false) const;
 };
 
 // Deletes, in one unit of work, the documents of `rows` (from
