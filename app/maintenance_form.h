@@ -710,6 +710,8 @@ private:
     // another station saved under the same key once this unit was undone is
     // never taken for this one.
     void noteInsertedRow(const QString &key);
+    // Whether the row of `key` is stored now (true when that cannot be read).
+    bool RowStillStored(const QString &key);
     // A digest of every column of row `key` as stored (a locking read);
     // empty when there is no such row.
     QString storedRowDigest(const QString &key);

@@ -36,6 +36,9 @@ const QString kDeletionDone = QStringLiteral("O registro foi excluído. O que se
 const QString kInsertionFound = QStringLiteral(
     "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
     "ele foi incluído.");
+// After kInsertionFound, when the row is gone by then.
+const QString kThenDeletedElsewhere =
+    QStringLiteral(" Em seguida, outra estação o excluiu: ele não está mais gravado, e não deve ser incluído de novo.");
 const QString kAlterationFound = QStringLiteral(
     "A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o registro foi conferido: "
     "ele foi alterado.");
@@ -446,7 +449,7 @@ void MaintenanceForm::settleUnconfirmed(SaveKind kind, const QString &key, const
     }
     switch (kind) {
     case SaveKind::Insertion:
-        ShowInformation(kInsertionFound);
+        ShowInformation(RowStillStored(key) ? kInsertionFound : kInsertionFound + kThenDeletedElsewhere);
         // Browse state on the new row rather than a next empty one: the clerk
         // sees the row the look found.
         FollowSave(kInsertionDone, [&] {
@@ -466,6 +469,16 @@ void MaintenanceForm::settleUnconfirmed(SaveKind kind, const QString &key, const
         FollowSave(kDeletionDone, [&] { refillAfterDelete(row); });
         break;
     }
+    }
+}
+
+bool MaintenanceForm::RowStillStored(const QString &key)
+{
+    try {
+        return RowStored(m_d.table, m_d.keyColumn + QStringLiteral(" = ") + SqlQuote(key));
+    } catch (const DbError &) {
+        // Not known: the landed save is told as such.
+        return true;
     }
 }
 
@@ -578,10 +591,14 @@ QString MaintenanceForm::NarrowWitnessToRow(const QString &key)
     const QString digest = storedRowDigest(key);
     if (digest.isEmpty())
         return digest;
-    NarrowUnitOfWorkWitness(QStringLiteral("Select ") + m_d.keyColumn + QStringLiteral(" From ") + m_d.table
+    // Another station's row under the key (taken once this unit was undone)
+    // tells the unit did not land; no row at all does not: another station
+    // may have deleted this one right after it landed, and the log row
+    // still tells it.
+    NarrowUnitOfWorkWitness(QStringLiteral("Select 1 From Dual Where Not Exists (Select 1 From ") + m_d.table
                             + QStringLiteral(" Where (") + m_d.keyColumn + QStringLiteral(" = ") + SqlQuote(key)
-                            + QStringLiteral(") and (") + rowDigestExpression() + QStringLiteral(" = ")
-                            + SqlQuote(digest) + QStringLiteral(")"));
+                            + QStringLiteral(") and (") + rowDigestExpression() + QStringLiteral(" <> ")
+                            + SqlQuote(digest) + QStringLiteral("))"));
     return digest;
 }
 

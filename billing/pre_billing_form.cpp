@@ -19,6 +19,7 @@
 #include "common/widgets/radio_group.h"
 #include "common/widgets/wait_form.h"
 #include "ledger/engine/billing_document.h"
+#include "ledger/engine/billing_document_writes.h"
 #include "ledger/engine/list_totals.h"
 #include "registers/contact_box.h"
 
@@ -947,7 +948,10 @@ void TFBOL_PRE_P::B_CobrancaClick()
     if (result.written == 0)
         ShowWarning(cancelled ? kCancelledBeforeAnySlipMessage : kNothingBilledMessage);
     else
-        ShowInformation(QStringLiteral("Registros transferidos com sucesso..."));
+        ShowInformation(QStringLiteral("Registros transferidos com sucesso...")
+                        + (result.deletedSince.isEmpty()
+                               ? QString()
+                               : QStringLiteral("\n\n") + DocumentsDeletedSinceText(result.deletedSince)));
 }
 
 void TFBOL_PRE_P::B_CANCELAClick()

@@ -16,7 +16,8 @@
 
 namespace {
 
-QString sentenceOf(DbFailure failure, const QString &serverText, UnitAction action = UnitAction::Save)
+QString sentenceOf(DbFailure failure, const QString &serverText, UnitAction action = UnitAction::Save,
+                   const QString &nativeCode = {})
 {
     switch (failure) {
     case DbFailure::ConnectionLost:
@@ -70,7 +71,7 @@ QString sentenceOf(DbFailure failure, const QString &serverText, UnitAction acti
         return QStringLiteral("Não foi possível estabelecer a conexão criptografada com o servidor de banco de dados. "
                               "Verifique o certificado configurado (SSL_CA) e o certificado do servidor.");
     case DbFailure::SchemaBehind:
-        return SchemaBehindSentence(serverText);
+        return SchemaBehindSentence(serverText, nativeCode);
     case DbFailure::Refused:
         break;
     }
@@ -95,6 +96,10 @@ DbError StatementError(const QSqlError &error, const QString &statement, const Q
     DbError e = DbError::From(error, statement);
     if (e.nativeCode() == QLatin1String("1054") && !OnProgramsDatabase(db))
         return DbError(DbFailure::Refused, e.serverText(), e.nativeCode(), statement);
+    // A value the column cannot hold on a database behind the program: a
+    // migration that widens the column may be what is missing.
+    if (e.failure() == DbFailure::BadValue && ValueRefusedForMissingMigrations(db))
+        return DbError(DbFailure::SchemaBehind, e.serverText(), e.nativeCode(), statement);
     return e;
 }
 
@@ -172,7 +177,8 @@ DbError::DbError(const QString &serverText, const QString &nativeCode, const QSt
 }
 
 DbError::DbError(DbFailure failure, const QString &serverText, const QString &nativeCode, const QString &statement)
-    : std::runtime_error((sentenceOf(failure, serverText) + QLatin1Char(' ') + serverText).toStdString())
+    : std::runtime_error((sentenceOf(failure, serverText, UnitAction::Save, nativeCode) + QLatin1Char(' ')
+                          + serverText).toStdString())
     , m_failure(failure)
     , m_serverText(serverText.trimmed())
     , m_nativeCode(nativeCode)
@@ -187,7 +193,7 @@ DbError DbError::From(const QSqlError &error, const QString &statement)
 
 QString DbError::sentence() const
 {
-    return sentenceOf(m_failure, m_serverText, m_action);
+    return sentenceOf(m_failure, m_serverText, m_action, m_nativeCode);
 }
 
 void DbError::setAction(UnitAction action)

@@ -28,10 +28,17 @@ QString MigrateCommand(const QString &database);
 // lacks the migrations `missing`.
 QString MigrationsMissingMessage(const QString &database, const QString &server, const QStringList &missing);
 
+// Whether a value refused on `db` (a text too long for its column, a number
+// out of range) is told as the database being behind: `db` is on the
+// program's database and that lacks migrations (one that widens a column
+// explains the refusal). Throws nothing.
+bool ValueRefusedForMissingMigrations(const QSqlDatabase &db);
+
 // The sentence of a statement refused for a table or column the database
 // lacks, from the server's text (which names the database of a missing
-// table; otherwise the main connection's).
-QString SchemaBehindSentence(const QString &serverText);
+// table; otherwise the main connection's) and error number; a value refused
+// (ValueRefusedForMissingMigrations) names the missing migrations.
+QString SchemaBehindSentence(const QString &serverText, const QString &nativeCode = {});
 
 // Whether `db` is on the database the main connection is on, the one the
 // program's migrations keep.

@@ -1,5 +1,7 @@
 #include "unit_of_work.h"
 
+#include "sql.h"
+
 #include <QElapsedTimer>
 #include <atomic>
 #include <QRandomGenerator>
@@ -7,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
+#include <QUuid>
 
 namespace {
 thread_local int g_depth = 0;
@@ -21,6 +24,7 @@ thread_local bool g_committed = false;
 thread_local UnitAction g_action = UnitAction::Save;
 
 thread_local bool g_afterDuplicate = false;
+thread_local long long g_answersLost = 0;
 std::atomic<long long> g_lockRetries{0};
 std::atomic<long long> g_duplicateRetries{0};
 
@@ -124,6 +128,7 @@ SaveUnconfirmed unconfirmed(const QString &name, qint64 session, const QString &
 // SaveUnconfirmed when that cannot be told.
 bool lostCommit(const QString &name, qint64 session, bool implicit, const DbError &failure)
 {
+    ++g_answersLost;
     const QString witness = g_witness;
     const Landed landed = landedAfterLostCommit(name, session, witness);
     // Its readings began a transaction there: the next unit begins afresh.
@@ -160,6 +165,64 @@ bool lostCommit(const QString &name, qint64 session, bool implicit, const DbErro
     throw DbError(DbFailure::NotSaved, lost.serverText(), lost.nativeCode(), lost.statement());
 }
 } // namespace
+
+long long UnitOfWorkAnswersLost()
+{
+    return g_answersLost;
+}
+
+namespace {
+const QString kRunsTable = QStringLiteral("ORBEX_EXECUCOES");
+}
+
+RunWitness::RunWitness(const QSqlDatabase &db)
+    : m_connection(db.connectionName()), m_id(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    RunUnitOfWork(
+        [&] {
+            // A run that never ended (the program closed under it, the server
+            // away when it ended) left its row: long after, nothing looks it up.
+            RunSql(QStringLiteral("Delete From ") + kRunsTable
+                       + QStringLiteral(" Where DAT < Now() - Interval 30 Day"),
+                   db);
+            RunSql(QStringLiteral("Insert Into ") + kRunsTable + QStringLiteral(" (ID, SERIE, DAT) Values (")
+                       + SqlQuote(m_id) + QStringLiteral(", 0, Now())"),
+                   db);
+        },
+        db);
+}
+
+RunWitness::~RunWitness()
+{
+    if (m_keep)
+        return;
+    try {
+        const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        RunUnitOfWork(
+            [&] {
+                RunSql(QStringLiteral("Delete From ") + kRunsTable + QStringLiteral(" Where ID = ") + SqlQuote(m_id),
+                       db);
+            },
+            db, 3);
+    } catch (...) {
+    }
+}
+
+QString RunWitness::lastAttempt() const
+{
+    return QStringLiteral("Select 1 From ") + kRunsTable + QStringLiteral(" Where ID = ") + SqlQuote(m_id)
+           + QStringLiteral(" and SERIE = ") + QString::number(m_serial);
+}
+
+QString RunWitness::noteAttempt()
+{
+    // A serial for each attempt: an attempt undone and run again is not
+    // taken for the one before it.
+    ++m_serial;
+    NoteUnitOfWorkWitness(lastAttempt());
+    return QStringLiteral("Update ") + kRunsTable + QStringLiteral(" Set SERIE = ") + QString::number(m_serial)
+           + QStringLiteral(" Where ID = ") + SqlQuote(m_id);
+}
 
 bool UnitOfWorkRetriedAfterDuplicateKey()
 {

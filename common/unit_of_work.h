@@ -108,6 +108,44 @@ void NoteUnitOfWorkWitness(const QString &select);
 // this unit wrote. Without a witness nothing happens.
 void NarrowUnitOfWorkWitness(const QString &select);
 
+// How many units of work on this thread, since the program started, sent
+// their commit and lost its answer. A run that keeps a unit's number through
+// its attempts reads it to give up that number once an answer was lost: a
+// unit looked up after it may have landed however the look came out.
+long long UnitOfWorkAnswersLost();
+
+// The witness of the units of a run that writes many rows one unit at a time
+// (the billing run, the slip batches): a row of the run's own
+// (ORBEX_EXECUCOES) whose serial each unit raises with its writes. No other
+// station writes or deletes that row, so a unit whose commit went unanswered
+// is told landed by it even when the rows it wrote are gone by the time it
+// is looked up (another station deleted the newest slip at once): a look by
+// those rows would take the unit for undone, and the run would write it again.
+class RunWitness {
+public:
+    // Outside any unit of work on `db`: makes the run's row there, and
+    // removes rows of runs that never ended, once old. Throws DbError.
+    explicit RunWitness(const QSqlDatabase &db);
+    // Removes the run's row; a server away leaves it for a later run to remove.
+    ~RunWitness();
+    RunWitness(const RunWitness &) = delete;
+    RunWitness &operator=(const RunWitness &) = delete;
+    // Inside the unit, before any other witness: notes this attempt's witness
+    // and returns the statement to send with the unit's writes.
+    QString noteAttempt();
+    // The last attempt's witness (a select), for a look after the run.
+    QString lastAttempt() const;
+    // The run's row stays when the witness goes: a run that stopped on an
+    // unanswered unit is gone on with later, and looks the unit up by it.
+    void keep() { m_keep = true; }
+
+private:
+    QString m_connection;
+    QString m_id;
+    qint64 m_serial = 0;
+    bool m_keep = false;
+};
+
 // True inside a unit of work once a witness was noted: a later one would not
 // count, so whatever it costs to form one can be spared.
 bool UnitOfWorkHasWitness();

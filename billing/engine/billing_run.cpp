@@ -367,6 +367,8 @@ QString BillingRunStoppedText(const BillingRunResult &r, const QString &nextTemp
         text += QString::number(r.written) + QStringLiteral(" boleto(s) gravado(s) no Lote Nº ") + r.batch
                 + QLatin1Char('.');
     }
+    if (!r.deletedSince.isEmpty())
+        text += QLatin1Char('\n') + DocumentsDeletedSinceText(r.deletedSince);
     if (r.written > 0)
         text += QStringLiteral("\nÚltima Pré-Cobrança cobrada: ") + r.lastTemplate + QStringLiteral(" (associado ")
                 + r.lastMember + QStringLiteral(").");
@@ -533,6 +535,7 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
         return result;
     };
     std::optional<RunningDocumentKeys> keys;
+    std::optional<RunWitness> witness;
     std::optional<PreBillingColumns> readLayout;
     for (int i = 1; i <= count; ++i) {
         if (hooks.goOn && !hooks.goOn())
@@ -563,11 +566,12 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                 } catch (const DbError &) {
                 }
                 keys.emplace(runDb);
+                witness.emplace(db);
             }
             // The run's keys come from a block claimed for it, outside the
             // template's unit: the units never wait on the series' mark.
             keys->reserve(qMax(1, toBill.at(i - 1)));
-            RunDocumentUnitOfWork(
+            const bool lookedUp = RunDocumentUnitOfWork(
                 [&] {
                     auto read = ReadTemplate(key, due, runDb, readLayout);
                     if (!read) {
@@ -593,13 +597,15 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                     const QString reference = ReferenceMonthText(t.reference, settings.month, *year);
                     written = PrepareNewBillingDocument(SlipOf(t, today, due, reference, settings.batchMessage), *c,
                                                         LotRule::batchNumberOnly(result.batch), runDb, &*keys);
-                    NoteNewBillingDocumentWitness(written);
+                    // The run's own witness: the slip may be deleted by
+                    // another station before a lost answer is looked up.
+                    const QString witnessed = witness->noteAttempt();
                     // The repricing, the slip and the commit go to the server
                     // together.
                     QStringList trip;
                     if (!repricing.update.isEmpty())
                         trip << repricing.update;
-                    trip << BillingDocumentInsertStatement(written);
+                    trip << BillingDocumentInsertStatement(written) << witnessed;
                     RunSqlThenCommit(trip, runDb);
                 },
                 runDb);
@@ -611,6 +617,19 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
                                + DateTimeText(Clock::Now()) + QStringLiteral(" ]"));
             }
             ++result.written;
+            // Landed, though its answer was lost: written, and told when
+            // another station deleted it since.
+            bool gone = false;
+            try {
+                gone = lookedUp && !RunSql(NewBillingDocumentStoredSelect(written), db).next();
+            } catch (const DbError &) {
+                // Landed all the same; the next template meets the server's state.
+            }
+            if (gone) {
+                result.deletedSince << written.key;
+                if (hooks.memo)
+                    hooks.memo(DocumentsDeletedSinceText({written.key}));
+            }
             result.lastTemplate = key;
             result.lastMember = written.payerId;
             const QString text = QStringLiteral("Gerando Boleto para o Associado \"") + written.payerId

@@ -51,6 +51,10 @@ struct BillingRunResult {
     // Templates passed over by the duplicate check: billed for the month
     // before the run, or by another station while it ran.
     int alreadyBilled = 0;
+    // Slips the run wrote (counted in `written`) whose commit went
+    // unanswered and that another station deleted before the run looked
+    // them up: their keys.
+    QStringList deletedSince;
     // The last template billed and its member; empty when none was.
     QString lastTemplate;
     QString lastMember;
@@ -76,7 +80,7 @@ QString BatchInterruptedLine(const QString &batch, int written, const QDateTime 
 // after the server's text: what it stored, the last template billed, the
 // first one still to bill and how to go on without billing anyone twice.
 // `nextUnconfirmed`: that template's commit went unanswered, and its slip
-// may be stored.
+// may be stored. Slips deleted since by another station are named.
 QString BillingRunStoppedText(const BillingRunResult &result, const QString &nextTemplate,
                               bool nextUnconfirmed = false);
 inline const QString kInvalidRunYearMessage = QStringLiteral("Ano inválido! Favor verificar.");

@@ -103,6 +103,7 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
     // The keys come from blocks claimed for the run: its units never wait on
     // the series' mark, nor hold it while they write.
     RunningDocumentKeys keys(db);
+    std::optional<RunWitness> witness;
     const int total = int(request.payers.size()) * request.quantity - skipped;
     int slipNumber = 1;
     for (int p = 0; p < request.payers.size(); ++p) {
@@ -120,6 +121,8 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
             // The document's key is in hand before it is shown.
             try {
                 keys.reserve(total - slipNumber + 1);
+                if (!witness)
+                    witness.emplace(db);
             } catch (const KeyRangeFull &) {
                 result.outcome = DocumentBatchResult::Outcome::RegisterFull;
                 return result;
@@ -133,11 +136,13 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
             const LotRule lot = LotRule::batch(result.batchNumber, k, request.quantity);
             BillingDocument written;
             try {
-                RunDocumentUnitOfWork(
+                const bool lookedUp = RunDocumentUnitOfWork(
                     [&] {
                         written = PrepareNewBillingDocument(step.document, context, lot, db, &keys);
-                        NoteNewBillingDocumentWitness(written);
-                        RunSqlThenCommit({BillingDocumentInsertStatement(written)}, db);
+                        // The run's own witness: the document may be deleted
+                        // by another station before a lost answer is looked up.
+                        const QString witnessed = witness->noteAttempt();
+                        RunSqlThenCommit({BillingDocumentInsertStatement(written), witnessed}, db);
                     },
                     db);
                 keys.landed();
@@ -145,6 +150,12 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
                     result.batchNumber = written.key;
                 result.keys << written.key;
                 ++result.written;
+                try {
+                    if (lookedUp && !RunSql(NewBillingDocumentStoredSelect(written), db).next())
+                        result.deletedSince << written.key;
+                } catch (const DbError &) {
+                    // Written all the same; the next document meets the server's state.
+                }
                 if (k == request.quantity)
                     result.lastPayer = step.payer;
                 if (callbacks.afterDocument)
@@ -157,11 +168,18 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
                 result.message = e.message();
                 return result;
             } catch (const SaveUnconfirmed &e) {
-                return interrupted(e, step.payer, k - 1,
-                                   QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_EMPASS = ")
-                                       + SqlQuote(written.payerId) + QStringLiteral(") and (LOT = ")
-                                       + SqlQuote(written.lot) + QStringLiteral(")"),
-                                   step.document.dueDate, written.key);
+                // Looked up when the clerk goes on: by the run's row, kept
+                // for it (the document may be deleted by then), or, that row
+                // gone, by the document itself.
+                QString look = QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_EMPASS = ")
+                               + SqlQuote(written.payerId) + QStringLiteral(") and (LOT = ") + SqlQuote(written.lot)
+                               + QStringLiteral(")");
+                if (witness) {
+                    witness->keep();
+                    look = QStringLiteral("Select 1 From Dual Where Exists (") + witness->lastAttempt()
+                           + QStringLiteral(") or Exists (") + look + QStringLiteral(")");
+                }
+                return interrupted(e, step.payer, k - 1, look, step.document.dueDate, written.key);
             } catch (const DbError &e) {
                 // The server gone or a refusal: either way the clerk is told
                 // what was stored and where to go on.
@@ -182,7 +200,9 @@ QString DocumentBatchWrittenText(const DocumentBatchResult &r)
 {
     if (r.written == 0)
         return kNoDocumentWrittenText;
-    return QString::number(r.written) + QStringLiteral(" Boletos Gerados para o Lote Nº ") + r.batchNumber;
+    const QString deleted = DocumentsDeletedSinceText(r.deletedSince);
+    return QString::number(r.written) + QStringLiteral(" Boletos Gerados para o Lote Nº ") + r.batchNumber
+           + (deleted.isEmpty() ? QString() : QStringLiteral("\n") + deleted);
 }
 
 namespace {
@@ -218,6 +238,8 @@ QString DocumentBatchInterruptedMessage(const DocumentBatchResult &r, const Batc
     } else {
         text += writtenCount(r.written) + QStringLiteral(" no Lote Nº ") + r.batchNumber + QLatin1Char('.');
     }
+    if (!r.deletedSince.isEmpty())
+        text += QLatin1Char('\n') + DocumentsDeletedSinceText(r.deletedSince);
     if (!r.lastPayer.isEmpty())
         text += QLatin1Char('\n') + words.last + QStringLiteral(": ") + r.lastPayer + QLatin1Char('.');
     if (r.resume) {

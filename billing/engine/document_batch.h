@@ -75,6 +75,9 @@ struct DocumentBatchResult {
     int written = 0;
     QString batchNumber; // key of the first document written; empty when none was
     QStringList keys;    // every key written, in order
+    // Of those, the documents whose commit went unanswered and that another
+    // station deleted before the run looked them up.
+    QStringList deletedSince;
     QString lastPayer;   // the last payer whose documents were all written
     std::optional<DocumentBatchResume> resume; // Interrupted only
 };
@@ -88,7 +91,8 @@ struct BatchPayerWords {
 };
 
 // What a run wrote: "6 Boletos Gerados para o Lote Nº 000731", or, when it
-// wrote nothing, that no lot was made.
+// wrote nothing, that no lot was made; documents another station deleted
+// at once are named below.
 QString DocumentBatchWrittenText(const DocumentBatchResult &result);
 inline const QString kNoDocumentWrittenText = QStringLiteral("Nenhum boleto foi gerado: nenhum lote foi criado.");
 

@@ -35,43 +35,68 @@ void RunningDocumentKeys::release()
 
 QString RunningDocumentKeys::forAttempt()
 {
-    if (m_current.isEmpty() || UnitOfWorkRetriedAfterDuplicateKey())
+    // A key whose unit lost the answer to its commit may be stored, however
+    // the look came out: the attempt run again takes another.
+    const long long lost = UnitOfWorkAnswersLost();
+    if (m_current.isEmpty() || UnitOfWorkRetriedAfterDuplicateKey() || lost != m_answersLost)
         m_current = m_block.take();
+    m_answersLost = lost;
     return m_current;
+}
+
+QString NewBillingDocumentStoredSelect(const BillingDocument &written)
+{
+    // The row's own content beside its key: a key the unit took is free
+    // again when it did not land, and another station may hold it by then.
+    return QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_COB_CB = ") + SqlQuote(written.key)
+           + QStringLiteral(") and (TIP = ") + SqlQuote(written.kind) + QStringLiteral(") and (ID_EMPASS = ")
+           + SqlQuote(written.payerId) + QStringLiteral(") and (LOT = ") + SqlQuote(written.lot)
+           + QStringLiteral(") and (DAT_V <=> ") + SqlDate(written.dueDate) + QStringLiteral(") and (VLR = ")
+           + SqlAmount(written.value) + QStringLiteral(")");
 }
 
 void NoteNewBillingDocumentWitness(const BillingDocument &written)
 {
-    // The row's own content beside its key: a key the unit took is free
-    // again when it did not land, and another station may hold it by then.
-    NoteUnitOfWorkWitness(QStringLiteral("Select ID_COB_CB From COB_CB Where (ID_COB_CB = ") + SqlQuote(written.key)
-                          + QStringLiteral(") and (TIP = ") + SqlQuote(written.kind)
-                          + QStringLiteral(") and (ID_EMPASS = ") + SqlQuote(written.payerId)
-                          + QStringLiteral(") and (LOT = ") + SqlQuote(written.lot)
-                          + QStringLiteral(") and (DAT_V <=> ") + SqlDate(written.dueDate)
-                          + QStringLiteral(") and (VLR = ") + SqlAmount(written.value) + QStringLiteral(")"));
+    NoteUnitOfWorkWitness(NewBillingDocumentStoredSelect(written));
 }
 
-void RunDocumentUnitOfWork(const std::function<void()> &unit, const QSqlDatabase &db,
+bool RunDocumentUnitOfWork(const std::function<void()> &unit, const QSqlDatabase &db,
                            const std::function<void()> &beforeAgain)
 {
     for (bool again = false;;) {
+        const long long lostBefore = UnitOfWorkAnswersLost();
         try {
             RunUnitOfWork(unit, db);
-            return;
+            // Landed with an answer lost on the way: its witness told it.
+            return UnitOfWorkAnswersLost() != lostBefore;
         } catch (const SaveUnconfirmed &unconfirmed) {
             // A server back by now tells what the unit's own look could not:
             // the run goes on from there rather than stop on a message that
             // cannot tell.
             const SaveLookUp look = LookUpUnconfirmedSave(unconfirmed);
             if (look == SaveLookUp::Landed)
-                return;
+                return true;
             if (look == SaveLookUp::Unknown || std::exchange(again, true))
                 throw;
             if (beforeAgain)
                 beforeAgain();
         }
     }
+}
+
+QString DocumentsDeletedSinceText(const QStringList &keys)
+{
+    if (keys.isEmpty())
+        return {};
+    // Counted as written: the clerk who took them for never made would bill
+    // their payers again.
+    if (keys.size() == 1)
+        return QStringLiteral("O boleto Nº ") + keys.first()
+               + QStringLiteral(" foi gravado e excluído em seguida por outra estação, antes que a resposta do "
+                                "servidor chegasse: ele conta como gravado e não deve ser gerado novamente.");
+    return QStringLiteral("Os boletos Nº ") + keys.join(QStringLiteral(", "))
+           + QStringLiteral(" foram gravados e excluídos em seguida por outra estação, antes que a resposta do "
+                            "servidor chegasse: eles contam como gravados e não devem ser gerados novamente.");
 }
 
 QString SingleLotText(const QString &key)

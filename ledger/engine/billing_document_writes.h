@@ -103,10 +103,11 @@ struct BillingDocumentHooks {
 // single slips, do not collide slip after slip. A unit keeps its key until
 // it lands, through attempts run again (a lock, a lost session) and units
 // given up (a template billed meanwhile); one whose key met a duplicate (a
-// slip typed in by hand) takes the block's next number. The numbers of the
-// block a run leaves unused (it stopped, templates were billed meanwhile) go
-// back to the series when it ends, unless another block or number was handed
-// out after them. No key is handed out twice.
+// slip typed in by hand), or whose answer to a commit was lost (whatever the
+// look found, the unit may have landed), takes the block's next number. The
+// numbers of the block a run leaves unused (it stopped, templates were billed
+// meanwhile) go back to the series when it ends, unless another block or
+// number was handed out after them. No key is handed out twice.
 class RunningDocumentKeys {
 public:
     explicit RunningDocumentKeys(const QSqlDatabase &db = MainDb()) : m_db(db) {}
@@ -139,19 +140,29 @@ private:
     QSqlDatabase m_db;
     KeyBlock m_block;
     QString m_current; // handed to a unit that has not landed yet
+    long long m_answersLost = 0; // UnitOfWorkAnswersLost() when m_current was handed out
 };
 
 // Notes, inside the unit of work that wrote `written`, the reading that finds
 // it when the answer to the commit is lost.
 void NoteNewBillingDocumentWitness(const BillingDocument &written);
+// That reading: the document as written, by its key and its own content.
+QString NewBillingDocumentStoredSelect(const BillingDocument &written);
 
 // A run's unit of work (a batch's or the billing run's document) on `db`:
 // when the answer to its commit is lost and the unit could not tell whether
 // it landed, it is looked up again at once (LookUpUnconfirmedSave). Found, it
 // returns as landed; not there, `beforeAgain` runs and so does the unit, once
 // more; still unknown, the SaveUnconfirmed propagates and the run stops on it.
-void RunDocumentUnitOfWork(const std::function<void()> &unit, const QSqlDatabase &db,
+// Returns true when the unit was told landed by a look after a lost answer:
+// the rows it wrote may be gone since (another station deleted them).
+bool RunDocumentUnitOfWork(const std::function<void()> &unit, const QSqlDatabase &db,
                            const std::function<void()> &beforeAgain = {});
+
+// What a run says of documents it wrote that another station deleted before
+// the run saw its commit answered (RunDocumentUnitOfWork told them landed by
+// a look, and they were gone): they count as written. Empty when none.
+QString DocumentsDeletedSinceText(const QStringList &keys);
 
 // Inside the caller's RunUnitOfWork: the document as it is to be inserted,
 // its next key taken (from `keys` when given), LOT made and the codes built

@@ -130,6 +130,8 @@ private slots:
     void noSecondSaveAfterALostAnswer();
     void anotherStationsRowUnderTheKey_data();
     void anotherStationsRowUnderTheKey();
+    void anotherStationDeletesTheNewRow_data();
+    void anotherStationDeletesTheNewRow();
 
 private:
     // The main connection through `relay`, or straight to the server.
@@ -568,6 +570,49 @@ void TestMaintenanceTwoStations::anotherStationsRowUnderTheKey()
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_TST From TST Where NOM = 'BRUNO'")),
              QStringList{landed ? QStringLiteral("00005") : QStringLiteral("00006")});
     QCOMPARE(LogRows().size(), logged ? 2 : 0);
+}
+
+void TestMaintenanceTwoStations::anotherStationDeletesTheNewRow_data()
+{
+    QTest::addColumn<int>("mode");       // a CommitRelay::Mode
+    QTest::addColumn<QString>("message"); // empty: none
+    // The unit's own look tells it landed: an insertion as any other.
+    QTest::newRow("answer lost") << int(CommitRelay::Mode::LoseCommitAnswer) << QString();
+    QTest::newRow("answer lost, the server away for the unit's look")
+        << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce)
+        << QStringLiteral("A conexão com o servidor de banco de dados foi perdida ao concluir a gravação, mas o "
+                          "registro foi conferido: ele foi incluído. Em seguida, outra estação o excluiu: ele não "
+                          "está mais gravado, e não deve ser incluído de novo.");
+}
+
+// The insertion lands, its answer is lost, and another station deletes the
+// new row before the form hears of it: the log row tells the insertion
+// landed, the clerk reads so (and that the row was deleted since), and
+// nothing is left on the page to save a second time.
+void TestMaintenanceTwoStations::anotherStationDeletesTheNewRow()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, message);
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    openMain(&relay);
+    ScriptedMessages messages;
+    auto form = shown(QStringLiteral("001"), std::make_unique<TFTST_VARIANT_P>(true, true));
+    start(*form, Edit::Insert, messages);
+    relay.setAtLoss([&] {
+        RunAsStation([&](QSqlDatabase db) { RunSql(QStringLiteral("Delete From TST Where ID_TST = '00005'"), db); });
+    });
+    relay.setMode(CommitRelay::Mode(mode));
+    Click(form.get(), QStringLiteral("B_GRAVAR"));
+    relay.serverBack();
+    openMain(nullptr);
+
+    QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    // Nothing typed is left to be saved again.
+    QVERIFY(!form->InEditMode() || form->LineField(QStringLiteral("EditNOM"))->text().isEmpty());
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From TST Where NOM = 'BRUNO'")),
+             QStringLiteral("0"));
+    QCOMPARE(LogRows().size(), 1);
+    QCOMPARE(PeekNextKey(QStringLiteral("TST"), QStringLiteral("ID_TST"), 5), QStringLiteral("00006"));
 }
 
 QTEST_MAIN(TestMaintenanceTwoStations)

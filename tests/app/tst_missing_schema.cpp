@@ -1,8 +1,10 @@
 // A database behind the program's migrations: a save or a reading that meets
-// a table or column the database lacks is told as such, with the command
-// that brings the database up to date, and stores nothing.
+// a table or column the database lacks, or a column not widened yet, is told
+// as such, with the command that brings the database up to date, and stores
+// nothing.
 #include "registers/register_fixture.h"
 #include "registers/city_form.h"
+#include "registers/movement_folder_form.h"
 #include "support/scripted_messages.h"
 
 #include <QLineEdit>
@@ -21,6 +23,8 @@ private slots:
     void missingPieceIsToldWithTheCommand();
     void unknownColumnOnEachConnection_data();
     void unknownColumnOnEachConnection();
+    void valueTooLongForAColumnNotWidenedYet_data();
+    void valueTooLongForAColumnNotWidenedYet();
 };
 
 void TestMissingSchema::initTestCase()
@@ -87,6 +91,12 @@ void TestMissingSchema::missingPieceIsToldWithTheCommand()
     QVERIFY2(text.contains(QStringLiteral("bash scripts/db.sh migrate --defaults-extra-file=orbex-admin.cnf ") + db),
              qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("bash scripts/run.sh")), qPrintable(text));
+    // Where the command runs: the folder that holds scripts/, never a
+    // station's folder of the executable, where it is not found.
+    QVERIFY2(text.contains(QStringLiteral("na pasta do código do programa (a que contém a pasta scripts, não a "
+                                          "pasta build do executável e do ORBEX.INI de uma estação; passo 5 de "
+                                          "\"Several stations on one office server\" no README):\n\nbash scripts/")),
+             qPrintable(text));
     QVERIFY2(text.contains(server, Qt::CaseInsensitive), qPrintable(text));
     // Nothing stored: neither the row nor its log row.
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select * From CID")), before);
@@ -153,6 +163,57 @@ void TestMissingSchema::unknownColumnOnEachConnection()
         QVERIFY2(!text.contains(QStringLiteral("migrate")), qPrintable(text));
         QVERIFY2(!text.contains(TestDatabase::SuiteName()), qPrintable(text));
     }
+}
+
+void TestMissingSchema::valueTooLongForAColumnNotWidenedYet_data()
+{
+    QTest::addColumn<bool>("behind"); // the widening migration not recorded
+    QTest::addColumn<QString>("opening");
+    QTest::newRow("database behind")
+        << true
+        << QStringLiteral("O banco de dados %1 recusou um dos valores informados porque precisa ser atualizado para "
+                          "esta versão do programa: falta 1 atualização do esquema (0430_phone_eleven_digits.sql), e "
+                          "nada foi gravado. Peça ao administrador do sistema que execute");
+    // Up to date, a narrow column is no missing migration: the value is told.
+    QTest::newRow("database up to date")
+        << false
+        << QStringLiteral("O servidor de banco de dados recusou um dos valores informados. Verifique os dados e "
+                          "tente novamente.\n\nData too long");
+}
+
+// An eleven-digit mobile number saved on a database whose phone columns were
+// not widened yet: behind the program, the refusal names the missing
+// migration and the command that mends it, as the start-up does.
+void TestMissingSchema::valueTooLongForAColumnNotWidenedYet()
+{
+    QFETCH(bool, behind);
+    QFETCH(QString, opening);
+    const QString db = TestDatabase::SuiteName();
+    TestDatabase::Exec(QStringLiteral("Delete From PMV"));
+    TestDatabase::Exec(QStringLiteral("Alter Table PMV Modify Column CEL VARCHAR(10) NOT NULL DEFAULT ''"));
+    if (behind)
+        TestDatabase::Exec(QStringLiteral("Delete From ORBEX_MIGRACOES Where ARQ = '0430_phone_eleven_digits.sql'"));
+    auto restore = qScopeGuard([&] {
+        TestDatabase::Exec(QStringLiteral("Alter Table PMV Modify Column CEL VARCHAR(11) NOT NULL DEFAULT ''"));
+        if (behind)
+            TestDatabase::Exec(QStringLiteral("Insert Into ORBEX_MIGRACOES (ARQ) Values ('0430_phone_eleven_digits.sql')"));
+    });
+    ScriptedMessages msgs;
+    auto form = Open<TFPMV_P>();
+    Click(form.get(), QStringLiteral("B_NOVO"));
+    form->SetFieldValue(QStringLiteral("EditNOM"), QStringLiteral("SINDICATO"));
+    form->SetFieldValue(QStringLiteral("EditCNPJ"), QStringLiteral("11222333000181"));
+    form->SetFieldValue(QStringLiteral("EditCEL"), QStringLiteral("31988887777"));
+    Click(form.get(), QStringLiteral("B_GRAVAR"));
+
+    QVERIFY2(msgs.shown().size() == 1, qPrintable(msgs.texts().join(QStringLiteral("\n----\n"))));
+    const QString text = msgs.lastText();
+    QVERIFY2(text.startsWith(QString(opening).replace(QStringLiteral("%1"), db)), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("bash scripts/db.sh migrate --defaults-extra-file=orbex-admin.cnf ") + db),
+             behind);
+    QVERIFY2(text.contains(QStringLiteral("Data too long for column 'CEL'")), qPrintable(text));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From PMV")), QStringLiteral("0"));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From SEG_HIS")), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestMissingSchema)

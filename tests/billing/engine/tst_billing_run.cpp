@@ -9,12 +9,14 @@
 #include "common/sql.h"
 #include "common/text_utils.h"
 #include "common/unit_of_work.h"
+#include "ledger/engine/billing_document_writes.h"
 #include "support/commit_relay.h"
 #include "support/other_station.h"
 #include "support/slip_code_validator.h"
 #include "support/test_database.h"
 
 #include <QSemaphore>
+#include <mutex>
 #include <QSqlDatabase>
 #include <QtTest>
 
@@ -125,6 +127,8 @@ private slots:
     void lostCommit();
     void runsOwnSessionLost_data();
     void runsOwnSessionLost();
+    void lostAnswerThenTheSlipDeleted_data();
+    void lostAnswerThenTheSlipDeleted();
 };
 
 void TestBillingRun::initTestCase()
@@ -1055,7 +1059,9 @@ void TestBillingRun::runsOwnSessionLost_data()
 // next unit's transaction. Its session killed after the first slip, between
 // two templates or under the second template's unit, leaves nothing of that
 // unit: the unit begins again on a new session, and every template is billed
-// and repriced once.
+// and repriced once. Under the unit, the trip that carried its commit went
+// unanswered: the unit gives its number up (a gap), since a unit whose answer
+// was lost may have landed, whatever the look found.
 void TestBillingRun::runsOwnSessionLost()
 {
     QFETCH(bool, insideTheUnit);
@@ -1095,9 +1101,11 @@ void TestBillingRun::runsOwnSessionLost()
     QVERIFY(killed > 0 && last > 0 && last != killed);
     QCOMPARE(units, insideTheUnit ? (QStringList{"000001", "000002", "000002", "000003"})
                                   : (QStringList{"000001", "000002", "000003"}));
-    QCOMPARE(
-        Slips("ID_COB_CB, REF, LOT, SLD"),
-        (QStringList{"000001|000001|000001|250,00", "000002|000002|000001|250,00", "000003|000003|000001|250,00"}));
+    QCOMPARE(Slips("ID_COB_CB, REF, LOT, SLD"),
+             insideTheUnit ? (QStringList{"000001|000001|000001|250,00", "000003|000002|000001|250,00",
+                                          "000004|000003|000001|250,00"})
+                           : (QStringList{"000001|000001|000001|250,00", "000002|000002|000001|250,00",
+                                          "000003|000003|000001|250,00"}));
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select SLD From COB_PRE Order By ID_COB_PRE")),
              (QStringList{"250,00", "250,00", "250,00"}));
     QCOMPARE(r.memo.filter(QStringLiteral("TOTAL de 100,00 por 250,00")).size(), 3);
@@ -1109,6 +1117,74 @@ void TestBillingRun::runsOwnSessionLost()
                    == QLatin1String("0");
         },
         10000));
+}
+
+void TestBillingRun::lostAnswerThenTheSlipDeleted_data()
+{
+    QTest::addColumn<int>("mode");
+    // The unit's own look after the lost answer tells it.
+    QTest::newRow("the unit looks at once") << int(CommitRelay::Mode::LoseCommitAnswer);
+    // The server turns the unit's look away; the run's look tells it.
+    QTest::newRow("the run looks again") << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce);
+}
+
+// The second template's slip lands, its answer is lost, and another station
+// deletes the newest slip (that one) before the run looks it up: the run
+// counts it as written, writes it no second time, under its number or any
+// other, and says it was deleted; no number or our number goes to two slips.
+void TestBillingRun::lostAnswerThenTheSlipDeleted()
+{
+    QFETCH(int, mode);
+    for (const char *key : {"000001", "000002", "000003"})
+        Template(key, "00010", "020", "10", {"00100", "100"});
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    relay.loseOnlyAfter("INSERT INTO COB_CB");
+    std::mutex deletedMutex; // the relay's thread writes, the test's reads
+    QString deleted;         // key | our number
+    relay.setAtLoss([&] {
+        RunAsStation([&](QSqlDatabase db) {
+            QSqlQuery newest = RunSql(QStringLiteral("Select ID_COB_CB, NN From COB_CB Order By ID_COB_CB Desc "
+                                                     "Limit 1"),
+                                      db);
+            if (!newest.next())
+                return;
+            const std::lock_guard lock(deletedMutex);
+            deleted = newest.value(0).toString() + QLatin1Char('|') + newest.value(1).toString();
+            RunSql(QStringLiteral("Delete From COB_CB Where ID_COB_CB = ") + SqlQuote(newest.value(0).toString()), db);
+        });
+    });
+    const QString name = QStringLiteral("relayedStation");
+    // Runs stopped with the server away before left theirs.
+    const QString runRows = TestDatabase::Scalar(QStringLiteral("Select Count(*) From ORBEX_EXECUCOES"));
+    BillingRunResult result;
+    Recorder r;
+    {
+        ConnectionSettings settings = TestDatabase::Settings(TestDatabase::SuiteName());
+        settings.port = relay.port();
+        QSqlDatabase db = OpenConnection(name, settings);
+        BillingRunHooks hooks = r.hooks();
+        hooks.beforeSlip = [&](const QString &key) {
+            if (key == QLatin1String("000002"))
+                relay.setMode(CommitRelay::Mode(mode));
+        };
+        result = RunPreBilling(Settings({"000001", "000002", "000003"}), hooks, db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    const std::lock_guard lock(deletedMutex);
+    QCOMPARE(deleted.section(QLatin1Char('|'), 0, 0), QStringLiteral("000002"));
+    QCOMPARE(int(result.outcome), int(BillingRunResult::Outcome::Finished));
+    QCOMPARE(result.written, 3);
+    QCOMPARE(result.deletedSince, QStringList{"000002"});
+    QVERIFY2(r.memo.contains(DocumentsDeletedSinceText({"000002"})), qPrintable(r.memo.join('\n')));
+    // The deleted slip stays deleted, its number and our number on no other slip.
+    QCOMPARE(Slips("ID_COB_CB, REF"), (QStringList{"000001|000001", "000003|000003"}));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB Where NN = ")
+                                  + SqlQuote(deleted.section(QLatin1Char('|'), 1))),
+             QStringLiteral("0"));
+    QCOMPARE(PeekNextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6), QStringLiteral("000004"));
+    // The run's own row went with it.
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From ORBEX_EXECUCOES")), runRows);
 }
 
 QTEST_GUILESS_MAIN(TestBillingRun)

@@ -11,10 +11,12 @@
 #include "common/unit_of_work.h"
 #include "support/commit_relay.h"
 #include "support/lost_server.h"
+#include "support/other_station.h"
 #include "support/slip_code_validator.h"
 #include "support/test_database.h"
 
 #include <QtTest>
+#include <mutex>
 
 namespace {
 
@@ -89,6 +91,9 @@ private slots:
     void lostAnswerGoesOnWithoutBillingTwice_data();
     void lostAnswerGoesOnWithoutBillingTwice();
     void lostAnswerFoundByTheRunsLook();
+    void lostAnswerThenTheSlipDeleted_data();
+    void lostAnswerThenTheSlipDeleted();
+    void unconfirmedSlipDeletedBeforeGoingOn();
     void refusalMidRunSaysWhereToGoOn();
     void refusedTypeWritesNothing_data();
     void refusedTypeWritesNothing();
@@ -548,6 +553,120 @@ void TestDocumentBatch::lostAnswerFoundByTheRunsLook()
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select Concat(ID_EMPASS, '|', Count(*), '|', Count(Distinct DAT_V)) "
                                                "From COB_CB Group By ID_EMPASS Order By ID_EMPASS")),
              (QStringList{"00001|4|4", "00002|4|4", "00003|4|4"}));
+}
+
+void TestDocumentBatch::lostAnswerThenTheSlipDeleted_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("mode");
+    for (const char *kind : {"A", "E"}) {
+        // The unit's own look after the lost answer tells it.
+        QTest::addRow("kind %s, the unit looks at once", kind)
+            << QString::fromLatin1(kind) << int(CommitRelay::Mode::LoseCommitAnswer);
+        // The server turns the unit's look away; the run's look tells it.
+        QTest::addRow("kind %s, the run looks again", kind)
+            << QString::fromLatin1(kind) << int(CommitRelay::Mode::LoseCommitAnswerRefuseOnce);
+    }
+}
+
+// The second slip lands, its answer is lost, and another station deletes
+// the newest slip (that one) before the run looks it up: the run counts it
+// as written and says it was deleted, and writes it no second time, under
+// its number or any other.
+void TestDocumentBatch::lostAnswerThenTheSlipDeleted()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, mode);
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    relay.loseOnlyAfter("INSERT INTO COB_CB");
+    std::mutex deletedMutex; // the relay's thread writes, the test's reads
+    QString deleted;
+    relay.setAtLoss([&] {
+        RunAsStation([&](QSqlDatabase db) {
+            QSqlQuery newest =
+                RunSql(QStringLiteral("Select ID_COB_CB From COB_CB Order By ID_COB_CB Desc Limit 1"), db);
+            if (!newest.next())
+                return;
+            const std::lock_guard lock(deletedMutex);
+            deleted = newest.value(0).toString();
+            RunSql(QStringLiteral("Delete From COB_CB Where ID_COB_CB = ") + SqlQuote(deleted), db);
+        });
+    });
+    const QString name = QStringLiteral("relayedBatch");
+    // Runs stopped with the server away before left theirs.
+    const QString runRows = TestDatabase::Scalar(QStringLiteral("Select Count(*) From ORBEX_EXECUCOES"));
+    DocumentBatchRequest request = Request({"00001", "00002"}, 2, D("31/01/2011"));
+    request.document.kind = kind;
+    DocumentBatchResult result;
+    {
+        ConnectionSettings settings = TestDatabase::Settings(TestDatabase::SuiteName());
+        settings.port = relay.port();
+        QSqlDatabase db = OpenConnection(name, settings);
+        DocumentBatchCallbacks callbacks;
+        callbacks.beforeDocument = [&](const DocumentBatchStep &s) {
+            if (s.slipNumber == 2)
+                relay.setMode(CommitRelay::Mode(mode));
+        };
+        result = RunDocumentBatch(request, Context("003"), callbacks, db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    const std::lock_guard lock(deletedMutex);
+    QCOMPARE(deleted, QStringLiteral("000002"));
+    QCOMPARE(int(result.outcome), int(DocumentBatchResult::Outcome::Done));
+    QCOMPARE(result.written, 4);
+    QCOMPARE(result.keys, (QStringList{"000001", "000002", "000003", "000004"}));
+    QCOMPARE(result.deletedSince, QStringList{"000002"});
+    QCOMPARE(DocumentBatchWrittenText(result),
+             QStringLiteral("4 Boletos Gerados para o Lote Nº 000001\n") + DocumentsDeletedSinceText({"000002"}));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB, ID_EMPASS, Substring(LOT, 7) From COB_CB Order By "
+                                               "ID_COB_CB")),
+             (QStringList{"000001|00001| - 1 / 2", "000003|00002| - 1 / 2", "000004|00002| - 2 / 2"}));
+    // The run's own row went with it.
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From ORBEX_EXECUCOES")), runRows);
+}
+
+// The second slip lands, its answer is lost, another station deletes it
+// (the newest slip) and the server is away when the run looks: the run stops
+// without knowing. Going on from that payer finds the slip landed by the
+// run's own row and does not write it again.
+void TestDocumentBatch::unconfirmedSlipDeletedBeforeGoingOn()
+{
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    relay.loseOnlyAfter("INSERT INTO COB_CB");
+    relay.setAtLoss([&] {
+        RunAsStation([&](QSqlDatabase db) {
+            RunSql(QStringLiteral("Delete From COB_CB Where ID_COB_CB = '000002'"), db);
+        });
+    });
+    const QString name = QStringLiteral("relayedBatch");
+    DocumentBatchRequest request = Request({"00001", "00002"}, 2, D("31/01/2011"));
+    DocumentBatchResult first;
+    DocumentBatchResult second;
+    {
+        ConnectionSettings settings = TestDatabase::Settings(TestDatabase::SuiteName());
+        settings.port = relay.port();
+        QSqlDatabase db = OpenConnection(name, settings);
+        DocumentBatchCallbacks callbacks;
+        callbacks.beforeDocument = [&](const DocumentBatchStep &s) {
+            if (s.slipNumber == 2)
+                relay.setMode(CommitRelay::Mode::LoseCommitAnswerServerAway);
+        };
+        first = RunDocumentBatch(request, Context("003"), callbacks, db);
+        relay.serverBack();
+        QCOMPARE(int(first.outcome), int(DocumentBatchResult::Outcome::Interrupted));
+        QCOMPARE(first.written, 1);
+        QVERIFY(first.resume);
+        request.resume = first.resume;
+        second = RunDocumentBatch(request, Context("003"), {}, db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QCOMPARE(int(second.outcome), int(DocumentBatchResult::Outcome::Done));
+    QCOMPARE(second.written, 2);
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_EMPASS, Substring(LOT, 7) From COB_CB Order By ID_EMPASS, "
+                                               "DAT_V")),
+             (QStringList{"00001| - 1 / 2", "00002| - 1 / 2", "00002| - 2 / 2"}));
 }
 
 // The server refuses a slip midway (here a trigger of the office's own):
