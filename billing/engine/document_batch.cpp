@@ -4,6 +4,9 @@
 #include "common/sql.h"
 #include "slip_instructions.h"
 #include "common/unit_of_work.h"
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
 
 std::function<void(BillingDocument &)> BatchInstructionLines(const BillingTypeRow &type)
 {
@@ -330,6 +333,70 @@ QList<ListedRow> ReadBatchDeletion(const QString &batchNumber, const BatchDeleti
     return rows;
 }
 
+ListedBatchDeletion ReadListedBatchDeletion(const QString &batchNumber, const QList<ListedBatchRow> &listed,
+                                            const std::function<QStringList(const QStringList &keys)> &answersSearch,
+                                            const BatchDeletionScope &scope, const QSqlDatabase &db)
+{
+    ListedBatchDeletion result;
+    QHash<QString, QString> inBatchNow;
+    for (const ListedRow &row : ReadBatchDeletion(batchNumber, scope, db))
+        inBatchNow.insert(row.key, row.digest);
+    QSet<QString> listedInBatch;
+    QSet<QString> listedKeys;
+    QList<ListedRow> otherwiseNow;
+    for (const ListedBatchRow &l : listed) {
+        const QString key = l.row.key.trimmed();
+        listedKeys.insert(key);
+        const auto now = inBatchNow.constFind(key);
+        // A row the list holds no values of was vouched for as listed: it is
+        // in the batch as listed when it is in it now.
+        if (!l.inBatch.value_or(now != inBatchNow.constEnd()))
+            continue;
+        listedInBatch.insert(key);
+        if (now != inBatchNow.constEnd() && *now == l.row.digest)
+            result.asListed << ListedRow{key, l.row.digest};
+        else
+            otherwiseNow << ListedRow{key, l.row.digest};
+    }
+    if (!otherwiseNow.isEmpty()) {
+        QStringList quoted;
+        for (const ListedRow &row : std::as_const(otherwiseNow))
+            quoted << SqlQuote(row.key);
+        QSqlQuery q = RunSql(QStringLiteral("Select ID_COB_CB From COB_CB Where ID_COB_CB In (")
+                                 + quoted.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                             db);
+        QSet<QString> stored;
+        while (q.next())
+            stored.insert(q.value(0).toString().trimmed());
+        for (const ListedRow &row : std::as_const(otherwiseNow))
+            ++(stored.contains(row.key) ? result.changed : result.gone);
+    }
+    QStringList unlisted;
+    for (auto it = inBatchNow.cbegin(); it != inBatchNow.cend(); ++it) {
+        if (listedInBatch.contains(it.key()))
+            continue;
+        // Listed outside the batch: moved into it since.
+        if (listedKeys.contains(it.key()))
+            ++result.added;
+        else
+            unlisted << it.key();
+    }
+    if (!unlisted.isEmpty()) {
+        const qsizetype found = answersSearch ? answersSearch(unlisted).size() : 0;
+        result.added += int(found);
+        result.notListed += int(unlisted.size() - found);
+    }
+    return result;
+}
+
+void BatchDeletionOutcome::TakeListed(const ListedBatchDeletion &listed)
+{
+    changed += listed.changed;
+    gone += listed.gone;
+    added += listed.added;
+    notListed += listed.notListed;
+}
+
 QString BatchDeletionOutcome::Text(const QString &noun) const
 {
     if (leftAlone() == 0)
@@ -339,9 +406,13 @@ QString BatchDeletionOutcome::Text(const QString &noun) const
     };
     QStringList lines = {line(deleted, QStringLiteral("excluído(s)."))};
     if (changed > 0)
-        lines << line(changed, QStringLiteral("alterado(s) após a contagem, não excluído(s)."));
+        lines << line(changed, QStringLiteral("alterado(s) após a pesquisa, não excluído(s)."));
     if (gone > 0)
-        lines << line(gone, QStringLiteral("excluído(s) por outra estação após a contagem."));
+        lines << line(gone, QStringLiteral("excluído(s) por outra estação após a pesquisa."));
+    if (added > 0)
+        lines << line(added, QStringLiteral("incluído(s) no lote após a pesquisa, não excluído(s)."));
+    if (notListed > 0)
+        lines << line(notListed, QStringLiteral("do lote fora da listagem, não excluído(s)."));
     return QStringLiteral("Exclusão do lote concluída!\n\n") + lines.join(QLatin1Char('\n'));
 }
 

@@ -149,6 +149,8 @@ private slots:
     void listedSetCarriesEachRowsDigest();
     void runRefusesAListThatCannotTellRowsChanged_data();
     void runRefusesAListThatCannotTellRowsChanged();
+    void rowNeverShownChangedAtEqualSumsMovesTheSet_data();
+    void rowNeverShownChangedAtEqualSumsMovesTheSet();
 
 private:
     std::unique_ptr<TFPAG_P> open(bool aliased = false, bool sums = true)
@@ -1073,6 +1075,41 @@ void TestMaintenanceListPages::runRefusesAListThatCannotTellRowsChanged()
         QVERIFY2(!row.digest.isEmpty(), qPrintable(row.key));
     QVERIFY(set->last().digest
             != StoredRowDigest(QStringLiteral("PAG"), QStringLiteral("ID_PAG = ") + SqlQuote(last)));
+}
+
+void TestMaintenanceListPages::rowNeverShownChangedAtEqualSumsMovesTheSet_data()
+{
+    QTest::addColumn<QString>("name"); // the last row's new name; empty: left as it is
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("left as it is") << QString() << false;
+    QTest::newRow("renamed, still found by the search") << QStringLiteral("MARIANA") << true;
+    QTest::newRow("renamed out of the search") << QStringLiteral("ANA") << true;
+}
+
+// A long list found by "MA": another station renames its last row (never
+// shown), its value and so the count and the sums as they were. The set
+// handed to a run is the set searched and shown: a row that changed in what
+// the list reads of it, or that the search no longer finds, moves it.
+void TestMaintenanceListPages::rowNeverShownChangedAtEqualSumsMovesTheSet()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, moved);
+    ScriptedMessages messages;
+    auto form = open();
+    search(*form, 1, QStringLiteral("MA"));
+    QVERIFY(form->ListModel()->Paged());
+    const QString last = form->ListModel()->SetKeys().last();
+    if (!name.isEmpty()) {
+        OtherStation other;
+        RunSql(QStringLiteral("Update PAG Set NOM = %1 Where ID_PAG = %2").arg(SqlQuote(name), SqlQuote(last)),
+               other.db());
+    }
+    const std::optional<QList<ListedRow>> set = form->ListedSetAsShown();
+    QCOMPARE(!set, moved);
+    QCOMPARE(messages.texts(), moved ? QStringList{kListChangedElsewhere} : QStringList());
+    if (!moved)
+        QCOMPARE(set->last().digest,
+                 StoredRowDigest(QStringLiteral("PAG"), QStringLiteral("ID_PAG = ") + SqlQuote(last)));
 }
 
 QTEST_MAIN(TestMaintenanceListPages)
