@@ -362,14 +362,22 @@ ListedBatchDeletion ReadListedBatchDeletion(const QString &batchNumber, const QL
         QStringList quoted;
         for (const ListedRow &row : std::as_const(otherwiseNow))
             quoted << SqlQuote(row.key);
-        QSqlQuery q = RunSql(QStringLiteral("Select ID_COB_CB From COB_CB Where ID_COB_CB In (")
+        QSqlQuery q = RunSql(QStringLiteral("Select COB_CB.ID_COB_CB, ") + RowDigestExpression(QStringLiteral("COB_CB"), db)
+                                 + QStringLiteral(" From COB_CB Where COB_CB.ID_COB_CB In (")
                                  + quoted.join(QStringLiteral(", ")) + QLatin1Char(')'),
                              db);
-        QSet<QString> stored;
+        QHash<QString, QString> stored;
         while (q.next())
-            stored.insert(q.value(0).toString().trimmed());
-        for (const ListedRow &row : std::as_const(otherwiseNow))
-            ++(stored.contains(row.key) ? result.changed : result.gone);
+            stored.insert(q.value(0).toString().trimmed(), q.value(1).toString());
+        for (const ListedRow &row : std::as_const(otherwiseNow)) {
+            const auto found = stored.constFind(row.key);
+            if (found == stored.constEnd())
+                ++result.gone;
+            else if (*found != row.digest)
+                ++result.changed;
+            // Stored as listed yet not taken: the batch never took it (a
+            // settlement row of its own), as the list could not show.
+        }
     }
     QStringList unlisted;
     for (auto it = inBatchNow.cbegin(); it != inBatchNow.cend(); ++it) {

@@ -167,8 +167,7 @@ QString BatchNumberOfLot(const QString &lot, const BatchDeletionScope &scope = {
 QString BatchDeletionCondition(const QString &batchNumber, const BatchDeletionScope &scope = {});
 
 // The documents a batch delete takes now, in key order, each with the digest
-// of its row as read (RowDigestExpression of COB_CB): what the clerk is
-// asked about, and the only rows DeleteBatchRows may take. Throws DbError.
+// of its row as read (RowDigestExpression of COB_CB). Throws DbError.
 QList<ListedRow> ReadBatchDeletion(const QString &batchNumber, const BatchDeletionScope &scope = {},
                                    const QSqlDatabase &db = MainDb());
 
@@ -219,8 +218,8 @@ struct BatchDeletionOutcome {
     QString Text(const QString &noun) const;
 };
 
-// Deletes, in one unit of work, the documents of `rows` (from
-// ReadBatchDeletion of the same batch) still stored as they were read and
+// Deletes, in one unit of work, the documents of `rows` (as a list showed
+// them: ReadListedBatchDeletion of the same batch) still stored as they were read and
 // still taken by the batch of `scope`, with their member rows when the
 // scope says so; the others are left as they are and counted apart. A
 // document of the batch saved after the count is not taken. Throws DbError.

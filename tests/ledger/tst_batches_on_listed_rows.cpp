@@ -2,10 +2,13 @@
 // works on the same records. "Baixar Lote" pays only the rows of the list
 // still stored as listed: one whose figures were raised, or another payer's
 // record saved under its number, is left as it is and counted apart in the
-// summary. "Excluir Lote" asks about the documents it will delete and
-// deletes only those still stored as counted: one changed or deleted while
-// the question stood is left alone, one saved into the batch since is not
-// taken, and the clerk is told how many went and how many were left.
+// summary; a long list's rows never shown vouch for the list only while
+// the list's own statement gives them as it did. "Excluir Lote" asks about
+// the documents of the batch the list showed and deletes only those still
+// stored as listed: one changed or deleted since the search is left alone,
+// one saved into the batch since is not taken, and the clerk is told how
+// many went and how many were left and why; on a stale chosen row it is
+// told that instead, as "Excluir" tells it.
 #include "billing/billing_document_form.h"
 #include "common/sql.h"
 #include "company_billing/company_billing_form.h"
