@@ -839,9 +839,19 @@ ListRowsChecksum ReadListRowsOfKeys(const QString &statement, const QString &tie
         const qsizetype end = qMin(keys.size(), at + kGroupKeys * kGroupsPerStatement);
         for (qsizetype g = at; g < end; g += kGroupKeys)
             groups << ListRowsOfKeysStatement(statement, tiebreak, keys.mid(g, qMin(kGroupKeys, end - g)), true);
+        const QString rows = QStringLiteral(" From (\n") + groups.join(QStringLiteral("\nUnion All\n"))
+                             + QStringLiteral("\n) As LISTA");
+        if (!digests) {
+            // The server adds the terms up: one row crosses, not one per key.
+            QSqlQuery q = RunSql(QStringLiteral("Select Count(*), ") + ListChecksumAggregate(columns) + rows, db);
+            if (q.next()) {
+                total.rows += q.value(0).toLongLong();
+                total.sum += q.value(1).toULongLong();
+            }
+            continue;
+        }
         QSqlQuery q = RunSql(QStringLiteral("Select LISTA.") + kListKeyField + QStringLiteral(", ") + digest
-                                 + QStringLiteral(", ") + RowTermExpression(columns) + QStringLiteral(" From (\n")
-                                 + groups.join(QStringLiteral("\nUnion All\n")) + QStringLiteral("\n) As LISTA"),
+                                 + QStringLiteral(", ") + RowTermExpression(columns) + rows,
                              db);
         while (q.next()) {
             ++total.rows;

@@ -281,6 +281,9 @@ void TestBatchesOnListedRows::longListVouchesForRowsNeverShown_data()
 {
     QTest::addColumn<QString>("change"); // what another station does to slip 003720 after the search
     QTest::newRow("nothing: every row paid") << QString();
+    // The clerk's own partial settlement of the first slip reads the list
+    // again: no other station's work to tell.
+    QTest::newRow("own settlement: every row paid") << QStringLiteral("own");
     QTest::newRow("another payer, same value")
         << QStringLiteral("Update COB_CB Set ID_EMPASS = '00001' Where ID_COB_CB = '003720'");
     QTest::newRow("due date, same value")
@@ -308,7 +311,11 @@ void TestBatchesOnListedRows::longListVouchesForRowsNeverShown()
     QVERIFY(model->Paged());
     const int last = int(model->SetKeys().indexOf(QStringLiteral("003720"))) + 1;
     QVERIFY(last > MaintenanceListModel::kPageRows);
-    if (!change.isEmpty()) {
+    const bool own = change == QLatin1String("own");
+    if (own) {
+        Settle(o, Key(3127), QStringLiteral("1,00"));
+        change.clear();
+    } else if (!change.isEmpty()) {
         OtherStation other;
         RunSql(change, other.db());
     }
@@ -328,9 +335,11 @@ void TestBatchesOnListedRows::longListVouchesForRowsNeverShown()
     QVERIFY(o.entry()->CB_LOTE->isChecked());
     m_msgs->clear();
     TypeAndSave(o);
-    QCOMPARE(SettlementRows(Book::MemberSlip), 594);
+    QCOMPARE(SettlementRows(Book::MemberSlip), own ? 595 : 594);
     QCOMPARE(m_msgs->texts().value(0).section(QLatin1Char('\n'), 0, 2),
-             kListSummaryOpening + QStringLiteral("594 Boleto(s) baixado(s), no valor de R$ 1.782,00."));
+             kListSummaryOpening
+                 + (own ? QStringLiteral("594 Boleto(s) baixado(s), no valor de R$ 1.781,00.")
+                        : QStringLiteral("594 Boleto(s) baixado(s), no valor de R$ 1.782,00.")));
 }
 
 // Lot 001203 of MARIA: six slips of 8,00 listed by "Localizar" MARIA, and one
