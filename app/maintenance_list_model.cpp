@@ -372,11 +372,13 @@ int MaintenanceListModel::FillFromStatement(const QString &statement, const QStr
                 try {
                     // With the count and sums, the checksum of the rows as the
                     // statement reads them: what vouches for the rows a long
-                    // list never shows (SetListedRows).
+                    // list never shows (SetListedRows). Over the statement's
+                    // own columns, not the digests: a second Md5 of every row
+                    // would double what the first screen waits for.
                     if (m_rowStatement != statement) {
                         try {
-                            const QStringList columns = ListColumnNames(m_rowStatement);
-                            counted = ReadListAggregates(m_rowStatement,
+                            const QStringList columns = ListColumnNames(statement);
+                            counted = ReadListAggregates(statement,
                                                          aggregates + QStringList{ListChecksumAggregate(columns)});
                             m_checksum = ListRowsChecksum{counted->rows, counted->values.takeLast().toULongLong()};
                             m_checksumColumns = columns;
@@ -568,7 +570,7 @@ bool MaintenanceListModel::RereadRows(bool sumsOffPath)
         if (m_hasAggregates && !offPath) {
             counted = ReadListAggregatesOfKeys(m_statement, m_tiebreak, m_keys, m_aggregateExpressions);
             if (m_checksum)
-                checksum = ReadListRowsOfKeys(m_rowStatement, m_tiebreak, m_keys, m_checksumColumns);
+                checksum = ReadListRowsOfKeys(m_statement, m_tiebreak, m_keys, m_checksumColumns);
         }
         for (int number : std::as_const(shown)) {
             const auto it = m_pages.constFind(number);

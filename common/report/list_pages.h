@@ -113,8 +113,8 @@ QStringList ReadListKeys(const QString &statement, const QString &tiebreak, cons
 // --- what a long list's rows never shown were ---------------------------------
 
 // One order-free checksum of a set of list rows: each row's term (the first
-// 64 bits of the Md5 of every column the list statement reads of it, its
-// row's digest among them) summed modulo 2^64, with the rows counted. A row
+// 64 bits of the Md5 of every column the list statement reads of it) summed
+// modulo 2^64, with the rows counted. A row
 // of the set changed in anything the list reads of it, one gone, or one that
 // no longer answers the search moves it; the order of the rows does not.
 struct ListRowsChecksum {
@@ -132,8 +132,9 @@ QString ListChecksumAggregate(const QStringList &columns);
 
 // The rows of `keys` that `statement` gives now with its own conditions
 // (ListRowsOfKeysStatement keeping them), in groups, several to a statement:
-// their checksum, and into `digests` (when given) each found key's value of
-// column `digestField`. A key whose row is gone, or no longer answers the
+// their checksum over `columns` (the statement may read more: a digest), and
+// into `digests` (when given) each found key's value of column
+// `digestField`. A key whose row is gone, or no longer answers the
 // search, is not found. Run it in one consistent snapshot for a reading of
 // one moment; `stop` ends it early (what was read so far is returned).
 ListRowsChecksum ReadListRowsOfKeys(const QString &statement, const QString &tiebreak, const QStringList &keys,

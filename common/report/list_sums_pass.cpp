@@ -66,7 +66,7 @@ void ListSumsPass::run()
                 m_result.sums = ReadListAggregatesOfKeys(m_statement, m_tiebreak, m_keys, m_aggregates, db,
                                                          [this] { return m_stop.load(); });
                 if (!m_checksumColumns.isEmpty() && !m_stop)
-                    m_result.checksum = ReadListRowsOfKeys(m_pageStatement, m_tiebreak, m_keys, m_checksumColumns,
+                    m_result.checksum = ReadListRowsOfKeys(m_statement, m_tiebreak, m_keys, m_checksumColumns,
                                                            {}, nullptr, db, [this] { return m_stop.load(); });
                 for (auto it = m_pageKeys.cbegin(); it != m_pageKeys.cend() && !m_stop; ++it)
                     m_result.pages.insert(it.key(), ReadRowsOfKeys(m_pageStatement, m_tiebreak, it.value(), db));

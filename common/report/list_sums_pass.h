@@ -34,7 +34,7 @@ public:
     // unless the pass is gone by then. The pages are read by
     // `pageStatement` (a list's statement with what it reads beside each
     // row's cells), or by `statement` when it is empty. With
-    // `checksumColumns` (the page statement's columns) the checksum of the
+    // `checksumColumns` (the statement's columns) the checksum of the
     // set's rows (ReadListRowsOfKeys) is read too, in the same snapshot.
     ListSumsPass(QString statement, QString tiebreak, QStringList keys, QStringList aggregates,
                  QHash<int, QStringList> pageKeys, const QSqlDatabase &of, QObject *context,
