@@ -315,6 +315,22 @@ public:
     // state ends without writing what was typed, and the list's rows and the
     // page are read again as stored.
     void TellRowChanged(const QString &key = {});
+    // --- one row's print and other engines' writes (maintenance_form_row_checks.cpp)
+    // A print of the record the page shows (a receipt, a card), asked as
+    // every command on it is: ShownRecordGoneRefused, then the row stored
+    // under its key compared with the row seen, in one consistent snapshot
+    // with `read`, which reads there what the print states. What is printed
+    // is then the row the clerk chose, never one another station stored a
+    // moment later. False, with nothing read, when no record is shown, when
+    // it is gone or no longer the row seen (told, the list and the page read
+    // again: the next print acts on what is shown then), or when a reading
+    // failed (told): nothing is printed or logged then.
+    bool ReadShownRecordAsSeen(const std::function<void(const QString &key)> &read);
+    // Inside the unit of work of another engine's write on record `key` (a
+    // settlement), once that write has locked the record's row: whether the
+    // row stored is still the one the page showed, every column alike (the
+    // list's row as listed, when the clerk chose it there). Throws DbError.
+    bool ShownRowStandsLocked(const QString &key);
     // The listed set for a run over the whole list ("Baixar Lote", "Excluir
     // Lote"), as SetListedRows gives it; when it is not AsShown the clerk is
     // told (kListChangedElsewhere, the list read again; kListNotVouchedFor),

@@ -101,7 +101,8 @@ void BillingDocumentForm::B_EXCClick()
         }
         done.TakeListed(listed);
         if (done.leftAlone() > 0)
-            ShowWarning(done.Text(Settlements->Description().listNoun));
+            ShowWarning(
+                done.Text(Settlements->Description().listNoun, Settlements->Description().listNounFeminine));
     });
     if (searchAgain)
         B_PESQClick();

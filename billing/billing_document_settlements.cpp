@@ -51,8 +51,9 @@ SettlementPageDescription BillingDocumentKind::SettlementDescription(const QStri
         "Quando é selecionada a opção [ Baixar Lote ], serão baixados todos os boletos da Listagem conforme estão "
         "lançados, porem com o mesmo Portador, Composição de Caixa, Nº Documento e Data da Baixa! Então verifique "
         "antes de Gravar Baixa.");
-    d.listSettledText = QStringLiteral(" Boleto(s) baixado(s).");
-    d.listNoun = QStringLiteral("Boleto(s)");
+    d.listSettledText = guide ? QStringLiteral(" Guia(s) baixada(s).") : QStringLiteral(" Boleto(s) baixado(s).");
+    d.listNoun = guide ? QStringLiteral("Guia(s)") : QStringLiteral("Boleto(s)");
+    d.listNounFeminine = guide;
     if (!settlementListLogText.isEmpty())
         d.listLogRows = {{LogOperation::Insert, settlementListLogText}};
     d.undoRefusedText = undoRefusedText;
@@ -344,6 +345,10 @@ void BillingDocumentForm::ReciboemAberto1Click()
         asShown = Settlements->RecordAsShown(false) && Settlements->SettlementAsShown()
                   && Settlements->RecordAsShown(true);
     });
+    // The row the clerk chose on the list, as the list showed it: one
+    // changed or replaced since is told and read again before any receipt.
+    if (asShown && !ShownKey().isEmpty())
+        asShown = ReadShownRecordAsSeen([](const QString &) {});
     if (asShown)
         PrintReceipt(ShownKey(), P_COB_BX->EditCOD_BX->text().trimmed());
 }

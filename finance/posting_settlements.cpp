@@ -234,14 +234,20 @@ void TFLAN::ReciboemAberto1Click()
         // never states another counterparty or amount than those shown.
         if (!Settlements->RecordAsShown(true))
             return;
-        TFLAN_I report(true);
-        report.Receipt = ReadPostingReceipt(posting);
+        // The row the clerk chose on the list, read for the receipt at the
+        // moment it was found as listed: one changed or replaced since is
+        // told and read again, and no receipt is printed or logged as made.
+        PostingReceiptTexts receipt;
+        if (!ReadShownRecordAsSeen([&](const QString &key) { receipt = ReadPostingReceipt(key); }))
+            return;
         // A posting another station deleted since it was listed has no
         // receipt: its blank voucher is not printed, nor logged as made.
-        if (!report.Receipt.found)
+        if (!receipt.found)
             throw RowGone{};
         if (!m_texts.receiptLogsPosting)
             WriteAccessLog(user, m_texts.logKey, shown, LogOperation::Print, m_texts.receiptLog);
+        TFLAN_I report(true);
+        report.Receipt = receipt;
         const ListReport described = DescribedListReport();
         report.EditLOGO3 = described.EditLOGO;
         report.EditLOGO3Stretch = described.EditLOGOStretch;

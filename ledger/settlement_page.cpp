@@ -283,6 +283,11 @@ void SettlementPage::B_BAIXARClick()
             readAgain(record, kChangedElsewhere);
             return;
         }
+        // Its figures alone are not the row: one whose other columns (a
+        // description) another station changed since the page or the list
+        // showed it is told as well, clicked or not.
+        if (m_form->ShownRecordChangedRefused())
+            return;
         const Amount openBalance = stored->balance;
         if (!m_d.startLogText.isEmpty())
             WriteAccessLog(user, m_d.logKey, record, LogOperation::Insert, m_d.startLogText);
@@ -403,6 +408,11 @@ void SettlementPage::B_GRAVAR_BXClick()
                 raise = true;
             }
         }
+        // Under the record's lock the row is still the one the page showed,
+        // every column alike: the figures alone would let a description
+        // changed since pass.
+        const QString record = typed.documentKey;
+        tests.rowAsSeen = [this, record] { return m_form->ShownRowStandsLocked(record); };
         SettlementResult r = postings ? RecordPostingSettlement(typed, raise, tests) : RecordSettlement(typed, tests);
         if (!settled(r, kSettlementFound))
             return;
@@ -545,7 +555,7 @@ void SettlementPage::settleWholeList(const Settlement &typed)
     afterSettlement(last, QString(), kWholeListDone);
     // Once the list shows the run's result: what was done, also when it
     // settled nothing.
-    const QString text = summary.Text(m_d.listNoun);
+    const QString text = summary.Text(m_d.listNoun, m_d.listNounFeminine);
     // A row left unpaid because it changed is one the clerk meant to pay.
     if (summary.refused > 0 || summary.changed > 0)
         ShowWarning(text);
@@ -567,7 +577,7 @@ bool SettlementPage::wholeListLanded(const SettlementResult &lost, ListRunSummar
     case SaveLookUp::NotLanded:
         // Its rows were not reached; the page keeps the list ticked, ready
         // to run again (what was settled before is passed over then).
-        ShowWarning(summary.Text(m_d.listNoun) + QStringLiteral("\n\n") + NothingSaved());
+        ShowWarning(summary.Text(m_d.listNoun, m_d.listNounFeminine) + QStringLiteral("\n\n") + NothingSaved());
         return false;
     case SaveLookUp::Unknown:
         break;
@@ -576,7 +586,9 @@ bool SettlementPage::wholeListLanded(const SettlementResult &lost, ListRunSummar
     // Only what was measured: the units before the lost one landed.
     if (summary.settled > 0)
         text += QStringLiteral("\n\nGravado antes da interrupção: ") + QString::number(summary.settled)
-                + QLatin1Char(' ') + m_d.listNoun + QStringLiteral(" baixado(s), no valor de R$ ") + summary.amount.toGroupedText()
+                + QLatin1Char(' ') + m_d.listNoun
+                + (m_d.listNounFeminine ? QStringLiteral(" baixada(s), no valor de R$ ")
+                                        : QStringLiteral(" baixado(s), no valor de R$ ")) + summary.amount.toGroupedText()
                 + QLatin1Char('.');
     ShowError(text);
     m_stale = true;

@@ -75,6 +75,7 @@ struct SettlementPageDescription {
     QString listNotice;       // shown when the box is ticked
     QString listSettledText;  // after the count: " Boleto(s) baixado(s)."
     QString listNoun;         // the records in the run's summary: "Boleto(s)"
+    bool listNounFeminine = false; // "Guia(s)": the summary's participles agree
     // Written with each row's settlement, in its unit of work.
     QList<SettlementLogRow> listLogRows;
     // Each row is shown in the entry while it is settled.

@@ -152,6 +152,10 @@ void TFASS_P::ImprimirCarteirinha1Click()
         ShowWarning(QStringLiteral("Código do Associado vázio!"));
         return;
     }
+    // The member chosen on the list, as the list showed it: one changed
+    // since is told and shown as stored before a card states it.
+    if (!ReadShownRecordAsSeen([](const QString &) {}))
+        return;
     Guarded([&] {
         DataQuery &q = FDados->QAUX;
         q.Close();

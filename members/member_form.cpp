@@ -712,9 +712,12 @@ bool TFASS_P::Validate()
 QString TFASS_P::NewKey()
 {
     // The registration number is numbered apart from the key, in the same
-    // unit of work, so two stations saving at once never share one.
+    // unit of work, so two stations saving at once never share one. The
+    // key's mark first: a database import raising both marks at once takes
+    // their rows in that order too, and meets this save in turn.
+    const QString key = MaintenanceForm::NewKey();
     m_newMat = NextKey(QStringLiteral("ASS"), QStringLiteral("MAT"), 5);
-    return MaintenanceForm::NewKey();
+    return key;
 }
 
 QList<QPair<QString, QString>> TFASS_P::ColumnValues(const QString &mat) const

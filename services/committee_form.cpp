@@ -366,6 +366,10 @@ void TFCIPA_P::UpdateListRow(const QString &key)
 
 void TFCIPA_P::ImprimirClick()
 {
+    // A term chosen on the list is printed as the list showed it: one
+    // changed since is told and shown as stored first.
+    if (!EditCOD->text().trimmed().isEmpty() && !ReadShownRecordAsSeen([](const QString &) {}))
+        return;
     Guarded([this] {
         DataQuery &q = FDados->QTMP;
         q.Close();

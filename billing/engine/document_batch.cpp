@@ -405,22 +405,25 @@ void BatchDeletionOutcome::TakeListed(const ListedBatchDeletion &listed)
     notListed += listed.notListed;
 }
 
-QString BatchDeletionOutcome::Text(const QString &noun) const
+QString BatchDeletionOutcome::Text(const QString &noun, bool feminine) const
 {
     if (leftAlone() == 0)
         return {};
     const auto line = [&noun](int count, const QString &what) {
         return QString::number(count) + QLatin1Char(' ') + noun + QLatin1Char(' ') + what;
     };
-    QStringList lines = {line(deleted, QStringLiteral("excluído(s)."))};
+    const QString deletedWord = feminine ? QStringLiteral("excluída(s)") : QStringLiteral("excluído(s)");
+    const QString changedWord = feminine ? QStringLiteral("alterada(s)") : QStringLiteral("alterado(s)");
+    QStringList lines = {line(deleted, deletedWord + QLatin1Char('.'))};
     if (changed > 0)
-        lines << line(changed, QStringLiteral("alterado(s) após a pesquisa, não excluído(s)."));
+        lines << line(changed, changedWord + QStringLiteral(" após a pesquisa, não ") + deletedWord + QLatin1Char('.'));
     if (gone > 0)
-        lines << line(gone, QStringLiteral("excluído(s) por outra estação após a pesquisa."));
+        lines << line(gone, deletedWord + QStringLiteral(" por outra estação após a pesquisa."));
     if (added > 0)
-        lines << line(added, QStringLiteral("incluído(s) no lote após a pesquisa, não excluído(s)."));
+        lines << line(added, (feminine ? QStringLiteral("incluída(s)") : QStringLiteral("incluído(s)"))
+                                 + QStringLiteral(" no lote após a pesquisa, não ") + deletedWord + QLatin1Char('.'));
     if (notListed > 0)
-        lines << line(notListed, QStringLiteral("do lote fora da listagem, não excluído(s)."));
+        lines << line(notListed, QStringLiteral("do lote fora da listagem, não ") + deletedWord + QLatin1Char('.'));
     return QStringLiteral("Exclusão do lote concluída!\n\n") + lines.join(QLatin1Char('\n'));
 }
 

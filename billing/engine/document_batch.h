@@ -214,8 +214,9 @@ struct BatchDeletionOutcome {
     // The counts of a listing's rows left alone before the deletion began.
     void TakeListed(const ListedBatchDeletion &listed);
     // What the clerk is told when some rows were left alone, `noun` the
-    // documents' plural ("Boleto(s)"); empty when every row was deleted.
-    QString Text(const QString &noun) const;
+    // documents' plural ("Boleto(s)"; "Guia(s)" `feminine`, which every
+    // participle agrees with); empty when every row was deleted.
+    QString Text(const QString &noun, bool feminine = false) const;
 };
 
 // Deletes, in one unit of work, the documents of `rows` (as a list showed

@@ -222,14 +222,6 @@ QHash<QString, TargetColumn> readTargetColumns(const QSqlDatabase &db)
     return columns;
 }
 
-// What every table of the run reads of the numbering: the target's series,
-// and the source's marks, read once, when the first table with a series
-// needs them.
-struct RunNumbering {
-    QHash<QString, QList<NumberedSeries>> series;
-    std::optional<SeriesMarks> sourceMarks;
-};
-
 // One column as this run copies it: where the source holds it and what the
 // target takes.
 struct CopiedColumn {
@@ -243,7 +235,7 @@ class TableCopy {
 public:
     TableCopy(const ImportTable &table, const QSqlDatabase &source, TargetSession &target, ImportSink &sink,
               const ImportOptions &options, qint64 maxBytes, const QHash<QString, TargetColumn> &targetColumns,
-              RunNumbering &numbering)
+              const TableMarks &marks)
         : t(table)
         , src(source)
         , dst(target)
@@ -251,7 +243,7 @@ public:
         , options(options)
         , maxBytes(maxBytes)
         , targetColumns(targetColumns)
-        , numbering(numbering)
+        , marks(marks)
     {
     }
 
@@ -293,7 +285,8 @@ private:
     const ImportOptions &options;
     qint64 maxBytes;
     const QHash<QString, TargetColumn> &targetColumns;
-    RunNumbering &numbering;
+    // The table's marks, raised before the run's first table.
+    const TableMarks &marks;
     QList<CopiedColumn> columns;
     int logIndex = -1;
 };
@@ -479,15 +472,6 @@ void TableCopy::copyImages(QSqlQuery &q)
 
 void TableCopy::run()
 {
-    TableMarks marks(t, numbering.series);
-    if (!marks.isEmpty()) {
-        if (!numbering.sourceMarks)
-            numbering.sourceMarks = ReadSourceMarks(src);
-        marks.readSource(src, *numbering.sourceMarks);
-        // Committed before the copy: a station saving meanwhile waits for
-        // the raise, not for the whole table.
-        dst.call([&marks](const QSqlDatabase &db) { marks.raiseBeforeCopy(db); });
-    }
     QSqlQuery q;
     openSource(q);
     bool hasImage = false;
@@ -534,7 +518,7 @@ void TableCopy::run()
                         + QStringLiteral(" h Where ") + equal.join(QStringLiteral(" And ")) + QStringLiteral(")"));
         }
         if (!marks.isEmpty())
-            dst.call([&marks](const QSqlDatabase &db) { marks.raiseAfterCopy(db); });
+            dst.call([&marks = marks](const QSqlDatabase &db) { marks.raiseAfterCopy(db); });
         committing = true;
         runOnTarget(QStringLiteral("COMMIT"));
     } catch (...) {
@@ -600,12 +584,43 @@ void gatherStatistics(TargetSession &dst, const ImportResult &result)
     }
 }
 
+// Before the first table is copied, the marks of every series of every table
+// the run copies go up to the source's, in one short unit: the tables before
+// a table take a while to copy, and a station numbering that table's series
+// meanwhile from the target's own marks would take numbers the source holds,
+// to find its rows replaced by the source's when the copy reaches them. Rows
+// the source gains later are followed by each table's raise after its copy.
+// Returns the marks of `tables`, in their order. On a failure, `failed` is
+// the table whose source could not be read, or the run's first, whose copy
+// was about to begin. Throws DbError.
+QList<TableMarks> raiseEveryMark(const QSqlDatabase &src, TargetSession &dst,
+                                 const QHash<QString, QList<NumberedSeries>> &series,
+                                 const QList<const ImportTable *> &tables, const ImportTable *&failed)
+{
+    QList<TableMarks> marks;
+    QList<SeriesRaise> raises;
+    std::optional<SeriesMarks> sourceMarks;
+    for (const ImportTable *t : tables) {
+        TableMarks &table = marks.emplaceBack(*t, series);
+        if (table.isEmpty())
+            continue;
+        failed = t;
+        if (!sourceMarks)
+            sourceMarks = ReadSourceMarks(src);
+        table.readSource(src, *sourceMarks);
+        raises << table.raises();
+    }
+    failed = tables.isEmpty() ? nullptr : tables.first();
+    dst.call([&raises](const QSqlDatabase &db) { RaiseMarks(raises, db); });
+    return marks;
+}
+
 ImportResult copyAll(const QSqlDatabase &src, TargetSession &dst, ImportSink &sink, const ImportOptions &options)
 {
     ImportResult result;
     qint64 maxBytes = options.maxStatementBytes;
     QHash<QString, TargetColumn> targetColumns;
-    RunNumbering numbering;
+    QHash<QString, QList<NumberedSeries>> series;
     try {
         dst.call([&](const QSqlDatabase &db) {
             if (maxBytes <= 0) {
@@ -613,18 +628,34 @@ ImportResult copyAll(const QSqlDatabase &src, TargetSession &dst, ImportSink &si
                 maxBytes = StatementLimit(q.next() ? q.value(0).toLongLong() : 0);
             }
             targetColumns = readTargetColumns(db);
-            numbering.series = ReadNumberedSeries(db);
+            series = ReadNumberedSeries(db);
         });
     } catch (const DbError &e) {
         result.status = ImportStatus::TargetConnectionFailed;
         result.detail = e.message();
         return result;
     }
+    QList<const ImportTable *> tables;
     for (const ImportTable &t : ImportTables()) {
-        if (!selected(t, options))
-            continue;
+        if (selected(t, options))
+            tables << &t;
+    }
+    const ImportTable *marksFailed = nullptr;
+    QList<TableMarks> marks;
+    try {
+        marks = raiseEveryMark(src, dst, series, tables, marksFailed);
+    } catch (const DbError &e) {
+        // Nothing is copied yet: the run stops as at a table that failed.
+        result.status = ImportStatus::TableFailed;
+        result.failedTable = marksFailed;
+        result.detail = e.message();
+        sink.logLine(result.detail);
+        return result;
+    }
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const ImportTable &t = *tables.at(i);
         sink.tableStarted(t);
-        TableCopy copy(t, src, dst, sink, options, maxBytes, targetColumns, numbering);
+        TableCopy copy(t, src, dst, sink, options, maxBytes, targetColumns, marks.at(i));
         try {
             copy.run();
         } catch (const DbError &e) {

@@ -1,9 +1,11 @@
 #pragma once
 // The copy of another database of the system into ours: table by table in the
 // list's order, each table in one transaction on a connection of the copy's
-// own, rows with a present key overwritten and nothing deleted; with its rows
-// a table raises the numbering marks of its series (import_marks.h), so no
-// number the source handed out is handed out again here. As the run
+// own, rows with a present key overwritten and nothing deleted. Before the
+// first table, the numbering marks of every series the run copies go up to
+// the source's, and with its rows each table raises them again where its rows
+// go further (import_marks.h): no number the source handed out is handed out
+// again here, nor a number a station takes meanwhile written over. As the run
 // ends, completed or stopped, the server gathers the statistics of the tables
 // it filled.
 //

@@ -6,6 +6,9 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <utility>
+
 namespace DbImport {
 
 namespace {
@@ -145,42 +148,14 @@ QStringList RaiseMarkStatements(const NumberedSeries &series, const QHash<QStrin
     return statements;
 }
 
-TableMarks::TableMarks(const ImportTable &table, const QHash<QString, QList<NumberedSeries>> &series)
+void RaiseMarks(QList<SeriesRaise> raises, const QSqlDatabase &target)
 {
-    for (NumberedSeries s : series.value(table.table.toUpper())) {
-        if (!hasPlainColumn(table, s.column) || (s.perOwner() && !hasPlainColumn(table, s.scopeColumn)))
-            continue;
-        // The source and the target are read as the copy's statements spell the table.
-        s.table = table.table;
-        m_series << s;
-    }
-}
-
-void TableMarks::readSource(const QSqlDatabase &source, const SeriesMarks &sourceMarks)
-{
-    m_raise.clear();
-    for (const NumberedSeries &s : std::as_const(m_series)) {
-        QHash<QString, qlonglong> raise = greatestStored(s, source, false);
-        const QHash<QString, qlonglong> marks = sourceMarks.value(seriesKey(s.table, s.column));
-        for (auto m = marks.cbegin(); m != marks.cend(); ++m) {
-            // A mark of a whole table's series is never an owner's, nor the reverse.
-            if (m.key().isEmpty() == s.perOwner())
-                continue;
-            qlonglong &to = raise[m.key()];
-            to = qMax(to, m.value());
-        }
-        m_raise << raise;
-    }
-}
-
-void TableMarks::raiseBeforeCopy(const QSqlDatabase &target) const
-{
+    std::sort(raises.begin(), raises.end(), [](const SeriesRaise &a, const SeriesRaise &b) {
+        return std::pair(a.series.table, a.series.column) < std::pair(b.series.table, b.series.column);
+    });
     QStringList statements;
-    for (qsizetype i = 0; i < m_raise.size(); ++i) {
-        NumberedSeries marked = m_series.at(i);
-        marked.table = marked.table.toUpper();
-        statements << RaiseMarkStatements(marked, m_raise.at(i));
-    }
+    for (const SeriesRaise &r : std::as_const(raises))
+        statements << RaiseMarkStatements(r.series, r.marks);
     if (statements.isEmpty())
         return;
     const auto raise = [&] {
@@ -202,6 +177,48 @@ void TableMarks::raiseBeforeCopy(const QSqlDatabase &target) const
                 throw DbError(DbError::FailureOf(e.nativeCode()), e.serverText(), e.nativeCode(), e.statement());
         }
     }
+}
+
+TableMarks::TableMarks(const ImportTable &table, const QHash<QString, QList<NumberedSeries>> &series)
+{
+    for (NumberedSeries s : series.value(table.table.toUpper())) {
+        if (!hasPlainColumn(table, s.column) || (s.perOwner() && !hasPlainColumn(table, s.scopeColumn)))
+            continue;
+        // The source and the target are read as the copy's statements spell the table.
+        s.table = table.table;
+        m_series << s;
+    }
+    // The raise after the copy takes the marks' rows in this order.
+    std::sort(m_series.begin(), m_series.end(),
+              [](const NumberedSeries &a, const NumberedSeries &b) { return a.column < b.column; });
+}
+
+void TableMarks::readSource(const QSqlDatabase &source, const SeriesMarks &sourceMarks)
+{
+    m_raise.clear();
+    for (const NumberedSeries &s : std::as_const(m_series)) {
+        QHash<QString, qlonglong> raise = greatestStored(s, source, false);
+        const QHash<QString, qlonglong> marks = sourceMarks.value(seriesKey(s.table, s.column));
+        for (auto m = marks.cbegin(); m != marks.cend(); ++m) {
+            // A mark of a whole table's series is never an owner's, nor the reverse.
+            if (m.key().isEmpty() == s.perOwner())
+                continue;
+            qlonglong &to = raise[m.key()];
+            to = qMax(to, m.value());
+        }
+        m_raise << raise;
+    }
+}
+
+QList<SeriesRaise> TableMarks::raises() const
+{
+    QList<SeriesRaise> raises;
+    for (qsizetype i = 0; i < m_raise.size(); ++i) {
+        NumberedSeries marked = m_series.at(i);
+        marked.table = marked.table.toUpper();
+        raises << SeriesRaise{marked, m_raise.at(i)};
+    }
+    return raises;
 }
 
 void TableMarks::raiseAfterCopy(const QSqlDatabase &target) const

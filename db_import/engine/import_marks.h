@@ -7,15 +7,22 @@
 // number stored (the source's rows with the target's own) and the target's
 // mark. Marks only go up.
 //
-// The marks are raised to the source's marks and numbers in a short
-// transaction of their own, committed before the table's copy begins: a
-// station saving a new row of the series meanwhile waits for that raise
-// only, never for the copy, and takes a number past the source's. A table
-// that then fails keeps its raised marks: they leave gaps in the series at
-// most, and a number handed out is never handed out again. At the end of the
-// table's transaction the marks follow the rows stored, where those went
-// further; the station holding a mark then writes a row above every row the
+// The marks of every table the run copies are raised to the source's marks
+// and numbers in one short transaction of their own, committed before the
+// first table's copy begins: a station saving a new row of a series while
+// the tables before it are copied takes a number past the source's, which
+// the copy of that table then does not overwrite; it waits for that raise
+// only, never for a copy. A run that then fails keeps its raised marks: they
+// leave gaps in the series at most, and a number handed out is never handed
+// out again. At the end of each table's transaction its marks follow the
+// rows stored, where those went further (rows the source gained since it was
+// read); the station holding a mark then writes a row above every row the
 // copy wrote, so neither waits for the other in a circle.
+//
+// Where one transaction takes several marks' rows, it takes them in one
+// order: by table, then column, then owner (as the names are spelled in
+// the marks). Two runs at once, or a run and a station's save that numbers
+// two series (a member's key and registration number), then meet in turn.
 #include "common/db.h"
 #include "import_tables.h"
 
@@ -48,6 +55,20 @@ QHash<QString, QList<NumberedSeries>> ReadNumberedSeries(const QSqlDatabase &db)
 using SeriesMarks = QHash<QString, QHash<QString, qlonglong>>;
 SeriesMarks ReadSourceMarks(const QSqlDatabase &source);
 
+// The marks of one series raised to figures: owner ("" for a series of the
+// whole table) -> number.
+struct SeriesRaise {
+    NumberedSeries series;
+    QHash<QString, qlonglong> marks;
+};
+
+// Raises the marks of `raises`, never lowering one, in a unit of work of
+// their own on `target`, committed at once; outside any transaction there.
+// The marks' rows are taken in the order above. A lost answer to the commit
+// is answered by raising again: a raise that landed unseen is sent again to
+// no effect. Throws DbError.
+void RaiseMarks(QList<SeriesRaise> raises, const QSqlDatabase &target);
+
 // The raise of one copied table's marks.
 class TableMarks {
 public:
@@ -57,18 +78,18 @@ public:
 
     bool isEmpty() const { return m_series.isEmpty(); }
 
-    // Before the table's transaction, on the source: its marks for these
+    // Before the run's first table, on the source: its marks for these
     // series and the greatest number of its rows. Throws DbError.
     void readSource(const QSqlDatabase &source, const SeriesMarks &sourceMarks);
 
-    // Before the table's transaction, outside any on `target`: the marks
-    // raised to what the source holds, in a unit of work of their own,
-    // committed at once. Throws DbError.
-    void raiseBeforeCopy(const QSqlDatabase &target) const;
+    // After readSource: the marks of these series raised to what the
+    // source holds (table and column as the marks spell them), for
+    // RaiseMarks before the run's first table.
+    QList<SeriesRaise> raises() const;
 
     // Inside the table's transaction, after its last row: the marks of the
     // series raised before raised again to the rows now stored, where those
-    // go further (the target's own rows, or rows the source gained while it
+    // go further (the target's own rows, or rows the source gained since it
     // was read). Throws DbError.
     void raiseAfterCopy(const QSqlDatabase &target) const;
 

@@ -104,10 +104,12 @@ SeenRecord SeenOf(const BillingDocument &d)
 // clerk never saw.
 void TestSeenRecord(const SettlementTests &tests, const BillingDocument &locked, bool figures = false)
 {
-    if (!tests.record)
-        return;
-    const SeenRecord stored = SeenOf(locked);
-    if (figures ? !tests.record->SameFigures(stored) : !tests.record->SameRow(stored))
+    if (tests.record) {
+        const SeenRecord stored = SeenOf(locked);
+        if (figures ? !tests.record->SameFigures(stored) : !tests.record->SameRow(stored))
+            throw Refusal{SettlementResult::Outcome::Changed, kChangedElsewhere};
+    }
+    if (tests.rowAsSeen && !tests.rowAsSeen())
         throw Refusal{SettlementResult::Outcome::Changed, kChangedElsewhere};
 }
 
@@ -944,22 +946,31 @@ void ListRunSummary::add(const SettlementResult &r)
     }
 }
 
-QString ListRunSummary::Text(const QString &noun) const
+QString ListRunSummary::Text(const QString &noun, bool feminine) const
 {
     const auto line = [&noun](int count, const QString &what) {
         return QString::number(count) + QLatin1Char(' ') + noun + QLatin1Char(' ') + what;
     };
+    // "baixad" -> "baixado(s)" or "baixada(s)", as the noun asks.
+    const auto agreeing = [feminine](const QString &stem) {
+        return stem + (feminine ? QStringLiteral("a(s)") : QStringLiteral("o(s)"));
+    };
+    const QString settledWord = agreeing(QStringLiteral("baixad"));
     QStringList lines = {
-        line(settled, QStringLiteral("baixado(s), no valor de R$ ") + amount.toGroupedText() + QLatin1Char('.')),
-        line(alreadySettled, QStringLiteral("já baixado(s), não alterado(s).")),
-        line(refused, QStringLiteral("recusado(s).")),
+        line(settled, settledWord + QStringLiteral(", no valor de R$ ") + amount.toGroupedText() + QLatin1Char('.')),
+        line(alreadySettled, QStringLiteral("já ") + settledWord + QStringLiteral(", não ")
+                                 + agreeing(QStringLiteral("alterad")) + QLatin1Char('.')),
+        line(refused, agreeing(QStringLiteral("recusad")) + QLatin1Char('.')),
     };
     if (gone > 0)
-        lines << line(gone, QStringLiteral("excluído(s) após a pesquisa, não baixado(s)."));
+        lines << line(gone, agreeing(QStringLiteral("excluíd")) + QStringLiteral(" após a pesquisa, não ")
+                                + settledWord + QLatin1Char('.'));
     if (changed > 0)
-        lines << line(changed, QStringLiteral("alterado(s) após a pesquisa, não baixado(s)."));
+        lines << line(changed, agreeing(QStringLiteral("alterad")) + QStringLiteral(" após a pesquisa, não ")
+                                   + settledWord + QLatin1Char('.'));
     if (notReached() > 0)
-        lines << line(notReached(), QStringLiteral("não processado(s): a baixa em lote foi interrompida."));
+        lines << line(notReached(), QStringLiteral("não ") + agreeing(QStringLiteral("processad"))
+                                        + QStringLiteral(": a baixa em lote foi interrompida."));
     // A run stopped short says so first: "concluída" would read as every row done.
     const QString opening = notReached() > 0 ? QStringLiteral("Baixa em lote interrompida!\n\n")
                                              : QStringLiteral("Baixa em lote concluída!\n\n");

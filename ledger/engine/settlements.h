@@ -109,11 +109,16 @@ struct SettlementTests {
     // the same open balance and settled amount (SeenRecord::SameFigures), or
     // the operation is refused as Changed. Nothing: any row under the key.
     std::optional<SeenRecord> record;
+    // Asked under the record's lock, after `record`: false when the row
+    // stored is no longer the one the clerk's screen showed in a column
+    // SeenRecord leaves out (a description), refused as Changed. Empty: not
+    // asked.
+    std::function<bool()> rowAsSeen;
     // An alteration's or an undo's settlement as the clerk saw it: one
     // stored under its key with other values is refused as Changed, one no
     // longer stored as SettlementGone. Nothing: any row under the key.
     std::optional<Settlement> settlement;
-    static SettlementTests none() { return {false, false, false, {}, {}}; }
+    static SettlementTests none() { return {false, false, false, {}, {}, {}}; }
 };
 
 // Runs inside the operation's unit of work after the write statements are
@@ -226,10 +231,11 @@ struct ListRunSummary {
     // Rows after the one that stopped the run.
     int notReached() const { return qMax(0, listed - settled - alreadySettled - gone - refused - changed); }
     // The lines of the run's message, `noun` the records' plural
-    // ("Boleto(s)"): what was settled and for how much, what was passed over
-    // as already settled and what was refused, then what was passed over as
+    // ("Boleto(s)"; "Guia(s)" `feminine`, which every participle agrees
+    // with): what was settled and for how much, what was passed over as
+    // already settled and what was refused, then what was passed over as
     // gone, as changed and what was not reached when there were any.
-    QString Text(const QString &noun) const;
+    QString Text(const QString &noun, bool feminine = false) const;
 };
 
 void RecordBalanceSettlements(const Settlement &typed, const QList<ListedRow> &documents,

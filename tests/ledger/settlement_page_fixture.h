@@ -441,6 +441,21 @@ inline void AuthoriseNextPrompt(const QString &password = QStringLiteral("qjx"))
     });
 }
 
+// The book's records as a whole-list summary names them ("Guia(s)" for the
+// guides), and a word of it agreeing with them: "baixad" gives "baixado(s)",
+// or "baixada(s)" for the guides.
+inline QString ListNoun(Book b)
+{
+    return IsPosting(b) ? QStringLiteral("Lançamento(s)")
+           : b == Book::Guide ? QStringLiteral("Guia(s)")
+                              : QStringLiteral("Boleto(s)");
+}
+
+inline QString Agreeing(Book b, const char *stem)
+{
+    return QString::fromUtf8(stem) + (b == Book::Guide ? QStringLiteral("a(s)") : QStringLiteral("o(s)"));
+}
+
 // How the one message that ends a whole-list run opens.
 inline const QString kListSummaryOpening = QStringLiteral("Baixa em lote concluída!\n\n");
 // ...and how it opens when the run stopped before the last row.

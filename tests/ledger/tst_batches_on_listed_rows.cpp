@@ -206,15 +206,14 @@ void TestBatchesOnListedRows::wholeListPaysRowsAsListed()
     }
 
     // One message, a warning: what was paid, and what was left and why.
-    const QString noun = IsPosting(book) ? QStringLiteral("Lançamento(s)") : QStringLiteral("Boleto(s)");
     const int left = int(raised) + int(replaced);
     QCOMPARE(m_msgs->texts(),
              QStringList{kListSummaryOpening
-                         + QStringLiteral("%1 %2 baixado(s), no valor de R$ %3.\n0 %2 já baixado(s), não "
-                                          "alterado(s).\n0 %2 recusado(s).\n%4 %2 alterado(s) após a pesquisa, não "
-                                          "baixado(s).")
-                               .arg(QString::number(paid.size()), noun, amount.toGroupedText(),
-                                    QString::number(left))});
+                         + QStringLiteral("%1 %2 %5, no valor de R$ %3.\n0 %2 já %5, não %6.\n0 %2 %7.\n%4 %2 %6 após "
+                                          "a pesquisa, não %5.")
+                               .arg(QString::number(paid.size()), ListNoun(book), amount.toGroupedText(),
+                                    QString::number(left), Agreeing(book, "baixad"), Agreeing(book, "alterad"),
+                                    Agreeing(book, "recusad"))});
     QCOMPARE(m_msgs->shown().last().icon, MessageIcon::Warning);
 }
 
@@ -247,9 +246,9 @@ void TestBatchesOnListedRows::batchDeletionTakesWhatItCounted()
     QCOMPARE(m_msgs->texts(),
              (QStringList{QStringLiteral("Deseja excluir Lote 000001 - 1 / 4 ?"),
                           QStringLiteral("Serão excluidos 4 Lote(s).Deseja Continuar? "),
-                          QStringLiteral("Exclusão do lote concluída!\n\n2 Boleto(s) excluído(s).\n1 Boleto(s) "
-                                         "alterado(s) após a pesquisa, não excluído(s).\n1 Boleto(s) excluído(s) por "
-                                         "outra estação após a pesquisa.")}));
+                          QStringLiteral("Exclusão do lote concluída!\n\n2 %1 %2.\n1 %1 %3 após a pesquisa, não "
+                                         "%2.\n1 %1 %2 por outra estação após a pesquisa.")
+                              .arg(ListNoun(book), Agreeing(book, "excluíd"), Agreeing(book, "alterad"))}));
     QCOMPARE(m_msgs->shown().last().icon, MessageIcon::Warning);
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select Concat_WS('|', ID_COB_CB, SLD) From COB_CB Order By 1")),
              (QStringList{"000002|12.00", "000005|10.00"}));

@@ -13,6 +13,12 @@
 // told the record was altered elsewhere and goes no further; the list's row
 // then shows what is stored, and the next command acts. Registers of the
 // template (holders, document types, activities) likewise.
+//
+// A receipt from the list's pop-up menu is such a command: of a row changed
+// or replaced since the search it previews nothing and logs nothing. And the
+// row a search put on the page, never clicked, is checked as a clicked one:
+// "Baixar" and "Gravar Baixa" on it are refused once another station changed
+// its description, its figures untouched.
 #include "billing/member_slip_form.h"
 #include "company_billing/company_billing_form.h"
 #include "finance/posting_form.h"
@@ -23,6 +29,7 @@
 #include "support/gui_helpers.h"
 
 #include "app/authorization_prompt.h"
+#include "common/report/report_preview.h"
 #include "common/sql.h"
 
 #include <QAction>
@@ -45,13 +52,21 @@ private slots:
         QVERIFY(OpenSuite());
         QVERIFY(FailuresReachingTheGuard() >= 0);
     }
-    void cleanup() { EndCase(); }
+    void cleanup()
+    {
+        ReportPreview::SetInterceptor({});
+        EndCase();
+    }
     void commandOnARecordChangedElsewhere_data();
     void commandOnARecordChangedElsewhere();
     void commandOnAListedRowChangedElsewhere_data();
     void commandOnAListedRowChangedElsewhere();
     void commandOnAnUnchangedListedRowGoesOn_data();
     void commandOnAnUnchangedListedRowGoesOn();
+    void receiptOfAListedRowChangedElsewhere_data();
+    void receiptOfAListedRowChangedElsewhere();
+    void settlementOfTheSearchedRowChangedElsewhere_data();
+    void settlementOfTheSearchedRowChangedElsewhere();
 };
 
 namespace {
@@ -352,6 +367,229 @@ void TestBookSeenRows::commandOnAnUnchangedListedRowGoesOn()
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From %1 Where %2 = ").arg(s.table(), s.keyColumn())
                                   + SqlQuote(s.key())),
              QStringLiteral("0"));
+}
+
+namespace {
+
+const char *const kBookNames[] = {"member slip", "company slip", "guide", "credit", "debit"};
+
+// What a receipt or a settlement reads as the record's description.
+QString DescriptionColumn(Book b)
+{
+    return IsPosting(b) ? QStringLiteral("HIS") : QStringLiteral("MSG_SAC");
+}
+
+// Another station, on record `key` of the book: "raised" its value and
+// balance by 10,00; "replaced" it (deleted, with its settlements, and stored
+// a record of another payer under its number, 77,00 with 10,00 paid);
+// "description changed" its description alone.
+void ChangeRecordElsewhere(Book b, const QString &key, const QString &what)
+{
+    const QString table = RecordTable(b);
+    const QString where = QStringLiteral(" Where ID_%1 = ").arg(table) + SqlQuote(key);
+    if (what == QLatin1String("replaced")) {
+        {
+            OtherStation other;
+            RunSql(QStringLiteral("Delete From %1 Where ID_%2 = ").arg(SettlementTable(b), table) + SqlQuote(key),
+                   other.db());
+            RunSql(QStringLiteral("Delete From ") + table + where, other.db());
+            if (IsPosting(b)) {
+                PostingFixture::Posting p;
+                p.key = key;
+                p.type = b == Book::Debit ? QStringLiteral("D") : QStringLiteral("C");
+                p.counterparty = QStringLiteral("000002");
+                p.amount = p.balance = QStringLiteral("77.00");
+                p.history = QStringLiteral("SUBSTITUTO");
+                RunSql(QStringLiteral("Insert Into LAN Values ") + PostingFixture::RowValues(p), other.db());
+            } else {
+                RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP, ID_PMV, ID_EMPASS, ID_PLC, ID_TIP_DOC, "
+                                      "DAT_E, DAT_V, VLR, MUL, SLD, VLR_BX, ID_TIP_COB, MSG_SAC, CATEGORIA) Values (%1, "
+                                      "'%2', '001', '00002', '00001', '001', '2010-03-01', '2010-03-10', 77, 0, 77, 0, "
+                                      "'003', 'SUBSTITUTO', '1')")
+                           .arg(SqlQuote(key), b == Book::MemberSlip ? QStringLiteral("A") : QStringLiteral("E")),
+                       other.db());
+            }
+        }
+        if (!IsPosting(b))
+            OtherStationSettles(b, key, "10,00");
+        return;
+    }
+    OtherStation other;
+    if (what == QLatin1String("raised"))
+        RunSql(QStringLiteral("Update %1 Set VLR = VLR + 10, SLD = SLD + 10").arg(table) + where, other.db());
+    else
+        RunSql(QStringLiteral("Update %1 Set %2 = 'ALTERADO NA OUTRA ESTACAO'").arg(table, DescriptionColumn(b))
+                   + where,
+               other.db());
+}
+
+// The other payer a record's number may be given to: a member or a company
+// (the postings' counterparty 000002 is registered by their fixture).
+void RegisterOtherPayer(Book b)
+{
+    if (b == Book::MemberSlip)
+        TestDatabase::Exec(QStringLiteral(
+            "Insert Into ASS (ID_ASS, MAT, NOM, CNPJ, CON, CEL, TEL, DAT_C, DAT_F, ID_EMP, ASS_SIN, ASS_CLU, ASS_AUT, "
+            "ASS_APO, STRETCH, SEX, ID_CADGER) Values ('00002', '00002', 'MARIA DE SOUZA', '98765432100', '', '', "
+            "'', CURRENT_DATE, CURRENT_DATE, '00000', 'Sim', 'Sim', 'Não', 'Não', 'Sim', 'Feminino', '000000')"));
+    else if (!IsPosting(b))
+        TestDatabase::Exec(QStringLiteral("Insert Into EMP (ID_EMP, NOM, CNPJ, CON, TEL, CEL, DAT_C) Values "
+                                          "('00002', 'LOCADORA DOIS', '33444555000181', '', '', '', CURRENT_DATE)"));
+}
+
+// The receipt's title for record `key`.
+QString ReceiptTitle(Book b, const QString &key)
+{
+    if (b == Book::Debit)
+        return QStringLiteral("P A G A M E N T O     Nº     D") + key;
+    return QStringLiteral("R E C E B I M E N T O     Nº     ") + (b == Book::Credit ? QStringLiteral("C") : QString())
+           + key;
+}
+
+} // namespace
+
+void TestBookSeenRows::receiptOfAListedRowChangedElsewhere_data()
+{
+    QTest::addColumn<Book>("book");
+    // What another station did after the search: the row then right-clicked
+    // on the list, which still shows it as it read it; or, the row already on
+    // the page, its description changed; or nothing.
+    QTest::addColumn<QString>("elsewhere");
+    for (Book b : {Book::MemberSlip, Book::CompanySlip, Book::Credit, Book::Debit})
+        for (const char *elsewhere : {"raised", "replaced", "description changed", "nothing"})
+            QTest::addRow("%s, %s", kBookNames[int(b)], elsewhere) << b << QString::fromLatin1(elsewhere);
+}
+
+// A receipt is handed to a payer: it states the row the clerk chose as the
+// list showed it, or nothing. A row changed or replaced since the search is
+// told before any preview, no receipt is logged as made, and the list and
+// the page show
+// the row as stored; the next receipt states that one.
+void TestBookSeenRows::receiptOfAListedRowChangedElsewhere()
+{
+    QFETCH(Book, book);
+    QFETCH(QString, elsewhere);
+    Seed(book);
+    RegisterOtherPayer(book);
+    for (const char *key : {"000001", "000002", "000003"})
+        Insert(book, QString::fromLatin1(key), QStringLiteral("100"), QStringLiteral("100"));
+    // A document's receipt is of a settlement: 10,00 paid on the record.
+    if (!IsPosting(book))
+        OtherStationSettles(book, kRecord, "10,00");
+    TestDatabase::Exec(QStringLiteral("Update PAR Set TIP_REC = '0'"));
+    Opened o = OpenBook(book);
+    const bool onPage = elsewhere == QLatin1String("description changed");
+    if (onPage)
+        QVERIFY(SelectKey(o.get(), kRecord));
+    if (elsewhere != QLatin1String("nothing"))
+        ChangeRecordElsewhere(book, kRecord, elsewhere);
+    const QString stored = TestDatabase::Scalar(QStringLiteral("Select Concat_Ws('|', VLR, %1) From %2 Where ID_%2 = ")
+                                                    .arg(DescriptionColumn(book), RecordTable(book))
+                                                + SqlQuote(kRecord));
+    QStringList logRows = LogRows();
+    // The credit form logs the request itself, whatever follows.
+    if (book == Book::Credit)
+        logRows << QStringLiteral("FLAN_C|000002|3|FLAN_C - Imprimir Dados");
+
+    ScriptedMessages msgs;
+    QStringList previewed;
+    int previews = 0;
+    ReportPreview::SetInterceptor([&](const ReportDocument &doc) {
+        previewed = ReportTexts(doc);
+        ++previews;
+    });
+    const auto receipt = [&] {
+        if (!onPage)
+            QVERIFY(RightClickKey(o.get(), kRecord));
+        if (!IsPosting(book) && !SettlementKeys(o).isEmpty())
+            SelectSettlement(o, SettlementKeys(o).first());
+        (o.doc ? o.doc->ImprimirRecebimento1 : o.lan->ReciboemAberto1)->trigger();
+    };
+    receipt();
+    if (elsewhere == QLatin1String("nothing")) {
+        QCOMPARE(msgs.texts(), QStringList());
+        QCOMPARE(previews, 1);
+        QVERIFY2(previewed.contains(ReceiptTitle(book, kRecord)), qPrintable(previewed.join(u'\n')));
+        if (IsPosting(book))
+            QCOMPARE(previewed.filter(QStringLiteral("100,00 (")).size(), 2);
+        return;
+    }
+    QCOMPARE(msgs.texts(), QStringList{kChangedElsewhere});
+    QCOMPARE(previews, 0);
+    QCOMPARE(LogRows(), logRows);
+    // The list's row and the page now show the row as stored.
+    QCOMPARE(o->ShownKey(), kRecord);
+    const int row = o->ListedRowOf(kRecord);
+    QVERIFY(row > 0);
+    QCOMPARE(QString::number(o->ListModel()->Value(QStringLiteral("VLR"), row).toDouble(), 'f', 2),
+             stored.section(u'|', 0, 0));
+
+    // The next receipt acts on what is shown now.
+    msgs.clear();
+    receipt();
+    QCOMPARE(msgs.texts(), QStringList());
+    QCOMPARE(previews, 1);
+    QVERIFY2(previewed.contains(ReceiptTitle(book, kRecord)), qPrintable(previewed.join(u'\n')));
+    if (elsewhere == QLatin1String("replaced"))
+        QVERIFY2(previewed.contains(QStringLiteral("SUBSTITUTO")), qPrintable(previewed.join(u'\n')));
+    if (IsPosting(book) && elsewhere == QLatin1String("raised"))
+        QCOMPARE(previewed.filter(QStringLiteral("110,00 (")).size(), 2);
+}
+
+void TestBookSeenRows::settlementOfTheSearchedRowChangedElsewhere_data()
+{
+    QTest::addColumn<Book>("book");
+    // When another station changes the description of the row the search
+    // put on the page: before "Baixar", while the clerk types the
+    // settlement, or never.
+    QTest::addColumn<QString>("when");
+    for (Book b : {Book::MemberSlip, Book::CompanySlip, Book::Guide, Book::Credit, Book::Debit})
+        for (const char *when : {"before Baixar", "while typing", "never"})
+            QTest::addRow("%s, %s", kBookNames[int(b)], when) << b << QString::fromLatin1(when);
+}
+
+// The row the search put on the page, never clicked, is the one the clerk
+// sees: a settlement on it is refused once another station changed any of
+// its columns, its figures untouched; the next "Baixar" settles the row as
+// now shown.
+void TestBookSeenRows::settlementOfTheSearchedRowChangedElsewhere()
+{
+    QFETCH(Book, book);
+    QFETCH(QString, when);
+    const QString first = QStringLiteral("000001");
+    Opened o = OpenWithRecords(book, {QStringLiteral("100"), QStringLiteral("100")});
+    QCOMPARE(o->ShownKey(), first);
+    const int settlements = SettlementRows(book);
+    ScriptedMessages msgs;
+    if (when == QLatin1String("before Baixar"))
+        ChangeRecordElsewhere(book, first, QStringLiteral("description changed"));
+    o.B_BAIXAR()->click();
+    if (when == QLatin1String("before Baixar")) {
+        QCOMPARE(msgs.texts(), QStringList{kChangedElsewhere});
+        QVERIFY(!o.page->Typing());
+        QCOMPARE(SettlementRows(book), settlements);
+        // Shown as stored now: the next "Baixar" goes on.
+        msgs.clear();
+        o.B_BAIXAR()->click();
+    }
+    QVERIFY(o.page->Typing());
+    TypeHolder(o);
+    TypeAmount(o.entry()->EditVLR_B, QStringLiteral("10,00"));
+    o.entry()->ComputeNet();
+    if (when == QLatin1String("while typing"))
+        ChangeRecordElsewhere(book, first, QStringLiteral("description changed"));
+    o.page->B_GRAVAR_BXClick();
+    if (when == QLatin1String("while typing")) {
+        QCOMPARE(msgs.texts(), QStringList{kChangedElsewhere});
+        QVERIFY(!o.page->Typing());
+        QVERIFY(!o->InEditMode());
+        QCOMPARE(SettlementRows(book), settlements);
+        QCOMPARE(o->ShownKey(), first);
+        return;
+    }
+    QCOMPARE(msgs.texts(), QStringList());
+    QCOMPARE(SettlementRows(book), settlements + 1);
+    QCOMPARE(SettledBySettlements(book, first), QStringLiteral("10.00"));
 }
 
 QTEST_MAIN(TestBookSeenRows)

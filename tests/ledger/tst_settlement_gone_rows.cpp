@@ -61,11 +61,6 @@ Opened OpenThreeRecords(Book book)
     return OpenBook(book);
 }
 
-QString Noun(Book b)
-{
-    return IsPosting(b) ? QStringLiteral("Lançamento(s)") : QStringLiteral("Boleto(s)");
-}
-
 } // namespace
 
 class TestSettlementGoneRows : public QObject {
@@ -165,11 +160,11 @@ void TestSettlementGoneRows::goneRowAfterASave()
         // The list read again keeps the search's set, the deleted row in it
         // shown gone: the run passes over it and says so.
         told << kListSummaryOpening
-                    + QStringLiteral("%1 %2 baixado(s), no valor de R$ 11.990,00.\n0 %2 já baixado(s), não "
-                                     "alterado(s).\n0 %2 recusado(s).\n1 %2 excluído(s) após a pesquisa, não "
-                                     "baixado(s).")
+                    + QStringLiteral("%1 %2 %3, no valor de R$ 11.990,00.\n0 %2 já %3, não %4.\n0 %2 %5.\n1 %2 %6 "
+                                     "após a pesquisa, não %3.")
                           .arg(kDocuments - 1)
-                          .arg(Noun(book));
+                          .arg(ListNoun(book), Agreeing(book, "baixad"), Agreeing(book, "alterad"),
+                               Agreeing(book, "recusad"), Agreeing(book, "excluíd"));
         QCOMPARE(SettlementRows(book), kDocuments - 1);
     } else {
         const ReportDocument printed = Print(o.get());

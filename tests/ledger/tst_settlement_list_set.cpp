@@ -298,6 +298,7 @@ void TestSettlementListSet::settledElsewhereIsPaidOnce_data()
     const QList<int> whole{0, 700, 1150};
     QTest::newRow("company slip, settled in full") << Book::CompanySlip << whole << -1;
     QTest::newRow("company slip, settled in part") << Book::CompanySlip << QList<int>{} << 650;
+    QTest::newRow("guide, settled in part") << Book::Guide << QList<int>{} << 650;
     QTest::newRow("debit, settled in full") << Book::Debit << whole << -1;
     QTest::newRow("debit, settled in part") << Book::Debit << QList<int>{} << 650;
 }
@@ -337,14 +338,20 @@ void TestSettlementListSet::settledElsewhereIsPaidOnce()
     const int counted = kDocuments - 1 - int(whole.size()) - (part >= 0 ? 1 : 0);
     const QStringList before = TextsBeforeListSummary(*m_msgs);
     QCOMPARE(before.size(), 1);
-    const QString noun = IsPosting(book) ? QStringLiteral("Lançamento(s)") : QStringLiteral("Boleto(s)");
-    const QString countText = QString::number(counted) + QLatin1Char(' ') + noun + QStringLiteral(" baixado(s).");
+    // The guides' summary speaks of guides, its words agreeing with them.
+    const QString noun = ListNoun(book);
+    const auto agreeing = [book](const char *stem) { return Agreeing(book, stem); };
+    const QString countText =
+        QString::number(counted) + QLatin1Char(' ') + noun + QLatin1Char(' ') + agreeing("baixad") + QLatin1Char('.');
     QVERIFY2(before.first().contains(QStringLiteral("disco cheio")), qPrintable(before.first()));
     QVERIFY2(before.first().endsWith(QStringLiteral("\n\n") + countText), qPrintable(before.first()));
-    QVERIFY2(m_msgs->lastText().contains(QStringLiteral("\n%1 %2 já baixado(s)").arg(whole.size()).arg(noun)),
+    QVERIFY2(m_msgs->lastText().contains(
+                 QStringLiteral("\n%1 %2 já %3, não %4.").arg(whole.size()).arg(noun, agreeing("baixad"), agreeing("alterad"))),
              qPrintable(m_msgs->lastText()));
-    QVERIFY2(m_msgs->lastText().contains(QStringLiteral("\n1 %1 recusado(s).").arg(noun)), qPrintable(m_msgs->lastText()));
-    QCOMPARE(m_msgs->lastText().contains(QStringLiteral("\n1 %1 alterado(s) após a pesquisa, não baixado(s).").arg(noun)),
+    QVERIFY2(m_msgs->lastText().contains(QStringLiteral("\n1 %1 %2.").arg(noun, agreeing("recusad"))),
+             qPrintable(m_msgs->lastText()));
+    QCOMPARE(m_msgs->lastText().contains(QStringLiteral("\n1 %1 %2 após a pesquisa, não %3.")
+                                             .arg(noun, agreeing("alterad"), agreeing("baixad"))),
              part >= 0);
 
     const QHash<QString, int> settlements = SettlementsByRecord(book);
@@ -477,8 +484,8 @@ void TestSettlementListSet::wholeListSummary_data()
         << false;
     QTest::newRow("guide, one settled and one deleted elsewhere")
         << Book::Guide << three << QStringList{"000003"} << QStringList{"000001"} << QString()
-        << text("1 Boleto(s) baixado(s), no valor de R$ 80,00.\n1 Boleto(s) já baixado(s), não alterado(s).\n"
-                "0 Boleto(s) recusado(s).\n1 Boleto(s) excluído(s) após a pesquisa, não baixado(s).")
+        << text("1 Guia(s) baixada(s), no valor de R$ 80,00.\n1 Guia(s) já baixada(s), não alterada(s).\n"
+                "0 Guia(s) recusada(s).\n1 Guia(s) excluída(s) após a pesquisa, não baixada(s).")
         << false;
     QTest::newRow("debit, fresh") << Book::Debit << QStringList{"1500.25", "20"} << QStringList{} << QStringList{}
                                   << QString()
@@ -490,6 +497,14 @@ void TestSettlementListSet::wholeListSummary_data()
         << text("0 Lançamento(s) baixado(s), no valor de R$ 0,00.\n3 Lançamento(s) já baixado(s), não "
                 "alterado(s).\n0 Lançamento(s) recusado(s).")
         << false;
+    QTest::newRow("guide, stale, stopped by the server")
+        << Book::Guide << QStringList{"100", "80", "20", "10"} << QStringList{"000001"} << QStringList{}
+        << QStringLiteral("000003")
+        << kListSummaryStoppedOpening
+               + QStringLiteral("1 Guia(s) baixada(s), no valor de R$ 80,00.\n1 Guia(s) já baixada(s), não "
+                                "alterada(s).\n1 Guia(s) recusada(s).\n1 Guia(s) não processada(s): a baixa em "
+                                "lote foi interrompida.")
+        << true;
     QTest::newRow("company slip, stale, stopped by the server")
         << Book::CompanySlip << QStringList{"100", "80", "20", "10"} << QStringList{"000001"} << QStringList{}
         << QStringLiteral("000003")

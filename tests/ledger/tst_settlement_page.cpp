@@ -797,7 +797,7 @@ void TestSettlementPage::failingStatementMidList_data()
 {
     QTest::addColumn<Book>("book");
     QTest::addColumn<QString>("settledText");
-    QTest::newRow("guide") << Book::Guide << "1 Boleto(s) baixado(s).";
+    QTest::newRow("guide") << Book::Guide << "1 Guia(s) baixada(s).";
     QTest::newRow("credit") << Book::Credit << "1 Lançamento(s) baixado(s).";
 }
 

@@ -204,15 +204,14 @@ void TestSettlementPageLostAnswers::oneTrueMessageAndNothingTwice()
     } else if (message == kSummary) {
         QCOMPARE(texts.size(), 1);
         QCOMPARE(TextsBeforeListSummary(*m_msgs), QStringList{});
-        const QString noun = IsPosting(book) ? QStringLiteral("Lançamento(s)") : QStringLiteral("Boleto(s)");
-        QVERIFY2(texts.first().startsWith(kListSummaryOpening + QStringLiteral("2 ") + noun
-                                          + QStringLiteral(" baixado(s), no valor de R$ 180,00.")),
+        QVERIFY2(texts.first().startsWith(kListSummaryOpening + QStringLiteral("2 ") + ListNoun(book) + QLatin1Char(' ')
+                                          + Agreeing(book, "baixad") + QStringLiteral(", no valor de R$ 180,00.")),
                  qPrintable(texts.first()));
     } else {
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts.first().startsWith(message), qPrintable(texts.first()));
         // No figure of a run it could not measure.
-        QVERIFY2(!texts.first().contains(QStringLiteral("baixado(s)")), qPrintable(texts.first()));
+        QVERIFY2(!texts.first().contains(Agreeing(book, "baixad")), qPrintable(texts.first()));
     }
     // Only a save known not to have landed is left to be saved again, with
     // what was typed.

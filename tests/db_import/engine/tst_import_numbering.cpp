@@ -8,9 +8,14 @@
 #include "common/key_series.h"
 #include "common/sql.h"
 #include "common/text_utils.h"
+#include "common/unit_of_work.h"
+#include "support/commit_relay.h"
 #include "support/test_database.h"
 
 #include <QtTest>
+
+#include <atomic>
+#include <functional>
 
 using namespace DbImport;
 
@@ -44,6 +49,28 @@ private:
     QString m_table;
 };
 
+// A station saving rows of the later tables' series while the first table
+// is copied: after that table's first statement, with its transaction open
+// and most of its rows still to come.
+class StationWhileFirstTableCopies : public ImportSink {
+public:
+    explicit StationWhileFirstTableCopies(std::function<void()> save) : m_save(std::move(save)) {}
+    void tableStarted(const ImportTable &table) override { place = table.place; }
+    void statementExecuted(int, qint64) override
+    {
+        if (place != 1 || saved)
+            return;
+        saved = true;
+        m_save();
+    }
+    bool saved = false;
+    // The place of the table begun (0: none yet), read by the relay's thread too.
+    std::atomic<int> place = 0;
+
+private:
+    std::function<void()> m_save;
+};
+
 QDate D(const char *ddmmyyyy)
 {
     return DateFromText(QString::fromLatin1(ddmmyyyy));
@@ -65,13 +92,18 @@ BillingDocument MemberSlip(const QString &member, const QDate &due)
     return d;
 }
 
+QString MemberRow(const QString &key, const QString &registration, const QString &name)
+{
+    return QStringLiteral("Insert Into ASS (ID_ASS, MAT, NOM, DAT_C, DAT_F, ID_EMP, ASS_SIN, ASS_CLU, ASS_AUT, "
+                          "ASS_APO, STRETCH, SEX, ID_CADGER) Values (%1, %2, %3, CURRENT_DATE, "
+                          "CURRENT_DATE, '00000', 'Sim', 'Não', 'Não', 'Não', 'Sim', 'Masculino', '000000')")
+        .arg(SqlQuote(key), SqlQuote(registration), SqlQuote(name));
+}
+
 // A member of `db` with his registration number equal to his key.
 QString MemberRow(const QString &key)
 {
-    return QStringLiteral("Insert Into ASS (ID_ASS, MAT, NOM, DAT_C, DAT_F, ID_EMP, ASS_SIN, ASS_CLU, ASS_AUT, "
-                          "ASS_APO, STRETCH, SEX, ID_CADGER) Values ('%1', '%1', 'SOCIO %1', CURRENT_DATE, "
-                          "CURRENT_DATE, '00000', 'Sim', 'Não', 'Não', 'Não', 'Sim', 'Masculino', '000000')")
-        .arg(key);
+    return MemberRow(key, key, QStringLiteral("SOCIO ") + key);
 }
 
 } // namespace
@@ -89,6 +121,8 @@ private slots:
     void sourceOlderThanTheMarks();
     void failedTableLeavesItsMarks();
     void stationTakesANumberWhileItsTableIsCopied();
+    void stationRowsSavedWhileAnEarlierTableIsCopiedStay_data();
+    void stationRowsSavedWhileAnEarlierTableIsCopiedStay();
 
 private:
     QSqlDatabase src() const { return QSqlDatabase::database(QStringLiteral("SRC")); }
@@ -343,7 +377,7 @@ void TestImportNumbering::sourceOlderThanTheMarks()
 // after the table's marks were raised: the table's rows are rolled back, its
 // marks stay raised to the source's (never lowered: at most a gap in the
 // series), a table copied before it keeps the marks it raised, and the
-// target's other marks are as they were.
+// target's other marks are as they were: the source holds no more of them.
 void TestImportNumbering::failedTableLeavesItsMarks()
 {
     runOn(src(), QStringLiteral("Insert Into ABX (ID_ABX, ID_EMP, ID_ASS, ID_MTB, TIP) Values "
@@ -399,6 +433,151 @@ void TestImportNumbering::stationTakesANumberWhileItsTableIsCopied()
     QCOMPARE(sink.taken, QStringLiteral("001601"));
     QCOMPARE(scalar(dst(), QStringLiteral("Select Count(*) From cob_cb")), QStringLiteral("1500"));
     QCOMPARE(NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6), QStringLiteral("001602"));
+}
+
+void TestImportNumbering::stationRowsSavedWhileAnEarlierTableIsCopiedStay_data()
+{
+    QTest::addColumn<int>("loss"); // of the first commit of the marks, the one before any table
+    QTest::newRow("marks raised at once") << int(CommitRelay::Mode::Pass);
+    QTest::newRow("raise lost on its way") << int(CommitRelay::Mode::LoseCommit);
+    QTest::newRow("raise's answer lost") << int(CommitRelay::Mode::LoseCommitAnswer);
+}
+
+// While the first table (its turn comes first, and a large one takes a
+// while) is copied, a station saves a posting, a single slip, a batch of
+// slips, a member, a city and a dependant: every number it takes lies past
+// the source's, so the copy of the later tables overwrites none of its rows,
+// and the import completes. A later table's marks raised only when its copy
+// began let the station take the target's next numbers, the source's rows of
+// the same numbers replacing its own. A raise whose commit or answer is lost
+// is made again before the first table.
+void TestImportNumbering::stationRowsSavedWhileAnEarlierTableIsCopiedStay()
+{
+    QFETCH(int, loss);
+    billingSetUp(src());
+    billingSetUp(dst());
+    runOn(src(), QStringLiteral("Insert Into ABX (ID_ABX, ID_EMP, ID_ASS, ID_MTB, TIP) Select LPad(seq, 6, '0'), "
+                                "'1', '1', '1', 'A' From seq_1_to_3000"));
+    runOn(src(), QStringLiteral("Insert Into LAN (ID_LAN, TIP, VLR, HIS) Select LPad(seq, 6, '0'), 'C', 77, "
+                                "Concat('SRC LANC ', seq) From seq_1_to_41"));
+    runOn(src(), QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP, DOC, VLR, SLD) Select LPad(seq, 6, '0'), 'A', "
+                                "'antigo', 5, 5 From seq_1_to_121"));
+    // The source handed out slips up to 000126 and deleted the newest.
+    runOn(src(), QStringLiteral("Insert Into ORBEX_NUMERACAO (TAB, COL, ESC, ULT) Values ('COB_CB', 'ID_COB_CB', '', "
+                                "126) On Duplicate Key Update ULT = Values(ULT)"));
+    runOn(src(), QStringLiteral("Insert Into ASS (ID_ASS, MAT, NOM, DAT_C, DAT_F, ID_EMP, ASS_SIN, ASS_CLU, ASS_AUT, "
+                                "ASS_APO, STRETCH, SEX, ID_CADGER) Select LPad(seq, 5, '0'), LPad(seq, 5, '0'), "
+                                "Concat('SRC SOCIO ', seq), CURRENT_DATE, CURRENT_DATE, '00000', 'Sim', 'Não', "
+                                "'Não', 'Não', 'Sim', 'Masculino', '000000' From seq_2_to_30"));
+    runOn(src(), QStringLiteral("Insert Into ASS_DEP (ID_ASS, ID_DEP, NOM) Values ('00001', '01', 'SRC A'), "
+                                "('00001', '02', 'SRC B'), ('00001', '03', 'SRC C')"));
+    runOn(src(), QStringLiteral("Insert Into CID (ID_CID, NOM) Select LPad(seq, 5, '0'), Concat('SRC CIDADE ', seq) "
+                                "From seq_1_to_12"));
+
+    // What the station saved: the row's condition, and a column with the value it wrote.
+    struct Saved {
+        QString table;
+        QString condition;
+        QString column;
+        QString value;
+    };
+    QList<Saved> saved;
+    QStringList refused;
+    const QSqlDatabase station = OpenConnection(QStringLiteral("STATION"), TestDatabase::Settings(m_target));
+    // A save that waited for the copy's transaction would be refused, not hang the run.
+    runOn(station, QStringLiteral("Set Session innodb_lock_wait_timeout = 2"));
+    const auto inUnit = [&](const QString &table, const std::function<Saved()> &save) {
+        try {
+            RunUnitOfWork([&] { saved << save(); }, station);
+        } catch (const DbError &e) {
+            refused << table + QStringLiteral(": ") + e.message();
+        }
+    };
+    const auto stationSaves = [&] {
+        inUnit(QStringLiteral("LAN"), [&] {
+            const QString key = NextKey(QStringLiteral("LAN"), QStringLiteral("ID_LAN"), 6, {}, station);
+            RunSql(QStringLiteral("Insert Into LAN (ID_LAN, TIP, VLR, HIS) Values (%1, 'C', 10, 'ESTACAO')")
+                       .arg(SqlQuote(key)),
+                   station);
+            return Saved{"LAN", "ID_LAN = " + SqlQuote(key), "HIS", "ESTACAO"};
+        });
+        // A member's key and registration number in one unit, as the member form takes them.
+        inUnit(QStringLiteral("ASS"), [&] {
+            const QString key = NextKey(QStringLiteral("ASS"), QStringLiteral("ID_ASS"), 5, {}, station);
+            const QString registration = NextKey(QStringLiteral("ASS"), QStringLiteral("MAT"), 5, {}, station);
+            RunSql(MemberRow(key, registration, QStringLiteral("ESTACAO")), station);
+            return Saved{"ASS", "ID_ASS = " + SqlQuote(key) + " And MAT = " + SqlQuote(registration), "NOM",
+                         "ESTACAO"};
+        });
+        inUnit(QStringLiteral("ASS_DEP"), [&] {
+            const QString number = NextKey(QStringLiteral("ASS_DEP"), QStringLiteral("ID_DEP"), 2,
+                                           KeyScope{QStringLiteral("ID_ASS"), QStringLiteral("00001")}, station);
+            RunSql(QStringLiteral("Insert Into ASS_DEP (ID_ASS, ID_DEP, NOM) Values ('00001', %1, 'ESTACAO')")
+                       .arg(SqlQuote(number)),
+                   station);
+            return Saved{"ASS_DEP", "ID_ASS = '00001' And ID_DEP = " + SqlQuote(number), "NOM", "ESTACAO"};
+        });
+        inUnit(QStringLiteral("CID"), [&] {
+            const QString key = NextKey(QStringLiteral("CID"), QStringLiteral("ID_CID"), 5, {}, station);
+            RunSql(QStringLiteral("Insert Into CID (ID_CID, NOM) Values (%1, 'ESTACAO')").arg(SqlQuote(key)), station);
+            return Saved{"CID", "ID_CID = " + SqlQuote(key), "NOM", "ESTACAO"};
+        });
+        const auto single = ReadSlipTypeContext(QStringLiteral("003"), SlipCaller::MemberSlipForm, station);
+        QVERIFY(single);
+        const BillingDocumentWrite slip = InsertBillingDocument(MemberSlip(QStringLiteral("00001"), D("10/02/2011")),
+                                                                *single, LotRule::single(), {}, station);
+        if (slip.written())
+            saved << Saved{"COB_CB", "ID_COB_CB = " + SqlQuote(slip.document.key), "VLR", "100.00"};
+        else
+            refused << QStringLiteral("COB_CB: ") + slip.message;
+        // A batch claims its numbers a block at a time.
+        DocumentBatchRequest request;
+        request.document = MemberSlip(QString(), D("10/03/2011"));
+        request.payers = QStringList{QStringLiteral("00001")};
+        request.quantity = 3;
+        const auto batchContext = ReadSlipTypeContext(QStringLiteral("003"), SlipCaller::MemberBatch, station);
+        QVERIFY(batchContext);
+        const DocumentBatchResult batch = RunDocumentBatch(request, *batchContext, {}, station);
+        if (batch.outcome != DocumentBatchResult::Outcome::Done || batch.keys.size() != 3)
+            refused << QStringLiteral("batch: ") + batch.message;
+        for (const QString &key : batch.keys)
+            saved << Saved{"COB_CB", "ID_COB_CB = " + SqlQuote(key), "VLR", "100.00"};
+    };
+    StationWhileFirstTableCopies sink(stationSaves);
+    CommitRelay relay(qEnvironmentVariableIntValue("ORBEX_TEST_PORT"));
+    ConnectionSettings target = TestDatabase::Settings(m_target);
+    target.port = relay.port();
+    relay.loseOnlyAfter(QByteArrayLiteral("INTO ORBEX_NUMERACAO"));
+    std::atomic<int> placeAtLoss = -1;
+    relay.setAtLoss([&] { placeAtLoss = sink.place.load(); });
+    relay.setMode(CommitRelay::Mode(loss));
+    const UnitOfWorkRetries retriesBefore = UnitOfWorkRetryCount();
+    const ImportResult result = RunImport(TestDatabase::Settings(m_source), target, sink);
+    QVERIFY2(result.completed(), qPrintable(result.detail));
+    QVERIFY(sink.saved);
+    QCOMPARE(placeAtLoss.load(), loss == int(CommitRelay::Mode::Pass) ? -1 : 0);
+    QVERIFY2(refused.isEmpty(), qPrintable(refused.join(QLatin1Char('\n'))));
+    QCOMPARE(saved.size(), 8);
+    QCOMPARE(UnitOfWorkRetryCount().lockConflicts, retriesBefore.lockConflicts);
+
+    QStringList replaced;
+    for (const Saved &row : std::as_const(saved)) {
+        const QString stored = scalar(dst(), QStringLiteral("Select %1 From %2 Where %3")
+                                                 .arg(row.column, row.table, row.condition));
+        if (stored != row.value)
+            replaced << row.table + QStringLiteral(" ") + row.condition + QStringLiteral(": ") + stored;
+    }
+    QVERIFY2(replaced.isEmpty(), qPrintable(replaced.join(QLatin1Char('\n'))));
+    // Each number past the source's: its rows and its marks.
+    QStringList keys;
+    for (const Saved &row : std::as_const(saved))
+        keys << row.condition;
+    QCOMPARE(keys, (QStringList{"ID_LAN = '000042'", "ID_ASS = '00031' And MAT = '00031'",
+                                "ID_ASS = '00001' And ID_DEP = '04'", "ID_CID = '00013'", "ID_COB_CB = '000127'",
+                                "ID_COB_CB = '000128'", "ID_COB_CB = '000129'", "ID_COB_CB = '000130'"}));
+    QCOMPARE(scalar(dst(), QStringLiteral("Select Count(*) From ABX")), QStringLiteral("3000"));
+    QCOMPARE(scalar(dst(), QStringLiteral("Select Count(*) From LAN")), QStringLiteral("42"));
+    QCOMPARE(NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6), QStringLiteral("000131"));
 }
 
 QTEST_GUILESS_MAIN(TestImportNumbering)
