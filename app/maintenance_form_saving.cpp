@@ -207,7 +207,8 @@ void MaintenanceForm::B_GRAVARClick()
         if (m_d.fullRangeTest) {
             // A deleted record keeps its number: the register is full once
             // its last number was handed out.
-            if (GreatestKeyTaken(m_d.table, m_d.keyColumn) >= QString(m_d.keyWidth, QLatin1Char('9')).toLongLong()) {
+            if (GreatestKeyTaken(m_d.table, m_d.keyColumn, m_d.keyWidth)
+                >= QString(m_d.keyWidth, QLatin1Char('9')).toLongLong()) {
                 ShowWarning(RegisterFullMessage(DES));
                 return;
             }

@@ -2,7 +2,7 @@
 // from the series, the posting, one unit of work), beside the same rows
 // inserted through the driver alone, one transaction each, in the same run.
 //
-//   bench_posting_save DATABASE [POSTINGS] [ROUNDS] [STATIONS]
+//   bench_posting_save DATABASE [POSTINGS] [ROUNDS] [STATIONS] [STORED]
 //
 // DATABASE is an ORBEX database made by "scripts/db.sh load PORT DATABASE" on
 // the server named by MYSQL_TCP_PORT (127.0.0.1, user root). Each round
@@ -12,7 +12,10 @@
 // same rows inserted again by as many stations through the driver alone.
 // Each round prints both times, their ratio and how many units met another
 // station's lock (a deadlock, a lock wait) or a duplicate key; the last line
-// gives the median ratio of ROUNDS rounds (default 3).
+// gives the median ratio of ROUNDS rounds (default 3). STORED (default 0)
+// postings, numbered from 000001, are stored first and stay under the
+// rounds, which empty only what comes after them: the saves of a register
+// of years, whose key index the series reads for its greatest number.
 #include "common/db.h"
 #include "common/unit_of_work.h"
 #include "ledger/engine/posting_writes.h"
@@ -102,11 +105,33 @@ int main(int argc, char *argv[])
     const int postings = argc > 2 ? qBound(1, std::atoi(argv[2]), 500000) : 2000;
     const int rounds = argc > 3 ? qBound(1, std::atoi(argv[3]), 50) : 3;
     const int stations = argc > 4 ? qBound(1, std::atoi(argv[4]), 32) : 1;
+    const int stored = argc > 5 ? qBound(0, std::atoi(argv[5]), 999999 - postings) : 0;
+    // What the rounds write and empty: the postings after the stored ones.
+    const QString theRounds = QStringLiteral(" Where ID_LAN > '")
+                              + QString::number(stored).rightJustified(6, QLatin1Char('0')) + QLatin1Char('\'');
     QList<double> ratios;
     try {
         OpenConnection(kMainConnection, Settings());
+        RunSql(QStringLiteral("Delete From LAN"));
+        if (stored > 0) {
+            // One posting as the form saves it, copied under every number.
+            PostingRecord p = Posting();
+            p.key = QStringLiteral("000001");
+            RunSql(PostingInsertStatement(p));
+            QSqlQuery columns = RunSql(QStringLiteral(
+                "Select Group_Concat(If(COLUMN_NAME = 'ID_LAN', 'Lpad(seq, 6, ''0'')', COLUMN_NAME) Order By "
+                "ORDINAL_POSITION) From information_schema.COLUMNS Where TABLE_SCHEMA = Database() and TABLE_NAME = "
+                "'LAN'"));
+            columns.next();
+            for (int from = 2; from <= stored; from += 100000)
+                RunSql(QStringLiteral("Insert Into LAN Select ") + columns.value(0).toString()
+                       + QStringLiteral(" From seq_%1_to_%2, (Select * From LAN Where ID_LAN = '000001') t")
+                             .arg(from)
+                             .arg(qMin(stored, from + 99999)));
+            RunSql(QStringLiteral("Analyze Table LAN"));
+        }
         for (int round = 1; round <= rounds; ++round) {
-            RunSql(QStringLiteral("Delete From LAN"));
+            RunSql(QStringLiteral("Delete From LAN") + theRounds);
             RunSql(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB = 'LAN'"));
             const UnitOfWorkRetries before = UnitOfWorkRetryCount();
             std::atomic<int> failed{0};
@@ -123,7 +148,8 @@ int main(int argc, char *argv[])
             const UnitOfWorkRetries after = UnitOfWorkRetryCount();
             QStringList inserts;
             {
-                QSqlQuery q = RunSql(QStringLiteral("Select ID_LAN, LOT From LAN Order By ID_LAN"));
+                QSqlQuery q = RunSql(QStringLiteral("Select ID_LAN, LOT From LAN") + theRounds
+                                     + QStringLiteral(" Order By ID_LAN"));
                 while (q.next()) {
                     PostingRecord p = Posting();
                     p.key = q.value(0).toString();
@@ -131,7 +157,7 @@ int main(int argc, char *argv[])
                     inserts << PostingInsertStatement(p);
                 }
             }
-            RunSql(QStringLiteral("Delete From LAN"));
+            RunSql(QStringLiteral("Delete From LAN") + theRounds);
             std::atomic<int> refused{0};
             const double bare = AtOnce(stations, [&](int s, const QSqlDatabase &db) {
                 QSqlDatabase c = db;
@@ -151,7 +177,7 @@ int main(int argc, char *argv[])
                         saves / bare);
             std::fflush(stdout);
         }
-        RunSql(QStringLiteral("Delete From LAN"));
+        RunSql(QStringLiteral("Delete From LAN") + theRounds);
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -7,8 +7,11 @@
 // last number in ORBEX_NUMERACAO (its mark); the next number is the greater
 // of the mark and the greatest number stored, plus one. The greatest stored
 // still counts: rows come in by the database import and by hand. Only keys
-// that are all digits count as numbers: a key typed as "X0001" is no number
-// of the series and hides none of them.
+// that are all digits count as numbers, and only by number: a key typed as
+// "X0001" is no number of the series and hides none of them, one typed as
+// "5" is number 5 (not above "00012"), and one of more digits than the
+// series' width ("1234567" in a series of six) is no number the series could
+// print: it neither fills the series nor stops it.
 #include "db.h"
 
 #include <stdexcept>
@@ -44,33 +47,35 @@ QString NextKey(const QString &table, const QString &column, int width, const Ke
 QString PeekNextKey(const QString &table, const QString &column, int width, const KeyScope &scope = {},
                     const QSqlDatabase &db = MainDb());
 
-// The greatest number the series has handed out or holds (0: none yet): the
-// greater of its mark and its greatest all-digits key.
-qlonglong GreatestKeyTaken(const QString &table, const QString &column, const KeyScope &scope = {},
+// The greatest number the series of `width` digits has handed out or holds
+// (0: none yet): the greater of its mark and its greatest number stored.
+qlonglong GreatestKeyTaken(const QString &table, const QString &column, int width, const KeyScope &scope = {},
                            const QSqlDatabase &db = MainDb());
 
 // SQL text of the same figure, for a statement that reads it with others.
-QString GreatestKeyTakenExpression(const QString &table, const QString &column, const KeyScope &scope = {});
+QString GreatestKeyTakenExpression(const QString &table, const QString &column, int width,
+                                   const KeyScope &scope = {});
 
 // The table of the series' marks.
 inline const QString kKeyMarksTable = QStringLiteral("ORBEX_NUMERACAO");
 
-// The condition that `column` holds a number of its series: digits only,
-// around blanks. What is typed otherwise ("X0001", a member key "M9125") is
-// no number of the series and hides none of them.
-QString NumericKeyCondition(const QString &column);
+// The condition that `column` holds a number of its series of `width`
+// digits: one to `width` digits, around blanks. What is typed otherwise
+// ("X0001", a member key "M9125", more digits than the series has) is no
+// number of the series and hides none of them.
+QString NumericKeyCondition(const QString &column, int width);
 
 // The select of the greatest number stored in `column` of `table` (within
-// `scope`): one row of one value, none when no key is a number. It walks the
-// key's index down from the top to the first all-digits key: keys are
-// zero-padded to the series' width, so the greatest by text is the greatest
-// by number, and text that is no number sorts above the digits.
-QString GreatestStoredKeySelect(const QString &table, const QString &column, const KeyScope &scope = {});
+// `scope`), by number: one row of one value, NULL when no key is a number.
+// It reads a short range at the top of the key's index, never the whole
+// index of a table of padded keys, so it is cheap on the save's path.
+QString GreatestStoredKeySelect(const QString &table, const QString &column, int width, const KeyScope &scope = {});
 
 // The same for every owner of a series numbered per owner at once: rows of
 // the owner (`ownerColumn`) and its greatest number, owners with no number
-// left out.
-QString GreatestStoredKeyPerOwnerSelect(const QString &table, const QString &column, const QString &ownerColumn);
+// left out. It reads the whole table.
+QString GreatestStoredKeyPerOwnerSelect(const QString &table, const QString &column, int width,
+                                        const QString &ownerColumn);
 
 // Numbers of a series handed out a block at a time, to a run that saves many
 // rows (the billing run, the slip batches): the run takes them one by one
@@ -98,10 +103,27 @@ struct KeyBlock {
 KeyBlock ClaimKeyBlock(const QString &table, const QString &column, int width, int count, const KeyScope &scope = {},
                        const QSqlDatabase &db = MainDb());
 
+// Gives the numbers of `block` not taken yet (from its next on) back to the
+// series it was claimed from, once the run takes no more of it (it ended,
+// stopped, or wrote fewer rows than it claimed for): where nothing was
+// handed out after the block (the mark still at the block's last number)
+// the mark goes back to the last number taken, in a short unit of work of
+// its own. A run so never uses up numbers it did not write. Call it outside
+// any unit of work on `db`. Throws nothing: a rest not given back (a number
+// handed out after the block, a lost answer) stays a gap.
+void GiveBackKeyBlockRest(const QString &table, const QString &column, const KeyBlock &block,
+                          const KeyScope &scope = {}, const QSqlDatabase &db = MainDb());
+
 namespace KeySeriesInUnit {
 // Run by RunUnitOfWork: a new attempt forgets the numbers the last one
 // counted; before the unit commits, the marks of the numbers it counted on
 // (statements to send, then forgotten).
 void Forget();
 QStringList PendingMarks();
+// The unit was given up on a duplicate key, after its attempts had each
+// taken a number after the last one's: the numbers of its last attempt are
+// kept handed out (the series' marks raised to them in a unit of their own,
+// on `db`), so the clerk's next press of "Gravar" takes others rather than
+// meet the same rows again.
+void PassOver(const QSqlDatabase &db);
 }

@@ -279,8 +279,10 @@ void RunUnitOfWork(const std::function<void()> &work, QSqlDatabase db, int attem
                 waitBeforeRetry(attempt);
                 continue;
             }
-            if (e.isDuplicateKey())
+            if (e.isDuplicateKey()) {
+                KeySeriesInUnit::PassOver(QSqlDatabase::database(name, false));
                 throw DbError(DbFailure::SimultaneousSave, e.serverText(), e.nativeCode(), e.statement());
+            }
             throw;
         } catch (...) {
             --g_depth;

@@ -691,7 +691,7 @@ void TFCNV_P::B_GRAVARCNV_TBLClick()
 
         DataQuery &q = FDados->QAUX;
         // A band deleted keeps its number: the table is full once 999 was handed out.
-        if (GreatestKeyTaken(QStringLiteral("CNV_TBL"), QStringLiteral("ID_CNV_TBL"),
+        if (GreatestKeyTaken(QStringLiteral("CNV_TBL"), QStringLiteral("ID_CNV_TBL"), 3,
                              KeyScope{QStringLiteral("ID_CNV"), agreement})
             >= 999) {
             ShowWarning(RegisterFullMessage(DES));

@@ -482,6 +482,30 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
         return result;
     }
 
+    // The slips already written for the listed templates, looked up before
+    // the first slip: the run's blocks of keys are sized by the templates it
+    // will still bill (`toBill`, from each place of the list on), never by
+    // those billed before, so a run over a billed list claims no numbers it
+    // cannot write.
+    QSet<QString> billed;
+    QList<int> toBill(count + 1, 0);
+    try {
+        if (settings.duplicateCheck)
+            for (int from = 0; from < count; from += kBlock)
+                billed.unite(BilledBefore(templateKeys.mid(from, kBlock), db));
+    } catch (const DbError &e) {
+        result.outcome = BillingRunResult::Outcome::Refused;
+        result.message = e.message();
+        return result;
+    }
+    for (int k = count - 1; k >= 0; --k) {
+        const QString &key = templateKeys.at(k);
+        const auto found = listed.constFind(key);
+        const bool billable = found != listed.constEnd()
+                              && !(settings.duplicateCheck && billed.contains(BilledSlip(key, dueOf(*found))));
+        toBill[k] = toBill[k + 1] + (billable ? 1 : 0);
+    }
+
     QList<PriceRow> prices;
     if (settings.reprice) {
         try {
@@ -508,9 +532,6 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
         result.message = message;
         return result;
     };
-    // The slips already written for the listed templates, looked up a block
-    // of templates at a time as the run reaches it.
-    QSet<QString> billed;
     std::optional<RunningDocumentKeys> keys;
     std::optional<PreBillingColumns> readLayout;
     for (int i = 1; i <= count; ++i) {
@@ -529,8 +550,6 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
             if (!listed.contains(key))
                 return stop(TemplateNotFound(key).message);
             const QDate due = dueOf(listed.value(key));
-            if (settings.duplicateCheck && (i - 1) % kBlock == 0)
-                billed.unite(BilledBefore(templateKeys.mid(i - 1, kBlock), db));
             if (settings.duplicateCheck && billed.contains(BilledSlip(key, due))) {
                 skipDuplicate();
                 continue;
@@ -547,7 +566,7 @@ BillingRunResult RunPreBilling(const BillingRunSettings &settings, const Billing
             }
             // The run's keys come from a block claimed for it, outside the
             // template's unit: the units never wait on the series' mark.
-            keys->reserve(count - i + 1);
+            keys->reserve(qMax(1, toBill.at(i - 1)));
             RunDocumentUnitOfWork(
                 [&] {
                     auto read = ReadTemplate(key, due, runDb, readLayout);

@@ -85,7 +85,7 @@ DocumentBatchResult RunDocumentBatch(const DocumentBatchRequest &request, const 
         if (ResumeApplies(request) && skipped < request.quantity && !request.resume->unconfirmed.isEmpty()
             && RunSql(request.resume->unconfirmed, db).next())
             ++skipped;
-        const qint64 greatest = GreatestKeyTaken(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), {}, db);
+        const qint64 greatest = GreatestKeyTaken(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6, {}, db);
         if (greatest + qint64(request.payers.size()) * request.quantity - skipped > 999999) {
             result.outcome = DocumentBatchResult::Outcome::RegisterFull;
             return result;

@@ -57,12 +57,12 @@ QHash<QString, qlonglong> greatestStored(const NumberedSeries &series, const QSq
     };
     QHash<QString, qlonglong> greatest;
     if (!series.perOwner()) {
-        QSqlQuery q = run(GreatestStoredKeySelect(series.table, series.column));
+        QSqlQuery q = run(GreatestStoredKeySelect(series.table, series.column, series.width));
         if (q.next())
             greatest.insert(QString(), q.value(0).toLongLong());
         return greatest;
     }
-    QSqlQuery q = run(GreatestStoredKeyPerOwnerSelect(series.table, series.column, series.scopeColumn));
+    QSqlQuery q = run(GreatestStoredKeyPerOwnerSelect(series.table, series.column, series.width, series.scopeColumn));
     while (q.next()) {
         const QString owner = q.value(0).toString();
         if (!isGuardOwner(owner))
@@ -78,7 +78,8 @@ QHash<QString, QList<NumberedSeries>> ReadNumberedSeries(const QSqlDatabase &db)
     QHash<QString, QList<NumberedSeries>> series;
     // Tables whose whole primary key is one text column.
     QSqlQuery q = RunSql(
-        QStringLiteral("Select k.TABLE_NAME, Min(k.COLUMN_NAME) From information_schema.KEY_COLUMN_USAGE k "
+        QStringLiteral("Select k.TABLE_NAME, Min(k.COLUMN_NAME), Min(c.CHARACTER_MAXIMUM_LENGTH) "
+                       "From information_schema.KEY_COLUMN_USAGE k "
                        "Join information_schema.COLUMNS c On c.TABLE_SCHEMA = k.TABLE_SCHEMA "
                        "And c.TABLE_NAME = k.TABLE_NAME And c.COLUMN_NAME = k.COLUMN_NAME "
                        "Where k.TABLE_SCHEMA = DATABASE() And k.CONSTRAINT_NAME = 'PRIMARY' "
@@ -89,15 +90,16 @@ QHash<QString, QList<NumberedSeries>> ReadNumberedSeries(const QSqlDatabase &db)
         db);
     while (q.next()) {
         const QString table = q.value(0).toString().toUpper();
-        series[table] << NumberedSeries{table, q.value(1).toString().toUpper(), QString()};
+        series[table] << NumberedSeries{table, q.value(1).toString().toUpper(), QString(),
+                                        int(qBound(1LL, q.value(2).toLongLong(), 18LL))};
     }
     // The registration number beside the member's key, and the series each
     // owner numbers apart.
-    series[QStringLiteral("ASS")] << NumberedSeries{QStringLiteral("ASS"), QStringLiteral("MAT"), QString()};
+    series[QStringLiteral("ASS")] << NumberedSeries{QStringLiteral("ASS"), QStringLiteral("MAT"), QString(), 5};
     series[QStringLiteral("ASS_DEP")] << NumberedSeries{QStringLiteral("ASS_DEP"), QStringLiteral("ID_DEP"),
-                                                        QStringLiteral("ID_ASS")};
+                                                        QStringLiteral("ID_ASS"), 2};
     series[QStringLiteral("CNV_TBL")] << NumberedSeries{QStringLiteral("CNV_TBL"), QStringLiteral("ID_CNV_TBL"),
-                                                        QStringLiteral("ID_CNV")};
+                                                        QStringLiteral("ID_CNV"), 3};
     return series;
 }
 

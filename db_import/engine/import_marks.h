@@ -39,6 +39,9 @@ struct NumberedSeries {
     QString table;
     QString column;
     QString scopeColumn; // empty: one series for the table
+    // The digits of its numbers: the key column's length (more digits than
+    // that are no number of the series).
+    int width = 6;
 
     bool perOwner() const { return !scopeColumn.isEmpty(); }
 };

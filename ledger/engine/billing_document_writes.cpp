@@ -27,6 +27,12 @@ void RunningDocumentKeys::reserve(int remaining)
                             qBound(1, remaining, kKeysClaimedAtOnce), {}, m_db);
 }
 
+void RunningDocumentKeys::release()
+{
+    GiveBackKeyBlockRest(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), m_block, {}, m_db);
+    m_block = KeyBlock();
+}
+
 QString RunningDocumentKeys::forAttempt()
 {
     if (m_current.isEmpty() || UnitOfWorkRetriedAfterDuplicateKey())

@@ -103,11 +103,23 @@ struct BillingDocumentHooks {
 // single slips, do not collide slip after slip. A unit keeps its key until
 // it lands, through attempts run again (a lock, a lost session) and units
 // given up (a template billed meanwhile); one whose key met a duplicate (a
-// slip typed in by hand) takes the block's next number. Numbers a stopped
-// run leaves unused stay as gaps. No key is handed out twice.
+// slip typed in by hand) takes the block's next number. The numbers of the
+// block a run leaves unused (it stopped, templates were billed meanwhile) go
+// back to the series when it ends, unless another block or number was handed
+// out after them. No key is handed out twice.
 class RunningDocumentKeys {
 public:
     explicit RunningDocumentKeys(const QSqlDatabase &db = MainDb()) : m_db(db) {}
+    // The run is over, however it ended: the block's unused rest goes back.
+    ~RunningDocumentKeys()
+    {
+        try {
+            release();
+        } catch (...) {
+        }
+    }
+    RunningDocumentKeys(const RunningDocumentKeys &) = delete;
+    RunningDocumentKeys &operator=(const RunningDocumentKeys &) = delete;
     // Outside the unit of work: makes sure the block holds a number for the
     // next document, claiming the next block when it is used up (`remaining`:
     // how many documents the run still means to write; a block holds no more
@@ -119,6 +131,9 @@ public:
     QString forAttempt();
     // The unit of work that took the key landed: the next takes a new one.
     void landed() { m_current.clear(); }
+    // The run takes no more keys: the numbers of its block not taken yet go
+    // back to the series (GiveBackKeyBlockRest). Outside any unit of work.
+    void release();
 
 private:
     QSqlDatabase m_db;

@@ -4,7 +4,7 @@
 // key at the same moment), the lock that stops an alteration, a settled
 // slip's charges, deletions plain and authorised, the batch delete, the
 // search and the print; the batch's run, its refusals, its stop and a run
-// the server cuts short.
+// the server cuts short; a slip key typed short that blocks neither.
 #include "billing/engine/document_batch.h"
 #include "billing/engine/slip_instructions.h"
 #include "billing/member_slip_batch_form.h"
@@ -135,6 +135,8 @@ private slots:
     void batchCutShortByTheServerGoesOnFromItsMember();
     void batchGoesOnAfterALostAnswerWithoutBillingTwice_data();
     void batchGoesOnAfterALostAnswerWithoutBillingTwice();
+    void slipTypedShortBlocksNoSave_data();
+    void slipTypedShortBlocksNoSave();
 
 private:
     ScriptedMessages *m_msgs = nullptr;
@@ -1087,6 +1089,46 @@ void TestMemberSlipForm::returnFilesButton()
     UseBuiltInUser();
     TestDatabase::Exec(QStringLiteral("Delete From SEG_USR"));
     SetOutputFolder(QString());
+}
+
+void TestMemberSlipForm::slipTypedShortBlocksNoSave_data()
+{
+    QTest::addColumn<int>("mark"); // the series' mark (0: none, as in a database older than the marks)
+    QTest::newRow("no mark") << 0;
+    QTest::newRow("the mark at the short key, as an import left it") << 77;
+}
+
+void TestMemberSlipForm::slipTypedShortBlocksNoSave()
+{
+    QFETCH(int, mark);
+    // An older database with one slip typed as "77" among padded slips above
+    // it: "77" sorts above "000090", taken as the greatest it handed out
+    // 000078, refused as a duplicate at every press, and the batch wrote
+    // nothing at every press.
+    InsertSlip("77", "00002", "2010-01-01", "1", "0", "1");
+    for (int i = 78; i <= 90; ++i)
+        InsertSlip(QString::number(i).rightJustified(6, QLatin1Char('0')).toLatin1().constData(), "00002",
+                   "2010-01-01", "1", "0", "1");
+    if (mark > 0)
+        TestDatabase::Exec(QStringLiteral("Insert Into ORBEX_NUMERACAO (TAB, COL, ESC, ULT) Values ('COB_CB', "
+                                          "'ID_COB_CB', '', %1)")
+                               .arg(mark));
+    {
+        auto form = OpenAll();
+        FillNew(form.get());
+        form->B_GRAVARClick();
+        QCOMPARE(m_msgs->texts(), QStringList{});
+        QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select ID_EMPASS From COB_CB Where ID_COB_CB = '000091'")),
+                 QStringLiteral("00001"));
+    }
+    TFBOL_ASS_L batch;
+    batch.show();
+    batch.EditDAT_V->setDate(D("31/01/2011"));
+    batch.EditQTDE->SetValue(Amount::fromCents(100));
+    batch.EditVLR->SetValue(Amount::fromText(u"100,00"));
+    batch.EditVLRExit();
+    batch.B_GRAVARClick();
+    QCOMPARE(m_msgs->texts(), QStringList{QStringLiteral("2 Boletos Gerados para o Lote Nº 000092")});
 }
 
 QTEST_MAIN(TestMemberSlipForm)

@@ -3,8 +3,9 @@
 // series of the program and in each owner's series apart; two stations at
 // once never share one, and stations saving one series at once wait their
 // turn without a deadlock; an undone unit hands nothing out; a key that is no
-// number hides none; a run's block of numbers follows everything handed out;
-// a full series counts its deleted last number; and a database made before
+// number hides none, and one typed short or too long blocks none; a run's block of numbers follows everything handed out;
+// a run's unused rest goes back unless numbers were handed out after it; a
+// full series counts its deleted last number; and a database made before
 // the marks keeps its numbers once migrated.
 #include "common/sql.h"
 #include "common/unit_of_work.h"
@@ -84,8 +85,14 @@ private slots:
     void stationsSavingOneSeriesAtOnceNeverDeadlock();
     void keyThatIsNoNumberHidesNone_data();
     void keyThatIsNoNumberHidesNone();
+    void greatestNumberIsTakenByNumber_data();
+    void greatestNumberIsTakenByNumber();
+    void numberMetAsDuplicateIsPassedOver_data();
+    void numberMetAsDuplicateIsPassedOver();
     void blockFollowsWhatWasHandedOut_data();
     void blockFollowsWhatWasHandedOut();
+    void blockRestGoesBackUnlessNumbersFollowedIt_data();
+    void blockRestGoesBackUnlessNumbersFollowedIt();
     void fullSeriesCountsItsDeletedLastNumber();
     void migratedDatabaseKeepsItsNumbers();
 };
@@ -164,7 +171,7 @@ void TestKeySeries::deletedNewestIsNeverTakenAgain()
     QFETCH(QString, extra);
     const KeyScope mine = owner.isEmpty() ? KeyScope{} : KeyScope{owner, QStringLiteral("001")};
     const KeyScope another = owner.isEmpty() ? KeyScope{} : KeyScope{owner, QStringLiteral("002")};
-    const qlonglong before = GreatestKeyTaken(table, column, mine);
+    const qlonglong before = GreatestKeyTaken(table, column, width, mine);
 
     // This station saves two rows; another deletes the newest.
     const QString first = SaveAtNextKey(table, column, width, mine, extra);
@@ -213,7 +220,7 @@ void TestKeySeries::numbersCountedOnInOneUnitLandWithIt()
     // One unit taking several numbers of a series (a list of settlements, a
     // withdrawal's two rows): consecutive, and all of them handed out once
     // the unit lands, also after their rows are deleted.
-    const qlonglong before = GreatestKeyTaken(QStringLiteral("ABX"), QStringLiteral("ID_ABX"));
+    const qlonglong before = GreatestKeyTaken(QStringLiteral("ABX"), QStringLiteral("ID_ABX"), 6);
     QStringList keys;
     RunUnitOfWork([&] {
         for (int i = 0; i < 3; ++i) {
@@ -345,12 +352,135 @@ void TestKeySeries::keyThatIsNoNumberHidesNone()
     TestDatabase::Exec(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB = 'HANDK'"));
     for (const QString &key : stored.split(QLatin1Char(' ')))
         TestDatabase::Exec(QStringLiteral("Insert Into HANDK Values (") + SqlQuote(key) + QStringLiteral(")"));
-    QCOMPARE(GreatestKeyTaken(QStringLiteral("HANDK"), QStringLiteral("ID_HANDK")), next.toLongLong() - 1);
+    QCOMPARE(GreatestKeyTaken(QStringLiteral("HANDK"), QStringLiteral("ID_HANDK"), 5), next.toLongLong() - 1);
     QCOMPARE(PeekNextKey(QStringLiteral("HANDK"), QStringLiteral("ID_HANDK"), 5), next);
     // The saves go on after the greatest number, every one of them landing.
     QCOMPARE(SaveAtNextKey(QStringLiteral("HANDK"), QStringLiteral("ID_HANDK"), 5, {}, {}), next);
     QCOMPARE(SaveAtNextKey(QStringLiteral("HANDK"), QStringLiteral("ID_HANDK"), 5, {}, {}),
              Padded(next.toLongLong() + 1, 5));
+}
+
+void TestKeySeries::greatestNumberIsTakenByNumber_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("stored"); // keys of the series ("_" for a blank)
+    QTest::addColumn<int>("mark");       // the series' mark (0: none)
+    QTest::addColumn<bool>("perOwner");  // the keys are one owner's, another owner's series beside
+    QTest::addColumn<QString>("next");
+    QString twelve;
+    for (int i = 1; i <= 12; ++i)
+        twelve += Padded(i, 5) + QLatin1Char(' ');
+    const QString typed = twelve + QStringLiteral("X0001 5");
+    // Marks below, equal to and above the greatest number stored.
+    for (const auto &[name, mark, next] : {std::tuple{"", 0, "00013"}, std::tuple{", a mark below", 3, "00013"},
+                                           std::tuple{", the mark equal", 12, "00013"},
+                                           std::tuple{", a mark above", 20, "00021"}}) {
+        const QString expected = QString::fromLatin1(next);
+        QTest::addRow("a short key among padded ones%s", name) << 5 << typed << mark << false << expected;
+        QTest::addRow("a short key among one owner's%s", name) << 5 << typed << mark << true << expected;
+    }
+    for (const auto &[name, mark, next] : {std::tuple{"", 0, "00006"}, std::tuple{", a mark below", 2, "00006"},
+                                           std::tuple{", the mark equal", 5, "00006"},
+                                           std::tuple{", a mark above", 9, "00010"}})
+        QTest::addRow("a short key alone%s", name) << 5 << "5" << mark << false << QString::fromLatin1(next);
+    QTest::newRow("a short key above the padded ones") << 5 << "00012 99" << 0 << false << "00100";
+    QTest::newRow("a short key below a padded one") << 6 << "000200 77" << 0 << false << "000201";
+    QTest::newRow("a short key above, a mark below") << 6 << "000200 777" << 150 << false << "000778";
+    QTest::newRow("a key with a blank in front") << 6 << "000010 _99" << 0 << false << "000100";
+    // More digits than the series has: no number of it, neither the greatest
+    // nor one that fills the series.
+    QTest::newRow("a key wider than the series") << 6 << "000010 1234567" << 0 << false << "000011";
+    QTest::newRow("only keys wider than the series") << 6 << "9999999" << 0 << false << "000001";
+    QTest::newRow("a wider key, one owner's") << 2 << "01 02 123" << 0 << true << "03";
+}
+
+void TestKeySeries::greatestNumberIsTakenByNumber()
+{
+    // A key typed by hand, short ("5" sorts above "00012") or too long, never
+    // blocks the series: the next number follows the greatest by number, and
+    // each save lands at its first attempt.
+    QFETCH(int, width);
+    QFETCH(QString, stored);
+    QFETCH(int, mark);
+    QFETCH(bool, perOwner);
+    QFETCH(QString, next);
+    // The key column wider than the series, as a column can be, so that a
+    // key too long for the series fits in.
+    TestDatabase::Exec(QStringLiteral("Create Or Replace Table BYNUM (OWN CHAR(5) NOT NULL DEFAULT '', ID CHAR(%1) "
+                                      "NOT NULL, PRIMARY KEY (%2)) ENGINE=InnoDB")
+                           .arg(width + 2)
+                           .arg(perOwner ? QStringLiteral("OWN, ID") : QStringLiteral("ID")));
+    TestDatabase::Exec(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB = 'BYNUM'"));
+    const KeyScope scope = perOwner ? KeyScope{QStringLiteral("OWN"), QStringLiteral("00001")} : KeyScope{};
+    for (const QString &key : stored.split(QLatin1Char(' ')))
+        TestDatabase::Exec(QStringLiteral("Insert Into BYNUM Values (") + SqlQuote(scope.value) + QStringLiteral(", ")
+                           + SqlQuote(QString(key).replace(QLatin1Char('_'), QLatin1Char(' '))) + QStringLiteral(")"));
+    // Another owner's greater numbers are no number of this owner's.
+    if (perOwner)
+        TestDatabase::Exec(QStringLiteral("Insert Into BYNUM Values ('00002', ") + SqlQuote(Padded(95, width))
+                           + QStringLiteral(")"));
+    if (mark > 0)
+        TestDatabase::Exec(QStringLiteral("Insert Into ORBEX_NUMERACAO (TAB, COL, ESC, ULT) Values ('BYNUM', 'ID', ")
+                           + SqlQuote(scope.value) + QStringLiteral(", ") + QString::number(mark)
+                           + QStringLiteral(")"));
+    QCOMPARE(GreatestKeyTaken(QStringLiteral("BYNUM"), QStringLiteral("ID"), width, scope), next.toLongLong() - 1);
+    QCOMPARE(PeekNextKey(QStringLiteral("BYNUM"), QStringLiteral("ID"), width, scope), next);
+    const UnitOfWorkRetries before = UnitOfWorkRetryCount();
+    QCOMPARE(SaveAtNextKey(QStringLiteral("BYNUM"), QStringLiteral("ID"), width, scope, {}), next);
+    QCOMPARE(SaveAtNextKey(QStringLiteral("BYNUM"), QStringLiteral("ID"), width, scope, {}),
+             Padded(next.toLongLong() + 1, width));
+    QCOMPARE(UnitOfWorkRetryCount().duplicateKeys - before.duplicateKeys, 0);
+    // A block follows them as well.
+    KeyBlock block = ClaimKeyBlock(QStringLiteral("BYNUM"), QStringLiteral("ID"), width, 2, scope);
+    QCOMPARE(block.take(), Padded(next.toLongLong() + 2, width));
+}
+
+void TestKeySeries::numberMetAsDuplicateIsPassedOver_data()
+{
+    QTest::addColumn<int>("held");         // numbers from 00001 on that rows the series does not count hold
+    QTest::addColumn<QStringList>("saves"); // each press of "Gravar": the number saved, "-" refused
+    QTest::newRow("the first two") << 2 << QStringList{"00003", "00004"};
+    // More than a press's attempts: the press is refused, and the next one
+    // goes on after the numbers the first met.
+    QTest::newRow("the first eleven") << 11 << QStringList{"-", "00012", "00013"};
+}
+
+void TestKeySeries::numberMetAsDuplicateIsPassedOver()
+{
+    // A row the series does not count holds the number the unit takes (here
+    // a child table's row; a key typed so that the server takes it for the
+    // number): the unit's next attempt takes the number after it, and a
+    // press refused after its attempts leaves its numbers handed out, rather
+    // than meet the same rows at every attempt and at every press.
+    QFETCH(int, held);
+    QFETCH(QStringList, saves);
+    TestDatabase::Exec(QStringLiteral("Create Or Replace Table PASSED (ID CHAR(5) NOT NULL PRIMARY KEY) "
+                                      "ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("Create Or Replace Table PASSED_CHILD (ID CHAR(5) NOT NULL PRIMARY KEY) "
+                                      "ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB = 'PASSED'"));
+    for (int i = 1; i <= held; ++i)
+        TestDatabase::Exec(QStringLiteral("Insert Into PASSED_CHILD Values (") + SqlQuote(Padded(i, 5))
+                           + QStringLiteral(")"));
+    const auto save = [] {
+        QString key;
+        try {
+            RunUnitOfWork([&] {
+                key = NextKey(QStringLiteral("PASSED"), QStringLiteral("ID"), 5);
+                RunSql(QStringLiteral("Insert Into PASSED Values (") + SqlQuote(key) + QStringLiteral(")"));
+                RunSql(QStringLiteral("Insert Into PASSED_CHILD Values (") + SqlQuote(key) + QStringLiteral(")"));
+            });
+        } catch (const DbError &e) {
+            if (e.failure() != DbFailure::SimultaneousSave)
+                throw;
+            return QStringLiteral("-");
+        }
+        return key;
+    };
+    QStringList saved;
+    for (qsizetype press = 0; press < saves.size(); ++press)
+        saved << save();
+    QCOMPARE(saved, saves);
 }
 
 void TestKeySeries::blockFollowsWhatWasHandedOut_data()
@@ -364,6 +494,7 @@ void TestKeySeries::blockFollowsWhatWasHandedOut_data()
     QTest::newRow("after the deleted newest") << 4 << "000001" << 2 << "000005-000006";
     QTest::newRow("after a row typed by hand") << 2 << "000001 000009" << 3 << "000010-000012";
     QTest::newRow("past a key that is no number") << 0 << "000003 X00001" << 2 << "000004-000005";
+    QTest::newRow("past padded keys above a short one") << 0 << "000077 000078 000100 77" << 2 << "000101-000102";
     QTest::newRow("up to the last number") << 999997 << "" << 5 << "999998-999999";
     QTest::newRow("a full series") << 999999 << "" << 5 << "";
 }
@@ -386,7 +517,7 @@ void TestKeySeries::blockFollowsWhatWasHandedOut()
     if (block.isEmpty()) {
         QVERIFY_THROWS_EXCEPTION(KeyRangeFull,
                                  ClaimKeyBlock(QStringLiteral("BLK"), QStringLiteral("ID_BLK"), 6, count));
-        QCOMPARE(GreatestKeyTaken(QStringLiteral("BLK"), QStringLiteral("ID_BLK")), 999999);
+        QCOMPARE(GreatestKeyTaken(QStringLiteral("BLK"), QStringLiteral("ID_BLK"), 6), 999999);
         return;
     }
     KeyBlock claimed = ClaimKeyBlock(QStringLiteral("BLK"), QStringLiteral("ID_BLK"), 6, count);
@@ -404,13 +535,59 @@ void TestKeySeries::blockFollowsWhatWasHandedOut()
              ends.last() == QLatin1String("999999") ? QString() : Padded(ends.last().toLongLong() + 1, 6));
 }
 
+void TestKeySeries::blockRestGoesBackUnlessNumbersFollowedIt_data()
+{
+    QTest::addColumn<int>("taken");     // numbers the run took of its block of five
+    QTest::addColumn<QString>("after"); // what another station did after the claim: "", "block", "save"
+    QTest::addColumn<QString>("next");  // the series' next number once the run gave its rest back
+    QTest::newRow("two taken, nothing after") << 2 << "" << "000013";
+    QTest::newRow("none taken, nothing after") << 0 << "" << "000011";
+    QTest::newRow("all taken") << 5 << "" << "000016";
+    QTest::newRow("another run's block after") << 2 << "block" << "000019";
+    QTest::newRow("a single save after") << 2 << "save" << "000017";
+}
+
+void TestKeySeries::blockRestGoesBackUnlessNumbersFollowedIt()
+{
+    // Two runs at once keep disjoint numbers: a rest goes back only while
+    // nothing was handed out after it.
+    QFETCH(int, taken);
+    QFETCH(QString, after);
+    QFETCH(QString, next);
+    TestDatabase::Exec(QStringLiteral("Create Or Replace Table REST (ID_REST CHAR(6) NOT NULL PRIMARY KEY) "
+                                      "ENGINE=InnoDB"));
+    TestDatabase::Exec(QStringLiteral("Delete From ORBEX_NUMERACAO Where TAB = 'REST'"));
+    TestDatabase::Exec(QStringLiteral("Insert Into REST Values ('000010')"));
+    const QString table = QStringLiteral("REST");
+    const QString column = QStringLiteral("ID_REST");
+    KeyBlock mine = ClaimKeyBlock(table, column, 6, 5);
+    QCOMPARE(mine.next, 11LL);
+    OtherStation other;
+    QStringList othersKeys;
+    if (after == QLatin1String("block")) {
+        KeyBlock theirs = ClaimKeyBlock(table, column, 6, 3, {}, other.db());
+        for (QString key = theirs.take(); !key.isEmpty(); key = theirs.take())
+            othersKeys << key;
+    } else if (after == QLatin1String("save")) {
+        othersKeys << SaveAtNextKey(table, column, 6, {}, {}, other.db());
+    }
+    for (int i = 0; i < taken; ++i)
+        QCOMPARE(mine.take(), Padded(11 + i, 6));
+    GiveBackKeyBlockRest(table, column, mine);
+    QCOMPARE(PeekNextKey(table, column, 6, {}, other.db()), next);
+    // The numbers the other station holds are never handed out again.
+    const QString handed = SaveAtNextKey(table, column, 6, {}, {});
+    QCOMPARE(handed, next);
+    QVERIFY(!othersKeys.contains(handed));
+}
+
 void TestKeySeries::fullSeriesCountsItsDeletedLastNumber()
 {
     TestDatabase::Exec(QStringLiteral("Create Table FULLS (ID CHAR(2) NOT NULL PRIMARY KEY) ENGINE=InnoDB"));
     TestDatabase::Exec(QStringLiteral("Insert Into FULLS Values ('98')"));
     QCOMPARE(SaveAtNextKey(QStringLiteral("FULLS"), QStringLiteral("ID"), 2, {}, {}), QStringLiteral("99"));
     TestDatabase::Exec(QStringLiteral("Delete From FULLS Where ID = '99'"));
-    QCOMPARE(GreatestKeyTaken(QStringLiteral("FULLS"), QStringLiteral("ID")), 99);
+    QCOMPARE(GreatestKeyTaken(QStringLiteral("FULLS"), QStringLiteral("ID"), 2), 99);
     QCOMPARE(PeekNextKey(QStringLiteral("FULLS"), QStringLiteral("ID"), 2), QString());
     QVERIFY_THROWS_EXCEPTION(KeyRangeFull, RunUnitOfWork([] { NextKey(QStringLiteral("FULLS"), QStringLiteral("ID"), 2); }));
 }

@@ -1,6 +1,7 @@
 // Activities: wording from the form's subject, a new activity checked on name
 // or CNAE and an altered one on the name only, the CNAE shown with its
-// punctuation, the refusal texts that name "FATI_P", and the full register.
+// punctuation, the refusal texts that name "FATI_P", the full register, and a
+// key typed by hand that blocks no new activity.
 #include "register_fixture.h"
 #include "registers/activity_form.h"
 #include "support/scripted_messages.h"
@@ -28,6 +29,8 @@ private slots:
     void listShowsCnaeAndKeepsItUntilTheNextSearch();
     void refusalNamesTheFormClass();
     void fullRegisterRefusesAlterations();
+    void keyTypedShortBlocksNoNewActivity_data();
+    void keyTypedShortBlocksNoNewActivity();
     void referencedActivityIsKept_data();
     void referencedActivityIsKept();
     void deletionQuestion();
@@ -140,6 +143,41 @@ void TestActivityForm::fullRegisterRefusesAlterations()
                                "Não é possivel cadastrar mais Atividades.Favor entrar em contato com o suporte do software!")});
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select NOM From ATI Where ID_ATI = '00002'")),
              QStringLiteral("CONSTRUCAO"));
+}
+
+void TestActivityForm::keyTypedShortBlocksNoNewActivity_data()
+{
+    QTest::addColumn<int>("mark"); // the series' mark (0: none, as after an import from an older database)
+    QTest::addColumn<QString>("key");
+    QTest::newRow("no mark") << 0 << "00013";
+    QTest::newRow("a mark below") << 3 << "00013";
+    QTest::newRow("the mark at the greatest") << 12 << "00013";
+    QTest::newRow("a mark above") << 20 << "00021";
+}
+
+void TestActivityForm::keyTypedShortBlocksNoNewActivity()
+{
+    // "5" sorts above "00012": taken as the greatest number, it handed out
+    // 00006, refused as a duplicate at every press of "Gravar".
+    QFETCH(int, mark);
+    QFETCH(QString, key);
+    TestDatabase::Exec(QStringLiteral("Delete From ATI"));
+    for (int i = 1; i <= 12; ++i)
+        TestDatabase::Exec(QStringLiteral("Insert Into ATI Values ('%1', 'ATIVIDADE %1', '')")
+                               .arg(i, 5, 10, QLatin1Char('0')));
+    TestDatabase::Exec(QStringLiteral("Insert Into ATI Values ('X0001', 'DIGITADA X', ''), ('5', 'DIGITADA 5', '')"));
+    if (mark > 0)
+        TestDatabase::Exec(QStringLiteral("Insert Into ORBEX_NUMERACAO (TAB, COL, ESC, ULT) Values ('ATI', 'ID_ATI', "
+                                          "'', %1)")
+                               .arg(mark));
+    ScriptedMessages msgs;
+    auto form = Open<TFATI_P>();
+    StartEdit(form.get(), QString());
+    form->LineField(QStringLiteral("EditNOM"))->setText(QStringLiteral("PADARIA"));
+    form->LineField(QStringLiteral("EditCNAE"))->setText(QStringLiteral("1091101"));
+    form->B_GRAVARClick();
+    QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.texts().join('\n')));
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select ID_ATI From ATI Where NOM = 'PADARIA'")), key);
 }
 
 void TestActivityForm::referencedActivityIsKept_data()

@@ -107,6 +107,9 @@ private slots:
     void nothingToBill_data();
     void nothingToBill();
     void fullRegister();
+    void slipTypedShortBlocksNoRun_data();
+    void slipTypedShortBlocksNoRun();
+    void runNearTheSeriesEndOverBilledTemplates();
     void panelLastLine_data();
     void panelLastLine();
     void waitsForTheKeyAnotherStationIsTaking();
@@ -519,6 +522,84 @@ void TestBillingRun::fullRegister()
     QVERIFY(result.registerFull);
     QCOMPARE(result.written, 0);
     QCOMPARE(Slips().size(), 1);
+}
+
+void TestBillingRun::slipTypedShortBlocksNoRun_data()
+{
+    QTest::addColumn<int>("mark"); // the series' mark (0: none, as in a database older than the marks)
+    QTest::newRow("no mark") << 0;
+    QTest::newRow("the mark at the short key, as an import left it") << 77;
+}
+
+void TestBillingRun::slipTypedShortBlocksNoRun()
+{
+    // A slip typed as "77" below padded slips: "77" sorts above "000090", and
+    // the run's block began at 000078, every key of it stored.
+    QFETCH(int, mark);
+    QString slips = QStringLiteral("('77', 'E')");
+    for (int i = 78; i <= 90; ++i)
+        slips += QStringLiteral(", ('%1', 'E')").arg(i, 6, 10, QLatin1Char('0'));
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ") + slips);
+    if (mark > 0)
+        TestDatabase::Exec(QStringLiteral("Insert Into ORBEX_NUMERACAO (TAB, COL, ESC, ULT) Values ('COB_CB', "
+                                          "'ID_COB_CB', '', %1)")
+                               .arg(mark));
+    Template("000001", "00010", "010", "10", {"00100", "100"});
+    Template("000002", "00011", "010", "10", {"00100", "50"});
+    Recorder r;
+    const BillingRunResult result = RunPreBilling(Settings({"000001", "000002"}), r.hooks());
+    QCOMPARE(int(result.outcome), int(BillingRunResult::Outcome::Finished));
+    QCOMPARE(result.written, 2);
+    QCOMPARE(result.batch, QStringLiteral("000091"));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select ID_COB_CB, REF From COB_CB Where REF <> '' Order By 1")),
+             (QStringList{"000091|000001", "000092|000002"}));
+}
+
+// Run again with the duplicate check over 300 templates of which 299 are
+// billed, the series near its end: the run claims the one number it writes,
+// and the series goes on after it rather than end.
+void TestBillingRun::runNearTheSeriesEndOverBilledTemplates()
+{
+    QString templates;
+    QString slips;
+    QStringList keys;
+    for (int i = 1; i <= 300; ++i) {
+        const QString key = QString::number(i).rightJustified(6, QLatin1Char('0'));
+        keys << key;
+        templates += QStringLiteral("%1(%2, 'A', '001', '00010', '00100', '004', 'DOC', '2025-01-01', '2025-01-10', "
+                                    "100, 100, '010', '10', '1', 'Ativo')")
+                         .arg(i == 1 ? QString() : QStringLiteral(", "), SqlQuote(key));
+        // The first template of the list still to bill, the rest billed.
+        if (i > 1)
+            slips += QStringLiteral("%1(%2, 'A', %3, '2025-03-10')")
+                         .arg(i == 2 ? QString() : QStringLiteral(", "), SqlQuote(key), SqlQuote(key));
+    }
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_PRE (ID_COB_PRE, TIP, ID_PMV, ID_EMPASS, ID_PLC, ID_TIP_DOC, "
+                                      "DOC, DAT_I, DAT_V, VLR, SLD, ID_TIP_COB, DIA_V, REF, STATUS) Values ")
+                       + templates);
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP, REF, DAT_V) Values ") + slips);
+    TestDatabase::Exec(QStringLiteral("Insert Into ORBEX_NUMERACAO (TAB, COL, ESC, ULT) Values ('COB_CB', "
+                                      "'ID_COB_CB', '', 999900)"));
+    Recorder r;
+    BillingRunSettings settings = Settings(keys);
+    settings.duplicateCheck = true;
+    const BillingRunResult result = RunPreBilling(settings, r.hooks());
+    QCOMPARE(int(result.outcome), int(BillingRunResult::Outcome::Finished));
+    QCOMPARE(result.written, 1);
+    QCOMPARE(result.alreadyBilled, 299);
+    QCOMPARE(result.batch, QStringLiteral("999901"));
+    // The next single slip is saved after it.
+    QString key;
+    try {
+        RunUnitOfWork([&] {
+            key = NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6);
+            RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values (") + SqlQuote(key)
+                   + QStringLiteral(", 'A')"));
+        });
+    } catch (const KeyRangeFull &) {
+        QFAIL("the next single slip found the series full");
+    }
+    QCOMPARE(key, QStringLiteral("999902"));
 }
 
 void TestBillingRun::panelLastLine_data()

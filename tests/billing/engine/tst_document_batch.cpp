@@ -1,8 +1,8 @@
 // Batches of billing documents on a real database: the due dates a run
 // steps through, the batch number and LOT texts of a run (also when another
 // station writes in between), what a stopped or refused run leaves, the
-// member selection, the batch delete, and the settlement lock that stops an
-// alteration.
+// member selection, the batch delete, the settlement lock that stops an
+// alteration, and the numbers a stopped run gives back.
 #include "billing/engine/document_batch.h"
 #include "ledger/engine/posting_lock.h"
 #include "billing/engine/slip_instructions.h"
@@ -80,6 +80,8 @@ private slots:
     void twoMembersThreeSlipsEach();
     void anotherStationWritingDuringTheRun();
     void stoppedRunKeepsWhatItWrote();
+    void stoppedRunGivesBackTheRestOfItsBlock_data();
+    void stoppedRunGivesBackTheRestOfItsBlock();
     void deletedNewestSlipKeepsItsKey_data();
     void deletedNewestSlipKeepsItsKey();
     void lostServerMidRun_data();
@@ -294,6 +296,45 @@ void TestDocumentBatch::stoppedRunKeepsWhatItWrote()
     QCOMPARE(int(r.outcome), int(DocumentBatchResult::Outcome::Stopped));
     QCOMPARE(r.written, 2);
     QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From COB_CB")), QStringLiteral("2"));
+}
+
+void TestDocumentBatch::stoppedRunGivesBackTheRestOfItsBlock_data()
+{
+    QTest::addColumn<bool>("stationSaves"); // another station saves a slip while the run goes on
+    QTest::addColumn<QStringList>("next");  // the keys of the next batch
+    QTest::newRow("nothing handed out after the block") << false << QStringList{"000003", "000004"};
+    QTest::newRow("a station's slip after the block") << true << QStringList{"000008", "000009"};
+}
+
+void TestDocumentBatch::stoppedRunGivesBackTheRestOfItsBlock()
+{
+    // The run claimed six numbers and wrote two: the four it left go back to
+    // the series, unless a number was handed out after them.
+    QFETCH(bool, stationSaves);
+    QFETCH(QStringList, next);
+    QSqlDatabase other = OpenConnection(QStringLiteral("other"), TestDatabase::Settings(TestDatabase::SuiteName()));
+    int shown = 0;
+    DocumentBatchCallbacks callbacks;
+    callbacks.beforeDocument = [&](const DocumentBatchStep &) {
+        if (++shown == 2 && stationSaves)
+            RunUnitOfWork(
+                [&] {
+                    const QString key = NextKey(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6, {}, other);
+                    RunSql(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values (") + SqlQuote(key)
+                               + QStringLiteral(", 'A')"),
+                           other);
+                },
+                other);
+    };
+    callbacks.stopRequested = [&] { return shown >= 2; };
+    const DocumentBatchResult r = RunDocumentBatch(Request({"00001", "00002"}, 3, D("31/01/2011")), Context("003"),
+                                                   callbacks);
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QCOMPARE(int(r.outcome), int(DocumentBatchResult::Outcome::Stopped));
+    QCOMPARE(r.keys, (QStringList{"000001", "000002"}));
+    QCOMPARE(RunDocumentBatch(Request({"00002"}, 2, D("31/01/2011")), Context("003")).keys, next);
 }
 
 void TestDocumentBatch::lostServerMidRun_data()

@@ -119,6 +119,7 @@ private slots:
     void deletedNewestRowKeepsItsNumber();
     void numbersTheSourceHandedOutAreNotHandedOutAgain();
     void sourceOlderThanTheMarks();
+    void sourceWithASlipTypedShort();
     void failedTableLeavesItsMarks();
     void stationTakesANumberWhileItsTableIsCopied();
     void stationRowsSavedWhileAnEarlierTableIsCopiedStay_data();
@@ -371,6 +372,37 @@ void TestImportNumbering::sourceOlderThanTheMarks()
              QStringLiteral("9"));
     runOn(dst(), QStringLiteral("Delete From LAN Where ID_LAN = '000010'"));
     QCOMPARE(NextKey(QStringLiteral("LAN"), QStringLiteral("ID_LAN"), 6), QStringLiteral("000011"));
+}
+
+// A database made before the marks with one slip typed as "77" below padded
+// slips ("77" sorts above them): the import raises the mark to the greatest
+// number by number, and the slips, single and by batch, go on after it.
+void TestImportNumbering::sourceWithASlipTypedShort()
+{
+    alterSource(QStringLiteral("ORBEX_NUMERACAO"), QStringLiteral("Drop Table ORBEX_NUMERACAO"));
+    billingSetUp(src());
+    runOn(src(), QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Select LPad(seq, 6, '0'), 'A' "
+                                "From seq_78_to_90"));
+    runOn(src(), QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP) Values ('77', 'A')"));
+    const ImportResult result = import();
+    QVERIFY2(result.completed(), qPrintable(result.detail));
+    QCOMPARE(scalar(dst(), QStringLiteral("Select ULT From ORBEX_NUMERACAO Where TAB = 'COB_CB' And "
+                                          "COL = 'ID_COB_CB' And ESC = ''")),
+             QStringLiteral("90"));
+    const auto context = ReadSlipTypeContext(QStringLiteral("003"), SlipCaller::MemberSlipForm);
+    QVERIFY(context);
+    const BillingDocumentWrite single =
+        InsertBillingDocument(MemberSlip(QStringLiteral("00001"), D("10/02/2011")), *context, LotRule::single());
+    QVERIFY2(single.written(), qPrintable(single.message));
+    QCOMPARE(single.document.key, QStringLiteral("000091"));
+    DocumentBatchRequest request;
+    request.document = MemberSlip(QString(), D("10/03/2011"));
+    request.payers = QStringList{QStringLiteral("00001")};
+    request.quantity = 2;
+    const DocumentBatchResult batch =
+        RunDocumentBatch(request, *ReadSlipTypeContext(QStringLiteral("003"), SlipCaller::MemberBatch));
+    QCOMPARE(int(batch.outcome), int(DocumentBatchResult::Outcome::Done));
+    QCOMPARE(batch.keys, (QStringList{"000092", "000093"}));
 }
 
 // The target refuses a value of the slips' table in its second statement,

@@ -192,7 +192,7 @@ void TestBillingDocuments::runningKeys()
     last.landed();
     QCOMPARE(last.forAttempt(), QString());
     QVERIFY_THROWS_EXCEPTION(KeyRangeFull, last.reserve(10));
-    QCOMPARE(GreatestKeyTaken(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB")), 999999);
+    QCOMPARE(GreatestKeyTaken(QStringLiteral("COB_CB"), QStringLiteral("ID_COB_CB"), 6), 999999);
 }
 
 void TestBillingDocuments::balanceAndStatus_data()
