@@ -263,6 +263,8 @@ void MaintenanceListModel::resetRows()
     m_hasAggregates = false;
     m_aggregateExpressions.clear();
     m_aggregatedRows = 0;
+    m_checksum.reset();
+    m_checksumColumns.clear();
     m_pagesRead = 0;
     m_rowWidth = 0;
     m_sumsPass.reset();
@@ -389,7 +391,27 @@ int MaintenanceListModel::FillFromStatement(const QString &statement, const QStr
             bool countable = true;
             if (keyed && !aggregates.isEmpty()) {
                 try {
-                    counted = ReadListAggregates(statement, aggregates);
+                    // With the count and sums, the checksum of the rows as the
+                    // statement reads them: what vouches for the rows a long
+                    // list never shows (SetListedRows). Over the statement's
+                    // own columns, not the digests: a second Md5 of every row
+                    // would double what the first screen waits for.
+                    if (m_rowStatement != statement) {
+                        try {
+                            const QStringList columns = ListColumnNames(statement);
+                            counted = ReadListAggregates(statement,
+                                                         aggregates + QStringList{ListChecksumAggregate(columns)});
+                            m_checksum = ListRowsChecksum{counted->rows, counted->values.takeLast().toULongLong()};
+                            m_checksumColumns = columns;
+                        } catch (const DbError &e) {
+                            // The register's table named otherwise: no digest to sum.
+                            if (e.isServerAway())
+                                throw;
+                            counted.reset();
+                        }
+                    }
+                    if (!counted)
+                        counted = ReadListAggregates(statement, aggregates);
                 } catch (const DbError &e) {
                     if (!ListStatementRefused(e))
                         throw;
@@ -568,11 +590,15 @@ bool MaintenanceListModel::RereadRows(bool sumsOffPath)
     // station's save lands in both or in neither.
     QHash<int, Page> pages;
     std::optional<ListAggregates> counted;
+    std::optional<ListRowsChecksum> checksum;
     // A save costs a page or two, not every page kept for scrolling.
     const QList<int> shown = shownPages();
     InConsistentSnapshot([&] {
-        if (m_hasAggregates && !offPath)
+        if (m_hasAggregates && !offPath) {
             counted = ReadListAggregatesOfKeys(m_statement, m_tiebreak, m_keys, m_aggregateExpressions);
+            if (m_checksum)
+                checksum = ReadListRowsOfKeys(m_statement, m_tiebreak, m_keys, m_checksumColumns);
+        }
         for (int number : std::as_const(shown)) {
             const auto it = m_pages.constFind(number);
             Page page;
@@ -589,6 +615,8 @@ bool MaintenanceListModel::RereadRows(bool sumsOffPath)
         m_aggregates = counted->values;
         m_aggregatedRows = counted->rows;
     }
+    if (checksum)
+        m_checksum = checksum;
     if (offPath)
         startSumsPass();
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
@@ -730,7 +758,8 @@ void MaintenanceListModel::startSumsPass()
                                                 std::move(pageKeys), MainDb(), this, [this, pass] {
                                                     if (m_sumsPass && pass == m_sumsPasses)
                                                         takeSums();
-                                                }, m_rowStatement);
+                                                }, m_rowStatement,
+                                                m_checksum ? m_checksumColumns : QStringList());
 }
 
 void MaintenanceListModel::TakePendingSums()
@@ -751,6 +780,8 @@ void MaintenanceListModel::takeSums()
         }
         m_aggregates = read.sums.values;
         m_aggregatedRows = read.sums.rows;
+        if (read.checksum)
+            m_checksum = read.checksum;
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     }
     if (m_sumsRead)
@@ -764,6 +795,15 @@ bool MaintenanceListModel::IsGone(int row) const
         return false;
     const QVariantList *values = rowValues(row);
     return values && values->isEmpty();
+}
+
+QVariant MaintenanceListModel::HeldValue(const QString &field, int row) const
+{
+    if (row < 1 || row > m_count)
+        return {};
+    if (m_paged && !m_pages.contains((row - 1) / kPageRows))
+        return {};
+    return valueAt(row, fieldIndex(field));
 }
 
 bool MaintenanceListModel::HasValues(int row) const
@@ -868,19 +908,19 @@ QList<ListedRow> MaintenanceListModel::SetListedRows(ListedSetState *state) cons
     }
     if (unread.isEmpty())
         return listed;
-    // Without sums the clerk saw nothing of the rows never shown but their
-    // number: a row changed since would pass for one the clerk saw. (Reading
-    // anything of them at the search would cost every long list's first
-    // screen.)
-    if (!m_hasAggregates) {
+    // Without sums (and the checksum the search reads with them) the clerk
+    // saw nothing of the rows never shown but their number: a row changed
+    // since would pass for one the clerk saw.
+    if (!m_hasAggregates || !m_checksum) {
         tell(ListedSetState::NotVouchedFor);
         return listed;
     }
-    // What the clerk saw of the rows never shown is their share of the count
-    // and sums beside the list: read with their digests at one moment, a set
-    // whose count or sums moved since has rows the clerk never saw as stored.
-    const QString digests =
-        ListStatementWithColumn(m_statement, m_digestExpression, kListDigestField, /*alone=*/true);
+    // What the clerk saw of the rows never shown is their share of the count,
+    // the sums and the checksum beside the list. Read again with their digests
+    // at one moment, by the list's own statement: a set of which a row changed
+    // since in anything the list reads of it (its owner, name, figures, due
+    // date), or no longer answers the search, has rows the clerk never saw as
+    // stored, even when the count and the sums came out alike.
     QHash<QString, QString> read;
     bool stand = true;
     InConsistentSnapshot([&] {
@@ -889,20 +929,29 @@ QList<ListedRow> MaintenanceListModel::SetListedRows(ListedSetState *state) cons
         stand = now.rows == m_aggregatedRows && now.values.size() == m_aggregates.size();
         for (qsizetype i = 0; stand && i < now.values.size(); ++i)
             stand = SameSum(now.values.at(i), m_aggregates.at(i));
-        for (qsizetype at = 0; stand && at < unread.size(); at += kPageRows) {
-            const RowsOfKeys found = ReadRowsOfKeys(digests, m_tiebreak, unread.mid(at, kPageRows));
-            for (auto it = found.rows.cbegin(); it != found.rows.cend(); ++it)
-                read.insert(it.key().trimmed(), it->value(0).toString());
-        }
+        if (stand)
+            stand = ReadListRowsOfKeys(m_rowStatement, m_tiebreak, m_keys, m_checksumColumns, kListDigestField,
+                                       &read)
+                    == *m_checksum;
     });
     if (!stand) {
         tell(ListedSetState::Moved);
         return listed;
     }
+    // A row shown keeps the digest the list showed it with.
     for (ListedRow &row : listed)
         if (row.digest.isEmpty())
             row.digest = read.value(row.key);
     return listed;
+}
+
+QStringList MaintenanceListModel::KeysAnsweringSearch(const QStringList &keys) const
+{
+    if (keys.isEmpty() || m_statement.isEmpty() || ListRowsOfKeysStatement(m_statement, m_tiebreak, {}).isEmpty())
+        return {};
+    QHash<QString, QString> found;
+    ReadListRowsOfKeys(m_statement, m_tiebreak, keys, {}, {}, &found);
+    return found.keys();
 }
 
 std::unique_ptr<RowSource> MaintenanceListModel::SetRows() const

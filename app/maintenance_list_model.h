@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class RowSource;
 class QSqlQuery;
@@ -99,10 +100,17 @@ public:
     bool TakeOwnWrite(int row, const QString &listed, const QString &written);
     // Each key of SetKeys() with the digest of its row as the list read it
     // (empty for a gone row). A long list's rows never shown were seen only
-    // through the count and sums: their digests are read now with them, in one
-    // snapshot. `state`: Moved when those moved, NotVouchedFor when the list
-    // read no digests or has no sums; those rows then lack one. Throws DbError.
+    // through the count, the sums and the checksum of the set's rows read
+    // with them (ListRowsChecksum): their digests are read now with those, in
+    // one snapshot, by the list's own statement (a row that no longer answers
+    // the search gets none). `state`: Moved when any of them moved since the
+    // list last read them, NotVouchedFor when the list read no digests or has
+    // no sums; those rows then lack one. Throws DbError.
     QList<ListedRow> SetListedRows(ListedSetState *state = nullptr) const;
+    // Of `keys`, those whose rows the list's statement gives now, its
+    // search's conditions kept (none when the list cannot be read by key).
+    // Throws DbError.
+    QStringList KeysAnsweringSearch(const QStringList &keys) const;
     // The listed set's rows, in the list's order, for a report or an export:
     // read forward by key in groups, once (a key whose row is gone gives its
     // key alone), or the rows held for a list read whole. Null when the list
@@ -112,6 +120,9 @@ public:
     QString Statement() const { return m_statement; }
     // Whether data row `row` was deleted since the search read the list's keys.
     bool IsGone(int row) const;
+    // The value of query column `field` in data row `row` as the list holds
+    // it, without reading the row's page (invalid when it is not held).
+    QVariant HeldValue(const QString &field, int row) const;
     // Whether data row `row` has its values: false for a gone row and for one
     // whose page the server could not give. Computed cells and row colours
     // are asked only for a row that has them; the others show empty cells.
@@ -253,6 +264,11 @@ private:
     bool m_hasAggregates = false;
     QStringList m_aggregateExpressions; // what the search summed, summed again by RereadRows
     qint64 m_aggregatedRows = 0;
+    // The checksum of the set's rows as the list statement gives them, read
+    // with the count and sums (the search's, or RereadRows'), and the columns
+    // of the statement it covers.
+    std::optional<ListRowsChecksum> m_checksum;
+    QStringList m_checksumColumns;
     int m_rowWidth = 0; // a list read whole then by key: the values of its statement's columns alone
     qsizetype m_sumsOffPathFrom = kSumsOffPathFrom;
     std::unique_ptr<ListSumsPass> m_sumsPass;

@@ -44,7 +44,6 @@
 namespace {
 
 const QString kLocked = QStringLiteral("Registro Bloqueado!Não é possível altera-lo!");
-const QString kNotInBatch = QStringLiteral("Boleto selecionado não pertence a um lote! Favor verificar.");
 const QStringList kChargeEdits = {QStringLiteral("EditVLR"), QStringLiteral("EditMUL"), QStringLiteral("EditJUR"),
                                   QStringLiteral("EditDES"), QStringLiteral("EditTXC")};
 const QStringList kBalanceInputs = {QStringLiteral("EditVLR"), QStringLiteral("EditMUL"), QStringLiteral("EditJUR"),
@@ -1092,47 +1091,6 @@ void BillingDocumentForm::B_RETORNOClick()
         form->exec();
         AppState().Tela = Description().formName;
     });
-}
-
-void BillingDocumentForm::B_EXCClick()
-{
-    Guarded([this] {
-        if (!Allowed(QStringLiteral("EXC")))
-            return;
-        const QString key = ShownKey();
-        const BatchDeletionScope &scope = m_kind.batchScope;
-        // Company documents: no selection, no batch, nothing to say.
-        if (key.isEmpty() && !scope.numberAlone)
-            return;
-        QString lot;
-        if (!key.isEmpty()) {
-            QSqlQuery q = RunSql(QStringLiteral("Select LOT From COB_CB Where (ID_COB_CB = ") + SqlQuote(key)
-                                 + QStringLiteral(")"));
-            if (q.next())
-                lot = q.value(0).toString().trimmed();
-        }
-        // Without a batch number there is no batch: never every unsettled document.
-        const QString batch = BatchNumberOfLot(lot, scope);
-        if (batch.isEmpty()) {
-            ShowWarning(kNotInBatch);
-            return;
-        }
-        if (AskYesNo(QStringLiteral("Deseja excluir Lote ") + lot + QStringLiteral(" ?"), kAtencao, false,
-                     MessageIcon::Information)) {
-            // The count asked about is the set deleted: each document as it
-            // was read for the count, none changed or saved since.
-            const QList<ListedRow> counted = ReadBatchDeletion(batch, scope);
-            if (AskYesNo(QStringLiteral("Serão excluidos ") + QString::number(counted.size())
-                             + QStringLiteral(" Lote(s).Deseja Continuar? "),
-                         kAtencao, false, MessageIcon::Information)) {
-                const BatchDeletionOutcome done = DeleteBatchRows(batch, counted, scope);
-                if (done.leftAlone() > 0)
-                    ShowWarning(done.Text(Settlements->Description().listNoun,
-                                          Settlements->Description().listNounFeminine));
-            }
-        }
-    });
-    B_PESQClick();
 }
 
 // --- keyboard ---------------------------------------------------------------------

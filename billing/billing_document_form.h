@@ -219,6 +219,8 @@ public slots:
     virtual void EditVLRExit();
     void AutorizarAlterao1Click();
     void AutorizarExcluso1Click();
+    // "Excluir Lote": the documents of the chosen row's batch the list
+    // showed, each deleted while stored as listed (billing_document_lots.cpp).
     void B_EXCClick();
     virtual void B_GLOTEClick();
     // The return files' screen, by class name, after the right "ALT".
@@ -354,6 +356,9 @@ protected:
     std::optional<QString> m_searchedPeriod;
 
 private:
+    // The rows of the listed set (ListedSetAsShown), each told whether the
+    // list showed it in batch `batch` as far as the list holds its values.
+    QList<ListedBatchRow> ListedBatchRows(const QList<ListedRow> &listed, const QString &batch) const;
     // "Período de ... até ..." as the boxes stand; empty when unticked.
     QString searchPeriod() const;
     void buildPairs();

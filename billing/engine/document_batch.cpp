@@ -4,6 +4,9 @@
 #include "common/sql.h"
 #include "slip_instructions.h"
 #include "common/unit_of_work.h"
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
 
 std::function<void(BillingDocument &)> BatchInstructionLines(const BillingTypeRow &type)
 {
@@ -352,6 +355,78 @@ QList<ListedRow> ReadBatchDeletion(const QString &batchNumber, const BatchDeleti
     return rows;
 }
 
+ListedBatchDeletion ReadListedBatchDeletion(const QString &batchNumber, const QList<ListedBatchRow> &listed,
+                                            const std::function<QStringList(const QStringList &keys)> &answersSearch,
+                                            const BatchDeletionScope &scope, const QSqlDatabase &db)
+{
+    ListedBatchDeletion result;
+    QHash<QString, QString> inBatchNow;
+    for (const ListedRow &row : ReadBatchDeletion(batchNumber, scope, db))
+        inBatchNow.insert(row.key, row.digest);
+    QSet<QString> listedInBatch;
+    QSet<QString> listedKeys;
+    QList<ListedRow> otherwiseNow;
+    for (const ListedBatchRow &l : listed) {
+        const QString key = l.row.key.trimmed();
+        listedKeys.insert(key);
+        const auto now = inBatchNow.constFind(key);
+        // A row the list holds no values of was vouched for as listed: it is
+        // in the batch as listed when it is in it now.
+        if (!l.inBatch.value_or(now != inBatchNow.constEnd()))
+            continue;
+        listedInBatch.insert(key);
+        if (now != inBatchNow.constEnd() && *now == l.row.digest)
+            result.asListed << ListedRow{key, l.row.digest};
+        else
+            otherwiseNow << ListedRow{key, l.row.digest};
+    }
+    if (!otherwiseNow.isEmpty()) {
+        QStringList quoted;
+        for (const ListedRow &row : std::as_const(otherwiseNow))
+            quoted << SqlQuote(row.key);
+        QSqlQuery q = RunSql(QStringLiteral("Select COB_CB.ID_COB_CB, ") + RowDigestExpression(QStringLiteral("COB_CB"), db)
+                                 + QStringLiteral(" From COB_CB Where COB_CB.ID_COB_CB In (")
+                                 + quoted.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                             db);
+        QHash<QString, QString> stored;
+        while (q.next())
+            stored.insert(q.value(0).toString().trimmed(), q.value(1).toString());
+        for (const ListedRow &row : std::as_const(otherwiseNow)) {
+            const auto found = stored.constFind(row.key);
+            if (found == stored.constEnd())
+                ++result.gone;
+            else if (*found != row.digest)
+                ++result.changed;
+            // Stored as listed yet not taken: the batch never took it (a
+            // settlement row of its own), as the list could not show.
+        }
+    }
+    QStringList unlisted;
+    for (auto it = inBatchNow.cbegin(); it != inBatchNow.cend(); ++it) {
+        if (listedInBatch.contains(it.key()))
+            continue;
+        // Listed outside the batch: moved into it since.
+        if (listedKeys.contains(it.key()))
+            ++result.added;
+        else
+            unlisted << it.key();
+    }
+    if (!unlisted.isEmpty()) {
+        const qsizetype found = answersSearch ? answersSearch(unlisted).size() : 0;
+        result.added += int(found);
+        result.notListed += int(unlisted.size() - found);
+    }
+    return result;
+}
+
+void BatchDeletionOutcome::TakeListed(const ListedBatchDeletion &listed)
+{
+    changed += listed.changed;
+    gone += listed.gone;
+    added += listed.added;
+    notListed += listed.notListed;
+}
+
 QString BatchDeletionOutcome::Text(const QString &noun, bool feminine) const
 {
     if (leftAlone() == 0)
@@ -363,9 +438,14 @@ QString BatchDeletionOutcome::Text(const QString &noun, bool feminine) const
     const QString changedWord = feminine ? QStringLiteral("alterada(s)") : QStringLiteral("alterado(s)");
     QStringList lines = {line(deleted, deletedWord + QLatin1Char('.'))};
     if (changed > 0)
-        lines << line(changed, changedWord + QStringLiteral(" após a contagem, não ") + deletedWord + QLatin1Char('.'));
+        lines << line(changed, changedWord + QStringLiteral(" após a pesquisa, não ") + deletedWord + QLatin1Char('.'));
     if (gone > 0)
-        lines << line(gone, deletedWord + QStringLiteral(" por outra estação após a contagem."));
+        lines << line(gone, deletedWord + QStringLiteral(" por outra estação após a pesquisa."));
+    if (added > 0)
+        lines << line(added, (feminine ? QStringLiteral("incluída(s)") : QStringLiteral("incluído(s)"))
+                                 + QStringLiteral(" no lote após a pesquisa, não ") + deletedWord + QLatin1Char('.'));
+    if (notListed > 0)
+        lines << line(notListed, QStringLiteral("do lote fora da listagem, não ") + deletedWord + QLatin1Char('.'));
     return QStringLiteral("Exclusão do lote concluída!\n\n") + lines.join(QLatin1Char('\n'));
 }
 

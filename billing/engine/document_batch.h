@@ -171,27 +171,60 @@ QString BatchNumberOfLot(const QString &lot, const BatchDeletionScope &scope = {
 QString BatchDeletionCondition(const QString &batchNumber, const BatchDeletionScope &scope = {});
 
 // The documents a batch delete takes now, in key order, each with the digest
-// of its row as read (RowDigestExpression of COB_CB): what the clerk is
-// asked about, and the only rows DeleteBatchRows may take. Throws DbError.
+// of its row as read (RowDigestExpression of COB_CB). Throws DbError.
 QList<ListedRow> ReadBatchDeletion(const QString &batchNumber, const BatchDeletionScope &scope = {},
                                    const QSqlDatabase &db = MainDb());
+
+// A row of the list a batch delete is given from: its key and digest as
+// listed, and whether the list showed it in the batch (unknown for a row the
+// list holds no values of: it is then taken as it stands now, its digest
+// vouched for by the list).
+struct ListedBatchRow {
+    ListedRow row;
+    std::optional<bool> inBatch;
+};
+
+// The documents of a batch as a list showed them, against the batch now.
+struct ListedBatchDeletion {
+    // Listed in the batch and in it now, stored as listed: what the clerk is
+    // asked about, and the only rows DeleteBatchRows is given.
+    QList<ListedRow> asListed;
+    int changed = 0;     // listed in the batch, stored otherwise now (or no longer taken by it)
+    int gone = 0;        // listed in the batch, deleted by another station since
+    int added = 0;       // in the batch now, not as the list showed it: saved or moved into it since
+    int notListed = 0;   // in the batch, beyond what the list searched for
+};
+
+// The documents of batch `batchNumber` (ReadBatchDeletion) set against the
+// rows of a list (`listed`, in the list's order): those the list showed in
+// the batch and still stored so, the others counted apart. `answersSearch`
+// gives, of the keys it is handed, those the list's search finds now: a
+// document of the batch the list did not show was added since when the
+// search finds it now, and lies beyond the list otherwise. Throws DbError.
+ListedBatchDeletion ReadListedBatchDeletion(const QString &batchNumber, const QList<ListedBatchRow> &listed,
+                                            const std::function<QStringList(const QStringList &keys)> &answersSearch,
+                                            const BatchDeletionScope &scope = {}, const QSqlDatabase &db = MainDb());
 
 // What a batch delete did with the rows it was given.
 struct BatchDeletionOutcome {
     int deleted = 0;
-    // Left as they are: stored otherwise than when they were counted (or
+    // Left as they are: stored otherwise than when they were listed (or
     // no longer taken by the batch: settled, given member rows).
     int changed = 0;
-    int gone = 0; // deleted by another station after the count
-    int leftAlone() const { return changed + gone; }
+    int gone = 0; // deleted by another station after the search
+    int added = 0; // in the batch since the search, not on the list as in it
+    int notListed = 0; // in the batch, beyond what the list searched for
+    int leftAlone() const { return changed + gone + added + notListed; }
+    // The counts of a listing's rows left alone before the deletion began.
+    void TakeListed(const ListedBatchDeletion &listed);
     // What the clerk is told when some rows were left alone, `noun` the
     // documents' plural ("Boleto(s)"; "Guia(s)" `feminine`, which every
     // participle agrees with); empty when every row was deleted.
     QString Text(const QString &noun, bool feminine = false) const;
 };
 
-// Deletes, in one unit of work, the documents of `rows` (from
-// ReadBatchDeletion of the same batch) still stored as they were read and
+// Deletes, in one unit of work, the documents of `rows` (as a list showed
+// them: ReadListedBatchDeletion of the same batch) still stored as they were read and
 // still taken by the batch of `scope`, with their member rows when the
 // scope says so; the others are left as they are and counted apart. A
 // document of the batch saved after the count is not taken. Throws DbError.

@@ -286,7 +286,8 @@ QString ListStatementWithColumn(const QString &statement, const QString &express
     return statement.left(c.from).trimmed() + QStringLiteral(", ") + column + QLatin1Char(' ') + statement.mid(c.from);
 }
 
-QString ListRowsOfKeysStatement(const QString &statement, const QString &tiebreak, const QStringList &keys)
+QString ListRowsOfKeysStatement(const QString &statement, const QString &tiebreak, const QStringList &keys,
+                                bool keepConditions)
 {
     if (tiebreak.isEmpty())
         return {};
@@ -308,7 +309,8 @@ QString ListRowsOfKeysStatement(const QString &statement, const QString &tiebrea
         condition += QLatin1Char(')');
     }
     // Tables joined by a comma are joined in the Where: it stays.
-    if (c.where >= 0 && c.skeleton.mid(c.from, fromEnd - c.from).contains(QLatin1Char(','))) {
+    if (c.where >= 0
+        && (keepConditions || c.skeleton.mid(c.from, fromEnd - c.from).contains(QLatin1Char(',')))) {
         const qsizetype conditionStart = c.where + 5;
         const qsizetype conditionEnd = c.order >= 0 ? c.order : c.end;
         condition = QStringLiteral("(") + statement.mid(conditionStart, conditionEnd - conditionStart).trimmed()
@@ -777,4 +779,86 @@ bool KeyedRowSource::hasField(const QString &field) const
     if (field.compare(m_keyName, Qt::CaseInsensitive) == 0 || field.compare(kListKeyField, Qt::CaseInsensitive) == 0)
         return true;
     return FieldIndex(m_columns, field) >= 0;
+}
+
+// --- what a long list's rows never shown were ---------------------------------
+
+namespace {
+
+// The Md5 of every column of a row of the derived table LISTA.
+QString RowTermExpression(const QStringList &columns)
+{
+    if (columns.isEmpty())
+        return QStringLiteral("Null");
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << QStringLiteral("Quote(LISTA.`") + QString(c).replace(QLatin1Char('`'), QStringLiteral("``"))
+                      + QStringLiteral("`)");
+    return QStringLiteral("Md5(Concat_Ws(',', ") + quoted.join(QStringLiteral(", ")) + QStringLiteral("))");
+}
+
+quint64 RowTerm(const QString &md5)
+{
+    return md5.left(16).toULongLong(nullptr, 16);
+}
+
+} // namespace
+
+QStringList ListColumnNames(const QString &statement, const QSqlDatabase &db)
+{
+    const QSqlRecord record =
+        RunSql(QStringLiteral("Select * From (\n") + statement + QStringLiteral("\n) As LISTA Limit 0"), db).record();
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
+}
+
+QString ListChecksumAggregate(const QStringList &columns)
+{
+    // Summed exactly by the server, then taken modulo 2^64 as the client
+    // adds the same terms up.
+    return QStringLiteral("Cast(Coalesce(Sum(Cast(Conv(Left(") + RowTermExpression(columns)
+           + QStringLiteral(", 16), 16, 10) As Unsigned)), 0) % 18446744073709551616 As Unsigned)");
+}
+
+ListRowsChecksum ReadListRowsOfKeys(const QString &statement, const QString &tiebreak, const QStringList &keys,
+                                   const QStringList &columns, const QString &digestField,
+                                   QHash<QString, QString> *digests, const QSqlDatabase &db,
+                                   const std::function<bool()> &stop)
+{
+    constexpr qsizetype kGroupKeys = 500;
+    constexpr qsizetype kGroupsPerStatement = 20;
+    ListRowsChecksum total;
+    const QString digest = digestField.isEmpty() ? QStringLiteral("Null")
+                                                 : QStringLiteral("LISTA.`") + digestField + QLatin1Char('`');
+    for (qsizetype at = 0; at < keys.size(); at += kGroupKeys * kGroupsPerStatement) {
+        if (stop && stop())
+            break;
+        QStringList groups;
+        const qsizetype end = qMin(keys.size(), at + kGroupKeys * kGroupsPerStatement);
+        for (qsizetype g = at; g < end; g += kGroupKeys)
+            groups << ListRowsOfKeysStatement(statement, tiebreak, keys.mid(g, qMin(kGroupKeys, end - g)), true);
+        const QString rows = QStringLiteral(" From (\n") + groups.join(QStringLiteral("\nUnion All\n"))
+                             + QStringLiteral("\n) As LISTA");
+        if (!digests) {
+            // The server adds the terms up: one row crosses, not one per key.
+            QSqlQuery q = RunSql(QStringLiteral("Select Count(*), ") + ListChecksumAggregate(columns) + rows, db);
+            if (q.next()) {
+                total.rows += q.value(0).toLongLong();
+                total.sum += q.value(1).toULongLong();
+            }
+            continue;
+        }
+        QSqlQuery q = RunSql(QStringLiteral("Select LISTA.") + kListKeyField + QStringLiteral(", ") + digest
+                                 + QStringLiteral(", ") + RowTermExpression(columns) + rows,
+                             db);
+        while (q.next()) {
+            ++total.rows;
+            total.sum += RowTerm(q.value(2).toString());
+            if (digests)
+                digests->insert(q.value(0).toString().trimmed(), q.value(1).toString());
+        }
+    }
+    return total;
 }

@@ -98,7 +98,8 @@ QString ListKeyStatement(const QString &statement, const QString &tiebreak, bool
 // is read through its primary key (which `tiebreak` must be), so the plan does
 // not hang on the table's statistics. Empty when the list cannot be read by
 // key.
-QString ListRowsOfKeysStatement(const QString &statement, const QString &tiebreak, const QStringList &keys);
+QString ListRowsOfKeysStatement(const QString &statement, const QString &tiebreak, const QStringList &keys,
+                                bool keepConditions = false);
 
 // Runs `read` in one read-only transaction with a consistent snapshot on
 // `db`: every statement it runs sees the same committed rows. Inside a unit
@@ -108,6 +109,38 @@ void InConsistentSnapshot(const std::function<void()> &read, const QSqlDatabase 
 // The keys of `statement`'s rows in the list's order (ListKeyStatement, the
 // narrow statement first). Throws DbError when neither statement is read.
 QStringList ReadListKeys(const QString &statement, const QString &tiebreak, const QSqlDatabase &db = MainDb());
+
+// --- what a long list's rows never shown were ---------------------------------
+
+// One order-free checksum of a set of list rows: each row's term (the first
+// 64 bits of the Md5 of every column the list statement reads of it) summed
+// modulo 2^64, with the rows counted. A row
+// of the set changed in anything the list reads of it, one gone, or one that
+// no longer answers the search moves it; the order of the rows does not.
+struct ListRowsChecksum {
+    qint64 rows = 0;
+    quint64 sum = 0;
+    bool operator==(const ListRowsChecksum &o) const { return rows == o.rows && sum == o.sum; }
+};
+
+// The columns of `statement`'s rows by name, read without any row.
+QStringList ListColumnNames(const QString &statement, const QSqlDatabase &db = MainDb());
+// The aggregate (over `statement` as the derived table LISTA, `columns` its
+// columns) that gives ListRowsChecksum::sum, for ReadListAggregates beside
+// the count: the server sums the same terms ReadListRowsOfKeys adds up.
+QString ListChecksumAggregate(const QStringList &columns);
+
+// The rows of `keys` that `statement` gives now with its own conditions
+// (ListRowsOfKeysStatement keeping them), in groups, several to a statement:
+// their checksum over `columns` (the statement may read more: a digest), and
+// into `digests` (when given) each found key's value of column
+// `digestField`. A key whose row is gone, or no longer answers the
+// search, is not found. Run it in one consistent snapshot for a reading of
+// one moment; `stop` ends it early (what was read so far is returned).
+ListRowsChecksum ReadListRowsOfKeys(const QString &statement, const QString &tiebreak, const QStringList &keys,
+                                   const QStringList &columns, const QString &digestField = {},
+                                   QHash<QString, QString> *digests = nullptr, const QSqlDatabase &db = MainDb(),
+                                   const std::function<bool()> &stop = {});
 
 // The rows of `keys` (ListRowsOfKeysStatement): the statement's record and
 // each found row's values by key; a key without a row is gone.

@@ -4,12 +4,13 @@
 
 ListSumsPass::ListSumsPass(QString statement, QString tiebreak, QStringList keys, QStringList aggregates,
                            QHash<int, QStringList> pageKeys, const QSqlDatabase &of, QObject *context,
-                           std::function<void()> finished, QString pageStatement)
+                           std::function<void()> finished, QString pageStatement, QStringList checksumColumns)
     : m_statement(std::move(statement))
     , m_pageStatement(pageStatement.isEmpty() ? m_statement : std::move(pageStatement))
     , m_tiebreak(std::move(tiebreak))
     , m_keys(std::move(keys))
     , m_aggregates(std::move(aggregates))
+    , m_checksumColumns(std::move(checksumColumns))
     , m_pageKeys(std::move(pageKeys))
     , m_of(of)
 {
@@ -64,6 +65,9 @@ void ListSumsPass::run()
             [&] {
                 m_result.sums = ReadListAggregatesOfKeys(m_statement, m_tiebreak, m_keys, m_aggregates, db,
                                                          [this] { return m_stop.load(); });
+                if (!m_checksumColumns.isEmpty() && !m_stop)
+                    m_result.checksum = ReadListRowsOfKeys(m_statement, m_tiebreak, m_keys, m_checksumColumns,
+                                                           {}, nullptr, db, [this] { return m_stop.load(); });
                 for (auto it = m_pageKeys.cbegin(); it != m_pageKeys.cend() && !m_stop; ++it)
                     m_result.pages.insert(it.key(), ReadRowsOfKeys(m_pageStatement, m_tiebreak, it.value(), db));
             },

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QThread;
 
@@ -24,6 +25,7 @@ public:
         QString error;                // what the server said, when not ok
         ListAggregates sums;          // the set's count and aggregates as stored
         QHash<int, RowsOfKeys> pages; // the rows of each page asked for, by page number
+        std::optional<ListRowsChecksum> checksum; // with `checksumColumns`: the set's rows as they answer the search
     };
     // Starts reading the count and `aggregates` of the rows of `keys`
     // (ReadListAggregatesOfKeys) and the rows of each of `pageKeys`, on a
@@ -31,10 +33,12 @@ public:
     // `finished` runs on the thread of `context` once the pass has ended,
     // unless the pass is gone by then. The pages are read by
     // `pageStatement` (a list's statement with what it reads beside each
-    // row's cells), or by `statement` when it is empty.
+    // row's cells), or by `statement` when it is empty. With
+    // `checksumColumns` (the statement's columns) the checksum of the
+    // set's rows (ReadListRowsOfKeys) is read too, in the same snapshot.
     ListSumsPass(QString statement, QString tiebreak, QStringList keys, QStringList aggregates,
                  QHash<int, QStringList> pageKeys, const QSqlDatabase &of, QObject *context,
-                 std::function<void()> finished, QString pageStatement = {});
+                 std::function<void()> finished, QString pageStatement = {}, QStringList checksumColumns = {});
     // Stops the reading (Stop) and waits for it to end.
     ~ListSumsPass();
     ListSumsPass(const ListSumsPass &) = delete;
@@ -55,6 +59,7 @@ private:
     QString m_tiebreak;
     QStringList m_keys;
     QStringList m_aggregates;
+    QStringList m_checksumColumns;
     QHash<int, QStringList> m_pageKeys;
     QSqlDatabase m_of; // its name alone is read by the pass's thread
     Result m_result;

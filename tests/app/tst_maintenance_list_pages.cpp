@@ -151,6 +151,8 @@ private slots:
     void runRefusesAListThatCannotTellRowsChanged();
     void commandOnARowListedWithoutItsDigest_data();
     void commandOnARowListedWithoutItsDigest();
+    void rowNeverShownChangedAtEqualSumsMovesTheSet_data();
+    void rowNeverShownChangedAtEqualSumsMovesTheSet();
 
 private:
     std::unique_ptr<TFPAG_P> open(bool aliased = false, bool sums = true)
@@ -1116,6 +1118,41 @@ void TestMaintenanceListPages::commandOnARowListedWithoutItsDigest()
     Click(form.get(), QStringLiteral("B_EXCLUIR"));
     QCOMPARE(messages.texts().size(), 1); // the question alone
     QCOMPARE(TestDatabase::Scalar(stored), QStringLiteral("0"));
+}
+
+void TestMaintenanceListPages::rowNeverShownChangedAtEqualSumsMovesTheSet_data()
+{
+    QTest::addColumn<QString>("name"); // the last row's new name; empty: left as it is
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("left as it is") << QString() << false;
+    QTest::newRow("renamed, still found by the search") << QStringLiteral("MARIANA") << true;
+    QTest::newRow("renamed out of the search") << QStringLiteral("ANA") << true;
+}
+
+// A long list found by "MA": another station renames its last row (never
+// shown), its value and so the count and the sums as they were. The set
+// handed to a run is the set searched and shown: a row that changed in what
+// the list reads of it, or that the search no longer finds, moves it.
+void TestMaintenanceListPages::rowNeverShownChangedAtEqualSumsMovesTheSet()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, moved);
+    ScriptedMessages messages;
+    auto form = open();
+    search(*form, 1, QStringLiteral("MA"));
+    QVERIFY(form->ListModel()->Paged());
+    const QString last = form->ListModel()->SetKeys().last();
+    if (!name.isEmpty()) {
+        OtherStation other;
+        RunSql(QStringLiteral("Update PAG Set NOM = %1 Where ID_PAG = %2").arg(SqlQuote(name), SqlQuote(last)),
+               other.db());
+    }
+    const std::optional<QList<ListedRow>> set = form->ListedSetAsShown();
+    QCOMPARE(!set, moved);
+    QCOMPARE(messages.texts(), moved ? QStringList{kListChangedElsewhere} : QStringList());
+    if (!moved)
+        QCOMPARE(set->last().digest,
+                 StoredRowDigest(QStringLiteral("PAG"), QStringLiteral("ID_PAG = ") + SqlQuote(last)));
 }
 
 QTEST_MAIN(TestMaintenanceListPages)

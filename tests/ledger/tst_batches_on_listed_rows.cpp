@@ -2,10 +2,13 @@
 // works on the same records. "Baixar Lote" pays only the rows of the list
 // still stored as listed: one whose figures were raised, or another payer's
 // record saved under its number, is left as it is and counted apart in the
-// summary. "Excluir Lote" asks about the documents it will delete and
-// deletes only those still stored as counted: one changed or deleted while
-// the question stood is left alone, one saved into the batch since is not
-// taken, and the clerk is told how many went and how many were left.
+// summary; a long list's rows never shown vouch for the list only while
+// the list's own statement gives them as it did. "Excluir Lote" asks about
+// the documents of the batch the list showed and deletes only those still
+// stored as listed: one changed or deleted since the search is left alone,
+// one saved into the batch since is not taken, and the clerk is told how
+// many went and how many were left and why; on a stale chosen row it is
+// told that instead, as "Excluir" tells it.
 #include "billing/billing_document_form.h"
 #include "common/sql.h"
 #include "company_billing/company_billing_form.h"
@@ -76,6 +79,38 @@ void ReplaceElsewhere(Book b, const QString &key)
 
 const char *const kBookNames[] = {"member slip", "company slip", "guide", "credit", "debit"};
 
+// Member `id` copied from the seed's 00001 under another name.
+void InsertMember(const QString &id, const QString &name)
+{
+    TestDatabase::Exec(QStringLiteral("Insert Into ASS (ID_ASS, MAT, NOM, CNPJ, CON, CEL, TEL, DAT_C, DAT_F, ID_EMP, "
+                                      "ASS_SIN, ASS_CLU, ASS_AUT, ASS_APO, STRETCH, SEX, ID_CADGER) Select %1, %1, %2, "
+                                      "CNPJ, CON, CEL, TEL, DAT_C, DAT_F, ID_EMP, ASS_SIN, ASS_CLU, ASS_AUT, ASS_APO, "
+                                      "STRETCH, SEX, ID_CADGER From ASS Where ID_ASS = '00001'")
+                           .arg(SqlQuote(id), SqlQuote(name)));
+}
+
+// Member slips `first`..`last` of `value` each, of member `member`, in lot `lot` (none when empty).
+void InsertMemberSlips(int first, int last, const QString &value, const QString &member, const QString &lot = {})
+{
+    QStringList rows;
+    for (int i = first; i <= last; ++i)
+        rows << QStringLiteral("('%1', 'A', '001', %2, '00001', '001', '2010-03-01', '2010-03-10', %3, 0, %3, 0, "
+                               "'003', 'MENSALIDADE DE MARÇO', %4)")
+                    .arg(Key(i), SqlQuote(member), value, SqlQuote(lot));
+    TestDatabase::Exec(QStringLiteral("Insert Into COB_CB (ID_COB_CB, TIP, ID_PMV, ID_EMPASS, ID_PLC, ID_TIP_DOC, "
+                                      "DAT_E, DAT_V, VLR, MUL, SLD, VLR_BX, ID_TIP_COB, MSG_SAC, LOT) Values ")
+                       + rows.join(QStringLiteral(", ")));
+}
+
+// The member slips' form listing the open slips of the members named `name`.
+Opened OpenMemberSlipsOf(const QString &name)
+{
+    Opened o = OpenBook(Book::MemberSlip);
+    o.filter()->setCurrentIndex(0);
+    Search(o.get(), 2, name);
+    return o;
+}
+
 } // namespace
 
 class TestBatchesOnListedRows : public QObject {
@@ -101,6 +136,11 @@ private slots:
     }
     void batchDeletionTakesWhatItCounted();
     void wholeListRefusedWhenTheListKeptNoDigests();
+    void longListVouchesForRowsNeverShown_data();
+    void longListVouchesForRowsNeverShown();
+    void batchDeletionTakesTheBatchAsListed();
+    void batchDeletionRefusedOnAStaleRow_data();
+    void batchDeletionRefusedOnAStaleRow();
 
 private:
     std::unique_ptr<ScriptedMessages> m_msgs;
@@ -206,8 +246,8 @@ void TestBatchesOnListedRows::batchDeletionTakesWhatItCounted()
     QCOMPARE(m_msgs->texts(),
              (QStringList{QStringLiteral("Deseja excluir Lote 000001 - 1 / 4 ?"),
                           QStringLiteral("Serão excluidos 4 Lote(s).Deseja Continuar? "),
-                          QStringLiteral("Exclusão do lote concluída!\n\n2 %1 %2.\n1 %1 %3 após a contagem, não "
-                                         "%2.\n1 %1 %2 por outra estação após a contagem.")
+                          QStringLiteral("Exclusão do lote concluída!\n\n2 %1 %2.\n1 %1 %3 após a pesquisa, não "
+                                         "%2.\n1 %1 %2 por outra estação após a pesquisa.")
                               .arg(ListNoun(book), Agreeing(book, "excluíd"), Agreeing(book, "alterad"))}));
     QCOMPARE(m_msgs->shown().last().icon, MessageIcon::Warning);
     QCOMPARE(TestDatabase::Rows(QStringLiteral("Select Concat_WS('|', ID_COB_CB, SLD) From COB_CB Order By 1")),
@@ -234,6 +274,151 @@ void TestBatchesOnListedRows::wholeListRefusedWhenTheListKeptNoDigests()
     QCOMPARE(m_msgs->texts(), QStringList{kListNotVouchedFor});
     QVERIFY(!o.entry()->CB_LOTE->isChecked());
     QCOMPARE(StoredSettlements(book), QStringList());
+}
+
+void TestBatchesOnListedRows::longListVouchesForRowsNeverShown_data()
+{
+    QTest::addColumn<QString>("change"); // what another station does to slip 003720 after the search
+    QTest::newRow("nothing: every row paid") << QString();
+    // The clerk's own partial settlement of the first slip reads the list
+    // again: no other station's work to tell.
+    QTest::newRow("own settlement: every row paid") << QStringLiteral("own");
+    QTest::newRow("another payer, same value")
+        << QStringLiteral("Update COB_CB Set ID_EMPASS = '00001' Where ID_COB_CB = '003720'");
+    QTest::newRow("due date, same value")
+        << QStringLiteral("Update COB_CB Set DAT_V = '2010-04-10' Where ID_COB_CB = '003720'");
+    QTest::newRow("payer's name") << QStringLiteral("Update ASS Set NOM = 'MARIA APARECIDA SOUZA LIMA' Where ID_ASS "
+                                                    "= '00003'");
+}
+
+// "Localizar" MARIA lists 594 slips of 3,00, longer than the grid reads at
+// once; the last one (of a second member of the same name) is never shown.
+// Changed elsewhere after the search in anything the list shows while the
+// count and the sums stay as they were, it keeps the whole list from being
+// paid: the tick tells the clerk and reads the list again, nothing paid.
+void TestBatchesOnListedRows::longListVouchesForRowsNeverShown()
+{
+    QFETCH(QString, change);
+    Seed(Book::MemberSlip);
+    InsertMember(QStringLiteral("00002"), QStringLiteral("MARIA APARECIDA SOUZA"));
+    InsertMember(QStringLiteral("00003"), QStringLiteral("MARIA APARECIDA SOUZA"));
+    InsertMemberSlips(3127, 3719, QStringLiteral("3"), QStringLiteral("00002"));
+    InsertMemberSlips(3720, 3720, QStringLiteral("3"), QStringLiteral("00003"));
+    Opened o = OpenMemberSlipsOf(QStringLiteral("MARIA"));
+    MaintenanceListModel *model = o->ListModel();
+    QCOMPARE(o->RowCount() - 1, 594);
+    QVERIFY(model->Paged());
+    const int last = int(model->SetKeys().indexOf(QStringLiteral("003720"))) + 1;
+    QVERIFY(last > MaintenanceListModel::kPageRows);
+    const bool own = change == QLatin1String("own");
+    if (own) {
+        Settle(o, Key(3127), QStringLiteral("1,00"));
+        change.clear();
+    } else if (!change.isEmpty()) {
+        OtherStation other;
+        RunSql(change, other.db());
+    }
+    QVERIFY(SelectKey(o.get(), Key(3127)));
+    o.page->B_BAIXARClick();
+    QVERIFY(o.entry()->CB_LOTE->isEnabled());
+    QVERIFY2(!model->HeldValue(QStringLiteral("ID_COB_CB"), last).isValid(), "the last slip was shown");
+    m_msgs->clear();
+    o.entry()->CB_LOTE->click();
+    if (!change.isEmpty()) {
+        QCOMPARE(m_msgs->texts(), QStringList{kListChangedElsewhere});
+        QVERIFY(!o.entry()->CB_LOTE->isChecked());
+        o.page->B_CANCELAR_BXClick();
+        QCOMPARE(StoredSettlements(Book::MemberSlip), QStringList());
+        return;
+    }
+    QVERIFY(o.entry()->CB_LOTE->isChecked());
+    m_msgs->clear();
+    TypeAndSave(o);
+    QCOMPARE(SettlementRows(Book::MemberSlip), own ? 595 : 594);
+    QCOMPARE(m_msgs->texts().value(0).section(QLatin1Char('\n'), 0, 2),
+             kListSummaryOpening
+                 + (own ? QStringLiteral("594 Boleto(s) baixado(s), no valor de R$ 1.781,00.")
+                        : QStringLiteral("594 Boleto(s) baixado(s), no valor de R$ 1.782,00.")));
+}
+
+// Lot 001203 of MARIA: six slips of 8,00 listed by "Localizar" MARIA, and one
+// of JOSÉ's the search never listed. After the search another station raises
+// 001205 to 9,00, deletes 001206 and moves MARIA's 001202 (in no lot, and
+// settled, so never listed as open) into the lot, open again. "Excluir Lote"
+// asks about and deletes the four slips still as listed; the summary tells
+// each slip left and why.
+void TestBatchesOnListedRows::batchDeletionTakesTheBatchAsListed()
+{
+    Seed(Book::MemberSlip);
+    InsertMember(QStringLiteral("00002"), QStringLiteral("MARIA APARECIDA SOUZA"));
+    InsertMemberSlips(1202, 1202, QStringLiteral("8"), QStringLiteral("00002"));
+    TestDatabase::Exec(QStringLiteral("Update COB_CB Set SLD = 0, VLR_BX = 8 Where ID_COB_CB = '001202'"));
+    InsertMemberSlips(1203, 1208, QStringLiteral("8"), QStringLiteral("00002"), QStringLiteral("001203"));
+    InsertMemberSlips(1209, 1209, QStringLiteral("8"), QStringLiteral("00001"), QStringLiteral("001203"));
+    Opened o = OpenMemberSlipsOf(QStringLiteral("MARIA"));
+    QCOMPARE(o->ListModel()->SetKeys(),
+             (QStringList{Key(1203), Key(1204), Key(1205), Key(1206), Key(1207), Key(1208)}));
+    QVERIFY(SelectKey(o.get(), Key(1203)));
+    {
+        OtherStation other;
+        RunSql(QStringLiteral("Update COB_CB Set VLR = 9, SLD = 9 Where ID_COB_CB = '001205'"), other.db());
+        RunSql(QStringLiteral("Delete From COB_CB Where ID_COB_CB = '001206'"), other.db());
+        RunSql(QStringLiteral("Update COB_CB Set LOT = '001203', SLD = 8, VLR_BX = 0 Where ID_COB_CB = '001202'"),
+               other.db());
+    }
+    m_msgs->clear();
+    m_msgs->answer(true);
+    m_msgs->answer(true);
+    o.doc->B_EXCClick();
+
+    QCOMPARE(m_msgs->texts(),
+             (QStringList{QStringLiteral("Deseja excluir Lote 001203 ?"),
+                          QStringLiteral("Serão excluidos 4 Lote(s).Deseja Continuar? "),
+                          QStringLiteral("Exclusão do lote concluída!\n\n4 Boleto(s) excluído(s).\n1 Boleto(s) "
+                                         "alterado(s) após a pesquisa, não excluído(s).\n1 Boleto(s) excluído(s) por "
+                                         "outra estação após a pesquisa.\n1 Boleto(s) incluído(s) no lote após a "
+                                         "pesquisa, não excluído(s).\n1 Boleto(s) do lote fora da listagem, não "
+                                         "excluído(s).")}));
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select Concat_WS('|', ID_COB_CB, SLD) From COB_CB Order By 1")),
+             (QStringList{"001202|8.00", "001205|9.00", "001209|8.00"}));
+}
+
+void TestBatchesOnListedRows::batchDeletionRefusedOnAStaleRow_data()
+{
+    QTest::addColumn<Book>("book");
+    QTest::addColumn<bool>("deleted"); // deleted elsewhere; otherwise raised from 1.281,11 to 1.287,11
+    for (Book b : {Book::CompanySlip, Book::MemberSlip}) {
+        QTest::addRow("%s, raised", kBookNames[int(b)]) << b << false;
+        QTest::addRow("%s, deleted", kBookNames[int(b)]) << b << true;
+    }
+}
+
+// "Excluir Lote" on a listed slip another station changed or deleted since
+// the search asks first about the row chosen, as "Excluir" does: the clerk
+// is told what happened to it, nothing is deleted and no question asked.
+void TestBatchesOnListedRows::batchDeletionRefusedOnAStaleRow()
+{
+    QFETCH(Book, book);
+    QFETCH(bool, deleted);
+    Seed(book);
+    Insert(book, QStringLiteral("000226"), QStringLiteral("1281.11"), QStringLiteral("1281.11"));
+    Insert(book, QStringLiteral("000227"), QStringLiteral("10"), QStringLiteral("10"));
+    TestDatabase::Exec(QStringLiteral("Update COB_CB Set LOT = Concat('000200 - ', Right(ID_COB_CB, 1), ' / 2')"));
+    Opened o = OpenBook(book);
+    QVERIFY(SelectKey(o.get(), QStringLiteral("000226")));
+    {
+        OtherStation other;
+        RunSql(deleted ? QStringLiteral("Delete From COB_CB Where ID_COB_CB = '000226'")
+                       : QStringLiteral("Update COB_CB Set VLR = 1287.11, SLD = 1287.11 Where ID_COB_CB = '000226'"),
+               other.db());
+    }
+    const QStringList stored = TestDatabase::Rows(QStringLiteral("Select Concat_WS('|', ID_COB_CB, SLD) From COB_CB Order By 1"));
+    m_msgs->clear();
+    m_msgs->answer(true);
+    m_msgs->answer(true);
+    o.doc->B_EXCClick();
+    QCOMPARE(m_msgs->texts(), QStringList{deleted ? kDeletedByAnotherStation : kChangedElsewhere});
+    QCOMPARE(TestDatabase::Rows(QStringLiteral("Select Concat_WS('|', ID_COB_CB, SLD) From COB_CB Order By 1")), stored);
 }
 
 QTEST_MAIN(TestBatchesOnListedRows)

@@ -852,7 +852,7 @@ void TestDocumentBatch::batchDeleteTakesWhatItCounted()
              kind == u"E" ? QStringList{"000732"} : QStringList{});
     QCOMPARE(done.Text(QStringLiteral("Boleto(s)")),
              QStringLiteral("Exclusão do lote concluída!\n\n2 Boleto(s) excluído(s).\n2 Boleto(s) alterado(s) após a "
-                            "contagem, não excluído(s).\n1 Boleto(s) excluído(s) por outra estação após a contagem."));
+                            "pesquisa, não excluído(s).\n1 Boleto(s) excluído(s) por outra estação após a pesquisa."));
     // Every row as counted: nothing to tell.
     QCOMPARE((BatchDeletionOutcome{3, 0, 0}.Text(QStringLiteral("Boleto(s)"))), QString());
 }
