@@ -785,7 +785,10 @@ bool KeyedRowSource::hasField(const QString &field) const
 
 namespace {
 
-// The Md5 of every column of a row of the derived table LISTA.
+// A 32-bit CRC of every column of a row of the derived table LISTA: a term of
+// the list's checksum. A row changed elsewhere moves it but for one chance in
+// four billion; an Md5 (as the rows' digests are) cost the search a quarter
+// of its time on a list of half a million rows.
 QString RowTermExpression(const QStringList &columns)
 {
     if (columns.isEmpty())
@@ -794,12 +797,12 @@ QString RowTermExpression(const QStringList &columns)
     for (const QString &c : columns)
         quoted << QStringLiteral("Quote(LISTA.`") + QString(c).replace(QLatin1Char('`'), QStringLiteral("``"))
                       + QStringLiteral("`)");
-    return QStringLiteral("Md5(Concat_Ws(',', ") + quoted.join(QStringLiteral(", ")) + QStringLiteral("))");
+    return QStringLiteral("Crc32(Concat_Ws(',', ") + quoted.join(QStringLiteral(", ")) + QStringLiteral("))");
 }
 
-quint64 RowTerm(const QString &md5)
+quint64 RowTerm(const QVariant &crc)
 {
-    return md5.left(16).toULongLong(nullptr, 16);
+    return crc.toULongLong();
 }
 
 } // namespace
@@ -818,8 +821,8 @@ QString ListChecksumAggregate(const QStringList &columns)
 {
     // Summed exactly by the server, then taken modulo 2^64 as the client
     // adds the same terms up.
-    return QStringLiteral("Cast(Coalesce(Sum(Cast(Conv(Left(") + RowTermExpression(columns)
-           + QStringLiteral(", 16), 16, 10) As Unsigned)), 0) % 18446744073709551616 As Unsigned)");
+    return QStringLiteral("Cast(Coalesce(Sum(") + RowTermExpression(columns)
+           + QStringLiteral("), 0) % 18446744073709551616 As Unsigned)");
 }
 
 ListRowsChecksum ReadListRowsOfKeys(const QString &statement, const QString &tiebreak, const QStringList &keys,
@@ -855,7 +858,7 @@ ListRowsChecksum ReadListRowsOfKeys(const QString &statement, const QString &tie
                              db);
         while (q.next()) {
             ++total.rows;
-            total.sum += RowTerm(q.value(2).toString());
+            total.sum += RowTerm(q.value(2));
             if (digests)
                 digests->insert(q.value(0).toString().trimmed(), q.value(1).toString());
         }
