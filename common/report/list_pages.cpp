@@ -436,30 +436,41 @@ QVariant AddedSums(const QVariant &a, const QVariant &b)
     return a.toLongLong() + b.toLongLong();
 }
 
+// Each group of keys stays under the server's in_predicate_conversion_threshold;
+// a statement of a few groups keeps a long set to a few round trips without a
+// statement the size of the whole set.
+constexpr qsizetype kGroupKeys = 500;
+constexpr qsizetype kKeysPerPart = kGroupKeys * 20;
+
+// The rows of keys[at .. at + kKeysPerPart) as one statement: the groups'
+// statements (ListRowsOfKeysStatement) joined by Union All.
+QString RowsOfKeysPart(const QString &statement, const QString &tiebreak, const QStringList &keys, qsizetype at,
+                       bool keepConditions)
+{
+    QStringList groups;
+    const qsizetype end = qMin(keys.size(), at + kKeysPerPart);
+    for (qsizetype g = at; g < end; g += kGroupKeys)
+        groups << ListRowsOfKeysStatement(statement, tiebreak, keys.mid(g, qMin(kGroupKeys, end - g)),
+                                          keepConditions);
+    return groups.join(QStringLiteral("\nUnion All\n"));
+}
+
 } // namespace
 
 ListAggregates ReadListAggregatesOfKeys(const QString &statement, const QString &tiebreak, const QStringList &keys,
                                         const QStringList &aggregates, const QSqlDatabase &db,
                                         const std::function<bool()> &stop)
 {
-    // Each group stays under the server's in_predicate_conversion_threshold;
-    // a statement of a few groups keeps a long set to a few round trips
-    // without a statement the size of the whole set.
-    constexpr qsizetype kGroupKeys = 500;
-    constexpr qsizetype kGroupsPerStatement = 20;
     ListAggregates total;
     if (keys.isEmpty()) {
         total.values = QVariantList(aggregates.size());
         return total;
     }
-    for (qsizetype at = 0; at < keys.size(); at += kGroupKeys * kGroupsPerStatement) {
+    for (qsizetype at = 0; at < keys.size(); at += kKeysPerPart) {
         if (stop && stop())
             break;
-        QStringList groups;
-        const qsizetype end = qMin(keys.size(), at + kGroupKeys * kGroupsPerStatement);
-        for (qsizetype g = at; g < end; g += kGroupKeys)
-            groups << ListRowsOfKeysStatement(statement, tiebreak, keys.mid(g, qMin(kGroupKeys, end - g)));
-        const ListAggregates part = ReadListAggregates(groups.join(QStringLiteral("\nUnion All\n")), aggregates, db);
+        const ListAggregates part =
+            ReadListAggregates(RowsOfKeysPart(statement, tiebreak, keys, at, false), aggregates, db);
         total.rows += part.rows;
         if (total.values.isEmpty())
             total.values = part.values;
@@ -800,11 +811,6 @@ QString RowTermExpression(const QStringList &columns)
     return QStringLiteral("Crc32(Concat_Ws(',', ") + quoted.join(QStringLiteral(", ")) + QStringLiteral("))");
 }
 
-quint64 RowTerm(const QVariant &crc)
-{
-    return crc.toULongLong();
-}
-
 } // namespace
 
 QStringList ListColumnNames(const QString &statement, const QSqlDatabase &db)
@@ -830,19 +836,13 @@ ListRowsChecksum ReadListRowsOfKeys(const QString &statement, const QString &tie
                                    QHash<QString, QString> *digests, const QSqlDatabase &db,
                                    const std::function<bool()> &stop)
 {
-    constexpr qsizetype kGroupKeys = 500;
-    constexpr qsizetype kGroupsPerStatement = 20;
     ListRowsChecksum total;
     const QString digest = digestField.isEmpty() ? QStringLiteral("Null")
                                                  : QStringLiteral("LISTA.`") + digestField + QLatin1Char('`');
-    for (qsizetype at = 0; at < keys.size(); at += kGroupKeys * kGroupsPerStatement) {
+    for (qsizetype at = 0; at < keys.size(); at += kKeysPerPart) {
         if (stop && stop())
             break;
-        QStringList groups;
-        const qsizetype end = qMin(keys.size(), at + kGroupKeys * kGroupsPerStatement);
-        for (qsizetype g = at; g < end; g += kGroupKeys)
-            groups << ListRowsOfKeysStatement(statement, tiebreak, keys.mid(g, qMin(kGroupKeys, end - g)), true);
-        const QString rows = QStringLiteral(" From (\n") + groups.join(QStringLiteral("\nUnion All\n"))
+        const QString rows = QStringLiteral(" From (\n") + RowsOfKeysPart(statement, tiebreak, keys, at, true)
                              + QStringLiteral("\n) As LISTA");
         if (!digests) {
             // The server adds the terms up: one row crosses, not one per key.
@@ -858,9 +858,8 @@ ListRowsChecksum ReadListRowsOfKeys(const QString &statement, const QString &tie
                              db);
         while (q.next()) {
             ++total.rows;
-            total.sum += RowTerm(q.value(2));
-            if (digests)
-                digests->insert(q.value(0).toString().trimmed(), q.value(1).toString());
+            total.sum += q.value(2).toULongLong();
+            digests->insert(q.value(0).toString().trimmed(), q.value(1).toString());
         }
     }
     return total;
