@@ -178,13 +178,17 @@ const QString kRunsTable = QStringLiteral("ORBEX_EXECUCOES");
 RunWitness::RunWitness(const QSqlDatabase &db)
     : m_connection(db.connectionName()), m_id(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
+    // A run that never ended (the program closed under it, the server away
+    // when it ended) left its row: long after, nothing looks it up. Those are
+    // removed in a unit of their own, and only when a plain reading finds
+    // one: a removal by date locks the gap above the last old row, and two
+    // runs starting at once, each holding that gap and inserting its own row
+    // into it, would deadlock.
+    const QString old = QStringLiteral(" From ") + kRunsTable + QStringLiteral(" Where DAT < Now() - Interval 30 Day");
+    if (RunSql(QStringLiteral("Select 1") + old + QStringLiteral(" Limit 1"), db).next())
+        RunUnitOfWork([&] { RunSql(QStringLiteral("Delete") + old, db); }, db);
     RunUnitOfWork(
         [&] {
-            // A run that never ended (the program closed under it, the server
-            // away when it ended) left its row: long after, nothing looks it up.
-            RunSql(QStringLiteral("Delete From ") + kRunsTable
-                       + QStringLiteral(" Where DAT < Now() - Interval 30 Day"),
-                   db);
             RunSql(QStringLiteral("Insert Into ") + kRunsTable + QStringLiteral(" (ID, SERIE, DAT) Values (")
                        + SqlQuote(m_id) + QStringLiteral(", 0, Now())"),
                    db);

@@ -45,13 +45,17 @@ tmpdir_of() { echo "${1%/}-tmp"; }
 userflag=()
 [ "$(id -u)" = 0 ] && userflag=(--user=root)
 
+# The installing server has the temporary folder of the server to come: one
+# starting up in a shared /tmp removes the internal temporary files it finds
+# there, and those may be another installation's, running at the same time.
 install_db() { # install_db DATADIR: the system tables, on first use
   local datadir=$1
   mkdir -p "$datadir"
   if [ ! -d "$datadir/mysql" ]; then
+    mkdir -p -m 700 "$(tmpdir_of "$datadir")"
     mariadb-install-db --no-defaults "${userflag[@]}" --datadir="$datadir" \
       --auth-root-authentication-method=normal --skip-test-db \
-      --lower-case-table-names=1 >"$datadir/install.log" 2>&1 \
+      --lower-case-table-names=1 --tmpdir="$(tmpdir_of "$datadir")" >"$datadir/install.log" 2>&1 \
       || { cat "$datadir/install.log" >&2; exit 1; }
   fi
 }

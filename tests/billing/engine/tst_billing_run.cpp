@@ -831,6 +831,9 @@ void TestBillingRun::twoRunsAtOnceBillEachTemplateOnce()
         keys << QString::number(k).rightJustified(6, QLatin1Char('0'));
         Template(qPrintable(keys.last()), k % 2 ? "00010" : "00011", "020", "10", {"00100", "100"});
     }
+    // A run left behind long ago: both runs of the first round find it as they start.
+    TestDatabase::Exec(QStringLiteral("Insert Into ORBEX_EXECUCOES (ID, SERIE, DAT) Values ('run-left-behind', 3, "
+                                      "Now() - Interval 40 Day)"));
     const UnitOfWorkRetries before = UnitOfWorkRetryCount();
     for (int round = 0; round < kRounds; ++round) {
         const int month = round + 1;
@@ -896,6 +899,9 @@ void TestBillingRun::twoRunsAtOnceBillEachTemplateOnce()
     const UnitOfWorkRetries after = UnitOfWorkRetryCount();
     QCOMPARE(after.lockConflicts - before.lockConflicts, 0);
     QCOMPARE(after.duplicateKeys - before.duplicateKeys, 0);
+    // The run left behind long ago is gone.
+    QCOMPARE(TestDatabase::Scalar(QStringLiteral("Select Count(*) From ORBEX_EXECUCOES Where ID = 'run-left-behind'")),
+             QStringLiteral("0"));
 }
 
 // A clerk saves a change to a template as the run reaches it: the run's
