@@ -3,6 +3,8 @@
 
 #include "common/sql.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -11,7 +13,9 @@
 #include <QTest>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -222,8 +226,22 @@ int TestDatabase::FreePort()
     // the kernel hands out could go, between this check and the server's
     // start, to the local end of any of the connections the suites running
     // beside this one open. Above the test server's own range (20000-29999).
+    // A port found free is also held for this process's life by a lock of
+    // its own (released by the system when the process ends, however it
+    // ends): nothing listens on it between this check and the server's
+    // start, or between a stop and a restart, and the suites running beside
+    // this one skip it instead of starting their own server on it.
+    const QString folder = QDir::tempPath() + QStringLiteral("/orbex-test-ports-") + QString::number(::getuid());
+    QDir().mkpath(folder);
     for (int attempt = 0; attempt < 500; ++attempt) {
         const int port = 30000 + int(QRandomGenerator::global()->bounded(2768));
+        const QByteArray lockPath = QFile::encodeName(folder + QStringLiteral("/%1.lock").arg(port));
+        // Without a folder of its own for the locks, the check alone, as before.
+        const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+            ::close(lock);
+            continue;
+        }
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -232,7 +250,9 @@ int TestDatabase::FreePort()
         const bool free = ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
         ::close(fd);
         if (free)
-            return port;
+            return port; // the lock stays open until the process ends
+        if (lock >= 0)
+            ::close(lock);
     }
     return 0;
 }

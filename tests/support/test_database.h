@@ -33,6 +33,7 @@ QString Scalar(const QString &statement);
 QStringList Rows(const QString &statement);
 // Creates the postal-code database from db/cep with its test fixture.
 bool CreateCepFixture();
-// A loopback port no server listens on now, for a server a test starts of its own.
+// A loopback port no server listens on now, for a server a test starts of its
+// own: held for this process until it ends, no other suite is given it.
 int FreePort();
 }
