@@ -71,8 +71,16 @@ server_from_args() {
         "de opções (--defaults-extra-file=ARQUIVO)." >&2
       exit 2
     fi
+    # The terminal stops echoing before the prompt shows: what is typed as
+    # soon as it shows is never echoed (read -s turns echo off only once it
+    # starts reading, after the prompt). Echo comes back however this ends.
+    local tty_was
+    tty_was=$(stty -g </dev/tty 2>/dev/null) || tty_was=
+    trap '[ -z "$tty_was" ] || stty "$tty_was" </dev/tty; exit 130' INT TERM HUP
+    [ -z "$tty_was" ] || stty -echo </dev/tty
     printf 'Enter password: ' >/dev/tty
     IFS= read -rs password </dev/tty || true
+    [ -z "$tty_was" ] || stty "$tty_was" </dev/tty
     printf '\n' >/dev/tty
     server_tmp=$(mktemp -d "${TMPDIR:-/tmp}/orbex-client.XXXXXX")
     trap 'rm -rf "$server_tmp"' EXIT
