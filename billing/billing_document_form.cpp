@@ -4,24 +4,19 @@
 #include "app/access_control.h"
 #include "app/data_module.h"
 #include "app/picker_launchers.h"
-#include "app/search_period.h"
 #include "ledger/due_date_questions.h"
 #include "billing/engine/document_batch.h"
-#include "billing/slip_report.h"
-#include "ledger/engine/posting_lock.h"
 #include "ledger/settlement_entry.h"
 #include "billing/engine/slip_instructions.h"
 #include "common/app_state.h"
 #include "common/clock.h"
 #include "common/sql.h"
-#include "common/text_utils.h"
 #include "common/unit_of_work.h"
 #include "common/widgets/edit_mask.h"
 #include "common/widgets/float_edit.h"
 #include "common/widgets/message_service.h"
 #include "common/widgets/grid_fit.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -32,7 +27,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -43,7 +37,6 @@
 
 namespace {
 
-const QString kLocked = QStringLiteral("Registro Bloqueado!Não é possível altera-lo!");
 const QStringList kChargeEdits = {QStringLiteral("EditVLR"), QStringLiteral("EditMUL"), QStringLiteral("EditJUR"),
                                   QStringLiteral("EditDES"), QStringLiteral("EditTXC")};
 const QStringList kBalanceInputs = {QStringLiteral("EditVLR"), QStringLiteral("EditMUL"), QStringLiteral("EditJUR"),
@@ -67,11 +60,6 @@ RegisterDescription WithBatchCommands(RegisterDescription d)
 {
     d.runControls << QStringLiteral("B_GLOTE") << QStringLiteral("B_EXC") << QStringLiteral("B_RETORNO");
     return d;
-}
-
-QString Ymd(const QDate &date)
-{
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 // The layout that holds `widget` directly, searched from `layout` down.
@@ -157,51 +145,12 @@ QList<FieldSpec> BillingDocumentForm::DocumentFields()
     };
 }
 
-QList<GridColumn> BillingDocumentForm::DocumentGridColumns(const QString &payerCaption, const QString &payerField,
-                                                           const QString &documentCaption)
-{
-    return {
-        {QStringLiteral("Código"), 48, QStringLiteral("ID_COB_CB")},
-        {payerCaption, 220, payerField},
-        {QStringLiteral("Plano de Contas"), 150, QStringLiteral("PLCNOM")},
-        {documentCaption, 110, QStringLiteral("DOC_CPF")},
-        {QStringLiteral("Vencimento"), 70, QStringLiteral("DAT_V"), FieldFormat::date()},
-        {QStringLiteral("Valor"), 80, QStringLiteral("VLR"), FieldFormat::moneyPlain()},
-        {QStringLiteral("Saldo"), 80, QStringLiteral("SLD"), FieldFormat::moneyPlain()},
-        {QStringLiteral("Status"), 70, QStringLiteral("STATUS")},
-    };
-}
-
 QList<DeleteGuard> BillingDocumentForm::DocumentDeleteGuards()
 {
     QList<DeleteGuard> guards;
     for (const QString &table : kBillingDocumentReferences)
         guards.append({table, QStringLiteral("ID_COB_CB")});
     return guards;
-}
-
-QList<SearchItem> BillingDocumentForm::DocumentSearchItems(const QString &payerCaption, const QString &payerTable,
-                                                           const QString &numberCaption)
-{
-    auto text = [](const QString &caption, const QString &column) { return SearchItem{caption, column, {}, 50}; };
-    return {
-        {QStringLiteral("Código"), QStringLiteral("COB_CB.ID_COB_CB"), QStringLiteral("999999;0;_")},
-        text(QStringLiteral("Pasta de Movimentação"), QStringLiteral("PMV.NOM")),
-        text(payerCaption, payerTable + QStringLiteral(".NOM")),
-        text(numberCaption, payerTable + QStringLiteral(".CNPJ")),
-        text(QStringLiteral("Plano de Contas"), QStringLiteral("PLC.DES")),
-        text(QStringLiteral("Tipo de Documentos"), QStringLiteral("TIP_DOC.DES")),
-        text(QStringLiteral("Tipo de Cobrança"), QStringLiteral("TIP_COB.DES")),
-        text(QStringLiteral("Nº Documento"), QStringLiteral("COB_CB.DOC")),
-        // Saved preferences keep this item's index; the billing-document
-        // table has no history column, and the text a receipt prints as
-        // "Referente a:" is what it looks for.
-        text(QStringLiteral("Histórico"), QStringLiteral("COB_CB.MSG_SAC")),
-        text(QStringLiteral("Nosso Número"), QStringLiteral("COB_CB.NN")),
-        text(QStringLiteral("Código de Barras"), QStringLiteral("COB_CB.BAR")),
-        text(QStringLiteral("Valor"), QStringLiteral("COB_CB.VLR")),
-        {QStringLiteral("Vencimento"), QStringLiteral("COB_CB.DAT_V"), QStringLiteral("!99/99/9999;1;_"), 0, true},
-    };
 }
 
 BillingDocumentForm::BillingDocumentForm(RegisterDescription description, BillingDocumentKind kind, QWidget *parent)
@@ -284,73 +233,6 @@ void BillingDocumentForm::buildPairs()
     extras->addWidget(label2, 0, 1);
     extras->addWidget(PLC_2, 1, 1);
     EditPageLayout()->insertLayout(EditPageLayout()->count() - 1, extras);
-}
-
-void BillingDocumentForm::buildSearchPieces()
-{
-    const SearchPeriod period = AddSearchPeriod(GB_PESQ, QStringLiteral("Utilizar Período"), QStringLiteral("De..."),
-                                                QStringLiteral("Até.."));
-    CB_PER = period.CB_PER;
-    CB_PER->setChecked(true);
-    EditDAT_I = period.EditDAT_I;
-    EditDAT_F = period.EditDAT_F;
-
-    // Over the list: which documents a search shows.
-    auto *filterRow = new QHBoxLayout;
-    filterRow->addStretch(1);
-    filterRow->addWidget(new QLabel(QStringLiteral("Exibir Lançamentos"), TS_LIS));
-    CB_COB = new QComboBox(TS_LIS);
-    CB_COB->setObjectName(QStringLiteral("CB_COB"));
-    CB_COB->addItems({kStatusOpen, QStringLiteral("Liquidados"), QStringLiteral("Todos")});
-    CB_COB->setCurrentIndex(0);
-    filterRow->addWidget(CB_COB);
-    // Like a typed search text, a new choice lists at once under "Pesquisa
-    // Automática"; otherwise it waits for "Pesquisar".
-    connect(CB_COB, &QComboBox::activated, this, [this] {
-        if (CB_PESQ->isChecked())
-            SearchAsShown();
-    });
-    if (auto *list = qobject_cast<QVBoxLayout *>(TS_LIS->layout()))
-        list->insertLayout(0, filterRow);
-
-    P_SALDOS = new QFrame(TS_LIS);
-    P_SALDOS->setObjectName(QStringLiteral("P_SALDOS"));
-    auto *totals = new QHBoxLayout(P_SALDOS);
-    totals->setContentsMargins(4, 2, 4, 2);
-    totals->addStretch(1);
-    auto total = [this](const char *name) {
-        auto *l = new QLabel(QStringLiteral("0,00"), P_SALDOS);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setMinimumWidth(110);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        return l;
-    };
-    LabelREC = total("LabelREC");
-    LabelREC_L = total("LabelREC_L");
-    totals->addWidget(new QLabel(QStringLiteral("A Receber:"), P_SALDOS));
-    totals->addWidget(LabelREC);
-    totals->addSpacing(16);
-    totals->addWidget(new QLabel(QStringLiteral("Recebimentos:"), P_SALDOS));
-    totals->addWidget(LabelREC_L);
-    TS_LIS->layout()->addWidget(P_SALDOS);
-
-    PopupLista = new QMenu(this);
-    PopupLista->setObjectName(QStringLiteral("PopupLista"));
-    ImprimirRecebimento1 = PopupLista->addAction(QStringLiteral("Imprimir Recebimento"));
-    ImprimirRecebimento1->setObjectName(QStringLiteral("ImprimirRecebimento1"));
-    connect(ImprimirRecebimento1, &QAction::triggered, this, [this] { ReciboemAberto1Click(); });
-    AutorizarAlterao1 = PopupLista->addAction(QStringLiteral("Autorizar &Alteração"));
-    AutorizarAlterao1->setObjectName(QStringLiteral("AutorizarAlterao1"));
-    AutorizarExcluso1 = PopupLista->addAction(QStringLiteral("&Autorizar &Exclusão"));
-    AutorizarExcluso1->setObjectName(QStringLiteral("AutorizarExcluso1"));
-    connect(AutorizarAlterao1, &QAction::triggered, this, [this] { AutorizarAlterao1Click(); });
-    connect(AutorizarExcluso1, &QAction::triggered, this, [this] { AutorizarExcluso1Click(); });
-    G_LISTA->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(G_LISTA, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupLista->exec(G_LISTA->viewport()->mapToGlobal(at)); });
 }
 
 void BillingDocumentForm::buildSettlementPage()
@@ -477,129 +359,6 @@ void BillingDocumentForm::SetChargeEditsEnabled(bool enabled)
         lot->setEnabled(true);
 }
 
-// --- showing and searching ------------------------------------------------------
-
-void BillingDocumentForm::FormShow()
-{
-    AppState().BillingKind = m_kind.kind;
-    CB_PER->setChecked(true);
-    ShowCurrentMonth({CB_PER, EditDAT_I, EditDAT_F});
-    MaintenanceForm::FormShow();
-}
-
-QString BillingDocumentForm::SearchFilter() const
-{
-    QString filter;
-    if (CB_PER->isChecked())
-        filter += QStringLiteral(" and (COB_CB.DAT_V >= '") + Ymd(EditDAT_I->date())
-                  + QStringLiteral("') and (COB_CB.DAT_V <= '") + Ymd(EditDAT_F->date()) + QStringLiteral("')");
-    filter += QStringLiteral(" and (COB_CB.TIP = ") + SqlQuote(m_kind.kind) + QStringLiteral(")");
-    if (CB_COB->currentIndex() == 0)
-        filter += kOpenDocumentsFilter;
-    else if (CB_COB->currentIndex() == 1)
-        filter += m_kind.settledFilter;
-    return filter;
-}
-
-QString BillingDocumentForm::ListStatement(const SearchItem &item, const QString &typedText, bool anywhere) const
-{
-    const QString filter = SearchFilter();
-    QString first = m_kind.listSelect;
-    QString order;
-    if (typedText.trimmed().isEmpty()) {
-        first += filter;
-        order = QStringLiteral("Order By ") + item.column + QStringLiteral(", DAT_V");
-    } else if (item.date) {
-        // A date typed in full is looked for; anything less lists the filter
-        // in date order.
-        const QDate day = QDate::fromString(typedText.trimmed(), QStringLiteral("dd/MM/yyyy"));
-        if (typedText.trimmed().size() == 10 && day.isValid())
-            first += QStringLiteral("and (") + item.column + QStringLiteral(" = '") + Ymd(day) + QStringLiteral("')");
-        first += filter;
-        order = QStringLiteral("Order By ") + item.column;
-    } else {
-        first += QStringLiteral("and (") + item.column + QStringLiteral(" LIKE ") + SearchPattern(typedText, anywhere)
-                 + QStringLiteral(")") + filter;
-        order = QStringLiteral("Order By ") + item.column + QStringLiteral(", COB_CB.DAT_V");
-    }
-    return first + QLatin1Char('\n') + order;
-}
-
-QString BillingDocumentForm::PrintSubtitle() const
-{
-    const QString column = QLatin1Char('"') + CB_FIELD->currentText() + QLatin1Char('"');
-    // A list searched without its period is of every due date: a print
-    // headed with the dates left in the boxes would be filed as theirs.
-    const QString period = m_searchedPeriod.value_or(searchPeriod());
-    return period.isEmpty() ? column : period + QStringLiteral("  -  ") + column;
-}
-
-QString BillingDocumentForm::searchPeriod() const
-{
-    if (!CB_PER->isChecked())
-        return {};
-    return QStringLiteral("Período de ") + DateToText(EditDAT_I->date()) + QStringLiteral(" até ")
-           + DateToText(EditDAT_F->date());
-}
-
-void BillingDocumentForm::PreviewSlipList(const QString &reportFormName, TFBOL_ASS_I &report)
-{
-    // Set once the rows are read: the totals are read with them.
-    report.RowsRead1 = [this, &report] {
-        report.Totals1 = {{QStringLiteral("VLR"), m_totals.values}, {QStringLiteral("SLD"), m_totals.balances}};
-    };
-    PreviewListRows(reportFormName, [&](RowSource &rows) {
-        TFBOL_ASS_I::Preview(report.MOD_01(rows));
-    });
-}
-
-bool BillingDocumentForm::SearchAllowed()
-{
-    if (CB_PER->isChecked() && EditDAT_F->date() < EditDAT_I->date()) {
-        ShowWarning(QStringLiteral("Data Inicial Maior que Final! Favor Verificar."));
-        return false;
-    }
-    m_searchedPeriod = searchPeriod();
-    return true;
-}
-
-QVariant BillingDocumentForm::ComputedCell(const QString &field, int row) const
-{
-    const MaintenanceListModel *model = ListModel();
-    if (field == QLatin1String("DOC_CPF")) {
-        const QString doc = model->Value(QStringLiteral("DOC"), row).toString().trimmed();
-        return doc.isEmpty() ? model->Value(QStringLiteral("CNPJ"), row).toString() : doc;
-    }
-    const Amount balance = Amount::fromSql(model->Value(QStringLiteral("SLD"), row).toString());
-    const Amount settled = Amount::fromSql(model->Value(QStringLiteral("VLR_BX"), row).toString());
-    return BillingDocumentStatus(balance, settled);
-}
-
-QStringList BillingDocumentForm::ListAggregates() const
-{
-    return ListTotals::Aggregates();
-}
-
-void BillingDocumentForm::ListTotalsRead()
-{
-    m_totals = ListTotals();
-    const MaintenanceListModel *model = ListModel();
-    if (model->HasAggregates()) {
-        m_totals = ListTotals::FromAggregates(model->Aggregates());
-    } else {
-        for (int row = 1; row <= model->DataRows(); ++row)
-            m_totals.add(model->Value(QStringLiteral("VLR"), row), model->Value(QStringLiteral("SLD"), row),
-                         model->Value(QStringLiteral("VLR_BX"), row));
-    }
-    LabelREC->setText(m_totals.balances.toGroupedText());
-    LabelREC_L->setText(m_totals.settled.toGroupedText());
-}
-
-void BillingDocumentForm::ListTotalsPending()
-{
-    LabelREC->setText(kListTotalsPendingFigure);
-    LabelREC_L->setText(kListTotalsPendingFigure);
-}
 
 // --- the document on the screen -------------------------------------------------
 
@@ -786,288 +545,6 @@ bool BillingDocumentForm::ReadTypeContext()
     return m_typeContext.has_value();
 }
 
-// --- new, alteration, save --------------------------------------------------------
-
-void BillingDocumentForm::ProposedCodes(QString &billingType, QString &documentType, QString &account) const
-{
-    if (CB_REC->isChecked()) {
-        // A receipt: the seed's receipt type and document type. The type is
-        // set directly, not picked: the picker refuses a type without bank
-        // slips for a kind that prints them.
-        billingType = QStringLiteral("000");
-        documentType = QStringLiteral("004");
-        account.clear();
-        return;
-    }
-    billingType = m_defaultType;
-    documentType = m_defaultDocumentType;
-    account = m_defaultAccount;
-}
-
-void BillingDocumentForm::NewRowDefaults()
-{
-    ClearDocumentFields();
-    SetChargeEditsEnabled(true);
-    QString type, documentType, account;
-    ProposedCodes(type, documentType, account);
-    m_layout.clear();
-    TIP_COB->ShowCode(type); // runs VerCobranca
-    TIP_DOC->ShowCode(documentType);
-    PLC->ShowCode(account);
-}
-
-void BillingDocumentForm::B_NOVOClick()
-{
-    MaintenanceForm::B_NOVOClick();
-    if (!InEditMode() || m_editKind != 0)
-        return;
-    PC_CAD->setCurrentWidget(TS_CAD);
-    (CB_REC->isChecked() ? PLC->CodeEdit : PAYER->CodeEdit)->setFocus(Qt::OtherFocusReason);
-}
-
-bool BillingDocumentForm::StartAlteration(const QString &key, bool authorised)
-{
-    m_authorisedAlteration = authorised;
-    if (!BeginAlteration(key))
-        return false;
-    if (QWidget *lot = Field(QStringLiteral("EditLOT")))
-        lot->setEnabled(false);
-    // What is settled is settled: a document without an open balance keeps its charges.
-    if (AmountField(QStringLiteral("EditSLD"))->TryValue().value_or(Amount()).isZero())
-        for (QWidget *w : ChargeEdits())
-            w->setEnabled(false);
-    PAYER->CodeEdit->setFocus(Qt::OtherFocusReason);
-    return true;
-}
-
-void BillingDocumentForm::B_ALTERARClick()
-{
-    PairExitsHeld hold(this);
-    Guarded([this] {
-        if (!Allowed(QStringLiteral("ALT")))
-            return;
-        const QString key = ShownKey();
-        if (key.isEmpty())
-            return;
-        // The edit page reads the record stored under the key: one another
-        // row took the number of is shown as stored first, not edited.
-        if (!Settlements->RecordAsShown(false))
-            return;
-        if (DocumentSettlementLocked(key)) {
-            ShowWarning(kLocked);
-            return;
-        }
-        if (!m_kind.alterationStartLogText.isEmpty())
-            WriteAccessLog(AppState().CurrentUserId, Description().logKey, key, LogOperation::Alter,
-                           m_kind.alterationStartLogText);
-        StartAlteration(key);
-    });
-}
-
-void BillingDocumentForm::AutorizarAlterao1Click()
-{
-    PairExitsHeld hold(this);
-    const QString key = AuthorisedRecord(QStringLiteral("ALT"), ShownKey(), LogOperation::Alter,
-                                         Expand(Description().alterRefusedText));
-    if (!key.isEmpty())
-        Guarded([&] {
-            if (Settlements->RecordAsShown(false))
-                StartAlteration(key, true);
-        });
-}
-
-void BillingDocumentForm::AutorizarExcluso1Click()
-{
-    const QString key = AuthorisedRecord(QStringLiteral("EXC"), ShownKey(), LogOperation::Delete,
-                                         Expand(Description().deleteRefusedText));
-    if (key.isEmpty())
-        return;
-    Guarded([&] {
-        const QString question = Expand(Description().deleteQuestion) + QStringLiteral("\"[ ") + key
-                                 + QStringLiteral(" ]\"") + Description().deleteQuestionEnd;
-        if (!AskYesNo(question, kAtencao))
-            return;
-        const QString user = AppState().CurrentUserId;
-        // The row that opens any deletion of the kind goes with this one in
-        // its unit of work: a record deleted meanwhile by another station
-        // leaves no row of a deletion that never was.
-        QStringList logTexts;
-        if (!m_kind.deletionStartLogText.isEmpty())
-            logTexts << m_kind.deletionStartLogText;
-        if (!m_kind.authorisedDeletionLogText.isEmpty())
-            logTexts << m_kind.authorisedDeletionLogText;
-        else if (m_kind.deletionStartLogText.isEmpty())
-            logTexts << Expand(Description().deleteLogText);
-        logTexts.removeAll(QString());
-        DeleteBillingDocumentWithSettlements(key, m_kind.members, [&] {
-            RequireSeenRow(key);
-            for (const QString &text : std::as_const(logTexts))
-                WriteAccessLog(user, Description().logKey, key, LogOperation::Delete, text);
-        });
-        const int row = RowAfterDeleting(key);
-        m_rememberedKey.clear();
-        refillAfterDelete(row);
-    });
-}
-
-QString BillingDocumentForm::LayoutRefusal(const QString &layout) const
-{
-    if (layout == QLatin1String("1"))
-        return QStringLiteral("Tipo de Cobrança informada invalida para essa Cobrança Bancária! Favor verificar.");
-    return {};
-}
-
-bool BillingDocumentForm::RefuseSave(const QString &message, QWidget *focus)
-{
-    ShowWarning(message);
-    if (focus) {
-        PC_CAD->setCurrentWidget(TS_CAD);
-        focus->setFocus(Qt::OtherFocusReason);
-    }
-    return false;
-}
-
-bool BillingDocumentForm::RequiredCodesGiven()
-{
-    if (m_folderId.trimmed().isEmpty())
-        return RefuseSave(QStringLiteral("Pasta de Movimentação não informada! Favor verificar."), TIP_COB->CodeEdit);
-    if (TIP_DOC->Code().isEmpty())
-        return RefuseSave(QStringLiteral("Nenhum Tipo de Documento informado! Favor verificar."), TIP_DOC->CodeEdit);
-    if (PAYER->Code().isEmpty())
-        return RefuseSave(m_kind.payerMissingMessage, PAYER->CodeEdit);
-    if (PLC->Code().isEmpty())
-        return RefuseSave(m_kind.accountMissingMessage, PLC->CodeEdit);
-    if (TIP_COB->Code().isEmpty())
-        return RefuseSave(QStringLiteral("Nenhum Tipo de Cobrança informado! Favor verificar."), TIP_COB->CodeEdit);
-    return true;
-}
-
-bool BillingDocumentForm::EngineAcceptsCodes()
-{
-    if (!ReadTypeContext())
-        return RefuseSave(QStringLiteral("Pasta de Movimentação não informada! Favor verificar."), TIP_COB->CodeEdit);
-    // The engine's refusals (an inactive type, a date or amount the bar code
-    // cannot carry) stop the save before anything is written.
-    BillingDocument doc = ScreenDocument();
-    if (m_editKind == 0)
-        doc.settled = Amount();
-    const SlipCodes codes = GerarCodigoBarras(doc);
-    if (codes.stopsSave(m_kind.caller))
-        return RefuseSave(codes.shownMessage(), m_kind.caller == SlipCaller::MemberSlipForm ? nullptr : TIP_COB->CodeEdit);
-    return true;
-}
-
-bool BillingDocumentForm::Validate()
-{
-    if (!RequiredCodesGiven())
-        return false;
-    VerCobranca();
-    if (const QString refusal = LayoutRefusal(m_layout); !refusal.isEmpty())
-        return RefuseSave(refusal, nullptr);
-    if (!VerificarDataUtil())
-        return false;
-    EditVLRExit();
-    if (!ConfirmSecondDocumentOfMonth())
-        return false;
-    return EngineAcceptsCodes();
-}
-
-MaintenanceForm::SaveOutcome BillingDocumentForm::OutcomeOf(const BillingDocumentWrite &w)
-{
-    using Kind = SaveOutcome::Kind;
-    SaveOutcome outcome;
-    outcome.key = w.document.key;
-    outcome.message = w.message;
-    outcome.unconfirmed = w.unconfirmed;
-    switch (w.outcome) {
-    case BillingDocumentWrite::Outcome::Written: outcome.kind = Kind::Written; break;
-    case BillingDocumentWrite::Outcome::Refused:
-    case BillingDocumentWrite::Outcome::Changed: outcome.kind = Kind::Refused; break;
-    case BillingDocumentWrite::Outcome::Gone: outcome.kind = Kind::Gone; break;
-    case BillingDocumentWrite::Outcome::RegisterFull: outcome.kind = Kind::RegisterFull; break;
-    case BillingDocumentWrite::Outcome::DatabaseError: outcome.kind = Kind::Failed; break;
-    case BillingDocumentWrite::Outcome::Unconfirmed: outcome.kind = Kind::Unconfirmed; break;
-    }
-    return outcome;
-}
-
-MaintenanceForm::SaveOutcome BillingDocumentForm::WriteInsertion()
-{
-    BillingDocument d = ScreenDocument();
-    d.settled = Amount();
-    const QString user = AppState().CurrentUserId;
-    const QString logText = Expand(Description().insertLogText);
-    BillingDocumentHooks hooks;
-    if (!logText.isEmpty())
-        hooks.beforeWrite = [&](const BillingDocument &written) {
-            WriteAccessLog(user, Description().logKey, written.key, LogOperation::Insert, logText);
-        };
-    hooks.afterWrite = [&](const BillingDocument &written) {
-        // A kind that logs no row with its save is told landed by the document itself.
-        NoteNewBillingDocumentWitness(written);
-        SaveChildRows(written.key, true);
-    };
-    return OutcomeOf(InsertBillingDocument(d, *m_typeContext, LotRule::single(), hooks));
-}
-
-MaintenanceForm::SaveOutcome BillingDocumentForm::WriteAlteration(const QString &key)
-{
-    BillingDocument d = ScreenDocument();
-    d.key = key;
-    // What was settled is the stored row's, never the screen's: a settlement
-    // another station made while this page was open is kept, or the save is
-    // refused when it moved what the page shows.
-    BillingDocumentHooks hooks;
-    // An authorised alteration is logged with its save, in its unit of work
-    // (the authoriser's row with it): a page given up, or a document another
-    // station deleted meanwhile, leaves no row of an alteration that never was.
-    QStringList logTexts;
-    if (m_authorisedAlteration)
-        logTexts << m_kind.alterationAuthorisedLogText;
-    logTexts << Expand(Description().alterLogText);
-    logTexts.removeAll(QString());
-    hooks.beforeWrite = [&](const BillingDocument &) {
-        RequireSeenRow(key);
-        for (const QString &text : std::as_const(logTexts))
-            WriteAccessLog(AppState().CurrentUserId, Description().logKey, key, LogOperation::Alter, text);
-    };
-    hooks.afterWrite = [&](const BillingDocument &) { SaveChildRows(key, false); };
-    return OutcomeOf(UpdateBillingDocument(d, m_loaded, *m_typeContext, m_kind.alteredColumns, hooks));
-}
-
-bool BillingDocumentForm::WriteDeletion(const QString &key)
-{
-    const QString recordId = DeleteRecordId(key);
-    const QString user = AppState().CurrentUserId;
-    return DeleteBillingDocument(key, [&] {
-        RequireSeenRow(key);
-        WriteDeletionLog(user, recordId);
-    });
-}
-
-void BillingDocumentForm::DeletionStarting(const QString &key)
-{
-    if (!m_kind.deletionStartLogText.isEmpty())
-        WriteAccessLog(AppState().CurrentUserId, Description().logKey, key, LogOperation::Delete,
-                       m_kind.deletionStartLogText);
-}
-
-void BillingDocumentForm::UpdateListRow(const QString &key)
-{
-    SetChargeEditsEnabled(true);
-    m_rememberedKey = key;
-    B_PESQClick();
-}
-
-void BillingDocumentForm::B_CANCELARClick()
-{
-    // An alteration given up leaves the page on the record it was on, also
-    // one the list no longer holds (settled in full under "Em Aberto").
-    const QString altered = InEditMode() && EditKind() == 1 ? ShownKey() : QString();
-    SetChargeEditsEnabled(true);
-    MaintenanceForm::B_CANCELARClick();
-    Guarded([&] { Settlements->KeepShowing(altered); });
-}
 
 // --- batches --------------------------------------------------------------------
 

@@ -305,6 +305,12 @@ protected:
         Q_UNUSED(documentKey);
         Q_UNUSED(settlementKey);
     }
+    // Runs `read`, the reading of what a receipt states. For a receipt of
+    // the row the clerk chose on the list ("Imprimir Recebimento"), in one
+    // snapshot with the check that the row is still as the list showed it:
+    // false, and told, when it is not; a station storing the row between the
+    // check and the reading cannot slip its figures in.
+    bool ReadReceiptFigures(const std::function<void()> &read);
     // What the text receipt of settlement `settlementKey` of document
     // `documentKey` prints, read as stored, with this kind's label; nothing
     // when the document is gone.
@@ -349,6 +355,8 @@ protected:
     BillingDocument m_loaded;
     // The alteration under way is one another user authorised.
     bool m_authorisedAlteration = false;
+    // A receipt of the listed row is being printed (ReadReceiptFigures).
+    bool m_receiptOfListedRow = false;
     ListTotals m_totals;
     QString m_defaultType, m_defaultDocumentType, m_defaultAccount;
     // The period of the last search ("Período de ... até ..."; empty: none),

@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QScopedValueRollback>
 
 SettlementPageDescription BillingDocumentKind::SettlementDescription(const QString &formName, const QString &formKey,
                                                               const QString &logKey) const
@@ -286,12 +287,17 @@ std::optional<TextReceipt> BillingDocumentForm::ReadTextReceipt(const QString &d
 
 bool BillingDocumentForm::WriteTextReceipt(const QString &documentKey, const QString &settlementKey)
 {
-    std::optional<TextReceipt> receipt = ReadTextReceipt(documentKey, settlementKey);
+    std::optional<TextReceipt> receipt;
+    if (!ReadReceiptFigures([&] {
+            receipt = ReadTextReceipt(documentKey, settlementKey);
+            if (receipt)
+                receipt->union_ = ReadReceiptUnion();
+        }))
+        return false;
     if (!receipt) {
         ShowWarning(kNoReceiptSettlementMessage);
         return false;
     }
-    receipt->union_ = ReadReceiptUnion();
     receipt->printedAt = Clock::Now();
     // Read at every print: the parameters may change while the form is open.
     QSqlQuery par = RunSql(QStringLiteral("Select IMPREC From PAR Where (PAR.COD = '000')"));
@@ -349,8 +355,20 @@ void BillingDocumentForm::ReciboemAberto1Click()
     // changed or replaced since is told and read again before any receipt.
     if (asShown && !ShownKey().isEmpty())
         asShown = ReadShownRecordAsSeen([](const QString &) {});
-    if (asShown)
-        PrintReceipt(ShownKey(), P_COB_BX->EditCOD_BX->text().trimmed());
+    if (!asShown)
+        return;
+    // Checked once more as the receipt reads its figures.
+    const QScopedValueRollback<bool> listed(m_receiptOfListedRow, !ShownKey().isEmpty());
+    PrintReceipt(ShownKey(), P_COB_BX->EditCOD_BX->text().trimmed());
+}
+
+bool BillingDocumentForm::ReadReceiptFigures(const std::function<void()> &read)
+{
+    if (!m_receiptOfListedRow) {
+        read();
+        return true;
+    }
+    return ReadShownRecordAsSeen([&](const QString &) { read(); });
 }
 
 void BillingDocumentForm::PrintReceipt(const QString &slip, const QString &settlementKey)

@@ -124,24 +124,29 @@ void TFBOL_ASS_P::B_GLOTEClick()
 void TFBOL_ASS_P::PrintReportReceipt(const QString &documentKey, const QString &settlementKey)
 {
     TFBOL_ASS_I report(true);
-    QString member;
-    report.Receipt = DocumentReceiptLabels(documentKey, settlementKey, &member);
-    ReceiptLabels &l = report.Receipt;
-    QSqlQuery payer = RunSql(QStringLiteral("Select ASS.NOM, ASS.CNPJ, EMP.NOM as EMPNOM From ASS, EMP Where "
-                                            "(ASS.ID_EMP = EMP.ID_EMP) and (ASS.ID_ASS = ")
-                             + SqlQuote(member) + QStringLiteral(")"));
-    if (payer.next()) {
-        const QString cpf = FieldText(payer, QStringLiteral("CNPJ")).trimmed();
-        l.payer = FieldText(payer, QStringLiteral("NOM"));
-        if (!cpf.isEmpty())
-            l.payerDocument = QStringLiteral("CPF Nº ") + FormatCpf(cpf);
-        l.company = FieldText(payer, QStringLiteral("EMPNOM"));
-    }
     const ListReport described = DescribedListReport();
     report.EditLOGO3 = described.EditLOGO;
     report.EditLOGO3Stretch = described.EditLOGOStretch;
-    TableRowSource rows({QStringLiteral("ID_COB_CB")}, {{documentKey}});
+    std::optional<ReportDocument> receipt;
+    if (!ReadReceiptFigures([&] {
+            QString member;
+            report.Receipt = DocumentReceiptLabels(documentKey, settlementKey, &member);
+            ReceiptLabels &l = report.Receipt;
+            QSqlQuery payer = RunSql(QStringLiteral("Select ASS.NOM, ASS.CNPJ, EMP.NOM as EMPNOM From ASS, EMP Where "
+                                                    "(ASS.ID_EMP = EMP.ID_EMP) and (ASS.ID_ASS = ")
+                                     + SqlQuote(member) + QStringLiteral(")"));
+            if (payer.next()) {
+                const QString cpf = FieldText(payer, QStringLiteral("CNPJ")).trimmed();
+                l.payer = FieldText(payer, QStringLiteral("NOM"));
+                if (!cpf.isEmpty())
+                    l.payerDocument = QStringLiteral("CPF Nº ") + FormatCpf(cpf);
+                l.company = FieldText(payer, QStringLiteral("EMPNOM"));
+            }
+            TableRowSource rows({QStringLiteral("ID_COB_CB")}, {{documentKey}});
+            receipt = report.MOD_03(rows);
+        }))
+        return;
     AppState().Tela = kReportFormName;
-    TFBOL_ASS_I::Preview(report.MOD_03(rows));
+    TFBOL_ASS_I::Preview(*receipt);
     AppState().Tela = kMemberSlipFormName;
 }

@@ -38,5 +38,11 @@ void TFBOL_EMP_P::PrintReceipt(const QString &key, const QString &settlementKey)
 void TFBOL_EMP_P::PrintReportReceipt(const QString &documentKey, const QString &settlementKey)
 {
     const ListReport described = DescribedListReport();
-    PrintCompanyReportReceipt(m_twin, documentKey, settlementKey, described.EditLOGO, described.EditLOGOStretch);
+    std::optional<ReportDocument> receipt;
+    if (!ReadReceiptFigures([&] {
+            receipt = CompanyReportReceipt(m_twin, documentKey, CompanyReceiptLabels(documentKey, settlementKey),
+                                           described.EditLOGO, described.EditLOGOStretch);
+        }))
+        return;
+    PreviewCompanyReportReceipt(m_twin, *receipt);
 }

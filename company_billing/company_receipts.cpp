@@ -49,14 +49,11 @@ ReportDocument CompanyReportReceipt(const CompanyBillingTwin &twin, const QStrin
     return IsGuide(twin) ? layOut(TFBOL_GRCSU_I(true)) : layOut(TFBOL_EMP_I(true));
 }
 
-void PrintCompanyReportReceipt(const CompanyBillingTwin &twin, const QString &documentKey,
-                               const QString &settlementKey, const QImage &logo, bool stretchLogo)
+void PreviewCompanyReportReceipt(const CompanyBillingTwin &twin, const ReportDocument &receipt)
 {
-    const ReportDocument doc = CompanyReportReceipt(
-        twin, documentKey, CompanyReceiptLabels(documentKey, settlementKey), logo, stretchLogo);
     const QString previous = AppState().Tela;
     AppState().Tela = twin.reportFormName;
-    ReportPreview::Exec(doc);
+    ReportPreview::Exec(receipt);
     AppState().Tela = previous;
 }
 

@@ -30,11 +30,9 @@ ReceiptLabels CompanyReceiptLabels(const QString &documentKey, const QString &se
 ReportDocument CompanyReportReceipt(const CompanyBillingTwin &twin, const QString &documentKey,
                                     const ReceiptLabels &labels, const QImage &logo = {}, bool stretchLogo = false);
 
-// Reads the labels and previews the A4 receipt of settlement
-// `settlementKey` of `documentKey`. `Tela` names the report holder during
-// the preview.
-void PrintCompanyReportReceipt(const CompanyBillingTwin &twin, const QString &documentKey,
-                               const QString &settlementKey, const QImage &logo = {}, bool stretchLogo = false);
+// Previews the A4 receipt `receipt` (CompanyReportReceipt). `Tela` names
+// the report holder during the preview.
+void PreviewCompanyReportReceipt(const CompanyBillingTwin &twin, const ReportDocument &receipt);
 
 // What the text receipt prints: the values the maintenance form shows.
 struct CompanyTextReceiptValues {

@@ -153,26 +153,30 @@ void TFASS_P::ImprimirCarteirinha1Click()
         return;
     }
     // The member chosen on the list, as the list showed it: one changed
-    // since is told and shown as stored before a card states it.
-    if (!ReadShownRecordAsSeen([](const QString &) {}))
+    // since is told and shown as stored before a card states it. The card
+    // is read in the check's snapshot: a station storing the member between
+    // the two cannot slip its data in.
+    std::optional<ReportDocument> card;
+    if (!ReadShownRecordAsSeen([&](const QString &) {
+            DataQuery &q = FDados->QAUX;
+            q.Close();
+            q.ClearSql();
+            q.AddSql(CardQueryHead(CardQuery::Popup, DateToText(EditDAT_E->date()), m_cardValidity.Validity())
+                     + QStringLiteral("ASS.ID_ASS = ") + SqlQuote(key));
+            q.Open();
+            AppState().Tela = TFASS_I::Name;
+            const CardParameters parameters = ReadCardParameters();
+            const std::optional<CardCase> kind = PopupCardCase(parameters.model);
+            if (kind) {
+                QSqlQuery &rows = q.Query();
+                rows.seek(QSql::BeforeFirstRow);
+                QueryRowSource cards(rows);
+                card = MembershipCards(cards, PrepareCard(*kind, parameters));
+            }
+            FDados->QAUX1.Close();
+            q.Close();
+        }))
         return;
-    Guarded([&] {
-        DataQuery &q = FDados->QAUX;
-        q.Close();
-        q.ClearSql();
-        q.AddSql(CardQueryHead(CardQuery::Popup, DateToText(EditDAT_E->date()), m_cardValidity.Validity())
-                 + QStringLiteral("ASS.ID_ASS = ") + SqlQuote(key));
-        q.Open();
-        AppState().Tela = TFASS_I::Name;
-        const CardParameters parameters = ReadCardParameters();
-        const std::optional<CardCase> kind = PopupCardCase(parameters.model);
-        if (kind) {
-            QSqlQuery &rows = q.Query();
-            rows.seek(QSql::BeforeFirstRow);
-            QueryRowSource cards(rows);
-            ReportPreview::Exec(MembershipCards(cards, PrepareCard(*kind, parameters)), this);
-        }
-        FDados->QAUX1.Close();
-        q.Close();
-    });
+    if (card)
+        Guarded([&] { ReportPreview::Exec(*card, this); });
 }

@@ -366,23 +366,37 @@ void TFCIPA_P::UpdateListRow(const QString &key)
 
 void TFCIPA_P::ImprimirClick()
 {
-    // A term chosen on the list is printed as the list showed it: one
-    // changed since is told and shown as stored first.
-    if (!EditCOD->text().trimmed().isEmpty() && !ReadShownRecordAsSeen([](const QString &) {}))
-        return;
-    Guarded([this] {
+    std::optional<ReportDocument> doc;
+    const auto read = [&] {
         DataQuery &q = FDados->QTMP;
         q.Close();
         q.Open(TFCIPA_I::TermStatement(EditCOD->text()));
         q.Query().seek(QSql::BeforeFirstRow);
-        AppState().Tela = QString::fromLatin1(TFCIPA_I::Name);
         try {
             QueryRowSource rows(q.Query());
-            const ReportDocument doc = TFCIPA_I::RSIPA(rows, TFCIPA_I::LogoFile());
-            q.Close();
-            ReportPreview::Exec(doc, this);
+            doc = TFCIPA_I::RSIPA(rows, TFCIPA_I::LogoFile());
         } catch (...) {
             q.Close();
+            throw;
+        }
+        q.Close();
+    };
+    // A term chosen on the list is printed as the list showed it: one
+    // changed since is told and shown as stored first. The report is read in
+    // the check's snapshot, so a term stored between the two is not printed.
+    if (!EditCOD->text().trimmed().isEmpty()) {
+        if (!ReadShownRecordAsSeen([&](const QString &) { read(); }))
+            return;
+    } else if (!Guarded(read)) {
+        return;
+    }
+    if (!doc)
+        return;
+    Guarded([&] {
+        AppState().Tela = QString::fromLatin1(TFCIPA_I::Name);
+        try {
+            ReportPreview::Exec(*doc, this);
+        } catch (...) {
             AppState().Tela = kCommitteeFormName;
             throw;
         }

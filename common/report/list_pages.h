@@ -112,9 +112,9 @@ QStringList ReadListKeys(const QString &statement, const QString &tiebreak, cons
 
 // --- what a long list's rows never shown were ---------------------------------
 
-// One order-free checksum of a set of list rows: each row's term (the first
-// 64 bits of the Md5 of every column the list statement reads of it) summed
-// modulo 2^64, with the rows counted. A row
+// One order-free checksum of a set of list rows: each row's term (a 32-bit
+// CRC of every column the list statement reads of it) summed modulo 2^64,
+// with the rows counted. A row
 // of the set changed in anything the list reads of it, one gone, or one that
 // no longer answers the search moves it; the order of the rows does not.
 struct ListRowsChecksum {

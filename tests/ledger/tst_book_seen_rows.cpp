@@ -42,6 +42,10 @@
 #include "common/sql.h"
 
 #include <QAction>
+#include <QFile>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QSemaphore>
 
 using namespace SettlementPageFixture;
 
@@ -79,6 +83,8 @@ private slots:
     void commandAfterTheClerksOwnSave();
     void receiptOfAListedRowChangedElsewhere_data();
     void receiptOfAListedRowChangedElsewhere();
+    void receiptReadsTheRowItChecked_data();
+    void receiptReadsTheRowItChecked();
     void settlementOfTheSearchedRowChangedElsewhere_data();
     void settlementOfTheSearchedRowChangedElsewhere();
 };
@@ -755,6 +761,63 @@ void TestBookSeenRows::receiptOfAListedRowChangedElsewhere()
         QVERIFY2(previewed.contains(QStringLiteral("SUBSTITUTO")), qPrintable(previewed.join(u'\n')));
     if (IsPosting(book) && elsewhere == QLatin1String("raised"))
         QCOMPARE(previewed.filter(QStringLiteral("110,00 (")).size(), 2);
+}
+
+void TestBookSeenRows::receiptReadsTheRowItChecked_data()
+{
+    QTest::addColumn<Book>("book");
+    QTest::addColumn<QString>("mode"); // PAR.TIP_REC: "1" the text receipt, "0" the A4 one
+    QTest::newRow("member slips, text receipt") << Book::MemberSlip << "1";
+    QTest::newRow("company slips, text receipt") << Book::CompanySlip << "1";
+    QTest::newRow("company slips, A4 receipt") << Book::CompanySlip << "0";
+}
+
+// Another station raises the listed row after the receipt command checked it
+// and before the receipt reads its figures: held up by a lock on the access
+// log, which the command writes in between. No receipt states the raised
+// row; the clerk is told, as for a change made before the command.
+void TestBookSeenRows::receiptReadsTheRowItChecked()
+{
+    QFETCH(Book, book);
+    QFETCH(QString, mode);
+    Seed(book);
+    for (const char *key : {"000001", "000002", "000003"})
+        Insert(book, QString::fromLatin1(key), QStringLiteral("100"), QStringLiteral("100"));
+    OtherStationSettles(book, kRecord, "10,00");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString printer = QDir(dir.path()).filePath(QStringLiteral("impressora.txt"));
+    TestDatabase::Exec(QStringLiteral("Update PAR Set TIP_REC = %1, IMPREC = %2").arg(SqlQuote(mode), SqlQuote(printer)));
+    Opened o = OpenBook(book);
+    ScriptedMessages msgs;
+    int previews = 0;
+    ReportPreview::SetInterceptor([&](const ReportDocument &) { ++previews; });
+    QVERIFY(RightClickKey(o.get(), kRecord));
+    SelectSettlement(o, SettlementKeys(o).value(0));
+    QSemaphore holding;
+    bool waitSeen = false;
+    StationThread station([&](const QSqlDatabase &connection) {
+        QSqlDatabase db = connection;
+        db.transaction();
+        RunSql(QStringLiteral("Select * From SEG_HIS For Update"), db);
+        holding.release();
+        waitSeen = AnotherSessionWaitsIn(QStringLiteral("Insert Into SEG_HIS%"), db);
+        RunSql(QStringLiteral("Update COB_CB Set VLR = VLR + 10, SLD = SLD + 10 Where ID_COB_CB = ") + SqlQuote(kRecord),
+               db);
+        db.commit();
+    });
+    station.start();
+    QVERIFY(holding.tryAcquire(1, 60000));
+    o.doc->ImprimirRecebimento1->trigger();
+    QVERIFY(station.wait(60000));
+    ReportPreview::SetInterceptor({});
+    QVERIFY(waitSeen);
+    QCOMPARE(msgs.texts(), QStringList{kChangedElsewhere});
+    QCOMPARE(previews, 0);
+    QVERIFY(!QFile::exists(printer));
+    // The list shows the row as stored; the next receipt states it.
+    QCOMPARE(QString::number(o->ListModel()->Value(QStringLiteral("VLR"), o->ListedRowOf(kRecord)).toDouble(), 'f', 2),
+             QStringLiteral("110.00"));
 }
 
 void TestBookSeenRows::settlementOfTheSearchedRowChangedElsewhere_data()
