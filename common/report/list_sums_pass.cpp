@@ -1,6 +1,6 @@
 #include "list_sums_pass.h"
 
-#include <QThread>
+#include <QMetaObject>
 
 ListSumsPass::ListSumsPass(QString statement, QString tiebreak, QStringList keys, QStringList aggregates,
                            QHash<int, QStringList> pageKeys, const QSqlDatabase &of, QObject *context,
@@ -13,24 +13,22 @@ ListSumsPass::ListSumsPass(QString statement, QString tiebreak, QStringList keys
     , m_checksumColumns(std::move(checksumColumns))
     , m_pageKeys(std::move(pageKeys))
     , m_of(of)
+    , m_context(context)
+    , m_finished(std::move(finished))
+    , m_thread([this] { run(); })
 {
-    m_thread.reset(QThread::create([this] { run(); }));
-    // Queued to the context's thread: delivered there once the reading has
-    // ended, dropped with the context.
-    QObject::connect(m_thread.get(), &QThread::finished, context, std::move(finished), Qt::QueuedConnection);
-    m_thread->start();
 }
 
 ListSumsPass::~ListSumsPass()
 {
     Stop();
-    m_thread->wait();
-    m_ended.load(std::memory_order_acquire);
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void ListSumsPass::Stop()
 {
-    if (m_stop.exchange(true) || m_thread->isFinished())
+    if (m_stop.exchange(true) || m_ended.load())
         return;
     // Its own session only: the pass's statements read, so cutting one
     // short undoes nothing but the reading. A pass between two statements,
@@ -46,8 +44,8 @@ void ListSumsPass::Stop()
 
 ListSumsPass::Result &ListSumsPass::Wait()
 {
-    m_thread->wait();
-    m_ended.load(std::memory_order_acquire);
+    if (m_thread.joinable())
+        m_thread.join();
     return m_result;
 }
 
@@ -78,5 +76,8 @@ void ListSumsPass::run()
     } catch (const std::exception &e) {
         m_result.error = QString::fromLocal8Bit(e.what());
     }
-    m_ended.store(true, std::memory_order_release);
+    m_ended.store(true);
+    // Queued to the context's thread, whose event loop may run it before the
+    // pass is waited for: the result is read there after Wait() all the same.
+    QMetaObject::invokeMethod(m_context, m_finished, Qt::QueuedConnection);
 }

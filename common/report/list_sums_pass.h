@@ -15,8 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QThread;
+#include <thread>
 
 class ListSumsPass {
 public:
@@ -31,7 +30,8 @@ public:
     // (ReadListAggregatesOfKeys) and the rows of each of `pageKeys`, on a
     // connection of its own to the server and database of `of`.
     // `finished` runs on the thread of `context` once the pass has ended,
-    // unless the pass is gone by then. The pages are read by
+    // unless `context` is gone by then; `context` outlives the pass (a pass
+    // kept by its context is). The pages are read by
     // `pageStatement` (a list's statement with what it reads beside each
     // row's cells), or by `statement` when it is empty. With
     // `checksumColumns` (the statement's columns) the checksum of the
@@ -62,11 +62,16 @@ private:
     QStringList m_checksumColumns;
     QHash<int, QStringList> m_pageKeys;
     QSqlDatabase m_of; // its name alone is read by the pass's thread
+    QObject *m_context;
+    std::function<void()> m_finished;
     Result m_result;
     std::atomic<bool> m_stop{false};
-    // Set by the pass's thread once its result is written: what Wait() reads
-    // is then seen written, without leaning on how the thread's end is told.
+    // Set by the pass's thread once its result is written: Stop() leaves an
+    // ended pass alone.
     std::atomic<bool> m_ended{false};
     std::atomic<qint64> m_session{0}; // the server's id of the pass's session, once open
-    std::unique_ptr<QThread> m_thread;
+    // A standard thread, joined: the thread sanitizer sees the join, not how
+    // a QThread tells its end (what Qt does for its finished signal there
+    // looks unordered with the pass's destruction).
+    std::thread m_thread; // last: started once the rest is in place
 };

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+#include <climits>
 #include <functional>
 
 // True once another session on the suite's database (not `besides`, a
@@ -116,6 +118,16 @@ public:
     }
     ~StationThread() override { wait(); }
 
+    // QThread::wait, and what the station wrote is then seen written: the
+    // thread sanitizer does not follow how a QThread tells its end (Qt's own
+    // mutex), only this flag.
+    bool wait(unsigned long ms = ULONG_MAX)
+    {
+        const bool ended = QThread::wait(ms);
+        m_ended.load(std::memory_order_acquire);
+        return ended;
+    }
+
 protected:
     void run() override
     {
@@ -124,11 +136,13 @@ protected:
         // A connection belongs to the thread that made it: the next station's
         // thread makes its own under the same name.
         QSqlDatabase::removeDatabase(m_name);
+        m_ended.store(true, std::memory_order_release);
     }
 
 private:
     std::function<void(const QSqlDatabase &)> m_work;
     QString m_name;
+    std::atomic<bool> m_ended{false};
 };
 
 // Runs `work` at once as a station of its own (a connection and a thread of
